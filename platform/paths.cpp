@@ -1,0 +1,120 @@
+#include "platform/paths.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+namespace platform::paths {
+namespace fs = std::filesystem;
+namespace {
+
+std::mutex g_mutex;
+fs::path g_configOverride;
+fs::path g_dataOverride;
+
+fs::path home()
+{
+    const char* h = std::getenv("HOME");
+    return h && *h ? fs::path(h) : fs::temp_directory_path();
+}
+
+fs::path fromEnv(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? fs::path(v) : fs::path();
+}
+
+fs::path ensured(fs::path dir)
+{
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+bool hasDriveLetter(std::string_view s)
+{
+    return s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':';
+}
+
+} // namespace
+
+fs::path configDir()
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_configOverride.empty())
+        return ensured(g_configOverride);
+    if (fs::path env = fromEnv("SURVEY_CONFIG_DIR"); !env.empty())
+        return ensured(env);
+    if (fs::path xdg = fromEnv("XDG_CONFIG_HOME"); !xdg.empty())
+        return ensured(xdg / "survey-suite");
+    return ensured(home() / ".config" / "survey-suite");
+}
+
+fs::path dataRoot()
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_dataOverride.empty())
+        return ensured(g_dataOverride);
+    if (fs::path env = fromEnv("SURVEY_DATA_ROOT"); !env.empty())
+        return ensured(env);
+    return ensured(home() / "survey-data");
+}
+
+void setConfigDir(const fs::path& dir)
+{
+    std::lock_guard lock(g_mutex);
+    g_configOverride = dir;
+}
+
+void setDataRoot(const fs::path& dir)
+{
+    std::lock_guard lock(g_mutex);
+    g_dataOverride = dir;
+}
+
+fs::path fromStoredPath(std::string_view stored, const fs::path& base)
+{
+    if (!stored.empty() && stored.front() == '/')
+        return fs::path(std::string(stored)).lexically_normal();
+
+    fs::path root;
+    if (hasDriveLetter(stored)) {
+        root = dataRoot();
+        stored.remove_prefix(2);
+    } else {
+        root = base;
+    }
+    fs::path out = root;
+    size_t start = 0;
+    while (start <= stored.size()) {
+        size_t end = stored.find_first_of("\\/", start);
+        if (end == std::string_view::npos)
+            end = stored.size();
+        std::string_view part = stored.substr(start, end - start);
+        if (!part.empty() && part != ".")
+            out /= std::string(part);
+        start = end + 1;
+    }
+    return out.lexically_normal();
+}
+
+std::string toStoredPath(const fs::path& path)
+{
+    fs::path root = dataRoot().lexically_normal();
+    fs::path rel = path.lexically_normal().lexically_relative(root);
+    if (rel.empty() || *rel.begin() == "..")
+        return path.string();
+    std::string out = "D:";
+    for (const fs::path& part : rel) {
+        if (part == ".")
+            continue;
+        out += '\\';
+        out += part.string();
+    }
+    if (out == "D:")
+        out += '\\';
+    return out;
+}
+
+} // namespace platform::paths

@@ -1,0 +1,187 @@
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iconv.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// Bytes of the UTF-8 character at p: its whole length when it is well formed (a character that GBK
+// cannot hold), else 1 (a broken byte).
+size_t utf8CharLength(const char* p, size_t left)
+{
+    const auto lead = static_cast<unsigned char>(p[0]);
+    size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    if (len > left)
+        return 1;
+    for (size_t i = 1; i < len; ++i)
+        if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80)
+            return 1;
+    return len;
+}
+
+// One iconv descriptor per direction and thread: opening one costs far more than a conversion.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (m_cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    enum class Input { Gbk, Utf8 };
+
+    // Converts in; a character that cannot be converted becomes `replacement`.
+    std::string convert(std::string_view in, std::string_view replacement, Input input)
+    {
+        std::string out;
+        out.reserve(in.size() * 3 / 2 + 4);
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char* src = const_cast<char*>(in.data());
+        size_t srcLeft = in.size();
+        char buffer[1024];
+        while (srcLeft > 0) {
+            char* dst = buffer;
+            size_t dstLeft = sizeof buffer;
+            size_t rc = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
+            out.append(buffer, dst - buffer);
+            if (rc != static_cast<size_t>(-1))
+                continue;
+            if (errno == E2BIG)
+                continue;
+            // EILSEQ or EINVAL (a truncated sequence at the end): replace and go on.
+            out.append(replacement);
+            size_t skip = input == Input::Utf8 ? utf8CharLength(src, srcLeft) : 1;
+            size_t step = std::min(skip, srcLeft);
+            src += step;
+            srcLeft -= step;
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        return out;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string gbkToUtf8(std::string_view gbk)
+{
+    // Plain ASCII (most lines of most files) needs no conversion.
+    bool ascii = true;
+    for (unsigned char c : gbk)
+        if (c >= 0x80) { ascii = false; break; }
+    if (ascii)
+        return std::string(gbk);
+    thread_local Converter converter("UTF-8", "CP936");
+    return converter.convert(gbk, "\xEF\xBF\xBD", Converter::Input::Gbk);
+}
+
+std::string utf8ToGbk(std::string_view utf8)
+{
+    bool ascii = true;
+    for (unsigned char c : utf8)
+        if (c >= 0x80) { ascii = false; break; }
+    if (ascii)
+        return std::string(utf8);
+    thread_local Converter converter("CP936", "UTF-8");
+    return converter.convert(utf8, "?", Converter::Input::Utf8);
+}
+
+void TextFileWriter::line(std::string_view utf8)
+{
+    m_bytes += utf8ToGbk(utf8);
+    m_bytes += kCrLf;
+}
+
+void TextFileWriter::text(std::string_view utf8)
+{
+    m_bytes += utf8ToGbk(utf8);
+}
+
+bool TextFileWriter::commit(const std::filesystem::path& path) const
+{
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, m_bytes) && ::fsync(fd) == 0;
+    int saved = errno;
+    ::close(fd);
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        saved = ok ? errno : saved;
+        ::unlink(temp.c_str());
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+bool TextFileWriter::append(const std::filesystem::path& path) const
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    off_t before = ::lseek(fd, 0, SEEK_END);
+    bool ok = writeAll(fd, m_bytes) && ::fdatasync(fd) == 0;
+    int saved = errno;
+    if (!ok && before >= 0)
+        (void)!::ftruncate(fd, before); // never leave a half line behind
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        size_t stop = end == std::string_view::npos ? text.size() : end;
+        if (stop > start && text[stop - 1] == '\r')
+            --stop;
+        lines.push_back(text.substr(start, stop - start));
+        start = next;
+    }
+    return lines;
+}
+
+bool readFileBytes(const std::filesystem::path& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// Text encodings of the files the suite shares with the Windows programs.
+//
+// Inside the programs every text is UTF-8. Files, ports and the link carry the Chinese ANSI code
+// page (GBK as Windows writes it, code page 936). This header is the one place that converts; no
+// other code in the tree calls a codec.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// GBK bytes to UTF-8. A byte sequence that is no GBK character becomes U+FFFD, so a damaged file
+// still reads line by line.
+std::string gbkToUtf8(std::string_view gbk);
+
+// UTF-8 to GBK bytes. A character that GBK cannot hold becomes '?'; invalid UTF-8 bytes too.
+std::string utf8ToGbk(std::string_view utf8);
+
+// Line end of every text file the programs write.
+inline constexpr std::string_view kCrLf = "\r\n";
+
+// Collects the lines of a text file in GBK with CR LF endings and writes them so that a crash or a
+// full disk never leaves half a file: the text goes to a temporary file beside the target, is
+// flushed to disk and renamed over it.
+class TextFileWriter {
+public:
+    // Adds one line (UTF-8, without its ending).
+    void line(std::string_view utf8);
+    // Adds text as it stands (UTF-8), without a line ending.
+    void text(std::string_view utf8);
+
+    const std::string& bytes() const { return m_bytes; }
+
+    // Replaces the file at path with the collected text; false (and errno set) when it could not.
+    bool commit(const std::filesystem::path& path) const;
+    // Appends the collected text to the file at path, creating it; a line is either written whole
+    // or the file keeps its previous length.
+    bool append(const std::filesystem::path& path) const;
+
+private:
+    std::string m_bytes;
+};
+
+// Splits a text into lines at LF, dropping a CR before it; a last line without ending is kept.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// Reads a whole file as bytes; false when it cannot be read.
+bool readFileBytes(const std::filesystem::path& path, std::string& out);
+
+} // namespace platform

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/text.h"
+
+namespace {
+
+TEST(Text, GbkRoundTrip)
+{
+    // "水上工程" in GBK.
+    const std::string gbk = "\xCB\xAE\xC9\xCF\xB9\xA4\xB3\xCC";
+    EXPECT_EQ(platform::gbkToUtf8(gbk), "水上工程");
+    EXPECT_EQ(platform::utf8ToGbk("水上工程"), gbk);
+    EXPECT_EQ(platform::utf8ToGbk("$GPGGA,1"), "$GPGGA,1");
+}
+
+TEST(Text, BadBytesAreReplacedNotFatal)
+{
+    EXPECT_EQ(platform::gbkToUtf8("A\xFF" "B"), "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(platform::gbkToUtf8("AB\xCB"), "AB\xEF\xBF\xBD"); // lead byte cut off at the end
+    EXPECT_EQ(platform::utf8ToGbk("a\xF0\x9F\x98\x80z"), "a?z");  // no GBK form
+    EXPECT_EQ(platform::utf8ToGbk("a\xC3z"), "a?z");              // broken UTF-8
+}
+
+TEST(Text, WriterUsesCrLfAndReplacesAtomically)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("text_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path file = dir / "a.txt";
+    {
+        std::ofstream(file) << "old";
+    }
+    platform::TextFileWriter w;
+    w.line("[工程]");
+    w.line("x=1");
+    ASSERT_TRUE(w.commit(file));
+    std::string bytes;
+    ASSERT_TRUE(platform::readFileBytes(file, bytes));
+    EXPECT_EQ(bytes, "[\xB9\xA4\xB3\xCC]\r\nx=1\r\n");
+    EXPECT_FALSE(fs::exists(dir / "a.txt.tmp"));
+
+    ASSERT_TRUE(w.append(file));
+    ASSERT_TRUE(platform::readFileBytes(file, bytes));
+    EXPECT_EQ(platform::splitLines(bytes).size(), 4u);
+
+    EXPECT_FALSE(w.commit(dir / "missing" / "b.txt"));
+    fs::remove_all(dir);
+}
+
+TEST(Text, SplitLinesKeepsLastLineWithoutEnding)
+{
+    auto lines = platform::splitLines("a\r\nb\n\r\nc");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "a");
+    EXPECT_EQ(lines[1], "b");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "c");
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/communication.h"
+#include "platform/diagnostics.h"
 #include "platform/message_ids.h"
 #include "pty_pair.h"
 #include "test_support.h"
@@ -260,6 +261,28 @@ TEST(Communication, MissingDeviceFailsToOpenWithAReason)
     EXPECT_FALSE(port.IsThreadAlive());
     EXPECT_NE(port.LastOpenError().find("/dev/does-not-exist"), std::string::npos);
     platform::SerialPortMap::instance().clear(49);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Communication, OneAndAHalfStopBitsOpenAsTwoWithAWarning)
+{
+    testsupport::PtyPair pty(42);
+    ASSERT_TRUE(pty.ok());
+    std::vector<std::string> warnings;
+    auto previous = platform::setWarningSink([&](const std::string& w) { warnings.push_back(w); });
+    CCommunication port;
+    port.SetPortSettings(pty.port(), 4800, 0, 8, 1, true, true);
+    ASSERT_TRUE(port.OpenPort());
+    platform::setWarningSink(previous);
+    platform::DCB dcb;
+    port.GetDCB(&dcb);
+    EXPECT_EQ(dcb.StopBits, 2);
+    EXPECT_EQ(dcb.BaudRate, 4800u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(pty.slavePath()), std::string::npos);
 }
 
 } // namespace

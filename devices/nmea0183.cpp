@@ -85,8 +85,15 @@ void readTime(std::string_view field, GpsTimeOfDay& time)
     time.seconds = readDouble(part(field, 4));
 }
 
-double readLatitude(std::string_view field) { return readDegreesMinutes(field, 2); }
-double readLongitude(std::string_view field) { return readDegreesMinutes(field, 3); }
+// ddmm.mmmm, N/S, dddmm.mmmm, E/W in four fields from the first one on; the degrees stay unsigned.
+template <class Fields, class Block>
+void readPosition(const Fields& f, std::size_t first, Block& block)
+{
+    block.latitude = readDegreesMinutes(f[first], 2);
+    block.ns = firstChar(f[first + 1]);
+    block.longitude = readDegreesMinutes(f[first + 2], 3);
+    block.ew = firstChar(f[first + 3]);
+}
 
 // strtol(text, nullptr, 16): white space, a sign, an optional 0x, then hexadecimal digits.
 long readHex(std::string_view text)
@@ -168,10 +175,7 @@ void CNMEA0183::ParseGGA(std::string_view sentence)
         return;
     GpsGgaData& gga = m_receiveData.gga;
     readTime(f[1], gga.time);
-    gga.latitude = readLatitude(f[2]);
-    gga.ns = firstChar(f[3]);
-    gga.longitude = readLongitude(f[4]);
-    gga.ew = firstChar(f[5]);
+    readPosition(f, 2, gga);
     gga.quality = readInt(f[6]);
     gga.satellites = readInt(f[7]);
     gga.hdop = readFloat(f[8]);
@@ -190,10 +194,7 @@ void CNMEA0183::ParseRMC(std::string_view sentence)
     GpsRmcData& rmc = m_receiveData.rmc;
     readTime(f[1], rmc.time);
     rmc.status = firstChar(f[2]);
-    rmc.latitude = readLatitude(f[3]);
-    rmc.ns = firstChar(f[4]);
-    rmc.longitude = readLongitude(f[5]);
-    rmc.ew = firstChar(f[6]);
+    readPosition(f, 3, rmc);
     rmc.speedKnots = readDouble(f[7]);
     rmc.course = readDouble(f[8]);
     rmc.day = readInt(part(f[9], 0, 2));
@@ -208,10 +209,7 @@ void CNMEA0183::ParseGLL(std::string_view sentence)
     if (f[1].empty() || f[3].empty())
         return;
     GpsGllData& gll = m_receiveData.gll;
-    gll.latitude = readLatitude(f[1]);
-    gll.ns = firstChar(f[2]);
-    gll.longitude = readLongitude(f[3]);
-    gll.ew = firstChar(f[4]);
+    readPosition(f, 1, gll);
     readTime(f[5], gll.time);
     gll.valid = 1;
 }
@@ -277,10 +275,7 @@ void CNMEA0183::ParseGGK(std::string_view sentence)
         return;
     GpsGgkData& ggk = m_receiveData.ggk;
     readTime(f[1], ggk.time);
-    ggk.latitude = readLatitude(f[2]);
-    ggk.ns = firstChar(f[3]);
-    ggk.longitude = readLongitude(f[4]);
-    ggk.ew = firstChar(f[5]);
+    readPosition(f, 2, ggk);
     ggk.quality = readInt(f[6]);
     ggk.satellites = readInt(f[7]);
     ggk.dop = readFloat(f[8]);

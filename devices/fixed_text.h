@@ -14,7 +14,6 @@ template <std::size_t Capacity>
 class FixedText {
 public:
     constexpr FixedText() = default;
-    explicit FixedText(std::string_view text) { assign(text); }
 
     // Keeps the first Capacity bytes of text.
     void assign(std::string_view text)
@@ -30,8 +29,6 @@ public:
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     static constexpr std::size_t capacity() { return Capacity; }
-
-    friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
 
 private:
     std::array<char, Capacity + 1> m_chars{};

@@ -8,7 +8,6 @@
 // (integer). Nothing here allocates.
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 namespace devices {

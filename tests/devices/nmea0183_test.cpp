@@ -179,6 +179,13 @@ TEST(Nmea0183, OnlyGpsGgaIsKeptAsLastGgaText)
     EXPECT_EQ(decoder.m_receiveData.gga.ns, 'S');
     EXPECT_EQ(decoder.m_receiveData.gga.quality, 4);
     EXPECT_EQ(decoder.m_strLastGga.view(), gp);
+
+    // Texts a device makes longer than their buffers are cut to them.
+    const std::string longGga = nmea("GPGGA,010203,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"
+                                     "STATION-ID-FAR-TOO-LONG," + std::string(600, '0'));
+    ASSERT_EQ(decoder.ParseSentence(longGga), CNMEA0183::kGga);
+    EXPECT_EQ(decoder.m_receiveData.gga.stationId.view(), "STATION-ID-FAR-");
+    EXPECT_EQ(decoder.m_strLastGga.view(), longGga.substr(0, CGpsData::kLastGgaCapacity));
 }
 
 // One sentence per row and the block it must leave behind.

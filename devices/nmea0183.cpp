@@ -1,6 +1,7 @@
 #include "devices/nmea0183.h"
 
 #include "devices/sentence_fields.h"
+#include "platform/c_number.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -95,37 +96,6 @@ void readPosition(const Fields& f, std::size_t first, Block& block)
     block.ew = firstChar(f[first + 3]);
 }
 
-// strtol(text, nullptr, 16): white space, a sign, an optional 0x, then hexadecimal digits.
-long readHex(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X'))
-        i += 2;
-    long value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            break;
-        if (value > (std::numeric_limits<long>::max() - digit) / 16)
-            value = std::numeric_limits<long>::max();
-        else
-            value = value * 16 + digit;
-    }
-    return negative ? -value : value;
-}
-
 int saturatedInt(std::int64_t value)
 {
     return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
@@ -165,7 +135,7 @@ bool CNMEA0183::CheckSum(std::string_view line)
     unsigned sum = 0;
     for (std::size_t i = dollar + 1; i < star; ++i)
         sum ^= static_cast<unsigned char>(line[i]);
-    return readHex(line.substr(star + 1)) == static_cast<long>(sum);
+    return platform::parseLeadingInt(line.substr(star + 1), 16) == sum;
 }
 
 void CNMEA0183::ParseGGA(std::string_view sentence)

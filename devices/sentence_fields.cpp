@@ -1,62 +1,20 @@
 #include "devices/sentence_fields.h"
 
-#include <charconv>
+#include "platform/c_number.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace devices {
 
-namespace {
-
-bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Skips the leading white space and sign the C library accepts; returns true for a minus.
-bool takeSign(std::string_view& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isCSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    text.remove_prefix(i);
-    return negative;
-}
-
-} // namespace
-
 int readInt(std::string_view text)
 {
-    const bool negative = takeSign(text);
-    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
-    long long value = 0;
-    for (const char c : text) {
-        if (!isDigit(c))
-            break;
-        value = value * 10 + (c - '0');
-        if (value > kLimit)
-            value = kLimit; // keeps the saturated value from growing further
-    }
-    if (negative)
-        return static_cast<int>(-value);
-    return value > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(value);
+    return static_cast<int>(std::clamp<long long>(platform::parseLeadingInt(text), std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
-double readDouble(std::string_view text)
-{
-    const bool negative = takeSign(text);
-    // Only a digit or a point may follow the sign: this refuses a second sign, "inf" and "nan".
-    if (text.empty() || !(isDigit(text.front()) || text.front() == '.'))
-        return 0.0;
-    double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (result.ec != std::errc() || !std::isfinite(value))
-        return 0.0;
-    return negative ? -value : value;
-}
+double readDouble(std::string_view text) { return platform::parseLeadingDouble(text); }
 
 float readFloat(std::string_view text)
 {

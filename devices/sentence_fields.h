@@ -55,10 +55,10 @@ private:
     bool m_hasRest = false;
 };
 
-// atoi: the leading integer; saturates at the limits of int.
+// atoi (platform::parseLeadingInt), saturating at the limits of int.
 int readInt(std::string_view text);
 
-// atof: the leading decimal number; 0 when there is none or it is not finite as a double.
+// atof (platform::parseLeadingDouble): 0 when there is no number or it is not finite.
 double readDouble(std::string_view text);
 
 // readDouble rounded to single precision; 0 when the value does not fit a float.

@@ -30,25 +30,15 @@ std::array<int, 5> entry(const CNMEA0183& d, std::size_t i)
 
 } // namespace
 
-TEST(SentenceFields, NumbersReadLikeTheCLibraryButNeverOverflow)
+// The C library's rules themselves are tested with platform/c_number; here what the record's
+// narrower types add: ints and floats saturate or read 0 rather than overflow.
+TEST(SentenceFields, NumbersFitTheRecordsTypes)
 {
-    struct Case {
-        std::string_view text;
-        int asInt;
-        double asDouble;
-    };
-    const Case cases[] = {
-        {"", 0, 0.0},           {"12", 12, 12.0},        {" 12.5abc", 12, 12.5},
-        {"-7.25", -7, -7.25},   {"+3", 3, 3.0},          {"abc", 0, 0.0},
-        {"0.83*1F", 0, 0.83},   {"-.5", 0, -0.5},        {"+-1", 0, 0.0},
-        {"1e3x", 1, 1000.0},    {"inf", 0, 0.0},         {"-nan", 0, 0.0},
-        {"1e400", 1, 0.0},      {"-1e400", -1, 0.0},     {"99999999999999999999", INT_MAX, 1e20},
-        {"-99999999999", INT_MIN, -99999999999.0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(devices::readInt(c.text), c.asInt) << c.text;
-        EXPECT_DOUBLE_EQ(devices::readDouble(c.text), c.asDouble) << c.text;
-    }
+    EXPECT_EQ(devices::readInt(" 12.5abc"), 12);
+    EXPECT_EQ(devices::readInt("99999999999999999999"), INT_MAX);
+    EXPECT_EQ(devices::readInt("-99999999999"), INT_MIN);
+    EXPECT_DOUBLE_EQ(devices::readDouble("0.83*1F"), 0.83);
+    EXPECT_EQ(devices::readDouble("1e400"), 0.0);
     EXPECT_EQ(devices::readFloat("1e39"), 0.0f);
     EXPECT_EQ(devices::readFloat("-2.5"), -2.5f);
     EXPECT_EQ(devices::wholeNumber(-7.9), -7);

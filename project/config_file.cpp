@@ -108,7 +108,14 @@ bool CConfigFile::Close()
     for (const Written& w : m_written) {
         std::string back;
         if (!check.GetString(w.section, w.key, back) || back != w.value) {
-            m_error = std::string(kRefusedValueMessage) + "[" + w.section + "] " + w.key;
+            // Name the value at fault: one that holds this key's text, else this key's own.
+            const Written* culprit = &w;
+            for (const Written& other : m_written)
+                if (&other != &w && other.section == w.section && other.value.find(w.key) != std::string::npos) {
+                    culprit = &other;
+                    break;
+                }
+            m_error = std::string(kRefusedValueMessage) + "[" + culprit->section + "] " + culprit->key;
             return false;
         }
     }

@@ -122,13 +122,16 @@ bool CConfigFile::Close()
     return ReplaceTextFile(m_path, lfToCrLf(m_text), m_error);
 }
 
-bool CConfigFile::Load(const std::filesystem::path& path)
+bool ReadExistingFile(const std::filesystem::path& path, std::string& bytes)
 {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
-        return false;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec) && platform::readFileBytes(path, bytes);
+}
+
+bool CConfigFile::Load(const std::filesystem::path& path)
+{
     std::string bytes;
-    if (!platform::readFileBytes(path, bytes))
+    if (!ReadExistingFile(path, bytes))
         return false;
     LoadText(platform::gbkToUtf8(crLfToLf(bytes)));
     return true;
@@ -189,31 +192,29 @@ bool CConfigFile::GetString(std::string_view section, std::string_view key, std:
     return true;
 }
 
-bool CConfigFile::GetInt(std::string_view section, std::string_view key, int& out) const
+template <class T, class Parse>
+bool CConfigFile::getNumber(std::string_view section, std::string_view key, T& out, Parse parse) const
 {
     std::string value;
     if (!FindValue(section, key, value))
         return false;
-    out = ParseInt(value);
+    out = parse(value);
     return true;
+}
+
+bool CConfigFile::GetInt(std::string_view section, std::string_view key, int& out) const
+{
+    return getNumber(section, key, out, ParseInt);
 }
 
 bool CConfigFile::GetLong(std::string_view section, std::string_view key, long& out) const
 {
-    std::string value;
-    if (!FindValue(section, key, value))
-        return false;
-    out = ParseLong(value);
-    return true;
+    return getNumber(section, key, out, ParseLong);
 }
 
 bool CConfigFile::GetDouble(std::string_view section, std::string_view key, double& out) const
 {
-    std::string value;
-    if (!FindValue(section, key, value))
-        return false;
-    out = ParseDouble(value);
-    return true;
+    return getNumber(section, key, out, ParseDouble);
 }
 
 } // namespace project

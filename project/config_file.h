@@ -33,6 +33,9 @@ inline constexpr std::string_view kWriteFailedMessage = "无法写入文件：";
 // it; on failure the old file stays and error says why.
 bool ReplaceTextFile(const std::filesystem::path& path, std::string_view text, std::string& error);
 
+// Reads a whole file that exists as a regular file; false for an empty path or anything else.
+bool ReadExistingFile(const std::filesystem::path& path, std::string& bytes);
+
 class CConfigFile {
 public:
     struct SectionData {
@@ -70,6 +73,8 @@ private:
         std::string value;
     };
     void writeKey(std::string_view key, std::string value);
+    template <class T, class Parse>
+    bool getNumber(std::string_view section, std::string_view key, T& out, Parse parse) const;
 
     std::vector<SectionData> m_arrSections;
 

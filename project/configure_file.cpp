@@ -59,11 +59,8 @@ bool CConfigureFile::Close()
 
 bool CConfigureFile::Load(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
-        return false;
     std::string bytes;
-    if (!platform::readFileBytes(path, bytes))
+    if (!ReadExistingFile(path, bytes))
         return false;
     m_strText = platform::gbkToUtf8(bytes);
     return true;

@@ -35,8 +35,7 @@ int CSurveyFileSave::WriteRecordList(const std::filesystem::path& path)
 int CSurveyFileSave::ReadRecordList(const std::filesystem::path& path)
 {
     std::string bytes;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || !platform::readFileBytes(path, bytes)) {
+    if (!ReadExistingFile(path, bytes)) {
         showMessage(kReadRecordListFailedMessage);
         return 0;
     }

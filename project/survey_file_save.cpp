@@ -23,6 +23,7 @@ namespace project {
 namespace {
 
 constexpr long long kCopyPeriodSeconds = 120;
+constexpr size_t kMaxOpenRecordFiles = 64;
 // The clock is set when it is further than this from the record's time.
 constexpr double kClockToleranceSeconds = 5.0;
 
@@ -144,6 +145,10 @@ struct CSurveyFileSave::RecordSet {
         auto file = AppendFile::open(path, error);
         if (!file)
             return nullptr;
+        // A set writes one file, or one per sounder channel; a long run that moves on to new
+        // files without a flush closes the oldest rather than gather descriptors.
+        if (openFiles.size() >= kMaxOpenRecordFiles)
+            openFiles.erase(openFiles.begin());
         openFiles.emplace_back(path, std::move(file));
         return openFiles.back().second.get();
     }

@@ -297,3 +297,26 @@ TEST(RecordCrash, KilledWriterLeavesEveryRecordHandedIn)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RecordFileNames, FromStemAndLine)
+{
+    const std::filesystem::path data = "/p/survey1/Data";
+    struct {
+        std::filesystem::path made;
+        const char* name;
+    } cases[] = {
+        {project::Gps1RecordFile(data, "Ln", 3), "Ln3.org"},
+        {project::Gps2RecordFile(data, "Ln", 3), "Ln3_2.org"},
+        {project::ChannelRecordFile(data, "测线", 12, 4), "测线12Chn4-M.org"},
+        {project::HighFrequencyRecordFile(data, "Ln", 0), "Ln0-H.org"},
+        {project::LowFrequencyFileOf(data / "Ln3"), "Ln3-L.org"},
+        {project::HighFrequencyFileOf(data / "Ln3"), "Ln3-H.org"},
+        {project::RunningCopyOf(data / "Ln3.org"), "Ln3.org.bk"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.made, data / c.name);
+}
+
+} // namespace

@@ -209,12 +209,12 @@ bool CConfigFile::GetInt(std::string_view section, std::string_view key, int& ou
 
 bool CConfigFile::GetLong(std::string_view section, std::string_view key, long& out) const
 {
-    return getNumber(section, key, out, ParseLong);
+    return getNumber(section, key, out, [](std::string_view v) { return platform::parseLeadingInt(v); });
 }
 
 bool CConfigFile::GetDouble(std::string_view section, std::string_view key, double& out) const
 {
-    return getNumber(section, key, out, ParseDouble);
+    return getNumber(section, key, out, platform::parseLeadingDouble);
 }
 
 } // namespace project

@@ -100,7 +100,7 @@ bool CConfigureFile::GetInt(std::string_view key, int& out) const
 bool CConfigureFile::GetDouble(std::string_view key, double& out) const
 {
     std::string value = FindValue(key);
-    out = value.empty() ? 0.0 : ParseDouble(value);
+    out = value.empty() ? 0.0 : platform::parseLeadingDouble(value);
     return !value.empty();
 }
 

@@ -43,7 +43,8 @@ GpsDate ParseDateText(std::string_view text)
 
 GpsTimeOfDay ParseDashedTime(std::string_view text)
 {
-    return {ParseInt(dashPart(text, 0)), ParseInt(dashPart(text, 1)), ParseDouble(dashPart(text, 2)), 0};
+    return {ParseInt(dashPart(text, 0)), ParseInt(dashPart(text, 1)), platform::parseLeadingDouble(dashPart(text, 2)),
+            0};
 }
 
 void UtcToLocalTime(GpsDate& date, GpsTimeOfDay& time, double zoneHours, bool receiverHasDate, std::time_t now)

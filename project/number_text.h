@@ -1,8 +1,13 @@
 #pragma once
-// Numbers as the project files hold them. Written and read in the C conventions (a point as the
-// decimal mark) whatever the user's locale is, so a file reads the same on every machine.
+// Numbers as the project files hold them: written in the C conventions (a point as the decimal
+// mark) whatever the user's locale is, so a file reads the same on every machine; read with the
+// platform's leading-number conversions.
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <string_view>
+
+#include "platform/c_number.h"
 
 namespace project {
 
@@ -11,11 +16,10 @@ std::string FormatInt(long long value);
 // "%.<decimals>f"; the caller makes sure the value is finite.
 std::string FormatFixed(double value, int decimals);
 
-// The conversions the stored files were always read with: leading white space and a sign are
-// skipped, reading stops at the first character that does not fit, and a text without a number
-// gives 0. Out-of-range integers are clamped.
-int ParseInt(std::string_view text);    // atoi
-long ParseLong(std::string_view text);  // atol and strtol base 10
-double ParseDouble(std::string_view text); // atof
+// atoi into an int: the leading integer, clamped to the range of int.
+inline int ParseInt(std::string_view text)
+{
+    return static_cast<int>(std::clamp<long long>(platform::parseLeadingInt(text), INT_MIN, INT_MAX));
+}
 
 } // namespace project

@@ -234,9 +234,9 @@ void parseMultichannel(const std::string& text, std::array<MultiChnOffset, 16>& 
         std::string_view record = part(text, ';', i);
         MultiChnOffset& e = table[i];
         e.nChannel = ParseInt(part(record, ',', 0));
-        e.x = static_cast<float>(ParseDouble(part(record, ',', 1)));
-        e.y = static_cast<float>(ParseDouble(part(record, ',', 2)));
-        e.z = static_cast<float>(ParseDouble(part(record, ',', 3)));
+        e.x = static_cast<float>(platform::parseLeadingDouble(part(record, ',', 1)));
+        e.y = static_cast<float>(platform::parseLeadingDouble(part(record, ',', 2)));
+        e.z = static_cast<float>(platform::parseLeadingDouble(part(record, ',', 3)));
         e.nUse = ParseInt(part(record, ',', 4));
     }
 }

@@ -70,7 +70,11 @@ std::string CConfigureFile::FindValue(std::string_view key) const
 {
     if (m_strText.empty())
         return std::string();
-    std::string bracketed = "[" + std::string(key) + "]";
+    std::string bracketed;
+    bracketed.reserve(key.size() + 2);
+    bracketed += '[';
+    bracketed += key;
+    bracketed += ']';
     size_t at = m_strText.find(bracketed);
     if (at == std::string::npos)
         return std::string();

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/diagnostics.h"
+#include "platform/text.h"
 #include "platform/system_clock.h"
 #include "project/number_text.h"
 #include "project/survey_file_save.h"
@@ -82,49 +83,6 @@ std::time_t asLocalTime(const std::tm& fields)
 } // namespace
 
 // A file opened for appending whole lines.
-class CSurveyFileSave::AppendFile {
-public:
-    static std::unique_ptr<AppendFile> open(const std::filesystem::path& path, int& error)
-    {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            error = errno;
-            return nullptr;
-        }
-        return std::unique_ptr<AppendFile>(new AppendFile(fd));
-    }
-    ~AppendFile() { ::close(m_fd); }
-    AppendFile(const AppendFile&) = delete;
-    AppendFile& operator=(const AppendFile&) = delete;
-
-    // Either the whole text is in the file or the file keeps its length.
-    bool append(std::string_view bytes, int& error)
-    {
-        off_t before = ::lseek(m_fd, 0, SEEK_END);
-        const char* p = bytes.data();
-        size_t left = bytes.size();
-        while (left > 0) {
-            ssize_t n = ::write(m_fd, p, left);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                error = n < 0 ? errno : EIO;
-                if (before >= 0)
-                    (void)!::ftruncate(m_fd, before);
-                return false;
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-        return true;
-    }
-    void sync() { ::fdatasync(m_fd); }
-
-private:
-    explicit AppendFile(int fd) : m_fd(fd) {}
-    int m_fd;
-};
-
 struct WaitingLine {
     std::filesystem::path path;
     std::string line; // GBK, with its CR LF
@@ -134,15 +92,15 @@ struct CSurveyFileSave::RecordSet {
     std::vector<WaitingLine> m_arrOrg; // not yet in their record file (only after a failure)
     std::vector<WaitingLine> m_arrBk;  // not yet in the running copy
     std::filesystem::path m_szOrgPath;
-    std::vector<std::pair<std::filesystem::path, std::unique_ptr<AppendFile>>> openFiles;
+    std::vector<std::pair<std::filesystem::path, std::unique_ptr<platform::AppendFile>>> openFiles;
     std::optional<long long> copyPeriod; // the period of the last copy write
 
-    AppendFile* recordFile(const std::filesystem::path& path, int& error)
+    platform::AppendFile* recordFile(const std::filesystem::path& path, int& error)
     {
         for (auto& [p, file] : openFiles)
             if (p == path)
                 return file.get();
-        auto file = AppendFile::open(path, error);
+        auto file = platform::AppendFile::open(path, error);
         if (!file)
             return nullptr;
         // A set writes one file, or one per sounder channel; a long run that moves on to new
@@ -224,12 +182,12 @@ bool CSurveyFileSave::writeWaiting(RecordSet& set)
 
 void CSurveyFileSave::writeCopies(RecordSet& set)
 {
-    std::vector<std::pair<std::filesystem::path, std::unique_ptr<AppendFile>>> copies;
-    auto copyFor = [&](const std::filesystem::path& path, int& error) -> AppendFile* {
+    std::vector<std::pair<std::filesystem::path, std::unique_ptr<platform::AppendFile>>> copies;
+    auto copyFor = [&](const std::filesystem::path& path, int& error) -> platform::AppendFile* {
         for (auto& [p, file] : copies)
             if (p == path)
                 return file.get();
-        auto file = AppendFile::open(RunningCopyOf(path), error);
+        auto file = platform::AppendFile::open(RunningCopyOf(path), error);
         if (!file)
             return nullptr;
         copies.emplace_back(path, std::move(file));

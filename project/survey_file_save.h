@@ -95,7 +95,6 @@ public:
 
 private:
     struct RecordSet;
-    class AppendFile;
 
     void showMessage(std::string_view text) const;
     bool writeWaiting(RecordSet& set);

@@ -177,8 +177,9 @@ TEST_F(Records, ClockIsSetOnlyFromLiveRecordsFarFromThePcTime)
         EXPECT_EQ(s.WriteOrgRecords(path, record("2", "10:14:00.00"), true, false), 1) << c.what;
         EXPECT_EQ(s.LastOrgWriteStatus().clockSet, c.set) << c.what;
         EXPECT_EQ(s.LastOrgWriteStatus().clockRefused, c.refused) << c.what;
-        if (c.set || c.refused)
+        if (c.set || c.refused) {
             EXPECT_EQ(clockSetTo, std::vector<std::time_t>{at1014}) << c.what;
+        }
     }
 }
 

@@ -114,8 +114,10 @@ void CConvert::GaussXYToBL(double x, double y, double* latRad, double* lonRad)
     const TransverseMercator& tm = m_tm;
     const double xr = (x - tm.x0) / tm.k0;
     const double yr = (y - tm.y0) / tm.k0;
-    // With no projection height one pass is the result; otherwise the height raise is taken at the
-    // latitude of the previous pass (the first pass starts from 20 rad, as any value would do).
+    // With no projection height one pass is the result. Otherwise the height raise of every radius is
+    // taken at the latitude of the previous pass (the first pass starts from 20 rad, as any value
+    // would do), which converges on the latitude whose raise the forward used; the radii of the
+    // series take it too, so that the inverse undoes the forward to 1e-10 degrees.
     const int passes = tm.h0 > kTmNoProjHeight ? kTmInversePasses : 1;
     double Bh = 20.0, B = 0, L = 0;
     for (int pass = 0; pass < passes; ++pass) {
@@ -123,7 +125,7 @@ void CConvert::GaussXYToBL(double x, double y, double* latRad, double* lonRad)
         const double sinBf = std::sin(Bf), cosBf = std::cos(Bf);
         const double t = sinBf / cosBf, t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
         const double w2 = 1.0 - tm.e2 * sinBf * sinBf;
-        const double aRaised = tm.a + tm.heightRaise(sinBf);
+        const double aRaised = tm.a + tm.heightRaise(std::sin(Bh));
         const double nu = aRaised / std::sqrt(w2);
         const double rho = aRaised * (1.0 - tm.e2) / (w2 * std::sqrt(w2));
         const double psi = nu / rho, psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;

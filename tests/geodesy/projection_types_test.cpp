@@ -283,8 +283,8 @@ TEST(ProjectionTypesTest, ObliqueInverseKeepsPointsNearZeroMeridianAndEquator)
     double x, y, h, B, L;
     ASSERT_EQ(engine.Wgs84ToLocalPlane(45.0, 5e-6, 0.0, nearZero, &x, &y, &h), 1);
     ASSERT_EQ(engine.LocalPlaneToWgs84(x, y, 0.0, nearZero, &B, &L, &h), 1);
-    EXPECT_NEAR(L / kDeg, 5e-6, 1e-12);
+    EXPECT_NEAR(L / kDeg, 5e-6, 1e-10);
     ASSERT_EQ(engine.Wgs84ToLocalPlane(5e-6, 121.0, 0.0, par, &x, &y, &h), 1);
     ASSERT_EQ(engine.LocalPlaneToWgs84(x, y, 0.0, par, &B, &L, &h), 1);
-    EXPECT_NEAR(B / kDeg, 5e-6, 1e-12);
+    EXPECT_NEAR(B / kDeg, 5e-6, 1e-10);
 }

@@ -267,6 +267,12 @@ void CConvert::xyzToBlh(const Ellipsoid& el, double X, double Y, double Z, doubl
     const double r = std::hypot(p, Z);
     // The height from p cos B + Z sin B holds at every latitude, the equator and the poles included.
     auto heightAt = [&](double sinB, double cosB) { return p * cosB + Z * sinB - a * std::sqrt(1.0 - e2 * sinB * sinB); };
+    *lonRad = std::atan2(Y, X);
+    if (r == 0.0) { // the centre: no direction to start from
+        *latRad = 0.0;
+        *h = -a;
+        return;
+    }
     double hPrev = r - a;
     double B = std::atan2(Z, p * (1.0 - a * e2 / (a + hPrev)));
     for (int pass = 0; pass < kXyzMaxPasses; ++pass) {
@@ -281,7 +287,6 @@ void CConvert::xyzToBlh(const Ellipsoid& el, double X, double Y, double Z, doubl
             break;
     }
     *latRad = B;
-    *lonRad = std::atan2(Y, X);
     *h = heightAt(std::sin(B), std::cos(B));
 }
 

@@ -262,32 +262,42 @@ void CConvert::blhToXyz(const Ellipsoid& el, double latRad, double lonRad, doubl
 
 void CConvert::xyzToBlh(const Ellipsoid& el, double X, double Y, double Z, double* latRad, double* lonRad, double* h)
 {
+    // The fixed-point iteration B = atan2(Z, p (1 - e^2 N / (N + h))). It is carried on the direction
+    // (cos B, sin B) of the latitude rather than the angle, so a pass costs two square roots and no
+    // trigonometry; the latitude change of a pass is the sine of the angle between two directions.
+    // Plain square roots rather than hypot: geocentric coordinates are far from overflow, and hypot
+    // costs several times as much.
     const double a = el.a, e2 = el.e2;
-    const double p = std::hypot(X, Y);
-    const double r = std::hypot(p, Z);
-    // The height from p cos B + Z sin B holds at every latitude, the equator and the poles included.
-    auto heightAt = [&](double sinB, double cosB) { return p * cosB + Z * sinB - a * std::sqrt(1.0 - e2 * sinB * sinB); };
+    const double p = std::sqrt(X * X + Y * Y);
+    const double r = std::sqrt(p * p + Z * Z);
     *lonRad = std::atan2(Y, X);
     if (r == 0.0) { // the centre: no direction to start from
         *latRad = 0.0;
         *h = -a;
         return;
     }
+    // The height from p cos B + Z sin B - a W holds at every latitude, the equator and the poles included.
     double hPrev = r - a;
-    double B = std::atan2(Z, p * (1.0 - a * e2 / (a + hPrev)));
+    double den = p * (1.0 - a * e2 / (a + hPrev));
+    double norm = std::sqrt(Z * Z + den * den);
+    double sinB = Z / norm, cosB = den / norm;
     for (int pass = 0; pass < kXyzMaxPasses; ++pass) {
-        const double sinB = std::sin(B), cosB = std::cos(B);
-        const double N = a / std::sqrt(1.0 - e2 * sinB * sinB);
-        const double hNext = heightAt(sinB, cosB);
-        const double BNext = std::atan2(Z, p * (1.0 - e2 * N / (N + hNext)));
-        const bool done = std::fabs(BNext - B) <= kXyzLatTolerance && std::fabs(hNext - hPrev) <= kXyzHeightTolerance;
-        B = BNext;
+        const double W = std::sqrt(1.0 - e2 * sinB * sinB);
+        const double N = a / W;
+        const double hNext = p * cosB + Z * sinB - a * W;
+        den = p * (1.0 - e2 * N / (N + hNext));
+        norm = std::sqrt(Z * Z + den * den);
+        const double sinNext = Z / norm, cosNext = den / norm;
+        const double change = std::fabs(sinNext * cosB - cosNext * sinB);
+        const bool done = change <= kXyzLatTolerance && std::fabs(hNext - hPrev) <= kXyzHeightTolerance;
+        sinB = sinNext;
+        cosB = cosNext;
         hPrev = hNext;
         if (done)
             break;
     }
-    *latRad = B;
-    *h = heightAt(std::sin(B), std::cos(B));
+    *latRad = std::atan2(Z, den);
+    *h = p * cosB + Z * sinB - a * std::sqrt(1.0 - e2 * sinB * sinB);
 }
 
 void CConvert::BLHToXYZ(double latDeg, double lonDeg, double h, double* X, double* Y, double* Z) const

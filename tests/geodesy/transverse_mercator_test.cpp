@@ -213,3 +213,27 @@ TEST(TransverseMercatorTest, OriginProjectionHeightAndTypeEquivalence)
         EXPECT_EQ(y, ref[1]) << type;
     }
 }
+
+TEST(TransverseMercatorTest, UtmZoneAgainstProjUtm)
+{
+    // Type 1 with the constants of UTM zone 50 north and zone 18 south.
+    struct Zone {
+        int zone;
+        bool south;
+        double central;
+    };
+    for (const Zone z : {Zone{50, false, 117.0}, Zone{18, true, -75.0}}) {
+        const projref::Operation utm("+proj=utm +zone=" + std::to_string(z.zone) + (z.south ? " +south" : "")
+                                     + " +ellps=WGS84");
+        const TmCase c{1, kWgs84, z.central, z.central, 0, 0, 0.9996, z.south ? 10000000.0 : 0.0, 500000.0, 0.0};
+        const ConvertPar par = parFor(c);
+        CConvert engine;
+        for (double lat = z.south ? -70.0 : 0.5; lat <= (z.south ? -0.5 : 70.0); lat += 5.0)
+            for (double off = -3.0; off <= 3.0; off += 1.5) {
+                double x, y, h;
+                engine.Wgs84ToLocalPlane(lat, z.central + off, 0.0, par, &x, &y, &h);
+                const PJ_COORD r = utm.forwardDeg(z.central + off, lat);
+                EXPECT_LT(std::hypot(x - r.xy.y, y - r.xy.x), 0.001) << lat << " " << off;
+            }
+    }
+}

@@ -7,9 +7,10 @@
 // - Geodetic <-> geocentric: closed forward; the inverse is the fixed-point latitude iteration,
 //   stopped at 1e-11 rad / 1e-5 m (at most 30 passes), exact to about 1e-9 m on and above the Earth.
 // - Transverse Mercator (types 0, 1, 2 and 8 or more): Redfearn's series to the 7th power of the
-//   longitude difference, the meridian arc and footpoint latitude to e^8. Within 3 degrees of the
-//   central meridian it agrees with the exact projection to better than 1 mm; the error grows as
-//   the 8th power of the distance (about 0.1 m at 9 degrees at mid latitudes). A projection height
+//   longitude difference, the meridian arc and footpoint latitude to e^8. Against the exact
+//   projection: 0.03 mm forward and 0.07 mm inverse within 3 degrees of the central meridian, 0.5 mm
+//   within 6 degrees, about 1 cm at 9 degrees (the error grows as the 8th power of the longitude
+//   difference); forward then inverse returns the point to 5e-10 degrees. A projection height
 //   h0 raises the semi-major axis by h0 (1 - e^2 sin^2 B) / sqrt(1 - e^2) at the latitude B of each
 //   radius, which lifts the Gaussian mean radius at B by exactly h0.
 // - Types 3 to 7: see geodesy/project.h.

@@ -14,7 +14,7 @@
 //           the azimuth of the central line at the natural origin.
 //
 // Accuracy: the closed formulas are exact to rounding; the iterated inverses stop at 1e-10 rad
-// (types 3, 6, 7) and 1e-14 rad (type 4); the type-5 inverse series leaves under 1e-12 rad. The test
+// (types 3, 6, 7) and 1e-14 rad (type 4); the type-5 inverse series leaves about 2e-12 rad. The test
 // suite checks every type against PROJ (stere, sterea, merc, omerc) in both directions.
 //
 // Angles are radians, lengths metres. Types 3 and 4 give the coordinate across the central meridian

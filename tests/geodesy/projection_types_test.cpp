@@ -13,8 +13,10 @@
 //   (A/B) atan(sqrt(D^2 - 1) / cos(alpha_c)) from the natural origin; the test takes the constant
 //   shift between the two grids from one point, checks that it is u0 along the azimuth alpha_c, and
 //   compares every point after that shift.
-// Agreement asserted: 1e-6 m forward and 1e-10 degrees inverse for the closed formulas (types 3, 4,
-// 6, 7 and the type-5 forward); the type-5 inverse series to 1e-9 degrees; round trips to 1e-9 degrees.
+// Agreement asserted on grids of +-10 degrees around each origin: forward 5e-8 m for every type
+// (measured under 1e-8 m); inverse 1e-12 degrees for types 3 and 4, 1e-10 degrees for types 6 and 7
+// (their iteration stops at 1e-10 rad; measured 2e-11), 5e-10 degrees for the type-5 inverse series
+// (measured 1.2e-10); forward then inverse 2e-10 degrees.
 #include "geodesy/convert.h"
 #include "proj_reference.h"
 
@@ -188,9 +190,9 @@ TEST(ProjectionTypesTest, AgreeWithProjBothWays)
                 worstInv = std::max({worstInv, std::fabs(B / kDeg - g.lp.phi), std::fabs(dLonRef)});
                 worstTrip = std::max({worstTrip, std::fabs(B / kDeg - lat), std::fabs(std::remainder(L / kDeg - lon, 360.0))});
             }
-        EXPECT_LT(worstFwd, 1e-6);
-        EXPECT_LT(worstInv, c.type == 5 ? 1e-9 : 1e-10);
-        EXPECT_LT(worstTrip, 1e-9);
+        EXPECT_LT(worstFwd, 5e-8);
+        EXPECT_LT(worstInv, c.type == 5 ? 5e-10 : c.type <= 4 ? 1e-12 : 1e-10);
+        EXPECT_LT(worstTrip, 2e-10);
     }
 }
 

@@ -1,10 +1,11 @@
 // Projection types 0, 1, 2 (and 8) against PROJ's tmerc and GeographicLib's exact transverse Mercator.
 //
 // Agreement of the series (asserted below):
-// - within 3 degrees of the central meridian: 1 mm from PROJ's tmerc, forward and inverse;
-// - up to 6 degrees: 5 mm at latitudes to 70 degrees (the 8th-order term of the series);
-// - at 9 degrees: within 0.25 m of GeographicLib's exact projection, growing as the 8th power;
-// - forward then inverse: 1e-9 degrees (with a projection height too) within 3 degrees.
+// - within 3 degrees of the central meridian, latitudes to 70 degrees: 0.1 mm from PROJ's tmerc,
+//   forward and inverse (measured: 0.03 mm forward, 0.07 mm inverse);
+// - from 3 to 6 degrees: 1 mm (measured 0.45 mm, the 8th-order term of the series);
+// - at 9 degrees: 2 cm from GeographicLib's exact projection (measured 8 mm);
+// - forward then inverse: 1e-9 degrees (with a projection height too) within 3 degrees (measured 5e-10).
 // A projection height h0 raises the semi-major axis by E(B) = h0 (1 - e^2 sin^2 B) / sqrt(1 - e^2) at
 // the latitude of each point, so the reference is PROJ on the ellipsoid (a + E(B), same flattening)
 // of that point, less the meridian arc of the base latitude taken with E at the base latitude.
@@ -141,8 +142,8 @@ TEST(TransverseMercatorTest, AgreesWithProjWithinThreeDegrees)
     for (const TmCase& c : kCases) {
         SCOPED_TRACE(std::string(c.el.name) + " type " + std::to_string(c.type) + " h0 " + std::to_string(c.h0));
         const Worst w = compare(c, 3.0);
-        EXPECT_LT(w.forward, 0.001);
-        EXPECT_LT(w.inverse, 0.001);
+        EXPECT_LT(w.forward, 0.0001);
+        EXPECT_LT(w.inverse, 0.0001);
         EXPECT_LT(w.roundTrip, 1e-9);
     }
 }
@@ -152,8 +153,8 @@ TEST(TransverseMercatorTest, SeriesErrorUpToSixDegrees)
     for (const TmCase& c : kCases) {
         SCOPED_TRACE(std::string(c.el.name) + " type " + std::to_string(c.type));
         const Worst w = compare(c, 6.0, 3.0);
-        EXPECT_LT(w.forward, 0.005);
-        EXPECT_LT(w.inverse, 0.005);
+        EXPECT_LT(w.forward, 0.001);
+        EXPECT_LT(w.inverse, 0.001);
     }
 }
 
@@ -172,7 +173,7 @@ TEST(TransverseMercatorTest, FarFromCentralMeridianAgainstExactProjection)
             exact.Forward(c.centralDeg, lat, c.centralDeg + off, ey, ex);
             worst = std::max(worst, std::hypot(x - ex, y - (ey + 500000.0)));
         }
-    EXPECT_LT(worst, 0.25);
+    EXPECT_LT(worst, 0.02);
     EXPECT_GT(worst, 0.001); // the series error is real out there, and the test would see a change
 }
 

@@ -3,68 +3,22 @@
 // set, beside PROJ's proj_trans_generic on the equivalent pipeline over the same points in the same
 // run. Compare the items_per_second of the Kestrova and Proj rows of the same direction.
 #include "geodesy/convert.h"
+// The parameter set and its PROJ pipeline are the ones the tests hold the chain against.
+#include "tests/geodesy/chain_reference.h"
 
 #include <benchmark/benchmark.h>
 #include <proj.h>
 
 #include <cmath>
-#include <cstdio>
-#include <numbers>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kDeg = projref::kDeg;
 constexpr std::size_t kPoints = 4096;
 
-ConvertPar benchPar()
-{
-    ConvertPar par;
-    InitCoordSystemDefaults(par); // Beijing-54
-    par.nTMode = 0;
-    par.dTCenter = 114.3; // 114 30'
-    par.dTy = 500000.0;
-    par.nUseSeven = 1;
-    par.dSevenX = -15.415;
-    par.dSevenY = 157.025;
-    par.dSevenZ = 94.74;
-    par.dSevenRx = 1.465;
-    par.dSevenRy = -0.312;
-    par.dSevenRz = -0.08;
-    par.dSevenK = 0.117;
-    par.nUseFour = 1;
-    par.dFourX = -1234.567;
-    par.dFourY = 890.123;
-    par.dFourA = 0.0130; // 0 01' 30"
-    par.dFourK = 1.0000123;
-    par.nUseCorrection = 1;
-    par.dCorrectionX = 0.25;
-    par.dCorrectionY = -0.5;
-    par.dCorrectionH = 1.5;
-    return par;
-}
-
-std::string num(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
-std::string projPipeline(const ConvertPar& p)
-{
-    const double alpha = (1.0 / 60.0 + 30.0 / 3600.0) * kDeg;
-    const double kc = p.dFourK * std::cos(alpha), ks = p.dFourK * std::sin(alpha);
-    const std::string ell = " +a=" + num(p.dDa) + " +rf=" + num(p.dDf);
-    return "+proj=pipeline +step +proj=cart +ellps=WGS84 +step +proj=helmert +convention=coordinate_frame +approx"
-           " +x=" + num(p.dSevenX) + " +y=" + num(p.dSevenY) + " +z=" + num(p.dSevenZ) + " +rx=" + num(p.dSevenRx)
-         + " +ry=" + num(p.dSevenRy) + " +rz=" + num(p.dSevenRz) + " +s=" + num(p.dSevenK) + " +step +inv +proj=cart"
-         + ell + " +step +proj=tmerc +lon_0=114.5 +k=1 +x_0=500000 +y_0=0" + ell + " +step +proj=affine +xoff="
-         + num(p.dFourY + p.dCorrectionY) + " +yoff=" + num(p.dFourX + p.dCorrectionX) + " +zoff=" + num(p.dCorrectionH)
-         + " +s11=" + num(kc) + " +s12=" + num(ks) + " +s21=" + num(-ks) + " +s22=" + num(kc);
-}
+ConvertPar benchPar() { return chainref::chainPar(chainref::kSevens[0]); }
 
 // The same points for every benchmark: within 3 degrees of the central meridian, 18 to 45 N.
 struct Points {
@@ -101,9 +55,10 @@ void BM_KestrovaForward(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-void BM_ProjForward(benchmark::State& state)
+// PROJ's pipeline run over the points in place, one direction after the other.
+void runProj(benchmark::State& state, std::initializer_list<PJ_DIRECTION> directions)
 {
-    PJ* pj = proj_create(PJ_DEFAULT_CTX, projPipeline(benchPar()).c_str());
+    PJ* pj = proj_create(PJ_DEFAULT_CTX, chainref::chainPipeline(benchPar()).c_str());
     if (!pj) {
         state.SkipWithError("PROJ pipeline not created");
         return;
@@ -116,13 +71,16 @@ void BM_ProjForward(benchmark::State& state)
             lat[i] = p.lat[i] * kDeg;
             h[i] = p.h[i];
         }
-        proj_trans_generic(pj, PJ_FWD, lon.data(), sizeof(double), kPoints, lat.data(), sizeof(double), kPoints,
-                           h.data(), sizeof(double), kPoints, nullptr, 0, 0);
-        benchmark::DoNotOptimize(lon.data());
+        for (PJ_DIRECTION dir : directions)
+            proj_trans_generic(pj, dir, lon.data(), sizeof(double), kPoints, lat.data(), sizeof(double), kPoints,
+                               h.data(), sizeof(double), kPoints, nullptr, 0, 0);
+        benchmark::DoNotOptimize(lat.data());
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
     proj_destroy(pj);
 }
+
+void BM_ProjForward(benchmark::State& state) { runProj(state, {PJ_FWD}); }
 
 // Forward and back for every point: one item is one round trip.
 void BM_KestrovaRoundTrip(benchmark::State& state)
@@ -143,30 +101,7 @@ void BM_KestrovaRoundTrip(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-void BM_ProjRoundTrip(benchmark::State& state)
-{
-    PJ* pj = proj_create(PJ_DEFAULT_CTX, projPipeline(benchPar()).c_str());
-    if (!pj) {
-        state.SkipWithError("PROJ pipeline not created");
-        return;
-    }
-    const Points& p = points();
-    std::vector<double> lon(kPoints), lat(kPoints), h(kPoints);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kPoints; ++i) {
-            lon[i] = p.lon[i] * kDeg;
-            lat[i] = p.lat[i] * kDeg;
-            h[i] = p.h[i];
-        }
-        proj_trans_generic(pj, PJ_FWD, lon.data(), sizeof(double), kPoints, lat.data(), sizeof(double), kPoints,
-                           h.data(), sizeof(double), kPoints, nullptr, 0, 0);
-        proj_trans_generic(pj, PJ_INV, lon.data(), sizeof(double), kPoints, lat.data(), sizeof(double), kPoints,
-                           h.data(), sizeof(double), kPoints, nullptr, 0, 0);
-        benchmark::DoNotOptimize(lat.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
-    proj_destroy(pj);
-}
+void BM_ProjRoundTrip(benchmark::State& state) { runProj(state, {PJ_FWD, PJ_INV}); }
 
 } // namespace
 

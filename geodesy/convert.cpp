@@ -24,7 +24,8 @@ std::string_view skipSpace(std::string_view s)
     return s;
 }
 
-double leadingDouble(std::string_view s)
+// Skips leading white space and a sign; true when the sign was '-'.
+bool takeSign(std::string_view& s)
 {
     s = skipSpace(s);
     bool negative = false;
@@ -32,6 +33,12 @@ double leadingDouble(std::string_view s)
         negative = s.front() == '-';
         s.remove_prefix(1);
     }
+    return negative;
+}
+
+double leadingDouble(std::string_view s)
+{
+    const bool negative = takeSign(s);
     double value = 0.0;
     std::from_chars(s.data(), s.data() + s.size(), value);
     return negative ? -value : value;
@@ -39,12 +46,7 @@ double leadingDouble(std::string_view s)
 
 int leadingInt(std::string_view s)
 {
-    s = skipSpace(s);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
+    const bool negative = takeSign(s);
     long long value = 0;
     std::from_chars(s.data(), s.data() + s.size(), value);
     value = std::clamp<long long>(negative ? -value : value, std::numeric_limits<int>::min(),

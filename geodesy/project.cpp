@@ -58,6 +58,15 @@ double intoPi(double lam)
 
 bool outsideLongitude(double lam) { return lam < -kPi || lam > kTwoPi; }
 
+// Bits 1 (latitude beyond +-latLimit) and 2 (longitude outside [-pi, 2pi]) of a forward conversion.
+int geodeticInputBits(double lat, double lon, double latLimit)
+{
+    return (lat < -latLimit || lat > latLimit ? 1 : 0) | (outsideLongitude(lon) ? 2 : 0);
+}
+
+// True when v lies outside centre +- half.
+bool outsideRange(double v, double centre, double half) { return v < centre - half || v > centre + half; }
+
 } // namespace
 
 CProject::CProject()
@@ -271,12 +280,7 @@ int CProject::SetMercator(double a, double f, double phi0, double lam0, double f
 
 int CProject::MercatorForward(double lat, double lon, double* easting, double* northing) const
 {
-    int error = 0;
-    if (lat < -kMercatorMaxLat || lat > kMercatorMaxLat)
-        error |= 1;
-    if (outsideLongitude(lon))
-        error |= 2;
-    if (error)
+    if (const int error = geodeticInputBits(lat, lon, kMercatorMaxLat))
         return error;
     const Mercator& m = m_mercator;
     if (lon > kPi)
@@ -292,11 +296,8 @@ int CProject::MercatorForward(double lat, double lon, double* easting, double* n
 int CProject::MercatorInverse(double easting, double northing, double* lat, double* lon) const
 {
     const Mercator& m = m_mercator;
-    int error = 0;
-    if (easting < m.falseEasting - m.deltaEasting || easting > m.falseEasting + m.deltaEasting)
-        error |= 4;
-    if (northing < m.falseNorthing - m.deltaNorthing || northing > m.falseNorthing + m.deltaNorthing)
-        error |= 8;
+    const int error = (outsideRange(easting, m.falseEasting, m.deltaEasting) ? 4 : 0)
+                    | (outsideRange(northing, m.falseNorthing, m.deltaNorthing) ? 8 : 0);
     if (error)
         return error;
     const double ak = m.a * m.k;
@@ -348,6 +349,35 @@ CProject::HotineCommon CProject::hotineCommon(double a, double f, double phi0, d
     return h;
 }
 
+CProject::Oblique CProject::obliqueBase(const HotineCommon& h, double a, double f, double phi0, double k0,
+                                        double falseEasting, double falseNorthing)
+{
+    Oblique o;
+    o.a = a;
+    o.f = f;
+    o.e = h.e;
+    o.halfE = h.e / 2.0;
+    o.A = h.A;
+    o.B = h.B;
+    o.E = h.E;
+    o.AoverB = h.A / h.B;
+    o.BoverA = h.B / h.A;
+    o.phi0 = phi0;
+    o.k0 = k0;
+    o.falseNorthing = falseNorthing;
+    o.falseEasting = falseEasting;
+    return o;
+}
+
+void CProject::setCentralLine(Oblique& o, double gamma0, double rotation)
+{
+    o.gamma0 = gamma0;
+    o.cosGamma0 = std::cos(gamma0);
+    o.sinGamma0 = std::sin(gamma0);
+    o.sinRot = std::sin(rotation);
+    o.cosRot = std::cos(rotation);
+}
+
 int CProject::SetObliqueMercatorByAzimuth(double a, double f, double phi0, double lamc, double azimuth,
                                           double falseEasting, double falseNorthing, double k0)
 {
@@ -357,27 +387,11 @@ int CProject::SetObliqueMercatorByAzimuth(double a, double f, double phi0, doubl
     if (error)
         return error;
     const HotineCommon h = hotineCommon(a, f, phi0, k0);
-    Oblique o;
-    o.a = a;
-    o.f = f;
-    o.e = h.e;
-    o.halfE = h.e / 2.0;
-    o.A = h.A;
-    o.B = h.B;
-    o.E = h.E;
-    o.gamma0 = std::asin(std::sin(azimuth) / h.D);
-    o.lam0 = lamc - std::asin(std::tan(o.gamma0) * (h.F - 1.0 / h.F) / 2.0) / h.B;
+    Oblique o = obliqueBase(h, a, f, phi0, k0, falseEasting, falseNorthing);
+    const double gamma0 = std::asin(std::sin(azimuth) / h.D);
+    o.lam0 = lamc - std::asin(std::tan(gamma0) * (h.F - 1.0 / h.F) / 2.0) / h.B;
     o.azimuth = azimuth;
-    o.cosGamma0 = std::cos(o.gamma0);
-    o.sinGamma0 = std::sin(o.gamma0);
-    o.sinRot = o.sinGamma0;
-    o.cosRot = o.cosGamma0;
-    o.AoverB = h.A / h.B;
-    o.BoverA = h.B / h.A;
-    o.phi0 = phi0;
-    o.k0 = k0;
-    o.falseNorthing = falseNorthing;
-    o.falseEasting = falseEasting;
+    setCentralLine(o, gamma0, gamma0);
     m_oblique = o;
     return 0;
 }
@@ -415,42 +429,22 @@ int CProject::SetObliqueMercatorByPoints(double a, double f, double phi0, double
         lam0 += kTwoPi;
     else if (lam1 - lam0 < -kPi)
         lam0 -= kTwoPi;
-    Oblique o;
-    o.a = a;
-    o.f = f;
-    o.e = h.e;
-    o.halfE = h.e / 2.0;
-    o.A = h.A;
-    o.B = h.B;
-    o.E = h.E;
+    Oblique o = obliqueBase(h, a, f, phi0, k0, falseEasting, falseNorthing);
     o.lam0 = lam0;
-    o.gamma0 = std::atan(std::sin(h.B * (lam1 - lam0)) / G);
-    o.azimuth = std::asin(h.D * std::sin(o.gamma0));
-    o.cosGamma0 = std::cos(o.gamma0);
-    o.sinGamma0 = std::sin(o.gamma0);
-    o.sinRot = std::sin(o.azimuth);
-    o.cosRot = std::cos(o.azimuth);
-    o.AoverB = h.A / h.B;
-    o.BoverA = h.B / h.A;
-    o.phi0 = phi0;
+    const double gamma0 = std::atan(std::sin(h.B * (lam1 - lam0)) / G);
+    o.azimuth = std::asin(h.D * std::sin(gamma0));
+    setCentralLine(o, gamma0, o.azimuth);
     o.phi1 = phi1;
     o.lam1 = lam1;
     o.phi2 = phi2;
     o.lam2 = lam2;
-    o.k0 = k0;
-    o.falseNorthing = falseNorthing;
-    o.falseEasting = falseEasting;
     m_oblique = o;
     return 0;
 }
 
 int CProject::ObliqueMercatorForward(double lat, double lon, double* easting, double* northing) const
 {
-    int error = 0;
-    if (lat < -kHalfPi || lat > kHalfPi)
-        error |= 1;
-    if (outsideLongitude(lon))
-        error |= 2;
+    int error = geodeticInputBits(lat, lon, kHalfPi);
     if (error)
         return error;
     const Oblique& o = m_oblique;
@@ -486,11 +480,8 @@ int CProject::ObliqueMercatorForward(double lat, double lon, double* easting, do
 int CProject::ObliqueMercatorInverse(double easting, double northing, double* lat, double* lon) const
 {
     const Oblique& o = m_oblique;
-    int error = 0;
-    if (easting < o.falseEasting - o.deltaEasting || easting > o.falseEasting + o.deltaEasting)
-        error |= 0x200;
-    if (northing < o.falseNorthing - o.deltaNorthing || northing > o.falseNorthing + o.deltaNorthing)
-        error |= 0x400;
+    int error = (outsideRange(easting, o.falseEasting, o.deltaEasting) ? 0x200 : 0)
+              | (outsideRange(northing, o.falseNorthing, o.deltaNorthing) ? 0x400 : 0);
     if (error)
         return error;
     const double dx = easting - o.falseEasting;

@@ -97,6 +97,10 @@ private:
     };
     static int checkObliqueCommon(double a, double f, double phi0, double k0);
     static HotineCommon hotineCommon(double a, double f, double phi0, double k0);
+    static Oblique obliqueBase(const HotineCommon& h, double a, double f, double phi0, double k0, double falseEasting,
+                               double falseNorthing);
+    // gamma0 and the grid rotation angle with their sines and cosines.
+    static void setCentralLine(Oblique& o, double gamma0, double rotation);
 
     Stereo m_stereo;
     Mercator m_mercator;

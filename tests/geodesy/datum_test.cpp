@@ -10,7 +10,7 @@
 // - the full chain (seven parameters, transverse Mercator within 3 degrees, four parameters,
 //   corrections): 2 mm from the PROJ pipeline cart / helmert / inverse cart / tmerc / affine.
 #include "geodesy/convert.h"
-#include "proj_reference.h"
+#include "chain_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +19,8 @@
 using projref::kDeg;
 using projref::num;
 
-namespace {
-
-struct Seven {
-    double dx, dy, dz, rx, ry, rz, ppm;
-};
-
-// Beijing-54 from WGS-84 with parameters of a realistic size, and a larger set.
-constexpr Seven kSevens[] = {
-    {-15.415, 157.025, 94.74, 1.465, -0.312, -0.08, 0.117},
-    {-110.3, -65.2, 80.8, 3.5, -4.2, 6.1, -5.5},
-};
-
-std::string helmert(const Seven& s)
-{
-    return "+proj=helmert +convention=coordinate_frame +approx +x=" + num(s.dx) + " +y=" + num(s.dy) + " +z=" + num(s.dz)
-         + " +rx=" + num(s.rx) + " +ry=" + num(s.ry) + " +rz=" + num(s.rz) + " +s=" + num(s.ppm);
-}
-
-} // namespace
+using chainref::kSevens;
+using chainref::Seven;
 
 TEST(DatumTest, GeocentricAgainstProjCart)
 {
@@ -60,8 +43,9 @@ TEST(DatumTest, GeocentricAgainstProjCart)
                     double B, L, hb;
                     engine.XYZToBLH(X, Y, Z, &B, &L, &hb);
                     EXPECT_NEAR(B, lat * kDeg, 1e-12) << lat << " " << h;
-                    if (std::fabs(lat) < 90.0)
+                    if (std::fabs(lat) < 90.0) {
                         EXPECT_NEAR(std::remainder(L - lon * kDeg, 2 * M_PI), 0.0, 1e-12);
+                    }
                     EXPECT_NEAR(hb, h, 1e-8 + 1e-15 * std::fabs(h)) << lat << " " << h;
                 }
     }
@@ -86,7 +70,10 @@ TEST(DatumTest, GeocentricToGeodeticEndsEverywhere)
 TEST(DatumTest, SevenParametersAgainstProjHelmert)
 {
     for (const Seven& s : kSevens) {
-        const projref::Operation op(helmert(s));
+        ConvertPar set;
+        set.dSevenX = s.dx, set.dSevenY = s.dy, set.dSevenZ = s.dz;
+        set.dSevenRx = s.rx, set.dSevenRy = s.ry, set.dSevenRz = s.rz, set.dSevenK = s.ppm;
+        const projref::Operation op(chainref::helmert(set));
         ASSERT_TRUE(op.valid());
         CConvert engine;
         engine.SetEllipsoid(6378137.0, 298.257223563);
@@ -124,55 +111,12 @@ TEST(DatumTest, SevenParametersAgainstProjHelmert)
     EXPECT_DOUBLE_EQ(x, 1e6 * (1 - 1e-6) * (1 + 1e-6));
 }
 
-namespace {
-
-ConvertPar fullChainPar(const Seven& s)
-{
-    ConvertPar par;
-    InitCoordSystemDefaults(par); // Beijing-54
-    par.nTMode = 0;
-    par.dTCenter = 114.3;  // 114 30'
-    par.dTy = 500000.0;
-    par.dTHeight = 0;
-    par.nUseSeven = 1;
-    par.dSevenX = s.dx;
-    par.dSevenY = s.dy;
-    par.dSevenZ = s.dz;
-    par.dSevenRx = s.rx;
-    par.dSevenRy = s.ry;
-    par.dSevenRz = s.rz;
-    par.dSevenK = s.ppm;
-    par.nUseFour = 1;
-    par.dFourX = -1234.567;
-    par.dFourY = 890.123;
-    par.dFourA = 0.0130;   // 0 01' 30"
-    par.dFourK = 1.0000123;
-    par.nUseCorrection = 1;
-    par.dCorrectionX = 0.25;
-    par.dCorrectionY = -0.5;
-    par.dCorrectionH = 1.5;
-    return par;
-}
-
-// The same chain as a PROJ pipeline; PROJ's plane is (easting, northing), the engine's (x north, y east).
-std::string pipeline(const ConvertPar& p, const Seven& s)
-{
-    const double alpha = (1.0 / 60.0 + 30.0 / 3600.0) * kDeg;
-    const double kc = p.dFourK * std::cos(alpha), ks = p.dFourK * std::sin(alpha);
-    return "+proj=pipeline +step +proj=cart +ellps=WGS84 +step " + helmert(s) + " +step +inv +proj=cart"
-         + projref::ellipsoid(p.dDa, p.dDf) + " +step +proj=tmerc +lon_0=114.5 +k=1 +x_0=500000 +y_0=0"
-         + projref::ellipsoid(p.dDa, p.dDf) + " +step +proj=affine +xoff=" + num(p.dFourY + p.dCorrectionY)
-         + " +yoff=" + num(p.dFourX + p.dCorrectionX) + " +zoff=" + num(p.dCorrectionH) + " +s11=" + num(kc)
-         + " +s12=" + num(ks) + " +s21=" + num(-ks) + " +s22=" + num(kc);
-}
-
-} // namespace
 
 TEST(DatumTest, FullChainAgainstProjPipeline)
 {
     for (const Seven& s : kSevens) {
-        const ConvertPar par = fullChainPar(s);
-        const projref::Operation op(pipeline(par, s));
+        const ConvertPar par = chainref::chainPar(s);
+        const projref::Operation op(chainref::chainPipeline(par));
         ASSERT_TRUE(op.valid());
         CConvert engine;
         for (double lat = 18.0; lat <= 50.0; lat += 4.0)
@@ -193,8 +137,7 @@ TEST(DatumTest, FullChainAgainstProjPipeline)
                 off.nUseSeven = 0;
                 double bl[3] = {lat, lon, 25.0};
                 engine.Wgs84ToLocalBL(&bl[0], &bl[1], &bl[2], off);
-                const projref::Operation datum("+proj=pipeline +step +proj=cart +ellps=WGS84 +step " + helmert(s)
-                                               + " +step +inv +proj=cart" + projref::ellipsoid(par.dDa, par.dDf));
+                const projref::Operation datum(chainref::datumPipeline(par));
                 const PJ_COORD d = datum.forwardDeg(lon, lat, 25.0);
                 EXPECT_NEAR(bl[0], d.lpz.phi / kDeg, 2e-8); // 2 mm: the scale-rotation cross term
                 EXPECT_NEAR(bl[1], d.lpz.lam / kDeg, 2e-8);
@@ -208,9 +151,7 @@ TEST(DatumTest, FullChainAgainstProjPipeline)
 
 TEST(DatumTest, ChainSwitchesAndLoadedState)
 {
-    ConvertPar par;
-    InitCoordSystemDefaults(par);
-    par.dTCenter = 117.0;
+    ConvertPar par = chainref::projectionPar(0, 6378245.0, 298.3, 117.0, 0.0, 1.0, 0.0, 500000.0);
     CConvert engine;
     double x, y, h;
     engine.Wgs84ToLocalPlane(0.0, 117.0, 42.0, par, &x, &y, &h);

@@ -18,7 +18,7 @@
 // (their iteration stops at 1e-10 rad; measured 2e-11), 5e-10 degrees for the type-5 inverse series
 // (measured 1.2e-10); forward then inverse 2e-10 degrees.
 #include "geodesy/convert.h"
-#include "proj_reference.h"
+#include "chain_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -43,16 +43,7 @@ struct Case {
 
 ConvertPar parFor(const Case& c)
 {
-    ConvertPar par;
-    InitCoordSystemDefaults(par);
-    par.dDa = c.a;
-    par.dDf = c.invF;
-    par.nTMode = c.type;
-    par.dTCenter = c.centralDms;
-    par.dTLat = c.baseLatDms;
-    par.dTK = c.k0;
-    par.dTx = c.xConst;
-    par.dTy = c.yConst;
+    ConvertPar par = chainref::projectionPar(c.type, c.a, c.invF, c.centralDms, c.baseLatDms, c.k0, c.xConst, c.yConst);
     par.dTAzimuth = c.azimuthDms;
     par.dTLat1 = c.lat1Dms;  // first point latitude
     par.dTLat2 = c.lon1Dms;  // first point longitude

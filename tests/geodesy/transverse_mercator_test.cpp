@@ -10,7 +10,7 @@
 // the latitude of each point, so the reference is PROJ on the ellipsoid (a + E(B), same flattening)
 // of that point, less the meridian arc of the base latitude taken with E at the base latitude.
 #include "geodesy/convert.h"
-#include "proj_reference.h"
+#include "chain_reference.h"
 
 #include <GeographicLib/TransverseMercatorExact.hpp>
 #include <gtest/gtest.h>
@@ -57,16 +57,8 @@ const TmCase kCases[] = {
 
 ConvertPar parFor(const TmCase& c)
 {
-    ConvertPar par;
-    InitCoordSystemDefaults(par);
-    par.dDa = c.el.a;
-    par.dDf = c.el.invF;
-    par.nTMode = c.type;
-    par.dTCenter = c.centralDms;
-    par.dTLat = c.baseLatDms;
-    par.dTK = c.k0;
-    par.dTx = c.xConst;
-    par.dTy = c.yConst;
+    ConvertPar par =
+        chainref::projectionPar(c.type, c.el.a, c.el.invF, c.centralDms, c.baseLatDms, c.k0, c.xConst, c.yConst);
     par.dTHeight = c.h0;
     return par;
 }

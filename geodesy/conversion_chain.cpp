@@ -9,16 +9,10 @@ using namespace geodesy;
 
 namespace {
 
-// The numeric fields of a ConvertPar that a chain reads; the texts play no part in a conversion.
-auto chainFields(const ConvertPar& p)
-{
-    return std::tie(p.dDa, p.dDf, p.nTMode, p.dTCenter, p.dTx, p.dTy, p.dTK, p.dTHeight, p.dTLat, p.dTAzimuth,
-                    p.dTLon1, p.dTLon2, p.dTLat1, p.dTLat2, p.nUseCorrection, p.dCorrectionX, p.dCorrectionY,
-                    p.dCorrectionH, p.nUseFour, p.dFourX, p.dFourY, p.dFourA, p.dFourK, p.nUseSeven, p.dSevenX,
-                    p.dSevenY, p.dSevenZ, p.dSevenRx, p.dSevenRy, p.dSevenRz, p.dSevenK);
-}
-
-auto chainFields(ConvertPar& p)
+// The numeric fields of a ConvertPar that a chain reads, for a const or a writable record; the
+// texts play no part in a conversion.
+template <class Par>
+auto chainFields(Par& p)
 {
     return std::tie(p.dDa, p.dDf, p.nTMode, p.dTCenter, p.dTx, p.dTy, p.dTK, p.dTHeight, p.dTLat, p.dTAzimuth,
                     p.dTLon1, p.dTLon2, p.dTLat1, p.dTLat2, p.nUseCorrection, p.dCorrectionX, p.dCorrectionY,

@@ -5,7 +5,9 @@
 //
 // Methods and accuracy (all checked against PROJ and GeographicLib in tests/geodesy):
 // - Geodetic <-> geocentric: closed forward; the inverse is the fixed-point latitude iteration,
-//   stopped at 1e-11 rad / 1e-5 m (at most 30 passes), exact to about 1e-9 m on and above the Earth.
+//   stopped at 1e-11 rad / 1e-5 m (two or three passes, at most 30), with a height formula that holds
+//   at every latitude. Both agree with PROJ's cart to 1e-8 m and 1e-12 rad from 10 km below to
+//   40 000 km above the ellipsoid, poles and equator included.
 // - Transverse Mercator (types 0, 1, 2 and 8 or more): Redfearn's series to the 7th power of the
 //   longitude difference, the meridian arc and footpoint latitude to e^8. Against the exact
 //   projection: 0.03 mm forward and 0.07 mm inverse within 3 degrees of the central meridian, 0.5 mm
@@ -15,8 +17,10 @@
 //   radius, which lifts the Gaussian mean radius at B by exactly h0.
 // - Types 3 to 7: see geodesy/project.h.
 // - Seven parameters: the linearised coordinate-frame (Bursa-Wolf) rotation with the scale on the
-//   diagonal only; its inverse is the transposed rotation with 1 - m, good to millimetres for
-//   rotations of seconds and shifts of hundreds of metres.
+//   diagonal only (PROJ's helmert +approx scales the whole matrix: they differ by |m| |r| |X|, under
+//   a millimetre for usual sets). The inverse is the transposed rotation with 1 - m and leaves about
+//   2 eps (|shift| + eps |X|), eps = |m| + sqrt(3) max|r|: a few millimetres for usual sets, about
+//   1.5 cm for rotations of 6" with shifts of 150 m.
 // - Four parameters: two-dimensional similarity, exact inverse; least-squares solution in closed form.
 // - Height fitting: constant, plane or quadric anomaly surface by least squares (normal equations,
 //   Gauss-Jordan inverse with full pivoting).

@@ -11,47 +11,21 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/c_number.h"
+
 using namespace geodesy;
 
 namespace {
 
-// The C library's leading-number conversions (atoi, atof), without the locale: leading white space,
-// an optional sign, then as much of a number as there is; no number reads as 0.
-std::string_view skipSpace(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r')))
-        s.remove_prefix(1);
-    return s;
-}
-
-// Skips leading white space and a sign; true when the sign was '-'.
-bool takeSign(std::string_view& s)
-{
-    s = skipSpace(s);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    return negative;
-}
-
 double leadingDouble(std::string_view s)
 {
-    const bool negative = takeSign(s);
-    double value = 0.0;
-    std::from_chars(s.data(), s.data() + s.size(), value);
-    return negative ? -value : value;
+    return platform::parseLeadingDouble(s);
 }
 
 int leadingInt(std::string_view s)
 {
-    const bool negative = takeSign(s);
-    long long value = 0;
-    std::from_chars(s.data(), s.data() + s.size(), value);
-    value = std::clamp<long long>(negative ? -value : value, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max());
-    return int(value);
+    return int(std::clamp<long long>(platform::parseLeadingInt(s), std::numeric_limits<int>::min(),
+                                     std::numeric_limits<int>::max()));
 }
 
 // Field i (0, 1, 2) of a text cut at a separator; empty when missing.

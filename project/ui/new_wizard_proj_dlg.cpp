@@ -171,7 +171,7 @@ void CNewWizardProjDlg::UpdateProjectionFields(int t)
 
     // Stack the fields of this type below the type list, each with its label.
     while (m_fieldGrid->count() > 0)
-        m_fieldGrid->takeAt(0);
+        delete m_fieldGrid->takeAt(0);
     for (const auto& entry : m_fields)
         entry.second->hide();
     for (QLabel* label : m_labels)

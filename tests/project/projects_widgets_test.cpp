@@ -30,9 +30,8 @@ using namespace project;
 using namespace project::ui;
 namespace fs = std::filesystem;
 using projecttest::bytesOf;
-using projecttest::MessageBoxes;
 using projecttest::ScratchDir;
-using projecttest::whenShown;
+using namespace projecttest;
 
 struct Frame : ProjectFrameData, OpenProjectData {};
 
@@ -70,65 +69,6 @@ struct WidgetFlow {
         save.SetMessageSink([](const std::string&) {});
     }
 };
-
-template <class T>
-T* child(QWidget& parent, const char* name)
-{
-    T* w = parent.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void click(QWidget& parent, const char* name)
-{
-    // A page just shown lays itself out in the event loop; the click must meet the laid-out button.
-    QApplication::processEvents();
-    // Near the left end: a check box stretched by its layout takes clicks only on its box and text.
-    QAbstractButton* button = child<QAbstractButton>(parent, name);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-// Types a text key by key; QTest's own typing knows only the ASCII keys.
-void type(QWidget* widget, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-void retype(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    type(edit, text);
-}
-
-// Chooses an item of a drop-down list with the keyboard, as a user does.
-void choose(QComboBox* box, int index)
-{
-    box->setFocus();
-    while (box->currentIndex() < index)
-        QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > index)
-        QTest::keyClick(box, Qt::Key_Up);
-}
-
-// A double click on a list row, after the click that selects it.
-void doubleClickRow(QListWidget* list, int row)
-{
-    const QPoint at = list->visualItemRect(list->item(row)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
-void waitFirstTick(CNewWizardDlg& wizard)
-{
-    ASSERT_TRUE(testsupport::waitFor([&] { return wizard.m_bWaitFirstTick == 0; }));
-}
 
 TEST(ProjectWidgets, CreateThroughTheDialogsReopenAndModify)
 {

@@ -41,7 +41,7 @@ CNewOpenDlg::CNewOpenDlg(std::vector<std::string>& recent, std::filesystem::path
     m_radioNew->setObjectName("newMode");
     m_editName = new QLineEdit(this);
     m_editName->setObjectName("projectName");
-    m_editName->setMinimumWidth(300);
+    m_editName->setMinimumWidth(440); // a 40-character path of Chinese folder names shows whole
     m_checkOther = new QCheckBox(QStringLiteral("套用其他工程文件参数"), this);
     m_checkOther->setObjectName("useOtherProject");
     m_radioOpen = new QRadioButton(QStringLiteral("打开已有的工程文件"), this);

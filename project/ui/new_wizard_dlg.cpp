@@ -28,7 +28,7 @@ namespace strings = kestrova::strings;
 
 // Geometry in pixels: the header band, the background strip with the page buttons, the footer band.
 constexpr int kWidth = 640;
-constexpr int kHeight = 520;
+constexpr int kHeight = 560;
 constexpr int kHeaderHeight = 64;
 constexpr int kStripWidth = 126;
 constexpr int kButtonTop = 88;

@@ -55,6 +55,7 @@ CNewWizardInfoDlg::CNewWizardInfoDlg(QWidget* parent) : CWizardPage(parent)
     auto* layout = new QVBoxLayout(this);
     auto* info = new QGroupBox(QStringLiteral("工程信息"), this);
     auto* infoGrid = new QGridLayout(info);
+    infoGrid->setColumnStretch(1, 1);
     auto row = [](QGridLayout* grid, int r, const char* label, QWidget* field, QWidget* extra = nullptr) {
         grid->addWidget(new QLabel(QString::fromUtf8(label)), r, 0);
         grid->addWidget(field, r, 1, 1, extra ? 1 : 2);
@@ -71,6 +72,7 @@ CNewWizardInfoDlg::CNewWizardInfoDlg(QWidget* parent) : CWizardPage(parent)
 
     auto* file = new QGroupBox(QStringLiteral("工程文件"), this);
     auto* fileGrid = new QGridLayout(file);
+    fileGrid->setColumnStretch(1, 1);
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName("browseFolder");
     browse->setFixedWidth(32);

@@ -17,6 +17,7 @@ CNewWizardTurnDlg::CNewWizardTurnDlg(QWidget* parent) : CWizardPage(parent)
                      std::initializer_list<std::pair<const char*, double*>> fields, std::vector<Binding>& bindings) {
         auto* box = new QGroupBox(QString::fromUtf8(title), this);
         auto* grid = new QGridLayout(box);
+        grid->setVerticalSpacing(4);
         auto* checkBox = new QCheckBox(QString::fromUtf8(check), box);
         checkBox->setObjectName(name);
         grid->addWidget(checkBox, 0, 0, 1, 4);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QVariant>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>

@@ -39,6 +39,7 @@ QPixmap SplashPicture()
     p.setFont(QFont(QStringLiteral("Sans"), 13));
     p.drawText(QRect(0, 80, 480, 30), Qt::AlignCenter, QStringLiteral("水上工程测量与导航"));
     p.setPen(QColor(255, 255, 255, 160));
+    p.setBrush(Qt::NoBrush);
     p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
     return pixmap;
 }

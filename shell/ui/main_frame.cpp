@@ -77,8 +77,9 @@ CMainFrame::~CMainFrame()
 int CMainFrame::OnCreate()
 {
     m_wndSplitter = new CSplitterWndEx(this);
-    auto* dataView = new CDataView(m_wndSplitter);
-    auto* chartView = new CGraphView(m_wndSplitter);
+    // PLACEHOLDERS: the live data panel (CDataView) and the chart view (CGraphView).
+    auto* dataView = new CPlaceholderPanel(QStringLiteral("数据显示"));
+    auto* chartView = new CPlaceholderPanel(QString(), Qt::white);
     m_wndSplitter->addWidget(dataView);
     m_wndSplitter->addWidget(chartView);
     m_wndSplitter->setStretchFactor(1, 1);
@@ -190,14 +191,18 @@ bool CMainFrame::buildBars()
     if (!m_wndInfoBar->Create(fromUtf8(kestrova::strings::k61223), this, QSize(300, 120), kInfoBarId) ||
         !m_wndDepthBar->Create(QStringLiteral("水深数据"), this, QSize(300, 60), kInfoBarId))
         return false;
-    m_wndDepthBar->setWidget(new CToolBarFathomix_DOCK(m_wndDepthBar));
+    // PLACEHOLDER: the depth-trace panel (CToolBarFathomix_DOCK).
+    m_wndDepthBar->setWidget(new CPlaceholderPanel(QStringLiteral("水深数据"), QColor(0xf4, 0xf4, 0xf4), m_wndDepthBar));
 
     m_wndInfoTabs = new CCoolTabCtrl(m_wndInfoBar);
     m_wndInfoTabs->Create(CCoolTabCtrl::TabBottom, QRect(0, 0, 100, 100), m_wndInfoBar, kInfoTabsId);
     m_pPromptDlg = new CToolBarPromptDlg;
     m_wndInfoTabs->AddDialogPage(m_pPromptDlg, fromUtf8(kestrova::strings::k61220), shell::ui::LevelImage(1));
-    m_wndInfoTabs->AddDialogPage(new CToolBarNavDlg, fromUtf8(kestrova::strings::k61221), shell::ui::LevelImage(5));
-    m_wndInfoTabs->AddDialogPage(new CToolBarLayoutDlg, fromUtf8(kestrova::strings::k61222), shell::ui::LevelImage(3));
+    // PLACEHOLDERS: the navigation page (CToolBarNavDlg) and the stake-out page (CToolBarLayoutDlg).
+    const QString nav = fromUtf8(kestrova::strings::k61221);
+    const QString layout = fromUtf8(kestrova::strings::k61222);
+    m_wndInfoTabs->AddDialogPage(new CPlaceholderPanel(nav), nav, shell::ui::LevelImage(5));
+    m_wndInfoTabs->AddDialogPage(new CPlaceholderPanel(layout), layout, shell::ui::LevelImage(3));
     m_wndInfoBar->setWidget(m_wndInfoTabs);
     m_wndInfoTabs->RefreshLayout();
 

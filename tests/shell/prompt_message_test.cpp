@@ -95,6 +95,17 @@ TEST(PromptPanel, MessagesWithoutAPanelAreDropped)
     worker.join(); // returns without a user-interface thread answering
 }
 
+// Hooks that count the broadcasts and report to the message log.
+shell::SounderLinkThread::Hooks countingHooks(std::atomic<int>& broadcasts)
+{
+    shell::SounderLinkThread::Hooks hooks;
+    hooks.broadcast = [&broadcasts] { ++broadcasts; };
+    hooks.prompt = [](const std::string& text, int level, platform::SendCanceller* canceller) {
+        ShowPromptMessage(text, level, canceller);
+    };
+    return hooks;
+}
+
 // The link thread reports through the message log; shut-down must release it even while it waits
 // for the user-interface thread, which is busy shutting down and does not handle the send.
 TEST(SounderLinkThread, StopReleasesAThreadWaitingForTheMessageLog)
@@ -102,11 +113,7 @@ TEST(SounderLinkThread, StopReleasesAThreadWaitingForTheMessageLog)
     CToolBarPromptDlg panel;
     shell::SounderLinkThread thread;
     std::atomic<int> broadcasts{0};
-    shell::SounderLinkThread::Hooks hooks;
-    hooks.broadcast = [&] { ++broadcasts; };
-    hooks.prompt = [](const std::string& text, int level, platform::SendCanceller* canceller) {
-        ShowPromptMessage(text, level, canceller);
-    };
+    const shell::SounderLinkThread::Hooks hooks = countingHooks(broadcasts);
     thread.Start(hooks, std::chrono::milliseconds(5));
     // No event processing here: the thread is stuck in its first message-log send.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -121,11 +128,7 @@ TEST(SounderLinkThread, GivesUpAfterSixtyBroadcastsWithTwoFailureLines)
     CToolBarPromptDlg panel;
     shell::SounderLinkThread thread;
     std::atomic<int> broadcasts{0};
-    shell::SounderLinkThread::Hooks hooks;
-    hooks.broadcast = [&] { ++broadcasts; };
-    hooks.prompt = [](const std::string& text, int level, platform::SendCanceller* canceller) {
-        ShowPromptMessage(text, level, canceller);
-    };
+    const shell::SounderLinkThread::Hooks hooks = countingHooks(broadcasts);
     thread.Start(hooks, std::chrono::milliseconds(1));
     ASSERT_TRUE(testsupport::waitFor([&] { return !thread.IsRunning(); }));
     EXPECT_EQ(broadcasts, 61);

@@ -27,6 +27,7 @@ constexpr std::string_view kOemConfirmed = "BRAXE,GPS,OK";
 constexpr std::string_view kChannelStatus = "$PCSI,CS0";
 constexpr int kSetPauseMs = 1000;
 constexpr int kStopPauseMs = 300;
+constexpr int kCloseDrainMs = 100;
 
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name)
 {
@@ -276,7 +277,10 @@ void CBeaconStationSet::closePort()
 {
     m_statusTimer.stop();
     if (m_Port.IsThreadAlive()) {
-        m_Port.SendCommand(kOemMode);
+        // Written directly, with the line end a queued command gets, and given time to leave the
+        // port: closing discards what has not been sent.
+        m_Port.WriteString(std::string(kOemMode) + "\r\n");
+        m_services.pause(kCloseDrainMs);
         m_Port.ClosePort();
     }
 }

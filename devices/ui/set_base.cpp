@@ -230,16 +230,22 @@ void CSetBase::OnPlaneClicked()
     showMembers();
 }
 
+// The three texts as plane x, y, h, through the working parameters to WGS-84 (radians, metres).
+void CSetBase::planeTextsToWgs84(double& latRad, double& lonRad, double& height) const
+{
+    CConvert convert;
+    convert.LocalPlaneToWgs84(leadingDouble(m_strCoord1), leadingDouble(m_strCoord2), leadingDouble(m_strCoord3),
+                              m_host.WorkingConvertPar(), &latRad, &lonRad, &height);
+}
+
 void CSetBase::OnGeodeticClicked()
 {
     const int was = m_nCoordType;
     readControls();
     if (was != kPlane)
         return;
-    CConvert convert;
     double lat = 0, lon = 0, h = 0;
-    convert.LocalPlaneToWgs84(leadingDouble(m_strCoord1), leadingDouble(m_strCoord2), leadingDouble(m_strCoord3),
-                              m_host.WorkingConvertPar(), &lat, &lon, &h);
+    planeTextsToWgs84(lat, lon, h);
     m_strCoord1 = fixed(radiansToPacked(lat), 8);
     m_strCoord2 = fixed(radiansToPacked(lon), 8);
     m_strCoord3 = fixed(h, 3);
@@ -261,10 +267,8 @@ void CSetBase::accept()
         request.longitude = packedToDegrees(leadingDouble(m_strCoord2));
         request.height = leadingDouble(m_strCoord3);
     } else {
-        CConvert convert;
         double lat = 0, lon = 0, h = 0;
-        convert.LocalPlaneToWgs84(leadingDouble(m_strCoord1), leadingDouble(m_strCoord2), leadingDouble(m_strCoord3),
-                                  m_host.WorkingConvertPar(), &lat, &lon, &h);
+        planeTextsToWgs84(lat, lon, h);
         request.latitude = lat * kRadiansToDegrees;
         request.longitude = lon * kRadiansToDegrees;
         request.height = h;

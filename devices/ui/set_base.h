@@ -51,6 +51,7 @@ private:
     void OnPlaneClicked();
     void OnGeodeticClicked();
     void setLabels();
+    void planeTextsToWgs84(double& latRad, double& lonRad, double& height) const;
     void setReadingControls(bool reading);
     QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);

@@ -60,7 +60,7 @@ CMainFrame::CMainFrame(const std::filesystem::path& programFolder, const std::fi
     InitCoordParDefaults(m_CoordPar);
     m_SurveyFileSave.SetMessageSink([](const std::string& text) { ShowPromptMessage(text, 2); });
 
-    m_arrBeaconStations = shell::BuiltInBeaconStations();
+    m_arrBeaconStations = BuildBeaconStationTable();
     m_szProgramFolder = programFolder;
     ReadProgramSettings();
 

@@ -17,7 +17,7 @@
 #include "platform/messages.h"
 #include "project/project_frame_data.h"
 #include "project/survey_file_save.h"
-#include "shell/beacon_stations.h"
+#include "devices/beacon_station.h"
 #include "shell/frame_rules.h"
 #include "shell/language_manager.h"
 #include "shell/program_settings.h"

@@ -34,9 +34,10 @@ TEST(ReceiverLogs, ProprietaryDecoderTakesNoStandardSentence)
                 // Only the words of the proprietary table may be taken; a standard word never is.
                 CGpsData extra;
                 const int extraKind = extra.ParseExtraSentence(line);
-                if (extraKind != 0)
+                if (extraKind != 0) {
                     EXPECT_TRUE(line.find("HDT") != std::string_view::npos || line.find("$P") != std::string_view::npos)
                         << entry.path().filename() << ": " << line;
+                }
             }
         }
         // The whole decoder's standard blocks are those of the standard decoder alone.

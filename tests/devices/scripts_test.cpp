@@ -107,8 +107,9 @@ TEST(ScriptLine, ScriptsOnAPort)
         pauses.clear();
         EXPECT_TRUE(devices::SendScript(port, tables.GpsDeviceAt(c.model)->arrCommand, sleep));
         EXPECT_EQ(pty.drain(150), c.expected) << c.model;
-        if (c.model == 4)
+        if (c.model == 4) {
             EXPECT_EQ(pauses, (std::vector<int>{500, 500}));
+        }
     }
 
     const std::vector<std::string> user = {"DELAY:20", "log gpgga", "BASE: fix position 1 2 3", "HEX:0D 0A"};

@@ -26,11 +26,11 @@ TEST(MainFrame, StartsWithItsDefaults)
     EXPECT_EQ(g_pMainFrame, frame.get());
     EXPECT_EQ(frame->m_szSoftVersion, "2014.08.08");
     ASSERT_EQ(frame->m_arrBeaconStations.size(), 22u);
-    EXPECT_EQ(frame->m_arrBeaconStations[0].szStation, "自动");
-    EXPECT_FLOAT_EQ(frame->m_arrBeaconStations[0].fFrequency, 283.5f);
-    EXPECT_EQ(frame->m_arrBeaconStations[1].szStation, "自定义");
-    EXPECT_FLOAT_EQ(frame->m_arrBeaconStations[1].fFrequency, 0.0f);
-    EXPECT_EQ(frame->m_arrBeaconStations[21].szStation, "福建镇海角");
+    EXPECT_EQ(frame->m_arrBeaconStations[0].strName, "自动");
+    EXPECT_FLOAT_EQ(frame->m_arrBeaconStations[0].fFreq, 283.5f);
+    EXPECT_EQ(frame->m_arrBeaconStations[1].strName, "自定义");
+    EXPECT_FLOAT_EQ(frame->m_arrBeaconStations[1].fFreq, 0.0f);
+    EXPECT_EQ(frame->m_arrBeaconStations[21].strName, "福建镇海角");
     EXPECT_TRUE(frame->m_szProjectFolder.empty());
     EXPECT_TRUE(frame->m_szProjectFileName.empty());
     EXPECT_EQ(frame->m_nSpeedUnit, 1);

@@ -289,11 +289,13 @@ void CEchoDeviceCtrl::ParsePulse(const char* message, std::size_t length, bool b
     else
         ParsePulseText(message);
 
-    m_pulse.setSecond(0, static_cast<std::uint16_t>(toI16(double(DepthOffset) * 100.0)));
+    // Single-precision products, as the record's centimetres have always been computed: -0.12 m
+    // is -12 cm, not the -11 that the double product of the float would truncate to.
+    m_pulse.setSecond(0, static_cast<std::uint16_t>(toI16(DepthOffset * 100.0f)));
     CurrentDepth = m_pulse.first(0) / 100.0f + DepthOffset;
     if (Options().VirtualDepth) {
         CurrentDepth += float(Options().VirtualDelta);
-        m_pulse.setFirst(0, toU16(double(CurrentDepth) * 100.0));
+        m_pulse.setFirst(0, toU16(CurrentDepth * 100.0f));
     }
 
     if (m_pulses.size() >= kMaxPendingPulses) {
@@ -437,8 +439,15 @@ int CEchoDeviceCtrl::SendAuto(bool wait)
         return 0;
     }
     AutoMode = 0;
+    // The parameters may come in the same read as the acceptance; the wait for ESOK would then
+    // swallow them, so ReplyFlags tells whether they are already here.
+    ReplyFlags &= ~reply::ESAUTO;
     if (!SendAndWait(text.data(), text.size()))
         return 0;
+    if (ReplyFlags & reply::ESAUTO) {
+        AutoMode = 1;
+        return 1;
+    }
     for (int i = 0; i < 20; ++i) {
         const int r = WaitReply(reply::ESAUTO);
         if (r == 1) {

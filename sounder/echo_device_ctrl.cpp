@@ -1,6 +1,7 @@
 #include "sounder/echo_device_ctrl.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -179,102 +180,70 @@ void CEchoDeviceCtrl::ParseGrade(const char* message)
         platform::sendMessage(m_gradeReceiver, WM_RANGE_GRADE, 0, RangeGrade);
 }
 
-void CEchoDeviceCtrl::ParseSurvey(const char* message)
-{
-    Fields fields(message);
-    std::string f;
-    if (!fields.next(f)) return;
-    Seagauge = floatField(f, 0.0f);
-    if (!fields.next(f)) return;
-    SoundSpeed = floatField(f, 0.0f);
-    if (!fields.next(f)) return;
-    MinAdepth = floatField(f, 0.0f);
-    if (!fields.next(f)) return;
-    MaxAdepth = intField(f, 999);
-    if (!fields.next(f)) return;
-    LightAlarmType = intField(f, 0);
-}
+// The fields of the group replies, in their order on the wire. A present but empty field stores
+// `empty`; with the fix option a field with a range is clamped into it.
+struct CEchoDeviceCtrl::ReplyField {
+    float CEchoDeviceCtrl::*real = nullptr;
+    int CEchoDeviceCtrl::*whole = nullptr;
+    double empty = 0.0;
+    double low = 0.0;
+    double high = 0.0; // low == high: no range
+    bool asFlag = false; // stored as 1 when non-zero
+};
 
-void CEchoDeviceCtrl::ParseTransmit(const char* message)
+namespace {
+using F = CEchoDeviceCtrl;
+const F::ReplyField kPulseWidth{&F::PulseWidth, nullptr, 0.0, 0.01, 1.2};
+const F::ReplyField kClearWidth{&F::ClearWidth, nullptr, 0.0, 0.2, 58.4};
+const F::ReplyField kGain{nullptr, &F::Gain, 0.0, 1, 7};
+const F::ReplyField kThreshold{nullptr, &F::ThresholdEcho, 0.0, 1, 5};
+const F::ReplyField kTvgCurve{nullptr, &F::TVGCurve, 0.0, 0, 30};
+const F::ReplyField kLimitation{&F::LimitationEcho, nullptr, 0.0, 0.0, 0.5};
+
+const F::ReplyField kSurveyFields[] = {
+    {&F::Seagauge}, {&F::SoundSpeed}, {&F::MinAdepth}, {nullptr, &F::MaxAdepth, 999.0}, {nullptr, &F::LightAlarmType}};
+const F::ReplyField kTransmitFields[] = {kPulseWidth, kClearWidth, {nullptr, &F::PowerType}};
+const F::ReplyField kSensitivityFields[] = {kGain, kThreshold, {nullptr, &F::SurveyMode}, kTvgCurve};
+const F::ReplyField kFilterFields[] = {kLimitation, {nullptr, &F::StartGain}};
+const F::ReplyField kAutoFields[] = {kPulseWidth, kClearWidth, {nullptr, &F::StartGain, 0.0, 0, 40},
+                                     kGain,       kThreshold,  kLimitation,
+                                     {nullptr, &F::SurveyMode, 0.0, 0, 0, true}, kTvgCurve};
+} // namespace
+
+void CEchoDeviceCtrl::ParseFields(const char* message, std::span<const ReplyField> table)
 {
     const bool fix = fixPara();
     Fields fields(message);
     std::string f;
-    if (!fields.next(f)) return;
-    PulseWidth = floatField(f, 0.0f);
-    if (fix) PulseWidth = clampTo(PulseWidth, 0.01f, 1.2f);
-    if (!fields.next(f)) return;
-    ClearWidth = floatField(f, 0.0f);
-    if (fix) ClearWidth = clampTo(ClearWidth, 0.2f, 58.4f);
-    if (!fields.next(f)) return;
-    PowerType = intField(f, 0);
+    for (const ReplyField& field : table) {
+        if (!fields.next(f))
+            return;
+        const bool clamp = fix && field.low != field.high;
+        if (field.real) {
+            float value = floatField(f, float(field.empty));
+            this->*field.real = clamp ? clampTo(value, float(field.low), float(field.high)) : value;
+        } else {
+            int value = intField(f, int(field.empty));
+            if (field.asFlag)
+                value = value != 0 ? 1 : 0;
+            this->*field.whole = clamp ? clampTo(value, int(field.low), int(field.high)) : value;
+        }
+    }
 }
 
-void CEchoDeviceCtrl::ParseSensitivity(const char* message)
-{
-    const bool fix = fixPara();
-    Fields fields(message);
-    std::string f;
-    if (!fields.next(f)) return;
-    Gain = intField(f, 0);
-    if (fix) Gain = clampTo(Gain, 1, 7);
-    if (!fields.next(f)) return;
-    ThresholdEcho = intField(f, 0);
-    if (fix) ThresholdEcho = clampTo(ThresholdEcho, 1, 5);
-    if (!fields.next(f)) return;
-    SurveyMode = intField(f, 0);
-    if (!fields.next(f)) return;
-    TVGCurve = intField(f, 0);
-    if (fix) TVGCurve = clampTo(TVGCurve, 0, 30);
-}
-
-void CEchoDeviceCtrl::ParseFilter(const char* message)
-{
-    const bool fix = fixPara();
-    Fields fields(message);
-    std::string f;
-    if (!fields.next(f)) return;
-    LimitationEcho = floatField(f, 0.0f);
-    if (fix) LimitationEcho = clampTo(LimitationEcho, 0.0f, 0.5f);
-    if (!fields.next(f)) return;
-    StartGain = intField(f, 0);
-}
+void CEchoDeviceCtrl::ParseSurvey(const char* message) { ParseFields(message, kSurveyFields); }
+void CEchoDeviceCtrl::ParseTransmit(const char* message) { ParseFields(message, kTransmitFields); }
+void CEchoDeviceCtrl::ParseSensitivity(const char* message) { ParseFields(message, kSensitivityFields); }
+void CEchoDeviceCtrl::ParseFilter(const char* message) { ParseFields(message, kFilterFields); }
 
 void CEchoDeviceCtrl::ParseAuto(const char* message)
 {
-    const bool fix = fixPara();
-    Fields fields(message);
-    std::string f;
-    [&] {
-        if (!fields.next(f)) return;
-        PulseWidth = floatField(f, 0.0f);
-        if (fix) PulseWidth = clampTo(PulseWidth, 0.01f, 1.2f);
-        if (!fields.next(f)) return;
-        ClearWidth = floatField(f, 0.0f);
-        if (fix) ClearWidth = clampTo(ClearWidth, 0.2f, 58.4f);
-        if (!fields.next(f)) return;
-        StartGain = intField(f, 0);
-        if (fix) StartGain = clampTo(StartGain, 0, 40);
-        if (!fields.next(f)) return;
-        Gain = intField(f, 0);
-        if (fix) Gain = clampTo(Gain, 1, 7);
-        if (!fields.next(f)) return;
-        ThresholdEcho = intField(f, 0);
-        if (fix) ThresholdEcho = clampTo(ThresholdEcho, 1, 5);
-        if (!fields.next(f)) return;
-        LimitationEcho = floatField(f, 0.0f);
-        if (fix) LimitationEcho = clampTo(LimitationEcho, 0.0f, 0.5f);
-        if (!fields.next(f)) return;
-        SurveyMode = intField(f, 0) != 0 ? 1 : 0;
-        if (!fields.next(f)) return;
-        TVGCurve = intField(f, 0);
-        if (fix) TVGCurve = clampTo(TVGCurve, 0, 30);
-    }();
+    ParseFields(message, kAutoFields);
     AutoMode = 1;
     LogModeLine();
-    LogFilter();
-    LogSensitivity();
-    LogTransmit();
+    LogGroup(kFilterLine);
+    LogGroup(kSensitivityLine);
+    LogGroup(kTransmitLine);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,9 +267,13 @@ void CEchoDeviceCtrl::ParsePulse(const char* message, std::size_t length, bool b
         m_pulse.setFirst(0, toU16(CurrentDepth * 100.0f));
     }
 
-    if (m_pulses.size() >= kMaxPendingPulses) {
-        m_pulses.pop_front();
+    if (PendingPulses() >= kMaxPendingPulses) {
+        ++m_taken;
         ++m_droppedPulses;
+    }
+    if (m_taken > 0 && m_taken >= m_pulses.size() / 2) {
+        m_pulses.erase(m_pulses.begin(), m_pulses.begin() + std::ptrdiff_t(m_taken));
+        m_taken = 0;
     }
     m_pulses.push_back({m_pulse, CurrentDepth});
 }
@@ -374,11 +347,14 @@ void CEchoDeviceCtrl::reportOnce(const std::string& text, int kind, const char* 
 
 bool CEchoDeviceCtrl::TakePulse(CESPulse& record, float& depth)
 {
-    if (m_pulses.empty())
+    if (m_taken >= m_pulses.size())
         return false;
-    record = m_pulses.front().record;
-    depth = m_pulses.front().depth;
-    m_pulses.pop_front();
+    record = m_pulses[m_taken].record;
+    depth = m_pulses[m_taken].depth;
+    if (++m_taken == m_pulses.size()) {
+        m_pulses.clear();
+        m_taken = 0;
+    }
     return true;
 }
 
@@ -405,7 +381,7 @@ int CEchoDeviceCtrl::WaitReply(unsigned mask)
     }
     // Pulses cut while waiting are queued for the view; make sure it hears of them even when the
     // line stays quiet from now on.
-    if (!m_pulses.empty())
+    if (PendingPulses() > 0)
         NotifyOwner();
     return result;
 }
@@ -515,36 +491,38 @@ int CEchoDeviceCtrl::SetCompare(int value, bool on)
     return sendText(format("$set,ESCOMP,%d,%d\r\n", value, on ? 1 : 0));
 }
 
+int CEchoDeviceCtrl::queryGroup(const char* word, unsigned flag, bool wait)
+{
+    SendLog(word);
+    return wait && WaitReply(flag) == 1 ? 1 : 0;
+}
+
 int CEchoDeviceCtrl::QuerySurvey(SurveyGroup& group, bool wait)
 {
-    SendLog("ESSURV");
-    const int r = wait ? WaitReply(reply::ESSURV) : 0;
+    const int r = queryGroup("ESSURV", reply::ESSURV, wait);
     GetSurvey(group);
-    return r == 1 ? 1 : 0;
+    return r;
 }
 
 int CEchoDeviceCtrl::QueryTransmit(TransmitGroup& group, bool wait)
 {
-    SendLog("ESTRAN");
-    const int r = wait ? WaitReply(reply::ESTRAN) : 0;
+    const int r = queryGroup("ESTRAN", reply::ESTRAN, wait);
     GetTransmit(group);
-    return r == 1 ? 1 : 0;
+    return r;
 }
 
 int CEchoDeviceCtrl::QuerySensitivity(SensitivityGroup& group, bool wait)
 {
-    SendLog("ESSENS");
-    const int r = wait ? WaitReply(reply::ESSENS) : 0;
+    const int r = queryGroup("ESSENS", reply::ESSENS, wait);
     GetSensitivity(group);
-    return r == 1 ? 1 : 0;
+    return r;
 }
 
 int CEchoDeviceCtrl::QueryFilter(FilterGroup& group, bool wait)
 {
-    SendLog("ESFILT");
-    const int r = wait ? WaitReply(reply::ESFILT) : 0;
+    const int r = queryGroup("ESFILT", reply::ESFILT, wait);
     GetFilter(group);
-    return r == 1 ? 1 : 0;
+    return r;
 }
 
 int CEchoDeviceCtrl::QueryDeviceInfo(SounderInfo& info, bool wait)
@@ -625,7 +603,7 @@ int CEchoDeviceCtrl::ApplySurvey(const SurveyGroup& g, bool wait)
     SoundSpeed = g.SoundSpeed;
     MinAdepth = g.MinAdepth;
     MaxAdepth = g.MaxAdepth;
-    LogSurvey();
+    LogGroup(kSurveyLine);
     return SetSurvey(wait);
 }
 
@@ -634,7 +612,7 @@ int CEchoDeviceCtrl::ApplyTransmit(const TransmitGroup& g, bool wait)
     PulseWidth = g.PulseWidth;
     ClearWidth = g.ClearWidth;
     PowerType = g.PowerType;
-    LogTransmit();
+    LogGroup(kTransmitLine);
     return SetTransmit(wait);
 }
 
@@ -644,7 +622,7 @@ int CEchoDeviceCtrl::ApplySensitivity(const SensitivityGroup& g, bool wait)
     ThresholdEcho = g.ThresholdEcho;
     SurveyMode = g.SurveyMode;
     TVGCurve = g.TVGCurve;
-    LogSensitivity();
+    LogGroup(kSensitivityLine);
     return SetSensitivity(wait);
 }
 
@@ -652,7 +630,7 @@ int CEchoDeviceCtrl::ApplyFilter(const FilterGroup& g, bool wait)
 {
     LimitationEcho = g.LimitationEcho;
     StartGain = g.StartGain;
-    LogFilter();
+    LogGroup(kFilterLine);
     return SetFilter(wait);
 }
 
@@ -671,37 +649,19 @@ void CEchoDeviceCtrl::DescribeParamRecord(const SounderParams& p, std::string& s
     filter = format(filterFormat.c_str(), p.limitation, p.startGain);
 }
 
-void CEchoDeviceCtrl::DescribeSurvey(std::string& out) const
+std::string CEchoDeviceCtrl::describeLine(int line) const
 {
     SounderParams p;
     GetParams(p);
-    std::string unused;
-    DescribeParamRecord(p, out, unused, unused, unused);
+    std::array<std::string, 4> lines;
+    DescribeParamRecord(p, lines[0], lines[1], lines[2], lines[3]);
+    return lines[std::size_t(line)];
 }
 
-void CEchoDeviceCtrl::DescribeTransmit(std::string& out) const
-{
-    SounderParams p;
-    GetParams(p);
-    std::string unused;
-    DescribeParamRecord(p, unused, out, unused, unused);
-}
-
-void CEchoDeviceCtrl::DescribeSensitivity(std::string& out) const
-{
-    SounderParams p;
-    GetParams(p);
-    std::string unused;
-    DescribeParamRecord(p, unused, unused, out, unused);
-}
-
-void CEchoDeviceCtrl::DescribeFilter(std::string& out) const
-{
-    SounderParams p;
-    GetParams(p);
-    std::string unused;
-    DescribeParamRecord(p, unused, unused, unused, out);
-}
+void CEchoDeviceCtrl::DescribeSurvey(std::string& out) const { out = describeLine(kSurveyLine); }
+void CEchoDeviceCtrl::DescribeTransmit(std::string& out) const { out = describeLine(kTransmitLine); }
+void CEchoDeviceCtrl::DescribeSensitivity(std::string& out) const { out = describeLine(kSensitivityLine); }
+void CEchoDeviceCtrl::DescribeFilter(std::string& out) const { out = describeLine(kFilterLine); }
 
 float CEchoDeviceCtrl::BlankingDepthOf(const SounderParams& p)
 {
@@ -773,42 +733,20 @@ void CEchoDeviceCtrl::LogModeLine()
     LogLine(LoadString(AutoMode == 1 ? ids::ModeAutoLine : ids::ModeManualLine));
 }
 
-void CEchoDeviceCtrl::LogSurvey()
+void CEchoDeviceCtrl::LogGroup(int line)
 {
-    std::string s;
-    DescribeSurvey(s);
-    LogLine(s);
-}
-
-void CEchoDeviceCtrl::LogTransmit()
-{
-    std::string s;
-    DescribeTransmit(s);
-    LogLine(s);
-}
-
-void CEchoDeviceCtrl::LogSensitivity()
-{
-    std::string s;
-    DescribeSensitivity(s);
-    LogLine(s);
-}
-
-void CEchoDeviceCtrl::LogFilter()
-{
-    std::string s;
-    DescribeFilter(s);
-    LogLine(s);
+    if (logging())
+        LogLine(describeLine(line));
 }
 
 void CEchoDeviceCtrl::LogAllParams()
 {
     LogHeader();
-    LogSurvey();
+    LogGroup(kSurveyLine);
     LogModeLine();
-    LogFilter();
-    LogSensitivity();
-    LogTransmit();
+    LogGroup(kFilterLine);
+    LogGroup(kSensitivityLine);
+    LogGroup(kTransmitLine);
 }
 
 // ---------------------------------------------------------------------------------------------

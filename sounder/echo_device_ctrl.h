@@ -6,9 +6,10 @@
 // them (TakePulse), so several pulses cut in one pass, or pulses that arrive while a command waits
 // for its reply, are all kept.
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "sounder/es_pulse.h"
@@ -82,7 +83,7 @@ public:
 
     // The oldest pulse record not yet taken, with the depth parsed from it; false when none waits.
     bool TakePulse(CESPulse& record, float& depth);
-    std::size_t PendingPulses() const { return m_pulses.size(); }
+    std::size_t PendingPulses() const { return m_pulses.size() - m_taken; }
     // Records kept for the view at most; beyond it the oldest are dropped (and counted).
     static constexpr std::size_t kMaxPendingPulses = 4096;
     std::size_t DroppedPulses() const { return m_droppedPulses; }
@@ -162,6 +163,16 @@ private:
     void ParseDepth(const char* message);
     void ParsePulse(const char* message, std::size_t length, bool binary);
     void ParseGrade(const char* message);
+public:
+    struct ReplyField;
+
+private:
+    void ParseFields(const char* message, std::span<const ReplyField> fields);
+    int queryGroup(const char* word, unsigned flag, bool wait);
+    // The four description lines, in the order of DescribeParamRecord.
+    enum DescriptionLine { kSurveyLine, kTransmitLine, kSensitivityLine, kFilterLine };
+    std::string describeLine(int line) const;
+    void LogGroup(int line);
     void ParseSurvey(const char* message);
     void ParseTransmit(const char* message);
     void ParseSensitivity(const char* message);
@@ -174,10 +185,6 @@ private:
     void LogHeader();
     void LogLine(const std::string& description);
     void LogModeLine();
-    void LogSurvey();
-    void LogTransmit();
-    void LogSensitivity();
-    void LogFilter();
     bool logging() const { return !m_logPath.empty() && m_logging; }
 
     SounderInfo m_info;
@@ -186,7 +193,10 @@ private:
         CESPulse record;
         float depth;
     };
-    std::deque<PendingPulse> m_pulses;
+    // Records not yet taken start at m_taken; the vector keeps its capacity, so the steady state
+    // allocates nothing.
+    std::vector<PendingPulse> m_pulses;
+    std::size_t m_taken = 0;
     std::size_t m_droppedPulses = 0;
     platform::HWND m_gradeReceiver;
     ReportSink m_report;

@@ -31,6 +31,13 @@ constexpr PortSection kPortSections[] = {
 
 const char* flagText(int on) { return on ? "1" : "0"; }
 
+// The parameter log beside a pulse file: its name with ".txt" appended.
+std::filesystem::path companionLog(std::filesystem::path path)
+{
+    path += ".txt";
+    return path;
+}
+
 } // namespace
 
 CFathomixDoc::CFathomixDoc(std::filesystem::path folder) : m_folder(folder.empty() ? GetProgramFolder() : folder)
@@ -209,9 +216,7 @@ bool CFathomixDoc::BeginRecordFile(const std::filesystem::path& path)
     if (!m_store.Open(path, true))
         return false;
     m_path = path;
-    std::filesystem::path log = path;
-    log += ".txt";
-    m_echo.SetParamLogFile(log, true);
+    m_echo.SetParamLogFile(companionLog(path), true);
     CESPulse info;
     info.setKind(CESPulse::kFileInfo);
     info.setWord32(1, 1);
@@ -232,9 +237,7 @@ bool CFathomixDoc::OpenForReplay(const std::filesystem::path& path)
     if (!m_store.Open(path, false))
         return false;
     m_path = path;
-    std::filesystem::path log = path;
-    log += ".txt";
-    m_echo.SetParamLogFile(log, false);
+    m_echo.SetParamLogFile(companionLog(path), false);
     for (std::int64_t i = 0; i < m_store.GetCount(); ++i)
         if (const CESPulse* r = m_store.GetRecord(i))
             m_index.IndexRecord(*r, i);

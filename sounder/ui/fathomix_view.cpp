@@ -6,9 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 #include <ctime>
 
 #include "platform/registry.h"
@@ -56,6 +58,16 @@ QString timeOfDay()
 }
 
 } // namespace
+
+QString CommandLabel(unsigned id)
+{
+    QString text = qs(LoadString(int(id)));
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    text.remove(QLatin1Char('&'));
+    if (text.endsWith(QLatin1String("...")))
+        text.chop(3);
+    return text;
+}
 
 CTraButton* FindButton(const std::vector<std::pair<unsigned, CTraButton*>>& buttons, unsigned id)
 {
@@ -157,12 +169,16 @@ CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* p
     m_gainSlider->setPageStep(1);
     m_gainSlider->setTickInterval(1);
     m_gainSlider->setTickPosition(QSlider::TicksBelow);
-    side->addWidget(m_pulseSlider);
-    side->addWidget(m_gainSlider);
-    m_paramLabel = new QLabel(this);
-    m_paramLabel->setWordWrap(true);
-    m_paramLabel->setMaximumWidth(200);
-    side->addWidget(m_paramLabel);
+    m_pulseText = new QLabel(this);
+    m_gainText = new QLabel(this);
+    for (auto [slider, label] : {std::pair{m_pulseSlider, m_pulseText}, std::pair{m_gainSlider, m_gainText}}) {
+        auto* sliderRow = new QHBoxLayout;
+        sliderRow->addWidget(slider, 1);
+        label->setMinimumWidth(56);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        sliderRow->addWidget(label);
+        side->addLayout(sliderRow);
+    }
 
     auto* grid = new QGridLayout;
     const unsigned ids[] = {cmd::Open,  cmd::Auto,   cmd::Manual,   cmd::Mark, cmd::Record,  cmd::Deeper, cmd::Shallower,
@@ -170,7 +186,7 @@ CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* p
     int row = 0;
     int column = 0;
     for (unsigned id : ids) {
-        auto* button = new CTraButton(qs(LoadString(int(id))), this);
+        auto* button = new CTraButton(CommandLabel(id), this);
         button->LoadImages(strips::Button, 82, 0);
         button->setFixedSize(82, 30);
         button->setObjectName(QStringLiteral("button%1").arg(id));
@@ -252,6 +268,18 @@ void CFathomixView::OnInitialUpdate()
         m_virtualTimer->start();
     m_noteTimer->start();
     ShowDepth(0.0f);
+    UpdateParamDisplay();
+}
+
+// Placeholder of the parameter read-out (a later change brings the gain and pulse-length
+// commands): the sliders and their texts show the sounder's current pulse width and gain.
+void CFathomixView::UpdateParamDisplay()
+{
+    const CEchoDeviceCtrl& echo = m_doc.Echo();
+    m_pulseSlider->setValue(std::clamp(int(std::lround(echo.PulseWidth * 10)), 0, 12));
+    m_gainSlider->setValue(std::clamp(echo.Gain, 1, 7));
+    m_pulseText->setText(QStringLiteral("%1ms").arg(double(echo.PulseWidth), 0, 'f', 2));
+    m_gainText->setText(QString::number(echo.Gain));
 }
 
 platform::LRESULT CFathomixView::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
@@ -332,12 +360,11 @@ void CFathomixView::OnSounderData()
     }
     if (flags & reply::ESAUTO) {
         flags &= ~reply::ESAUTO;
+        UpdateParamDisplay();
         platform::postMessage(m_frame, WM_BLANKING_DEPTH, 0, 0);
     }
-    flags &= ~(reply::ESTRAN | reply::ESSENS);
-    m_paramLabel->setText(QStringLiteral("%1 ms / %2").arg(echo.PulseWidth, 0, 'f', 2).arg(echo.Gain));
-    m_pulseSlider->setValue(int(echo.PulseWidth * 10));
-    m_gainSlider->setValue(echo.Gain);
+    if (flags & (reply::ESTRAN | reply::ESSENS))
+        UpdateParamDisplay();
     m_guard = false;
 }
 
@@ -396,11 +423,7 @@ void CFathomixView::OnNewRecord(const CESPulse* record)
 void CFathomixView::EndRecordingForFullFile()
 {
     const std::string reason = m_doc.Store().LastError();
-    m_doc.Echo().StopParamLog();
-    ChangeRunState(kIdle);
-    g_bRecording = false;
-    m_diskTimer->stop();
-    m_markTimer->stop();
+    StopRecording();
     UpdateButtons();
     UpdateTitle();
     QTimer::singleShot(0, [text = qs(format(LoadString(ids::RecordingStopped).c_str(), reason.c_str()))] {
@@ -567,14 +590,19 @@ void CFathomixView::OnRecord()
         m_diskTimer->start();
         CheckDisk();
     } else {
-        m_doc.Echo().StopParamLog();
-        ChangeRunState(kIdle);
-        g_bRecording = false;
-        m_diskTimer->stop();
-        m_markTimer->stop();
+        StopRecording();
     }
     UpdateButtons();
     UpdateTitle();
+}
+
+void CFathomixView::StopRecording()
+{
+    m_doc.Echo().StopParamLog();
+    ChangeRunState(kIdle);
+    g_bRecording = false;
+    m_diskTimer->stop();
+    m_markTimer->stop();
 }
 
 void CFathomixView::ChangeRunState(int state)

@@ -117,6 +117,7 @@ signals:
 private:
     bool NewRecordFile();
     void EndRecordingForFullFile();
+    void StopRecording();
     void HandlePulse(const CESPulse& record, float depth);
     void ShowDepth(float depth);
     void OnMarkPortData(CMarkCtrl& mark);
@@ -126,6 +127,7 @@ private:
     void ReplayStep();
     void CheckDisk();
     void UpdateButtons();
+    void UpdateParamDisplay();
     void ShowControlGroup(bool control);
     void UpdateTitle();
     void command(unsigned id);
@@ -135,7 +137,8 @@ private:
     FileChooser m_chooseFile;
     QLabel* m_depthLabel;
     QLabel* m_unitLabel;
-    QLabel* m_paramLabel;
+    QLabel* m_pulseText;
+    QLabel* m_gainText;
     QSlider* m_pulseSlider;
     QSlider* m_gainSlider;
     CPulsePicBox* m_echogram;
@@ -155,6 +158,9 @@ private:
     QString m_depthText = QStringLiteral("0.00");
     QString m_unitText;
 };
+
+// A command's menu text as a button label: without its mnemonic and without the dots of a dialog.
+QString CommandLabel(unsigned id);
 
 CTraButton* FindButton(const std::vector<std::pair<unsigned, CTraButton*>>& buttons, unsigned id);
 

@@ -121,7 +121,13 @@ CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
     UpdateTitle();
 }
 
-CMainFrame::~CMainFrame() { unregisterReceiver(); }
+CMainFrame::~CMainFrame()
+{
+    unregisterReceiver();
+    // The view ends a running replay as it goes, and must not reach back into a half-destroyed frame.
+    disconnect(m_view, nullptr, this, nullptr);
+    delete m_view;
+}
 
 QAction* CMainFrame::addCommand(QMenu* menu, int id, std::function<void()> slot)
 {
@@ -232,7 +238,7 @@ void CMainFrame::BuildMenu()
     m_controlBar->clear();
     m_replayBar->clear();
     auto barButton = [this, route](QToolBar* bar, int id) {
-        QAction* a = bar->addAction(text(id));
+        QAction* a = bar->addAction(CommandLabel(unsigned(id)));
         connect(a, &QAction::triggered, this, route(id));
     };
     barButton(m_fileBar, 57601);

@@ -237,3 +237,23 @@ TEST(RecordText, TextsStayInsideTheirField)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Pulses, QueueKeepsTheNewestWhenTheViewFallsFarBehind)
+{
+    const std::size_t total = CEchoDeviceCtrl::kMaxPendingPulses + 4;
+    for (std::size_t n = 0; n < total; ++n) {
+        const std::string m = textPulse(int(n % 60000), {});
+        echo.OnGetData(m.data(), m.size());
+        echo.ApartMsg();
+    }
+    EXPECT_EQ(echo.PendingPulses(), CEchoDeviceCtrl::kMaxPendingPulses);
+    EXPECT_EQ(echo.DroppedPulses(), 4u);
+    CESPulse r;
+    float depth = 0;
+    ASSERT_TRUE(echo.TakePulse(r, depth));
+    EXPECT_EQ(r.first(0), 4u);
+}
+
+} // namespace

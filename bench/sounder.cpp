@@ -78,6 +78,26 @@ void runPipeline(benchmark::State& state, std::string (*make)(int))
 void BM_TextPulsesToFile(benchmark::State& state) { runPipeline(state, textPulse); }
 void BM_BinaryPulsesToFile(benchmark::State& state) { runPipeline(state, binaryPulse); }
 
+// Parsing alone, to tell it apart from the file.
+void BM_TextPulsesParsed(benchmark::State& state)
+{
+    std::string burst;
+    for (int n = 0; n < 7; ++n)
+        burst += textPulse(n);
+    CEchoDeviceCtrl echo;
+    CESPulse record;
+    float depth = 0;
+    std::int64_t pulses = 0;
+    for (auto _ : state) {
+        echo.OnGetData(burst.data(), burst.size());
+        benchmark::DoNotOptimize(echo.ApartMsg());
+        while (echo.TakePulse(record, depth))
+            ++pulses;
+    }
+    state.SetItemsProcessed(pulses);
+}
+
+BENCHMARK(BM_TextPulsesParsed);
 BENCHMARK(BM_TextPulsesToFile);
 BENCHMARK(BM_BinaryPulsesToFile);
 

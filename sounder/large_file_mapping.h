@@ -124,7 +124,7 @@ public:
     // Flushes and unmaps the view and closes the file; the count stays as it was.
     void Close()
     {
-        unmap();
+        unmap(MS_SYNC);
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
@@ -196,12 +196,13 @@ private:
         return m_view + within;
     }
 
-    void unmap()
+    // Moving on to another window starts writing the old one back; closing waits for it.
+    void unmap(int flush = MS_ASYNC)
     {
         if (!m_view)
             return;
         if (m_writable)
-            ::msync(m_view, std::size_t(m_viewLength), MS_SYNC);
+            ::msync(m_view, std::size_t(m_viewLength), flush);
         ::munmap(m_view, std::size_t(m_viewLength));
         m_view = nullptr;
         m_window = -1;

@@ -180,25 +180,29 @@ CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* p
         side->addLayout(sliderRow);
     }
 
-    auto* grid = new QGridLayout;
-    const unsigned ids[] = {cmd::Open,  cmd::Auto,   cmd::Manual,   cmd::Mark, cmd::Record,  cmd::Deeper, cmd::Shallower,
-                            cmd::Pause, cmd::Speed2, cmd::Speed4,   cmd::EndReplay, cmd::Cycle, cmd::Restore, cmd::Jump};
-    int row = 0;
-    int column = 0;
-    for (unsigned id : ids) {
-        auto* button = new CTraButton(CommandLabel(id), this);
-        button->LoadImages(strips::Button, 82, 0);
-        button->setFixedSize(82, 30);
-        button->setObjectName(QStringLiteral("button%1").arg(id));
-        connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
-        m_buttons.push_back({id, button});
-        grid->addWidget(button, row, column);
-        if (++column == 2) {
-            column = 0;
-            ++row;
+    // Deeper and Shallower stay in both groups; the control group shows outside replay, the replay
+    // group during replay, in the same place.
+    const std::vector<std::vector<unsigned>> groups = {
+        {cmd::Deeper, cmd::Shallower},
+        {cmd::Open, cmd::Auto, cmd::Manual, cmd::Mark, cmd::Record},
+        {cmd::Pause, cmd::Speed2, cmd::Speed4, cmd::EndReplay, cmd::Cycle, cmd::Restore, cmd::Jump}};
+    for (const auto& group : groups) {
+        auto* box = new QWidget(this);
+        auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(0, 0, 0, 0);
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            const unsigned id = group[i];
+            auto* button = new CTraButton(CommandLabel(id), box);
+            button->LoadImages(strips::Button, 82, 0);
+            button->setFixedSize(82, 30);
+            button->setObjectName(QStringLiteral("button%1").arg(id));
+            connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
+            m_buttons.push_back({id, button});
+            grid->addWidget(button, int(i / 2), int(i % 2));
         }
+        side->addWidget(box);
+        m_groups.push_back(box);
     }
-    side->addLayout(grid);
     side->addStretch(1);
 
     auto makeTimer = [this](int interval, auto slot) {
@@ -731,12 +735,8 @@ void CFathomixView::CheckDisk()
 
 void CFathomixView::ShowControlGroup(bool control)
 {
-    const unsigned controlGroup[] = {cmd::Open, cmd::Auto, cmd::Manual, cmd::Mark, cmd::Record};
-    const unsigned replayGroup[] = {cmd::Pause, cmd::Speed2, cmd::Speed4, cmd::EndReplay, cmd::Cycle, cmd::Restore, cmd::Jump};
-    for (unsigned id : controlGroup)
-        FindButton(m_buttons, id)->setVisible(control);
-    for (unsigned id : replayGroup)
-        FindButton(m_buttons, id)->setVisible(!control);
+    m_groups[1]->setVisible(control);
+    m_groups[2]->setVisible(!control);
 }
 
 void CFathomixView::UpdateButtons()

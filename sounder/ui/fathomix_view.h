@@ -143,6 +143,7 @@ private:
     QSlider* m_gainSlider;
     CPulsePicBox* m_echogram;
     std::vector<std::pair<unsigned, CTraButton*>> m_buttons;
+    std::vector<QWidget*> m_groups; // range buttons, control group, replay group
     QTimer* m_replayTimer;
     QTimer* m_markTimer;
     QTimer* m_virtualTimer;

@@ -124,6 +124,24 @@ TEST_P(Screenshots, MainFrameAndMessageBox)
     QCoreApplication::processEvents();
     ASSERT_TRUE(frame.grab().save(dir + QStringLiteral("/main_frame_bars_%1.png").arg(suffix)));
 
+    // Replaying a small file: the replay buttons replace the control buttons.
+    const auto file = folders.root / "shot.pl1";
+    {
+        CLargeFileMapping<CESPulse> store;
+        store.Open(file, true);
+        for (int i = 0; i < 50; ++i) {
+            CESPulse r;
+            r.setKind(CESPulse::kPulse);
+            r.setFirst(0, std::uint16_t(1234 + i));
+            store.Append(r);
+        }
+    }
+    ASSERT_TRUE(doc.OpenForReplay(file));
+    platform::sendMessage(frame.hwnd(), WM_COMMAND, cmd::Replay, 0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return frame.View()->Echogram()->Columns() >= 10; }));
+    ASSERT_TRUE(frame.grab().save(dir + QStringLiteral("/main_frame_replay_%1.png").arg(suffix)));
+    platform::sendMessage(frame.hwnd(), WM_COMMAND, cmd::EndReplay, 0);
+
     CMyMessageBox box;
     box.SetMessageText(QString::fromStdString(LoadString(ids::RestartQuestion)));
     box.SetCaption(QStringLiteral("information"));

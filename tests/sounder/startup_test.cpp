@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QToolBar>
 #include <QElapsedTimer>
+#include <QAction>
+#include <QMenu>
 #include <unistd.h>
 
 #include "fixture.h"
@@ -177,6 +179,40 @@ TEST(MainFrame, ViewsBarsAndCloseGuard)
     frame.CloseWithoutAsking();
     EXPECT_FALSE(frame.isVisible());
     EXPECT_EQ(folders.boxes.size(), 1u);
+}
+
+// Triggers the menu command with the given id.
+void trigger(CMainFrame& frame, int id)
+{
+    for (QAction* a : frame.findChildren<QAction*>())
+        if (a->data().toInt() == id && !a->menu()) {
+            a->trigger();
+            return;
+        }
+    ADD_FAILURE() << "no command " << id;
+}
+
+TEST(MainFrame, LanguageChangeAsksOnceAndTakesEffectAtTheNextStart)
+{
+    testsupport::ProgramFolders folders;
+    SaveLanguage(kLanguageEnglish);
+    ApplyLanguage(LoadLanguage());
+    CFathomixDoc doc;
+    CMainFrame frame(doc);
+    frame.show();
+    trigger(frame, 32828); // English again: nothing to ask
+    EXPECT_TRUE(folders.boxes.empty());
+    folders.answer = 0;
+    trigger(frame, 32829); // Chinese, cancelled
+    ASSERT_EQ(folders.boxes.size(), 1u);
+    EXPECT_TRUE(folders.boxes[0].text.startsWith(QStringLiteral("Application need to restart")));
+    EXPECT_EQ(LoadLanguage(), kLanguageEnglish);
+    EXPECT_TRUE(frame.isVisible());
+    folders.answer = 1;
+    trigger(frame, 32829); // Chinese, confirmed: stored, and the frame closes without the exit question
+    EXPECT_EQ(LoadLanguage(), kLanguageChinese);
+    EXPECT_EQ(folders.boxes.size(), 2u);
+    EXPECT_FALSE(frame.isVisible());
 }
 
 TEST(MainFrame, HelpAndUpdaterSayPlainlyWhenMissingAndStartDetached)

@@ -713,9 +713,10 @@ void CEchoDeviceCtrl::LogHeader()
         return;
     // "%#c" is the long date and time on Windows; glibc reads '#' as a case flag, so use "%c".
     std::string fmt = LoadString(ids::LogDateFormat);
-    if (auto at = fmt.find("%#c"); at != std::string::npos)
-        fmt.replace(at, 3, "%c");
-    m_logText += "\n" + nowFormatted(fmt.c_str()) + "\n\n";
+    const std::size_t at = fmt.find("%#c");
+    if (at != std::string::npos)
+        fmt.erase(at + 1, 1);
+    m_logText.append(1, '\n').append(nowFormatted(fmt.c_str())).append(2, '\n');
 }
 
 void CEchoDeviceCtrl::LogLine(const std::string& description)

@@ -32,7 +32,7 @@ Unit current(int type) { return unitOf(type, g_unitClass.load() != 0); }
 void CUnitCtrl::SetLogicClass(int unitClass) { g_unitClass = unitClass != 0 ? 1 : 0; }
 int CUnitCtrl::GetLogicClass() { return g_unitClass; }
 
-void CUnitCtrl::GetUnitString(const std::string&, std::string& unit) { unit = current(kUnitLength).text; }
+void CUnitCtrl::GetUnitString(const std::string&, std::string& unit) { unit.assign(CLengthCtrl::UnitText(kUnitLength)); }
 
 void CLengthCtrl::GetLogicString(std::string& out, const char* fmt, double metres, int type, int)
 {

@@ -146,17 +146,53 @@ bool TextFileWriter::commit(const std::filesystem::path& path) const
 
 bool TextFileWriter::append(const std::filesystem::path& path) const
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    off_t before = ::lseek(fd, 0, SEEK_END);
-    bool ok = writeAll(fd, m_bytes) && ::fdatasync(fd) == 0;
-    int saved = errno;
-    if (!ok && before >= 0)
-        (void)!::ftruncate(fd, before); // never leave a half line behind
-    ::close(fd);
-    errno = saved;
+    int error = 0;
+    auto file = AppendFile::open(path, error);
+    bool ok = file && file->append(m_bytes, error) && file->sync();
+    if (!ok && error)
+        errno = error;
     return ok;
+}
+
+std::unique_ptr<AppendFile> AppendFile::open(const std::filesystem::path& path, int& error)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    return std::unique_ptr<AppendFile>(new AppendFile(fd));
+}
+
+AppendFile::~AppendFile()
+{
+    ::close(m_fd);
+}
+
+bool AppendFile::append(std::string_view bytes, int& error)
+{
+    const off_t before = ::lseek(m_fd, 0, SEEK_END);
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(m_fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            if (before >= 0)
+                (void)!::ftruncate(m_fd, before); // never leave a half line behind
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool AppendFile::sync()
+{
+    return ::fdatasync(m_fd) == 0;
 }
 
 std::vector<std::string_view> splitLines(std::string_view text)

@@ -5,6 +5,7 @@
 // page (GBK as Windows writes it, code page 936). This header is the one place that converts; no
 // other code in the tree calls a codec.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,25 @@ public:
 
 private:
     std::string m_bytes;
+};
+
+// A file kept open for appending: each block is either written whole or the file keeps its
+// previous length, so a record file stays readable up to its last complete line.
+class AppendFile {
+public:
+    // Opens (creating) the file; null with errno in `error` when it cannot.
+    static std::unique_ptr<AppendFile> open(const std::filesystem::path& path, int& error);
+    ~AppendFile();
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    bool append(std::string_view bytes, int& error);
+    // Hands what was appended to the disk.
+    bool sync();
+
+private:
+    explicit AppendFile(int fd) : m_fd(fd) {}
+    int m_fd;
 };
 
 // Splits a text into lines at LF, dropping a CR before it; a last line without ending is kept.

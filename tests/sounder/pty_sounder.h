@@ -1,93 +1,49 @@
 #pragma once
-// A scripted sounder on the far side of a pseudo-terminal pair. The port under test opens the slave
-// through the COMn map; the test reads and writes the master.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
+// A scripted sounder on the master side of a pseudo-terminal pair: it answers the commands the
+// program sends, while the test may send pulse messages of its own from another thread.
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
-#include "platform/serial_port.h"
+#include "pty_pair.h"
 
 namespace testsupport {
 
 class PtySounder {
 public:
-    // Maps COMn to the slave.
-    explicit PtySounder(int com)
-    {
-        char name[256] = {};
-        struct termios raw {};
-        ::cfmakeraw(&raw);
-        if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0)
-            throw std::runtime_error("openpty failed");
-        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
-        m_path = name;
-        platform::SerialPortMap::instance().setPath(com, m_path);
-    }
-    ~PtySounder()
-    {
-        stopScript();
-        ::close(m_master);
-        ::close(m_slave);
-    }
+    explicit PtySounder(int com) : m_pty(com) {}
+    ~PtySounder() { stopScript(); }
 
-    const std::string& path() const { return m_path; }
+    bool ok() const { return m_pty.ok(); }
 
     void write(const std::string& bytes)
     {
         std::lock_guard lock(m_writeMutex);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
-            if (n > 0)
-                done += std::size_t(n);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        m_pty.send(bytes);
     }
 
-    // Whatever the port wrote within the time.
-    std::string read(int ms)
-    {
-        std::string out;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            pollfd fd{m_master, POLLIN, 0};
-            if (::poll(&fd, 1, 10) > 0) {
-                char buffer[4096];
-                const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-                if (n > 0)
-                    out.append(buffer, std::size_t(n));
-            }
-        }
-        return out;
-    }
+    // Whatever the program wrote within the time.
+    std::string read(int ms) { return m_pty.drain(ms); }
 
     // Reads until `count` CR LF lines came or the time ran out.
     std::string readLines(int count, int ms = 2000)
     {
         std::string out;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            int lines = 0;
-            for (std::size_t p = out.find("\r\n"); p != std::string::npos; p = out.find("\r\n", p + 2))
-                ++lines;
-            if (lines >= count)
-                break;
-            out += read(10);
-        }
+        auto lines = [&] {
+            int n = 0;
+            for (auto p = out.find("\r\n"); p != std::string::npos; p = out.find("\r\n", p + 2))
+                ++n;
+            return n;
+        };
+        while (lines() < count && std::chrono::steady_clock::now() < end)
+            out += m_pty.drain(10);
         return out;
     }
 
-    // Answers every command line the port sends with reply(command) (nothing when empty).
+    // Answers every command line the program sends with reply(line); an empty reply sends nothing.
     void script(std::function<std::string(const std::string&)> reply)
     {
         stopScript();
@@ -95,11 +51,10 @@ public:
         m_script = std::thread([this, reply = std::move(reply)] {
             std::string pending;
             while (!m_stop) {
-                pending += read(10);
+                pending += m_pty.drain(10);
                 for (auto lf = pending.find('\n'); lf != std::string::npos; lf = pending.find('\n')) {
-                    const std::string line = pending.substr(0, lf + 1);
+                    const std::string answer = reply(pending.substr(0, lf + 1));
                     pending.erase(0, lf + 1);
-                    const std::string answer = reply(line);
                     if (!answer.empty())
                         write(answer);
                 }
@@ -114,9 +69,7 @@ public:
     }
 
 private:
-    int m_master = -1;
-    int m_slave = -1;
-    std::string m_path;
+    PtyPair m_pty;
     std::mutex m_writeMutex;
     std::atomic<bool> m_stop{false};
     std::thread m_script;

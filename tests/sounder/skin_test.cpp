@@ -1,7 +1,6 @@
 // The image button, the message box and screenshots of the frame in both languages.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +9,7 @@
 #include "sounder/string_table.h"
 
 #include "fixture.h"
+#include "screenshot.h"
 #include "sounder/fathomix_doc.h"
 #include "sounder/language.h"
 #include "sounder/ui/fathomix_view.h"
@@ -109,8 +109,9 @@ TEST_P(Screenshots, MainFrameAndMessageBox)
     const int language = GetParam();
     ApplyLanguage(language);
     const QString suffix = language == kLanguageEnglish ? QStringLiteral("en") : QStringLiteral("zh");
-    const QString dir = QStringLiteral(FATHOMIX_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
+    auto shoot = [&](QWidget& widget, const QString& name) {
+        return !testsupport::saveScreenshot(widget, name + QLatin1Char('_') + suffix).isEmpty();
+    };
 
     CFathomixDoc doc;
     CMainFrame frame(doc);
@@ -118,11 +119,11 @@ TEST_P(Screenshots, MainFrameAndMessageBox)
     frame.show();
     frame.View()->OnInitialUpdate();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(frame.grab().save(dir + QStringLiteral("/main_frame_%1.png").arg(suffix)));
+    ASSERT_TRUE(shoot(frame, QStringLiteral("fathomix_frame")));
     frame.ShowFileBar();
     frame.ControlBar()->show();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(frame.grab().save(dir + QStringLiteral("/main_frame_bars_%1.png").arg(suffix)));
+    ASSERT_TRUE(shoot(frame, QStringLiteral("fathomix_frame_bars")));
 
     // Replaying a small file: the replay buttons replace the control buttons.
     const auto file = folders.root / "shot.pl1";
@@ -139,7 +140,7 @@ TEST_P(Screenshots, MainFrameAndMessageBox)
     ASSERT_TRUE(doc.OpenForReplay(file));
     platform::sendMessage(frame.hwnd(), WM_COMMAND, cmd::Replay, 0);
     ASSERT_TRUE(testsupport::waitFor([&] { return frame.View()->Echogram()->Columns() >= 10; }));
-    ASSERT_TRUE(frame.grab().save(dir + QStringLiteral("/main_frame_replay_%1.png").arg(suffix)));
+    ASSERT_TRUE(shoot(frame, QStringLiteral("fathomix_frame_replay")));
     platform::sendMessage(frame.hwnd(), WM_COMMAND, cmd::EndReplay, 0);
 
     CMyMessageBox box;
@@ -150,7 +151,7 @@ TEST_P(Screenshots, MainFrameAndMessageBox)
     box.Prepare();
     box.show();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(box.grab().save(dir + QStringLiteral("/message_box_%1.png").arg(suffix)));
+    ASSERT_TRUE(shoot(box, QStringLiteral("fathomix_message_box")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(kLanguageEnglish, kLanguageChinese));

@@ -1,0 +1,98 @@
+// Bytes per second that the serial port object delivers in line mode, fed through a
+// pseudo-terminal by a writer thread that plays a receiver sending NMEA sentences as fast as the
+// terminal takes them. Each line crosses from the watcher thread to this (the owner's) thread by a
+// synchronous send, as in the program.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <atomic>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <thread>
+#include <unistd.h>
+
+#include "devices/communication.h"
+#include "platform/message_ids.h"
+
+namespace {
+
+constexpr char kSentence[] = "$GPGGA,123519.00,4807.0380123,N,01131.0000456,E,4,12,0.9,545.4,M,46.9,M,1,0000*47\r\n";
+
+class LineCounter : public platform::MessageReceiver {
+public:
+    platform::LRESULT onMessage(platform::UINT, platform::WPARAM w, platform::LPARAM) override
+    {
+        bytes += std::char_traits<char>::length(reinterpret_cast<const char*>(w)) + 1;
+        ++lines;
+        return 0;
+    }
+    std::size_t bytes = 0;
+    std::size_t lines = 0;
+};
+
+void BM_LineModeDelivery(benchmark::State& state)
+{
+    int master = -1, slave = -1;
+    char name[256] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    platform::SerialPortMap::instance().setPath(60, name);
+
+    LineCounter owner;
+    CCommunication port;
+    port.SetPortSettings(60, 115200, 0, 8, 0, true, true);
+    port.SetOwner(owner.hwnd(), platform::msg::WM_PORT_GPS1);
+    if (!port.OpenPort()) {
+        state.SkipWithError("cannot open the port");
+        return;
+    }
+
+    std::atomic<bool> stop{false};
+    std::thread device([&] {
+        std::string burst;
+        for (int i = 0; i < 40; ++i)
+            burst += kSentence;
+        while (!stop) {
+            size_t done = 0;
+            while (done < burst.size() && !stop) {
+                ssize_t n = ::write(master, burst.data() + done, burst.size() - done);
+                if (n > 0)
+                    done += static_cast<size_t>(n);
+                else {
+                    pollfd pfd{master, POLLOUT, 0};
+                    ::poll(&pfd, 1, 10);
+                }
+            }
+        }
+    });
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    for (auto _ : state) {
+        const std::size_t target = owner.bytes + (1 << 20);
+        while (owner.bytes < target)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (1 << 20));
+
+    stop = true;
+    port.ClosePort();
+    device.join();
+    ::close(master);
+    ::close(slave);
+    platform::SerialPortMap::instance().clear(60);
+}
+BENCHMARK(BM_LineModeDelivery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

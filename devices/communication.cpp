@@ -1,0 +1,418 @@
+#include "devices/communication.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <future>
+#include <mutex>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/c_number.h"
+#include "platform/message_ids.h"
+
+using platform::msg::kNoDelivery;
+
+// Everything one open of the port shares with its watcher thread. The watcher holds it too, so a
+// watcher that ends after its object has moved on (closed from inside a delivery, reopened,
+// destroyed) never touches freed memory.
+struct CCommunication::Session {
+    std::unique_ptr<platform::SerialDevice> device;
+    platform::WakeEvent wake;
+    platform::SendCanceller canceller;
+    std::atomic<bool> running{false};
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> owner{0};
+    std::atomic<platform::UINT> message{kNoDelivery};
+    std::atomic<int> received{0};
+    bool lineMode = true;
+    int writeBufferSize = kWriteBufferSize;
+
+    // Serialises the watcher's reads and queued writes with opening and closing.
+    std::mutex lock;
+    // Queued texts not yet written, in order: a second queued command before the first went out
+    // is kept, not written over.
+    std::string pending;
+    // Direct writes come from the caller's thread; this keeps them off a device being closed.
+    std::mutex directLock;
+
+    // The line collected since the last CR; touched by the watcher only.
+    std::array<char, kMaxLineLength + 2> line{};
+    int lineLength = 0;
+
+    void deliver(platform::WPARAM wParam, int count)
+    {
+        const std::uint64_t to = owner.load();
+        const platform::UINT msg = message.load();
+        if (to == 0 || msg == kNoDelivery)
+            return;
+        platform::sendMessage(platform::HWND{to}, msg, wParam, count, &canceller);
+    }
+
+    // Takes one received byte; false once the port is being closed.
+    bool receive(unsigned char byte)
+    {
+        int count = received.load(std::memory_order_relaxed);
+        count = count == INT_MAX ? 0 : count + 1;
+        received.store(count, std::memory_order_relaxed);
+
+        if (!lineMode) {
+            deliver(byte, count);
+        } else if (byte == '\r') {
+            line[lineLength] = '\0';
+            deliver(reinterpret_cast<platform::WPARAM>(line.data()), count);
+            lineLength = 0;
+        } else {
+            if (lineLength > kMaxLineLength)
+                lineLength = 0;
+            line[lineLength++] = static_cast<char>(byte);
+        }
+        return !stop.load();
+    }
+
+    void writeQueued()
+    {
+        std::lock_guard guard(lock);
+        if (pending.empty() || !device)
+            return;
+        // Stale output is dropped before a command goes out; bytes received and not yet read are
+        // kept.
+        device->purge(false, true);
+        device->writeAll(pending.data(), pending.size(), kDirectWriteTimeoutMs);
+        pending.clear();
+    }
+
+    // Waits for the wake event alone, for a device that hung up or failed: no busy loop.
+    void idle()
+    {
+        pollfd pfd{wake.fd(), POLLIN, 0};
+        ::poll(&pfd, 1, 200);
+    }
+
+    void run(std::promise<void>& started)
+    {
+        running = true;
+        started.set_value();
+        const int fd = device->fd();
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake.fd(), POLLIN, 0}};
+        std::array<unsigned char, 4096> buffer;
+        while (!stop.load()) {
+            int ready = ::poll(fds, 2, -1);
+            if (ready < 0) {
+                if (errno == EINTR)
+                    continue;
+                idle();
+                continue;
+            }
+            if (stop.load())
+                break;
+            if (fds[1].revents & POLLIN) {
+                wake.drain();
+                writeQueued();
+            }
+            if (fds[0].revents & POLLIN) {
+                ssize_t n;
+                {
+                    std::lock_guard guard(lock);
+                    n = ::read(fd, buffer.data(), buffer.size());
+                }
+                if (n > 0) {
+                    for (ssize_t i = 0; i < n; ++i)
+                        if (!receive(buffer[i]))
+                            break;
+                } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                    idle();
+                }
+            } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+                idle();
+            }
+        }
+        running = false;
+    }
+};
+
+CCommunication::CCommunication() : m_message(kNoDelivery) {}
+
+CCommunication::~CCommunication()
+{
+    ClosePort();
+}
+
+void CCommunication::SetPortSettings(int port, int baud, int parity, int dataBits, int stopBits, bool dtr,
+                                     bool rts)
+{
+    m_port = port;
+    m_settings.baudRate = baud;
+    m_settings.parity = parity & 0xFF;
+    m_settings.dataBits = dataBits & 0xFF;
+    m_settings.stopBits = stopBits & 0xFF;
+    m_settings.dtr = dtr;
+    m_settings.rts = rts;
+}
+
+void CCommunication::SetLineMode(bool lineMode)
+{
+    m_lineMode = lineMode;
+}
+
+void CCommunication::SetOwner(platform::HWND owner, platform::UINT message)
+{
+    m_owner = owner;
+    m_message = message;
+    if (m_session && !m_session->stop) {
+        m_session->owner = owner.id;
+        m_session->message = message;
+    }
+}
+
+bool CCommunication::IsThreadAlive() const
+{
+    return m_session && m_session->running && !m_session->stop;
+}
+
+void CCommunication::GetDCB(platform::DCB* dcb) const
+{
+    if (dcb)
+        *dcb = m_session && m_session->device ? m_session->device->readBack() : platform::DCB{};
+}
+
+int CCommunication::GetReceivedCount() const
+{
+    return m_session ? m_session->received.load() : 0;
+}
+
+bool CCommunication::OpenPort()
+{
+    if (!InitPort(m_port, m_settings.baudRate, m_settings.parity, m_settings.dataBits, m_settings.stopBits,
+                  m_settings.dtr, m_settings.rts, m_writeBufferSize))
+        return false;
+    std::promise<void> started;
+    std::future<void> ready = started.get_future();
+    m_thread = std::thread([session = m_session, &started] { session->run(started); });
+    ready.wait();
+    return true;
+}
+
+bool CCommunication::InitPort(int port, int baud, int parity, int dataBits, int stopBits, bool dtr, bool rts,
+                              int writeBufferSize)
+{
+    ClosePort();
+
+    platform::SerialSettings settings{baud, parity & 0xFF, dataBits & 0xFF, stopBits & 0xFF, dtr, rts};
+    const std::string path = platform::SerialPortMap::instance().devicePath(port);
+    auto device = platform::SerialDevice::open(path, settings, &m_lastError);
+    if (!device)
+        return false;
+    m_lastError.clear();
+
+    device->setRts(false);
+    device->setRts(rts);
+    device->setDtr(dtr);
+    device->purge(true, true);
+
+    auto session = std::make_shared<Session>();
+    session->device = std::move(device);
+    session->lineMode = m_lineMode;
+    session->writeBufferSize = writeBufferSize;
+    session->owner = m_owner.id;
+    session->message = m_message;
+    m_session = std::move(session);
+    return true;
+}
+
+void CCommunication::stopWatcher()
+{
+    Session& s = *m_session;
+    s.owner = 0;
+    s.message = kNoDelivery;
+    s.stop = true;
+    s.wake.signal();
+    const auto outcome = s.canceller.cancel();
+    if (!m_thread.joinable())
+        return;
+    // Called from inside a delivery of this port: the watcher waits for this very handler, so it
+    // cannot be joined here. It ends by itself as soon as the handler returns.
+    if (outcome == platform::SendCanceller::Outcome::RunningHere || m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else
+        m_thread.join();
+}
+
+void CCommunication::ClosePort()
+{
+    if (!m_session || !m_session->device)
+        return;
+    stopWatcher();
+    Session& s = *m_session;
+    std::lock_guard direct(s.directLock);
+    std::lock_guard guard(s.lock);
+    s.device->setDtr(false);
+    s.device->purge(true, true);
+    s.device.reset();
+}
+
+bool CCommunication::directWrite(const void* bytes, std::size_t length)
+{
+    if (!m_session)
+        return false;
+    std::lock_guard direct(m_session->directLock);
+    if (!m_session->device)
+        return false;
+    return m_session->device->writeAll(bytes, length, kDirectWriteTimeoutMs);
+}
+
+namespace {
+
+// Splits at blanks, skipping empty pieces; calls f(piece) until it returns false.
+template <class F>
+bool forEachPiece(std::string_view text, F f)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end > start && !f(text.substr(start, end - start)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Blank-separated hexadecimal bytes; false when there are more than `limit`.
+bool parseHexBytes(std::string_view text, std::vector<unsigned char>& out, size_t limit)
+{
+    return forEachPiece(text, [&](std::string_view piece) {
+        if (out.size() == limit)
+            return false;
+        out.push_back(static_cast<unsigned char>(platform::parseLeadingInt(piece, 16)));
+        return true;
+    });
+}
+
+} // namespace
+
+bool CCommunication::SendCommand(std::string_view text)
+{
+    if (text.find("HEX:") == std::string_view::npos) {
+        std::string line(text);
+        line += "\r\n";
+        return QueueWrite(line);
+    }
+    std::vector<unsigned char> bytes;
+    if (!parseHexBytes(text.size() > 4 ? text.substr(4) : std::string_view(), bytes, kMaxCommandBytes))
+        return false;
+    return directWrite(bytes.data(), bytes.size());
+}
+
+bool CCommunication::QueueWrite(std::string_view text)
+{
+    if (!IsThreadAlive())
+        return false;
+    Session& s = *m_session;
+    if (static_cast<int>(text.size()) + 1 > s.writeBufferSize)
+        return false;
+    {
+        std::lock_guard guard(s.lock);
+        s.pending.append(text);
+    }
+    s.wake.signal();
+    return true;
+}
+
+bool CCommunication::WriteString(std::string_view text)
+{
+    return directWrite(text.data(), text.size());
+}
+
+bool CCommunication::WriteBuffer(const void* bytes, int length)
+{
+    return length >= 0 && directWrite(bytes, static_cast<std::size_t>(length));
+}
+
+bool CCommunication::WriteByte(unsigned char byte)
+{
+    return directWrite(&byte, 1);
+}
+
+bool CCommunication::SendFrameCommand(int n)
+{
+    const unsigned char frame[] = {0xAA, 0xAA, 0x04, 0x02, static_cast<unsigned char>(n),
+                                   static_cast<unsigned char>(n ^ 0x06)};
+    bool ok = true;
+    for (unsigned char byte : frame)
+        ok = WriteByte(byte) && ok;
+    return ok;
+}
+
+bool CCommunication::SendHexWithChecksum(std::string_view text)
+{
+    std::vector<unsigned char> bytes;
+    if (!parseHexBytes(text, bytes, kMaxCommandBytes))
+        return false;
+    unsigned char sum = 0;
+    for (unsigned char b : bytes)
+        sum ^= b;
+    bytes.push_back(sum);
+    bool ok = true;
+    for (unsigned char byte : bytes)
+        ok = WriteByte(byte) && ok;
+    return ok;
+}
+
+bool CCommunication::SendBinaryCommand(int id, std::string_view text)
+{
+    if (static_cast<int>(text.size()) > kMaxBinaryText)
+        return false;
+    std::vector<unsigned char> payload;
+    const bool fits = forEachPiece(text, [&](std::string_view piece) {
+        if (static_cast<int>(piece.size()) > kMaxBinaryPiece)
+            return false;
+        const std::string_view value = piece.substr(1);
+        switch (piece[0]) {
+        case 'A': case 'a':
+            payload.push_back(value.empty() ? 0 : static_cast<unsigned char>(value[0]));
+            break;
+        case 'C': case 'c':
+            payload.push_back(static_cast<unsigned char>(platform::parseLeadingInt(value)));
+            break;
+        case 'I': case 'i': {
+            auto v = static_cast<std::uint16_t>(platform::parseLeadingInt(value));
+            payload.push_back(v & 0xFF);
+            payload.push_back(v >> 8);
+            break;
+        }
+        case 'L': case 'l': {
+            // The device takes the two 16-bit halves low half first, each high byte first.
+            auto v = static_cast<std::uint32_t>(platform::parseLeadingInt(value));
+            payload.push_back((v >> 8) & 0xFF);
+            payload.push_back(v & 0xFF);
+            payload.push_back((v >> 24) & 0xFF);
+            payload.push_back((v >> 16) & 0xFF);
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    });
+    if (!fits)
+        return false;
+
+    std::vector<unsigned char> frame;
+    frame.reserve(payload.size() + 6);
+    frame.push_back('$');
+    frame.push_back(static_cast<unsigned char>(id));
+    frame.push_back(static_cast<unsigned char>(~id));
+    frame.push_back(payload.size() & 0xFF);
+    frame.push_back((payload.size() >> 8) & 0xFF);
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    unsigned char sum = 0;
+    for (unsigned char b : frame)
+        sum ^= b;
+    frame.push_back(sum);
+    return directWrite(frame.data(), frame.size());
+}

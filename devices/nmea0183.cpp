@@ -1,0 +1,332 @@
+#include "devices/nmea0183.h"
+
+#include "devices/sentence_fields.h"
+#include "platform/c_number.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+using devices::firstChar;
+using devices::readDegreesMinutes;
+using devices::readDouble;
+using devices::readFloat;
+using devices::readInt;
+using devices::SentenceFields;
+using devices::wholeNumber;
+
+namespace {
+
+// The supported sentences, in the order their words are tried. A word counts when it occurs
+// anywhere in the line; the first hit decides. "GPXXX" comes last: a line carrying it is receiver
+// information unless it also holds one of the words above.
+struct SentenceRule {
+    std::string_view word;
+    int kind;
+    void (CNMEA0183::*parse)(std::string_view);
+};
+
+constexpr SentenceRule kSentenceRules[] = {
+    {"GPGGA", CNMEA0183::kGga, &CNMEA0183::ParseGGA},
+    {"GPGGK", CNMEA0183::kGgk, &CNMEA0183::ParseGGK},
+    {"GPGLL", CNMEA0183::kGll, &CNMEA0183::ParseGLL},
+    {"GNGLL", CNMEA0183::kGll, &CNMEA0183::ParseGLL},
+    {"GPGSA", CNMEA0183::kGsa, &CNMEA0183::ParseGSA},
+    {"GPGST", CNMEA0183::kGst, &CNMEA0183::ParseGST},
+    {"GPGSV", CNMEA0183::kGsv, &CNMEA0183::ParseGSV},
+    {"GPRMC", CNMEA0183::kRmc, &CNMEA0183::ParseRMC},
+    {"GNRMC", CNMEA0183::kRmc, &CNMEA0183::ParseRMC},
+    {"GPVTG", CNMEA0183::kVtg, &CNMEA0183::ParseVTG},
+    {"GPZDA", CNMEA0183::kZda, &CNMEA0183::ParseZDA},
+    {"GPRRE", CNMEA0183::kRre, &CNMEA0183::ParseRRE},
+    {"GNGGA", CNMEA0183::kGnGga, &CNMEA0183::ParseGGA},
+    {"$GNGSA", CNMEA0183::kGnGsa, &CNMEA0183::ParseGSA},
+    {"$GLGSV", CNMEA0183::kGlonassGsv, &CNMEA0183::ParseGLGSV},
+    {"$BDGSV", CNMEA0183::kBeidouGsv, &CNMEA0183::ParseBDGSV},
+    {"$GBDGSV", CNMEA0183::kBeidouGsv, &CNMEA0183::ParseBDGSV},
+    {"GPXXX", CNMEA0183::kReceiverInfo, &CNMEA0183::ParseGPXXX},
+};
+
+// Receiver information is trusted without a checksum.
+constexpr std::string_view kUncheckedWord = "GPXXX";
+
+// Field counts of the fixed-layout sentences (field 0 is the sentence word).
+constexpr std::size_t kGgaFields = 18;
+constexpr std::size_t kRmcFields = 10;
+constexpr std::size_t kGllFields = 7;
+constexpr std::size_t kVtgFields = 10;
+constexpr std::size_t kZdaFields = 9;
+constexpr std::size_t kGsaFields = 18;
+constexpr std::size_t kGstFields = 9;
+constexpr std::size_t kGgkFields = 12;
+constexpr std::size_t kGsvFields = 21;
+constexpr std::size_t kReceiverInfoFields = 16;
+// Count, a residual pair per satellite and the two errors; later fields are scanned for.
+constexpr std::size_t kRreFields = 2 + 2 * GpsRreData::kMaxResiduals + 2;
+
+// GSV: four satellites per message; the last message slot each group may use.
+constexpr int kSatellitesPerGsv = 4;
+constexpr std::int64_t kLastGpsGlonassSlot = 5;
+constexpr std::int64_t kLastBeidouSlot = 9;
+static_assert((kLastBeidouSlot + 1) * kSatellitesPerGsv <= GpsSatelliteData::kTable1Size);
+
+bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+// A part of a field, empty where the field is shorter (fields are read by character position).
+std::string_view part(std::string_view field, std::size_t pos, std::size_t count = std::string_view::npos)
+{
+    return pos >= field.size() ? std::string_view() : field.substr(pos, count);
+}
+
+// hhmmss.ss
+void readTime(std::string_view field, GpsTimeOfDay& time)
+{
+    time.hour = readInt(part(field, 0, 2));
+    time.minute = readInt(part(field, 2, 2));
+    time.seconds = readDouble(part(field, 4));
+}
+
+// ddmm.mmmm, N/S, dddmm.mmmm, E/W in four fields from the first one on; the degrees stay unsigned.
+template <class Fields, class Block>
+void readPosition(const Fields& f, std::size_t first, Block& block)
+{
+    block.latitude = readDegreesMinutes(f[first], 2);
+    block.ns = firstChar(f[first + 1]);
+    block.longitude = readDegreesMinutes(f[first + 2], 3);
+    block.ew = firstChar(f[first + 3]);
+}
+
+int saturatedInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+std::string_view SentenceFromLine(std::string_view line)
+{
+    const std::size_t dollar = line.find('$');
+    return dollar == std::string_view::npos ? line : line.substr(dollar);
+}
+
+int CNMEA0183::ParseSentence(std::string_view line)
+{
+    const std::string_view sentence = SentenceFromLine(line);
+    if (!contains(sentence, kUncheckedWord) && !CheckSum(sentence))
+        return kNone;
+    for (const SentenceRule& rule : kSentenceRules) {
+        if (contains(sentence, rule.word)) {
+            (this->*rule.parse)(sentence);
+            return rule.kind;
+        }
+    }
+    return kNone;
+}
+
+bool CNMEA0183::CheckSum(std::string_view line)
+{
+    if (line.size() < 2)
+        return false;
+    const std::size_t dollar = line.find('$');
+    const std::size_t star = line.find('*');
+    if (dollar == std::string_view::npos || star == std::string_view::npos || star < dollar)
+        return false;
+    unsigned sum = 0;
+    for (std::size_t i = dollar + 1; i < star; ++i)
+        sum ^= static_cast<unsigned char>(line[i]);
+    return platform::parseLeadingInt(line.substr(star + 1), 16) == sum;
+}
+
+void CNMEA0183::ParseGGA(std::string_view sentence)
+{
+    const SentenceFields<kGgaFields> f(sentence);
+    if (f[1].empty() || f[2].empty() || f[4].empty())
+        return;
+    GpsGgaData& gga = m_receiveData.gga;
+    readTime(f[1], gga.time);
+    readPosition(f, 2, gga);
+    gga.quality = readInt(f[6]);
+    gga.satellites = readInt(f[7]);
+    gga.hdop = readFloat(f[8]);
+    gga.altitude = readDouble(f[9]);
+    gga.geoidSeparation = readFloat(f[11]);
+    gga.differentialAge = readInt(f[13]);
+    gga.stationId.assign(f[14].substr(0, f[14].find('*')));
+    gga.valid = 1;
+}
+
+void CNMEA0183::ParseRMC(std::string_view sentence)
+{
+    const SentenceFields<kRmcFields> f(sentence);
+    if (f[2].empty() || f[4].empty())
+        return;
+    GpsRmcData& rmc = m_receiveData.rmc;
+    readTime(f[1], rmc.time);
+    rmc.status = firstChar(f[2]);
+    readPosition(f, 3, rmc);
+    rmc.speedKnots = readDouble(f[7]);
+    rmc.course = readDouble(f[8]);
+    rmc.day = readInt(part(f[9], 0, 2));
+    rmc.month = readInt(part(f[9], 2, 2));
+    rmc.year = saturatedInt(2000 + std::int64_t{readInt(part(f[9], 4))});
+    rmc.valid = 1;
+}
+
+void CNMEA0183::ParseGLL(std::string_view sentence)
+{
+    const SentenceFields<kGllFields> f(sentence);
+    if (f[1].empty() || f[3].empty())
+        return;
+    GpsGllData& gll = m_receiveData.gll;
+    readPosition(f, 1, gll);
+    readTime(f[5], gll.time);
+    gll.valid = 1;
+}
+
+void CNMEA0183::ParseVTG(std::string_view sentence)
+{
+    const SentenceFields<kVtgFields> f(sentence);
+    GpsVtgData& vtg = m_receiveData.vtg;
+    vtg.courseTrue = readFloat(f[1]);
+    vtg.courseMagnetic = readFloat(f[3]);
+    vtg.speedKnots = readDouble(f[5]);
+    vtg.speedKmh = readDouble(f[7]);
+    vtg.valid = 1;
+}
+
+void CNMEA0183::ParseZDA(std::string_view sentence)
+{
+    const SentenceFields<kZdaFields> f(sentence);
+    if (f[1].empty())
+        return;
+    GpsZdaData& zda = m_receiveData.zda;
+    readTime(f[1], zda.time);
+    zda.day = readInt(f[2]);
+    zda.month = readInt(f[3]);
+    zda.year = readInt(f[4]);
+    zda.valid = 1;
+}
+
+void CNMEA0183::ParseGSA(std::string_view sentence)
+{
+    const SentenceFields<kGsaFields> f(sentence);
+    GpsGsaData& gsa = m_receiveData.gsa;
+    gsa.fixMode = readInt(f[2]);
+    for (std::size_t i = 0; i < gsa.satellites.size(); ++i)
+        gsa.satellites[i] = readInt(f[3 + i]);
+    gsa.pdop = readDouble(f[15]);
+    gsa.hdop = readDouble(f[16]);
+    gsa.vdop = readDouble(f[17]);
+    gsa.valid = 1;
+}
+
+void CNMEA0183::ParseGST(std::string_view sentence)
+{
+    const SentenceFields<kGstFields> f(sentence);
+    if (f[1].empty())
+        return;
+    GpsGstData& gst = m_receiveData.gst;
+    readTime(f[1], gst.time);
+    gst.rms = readDouble(f[2]);
+    gst.semiMajor = readDouble(f[3]);
+    gst.semiMinor = readDouble(f[4]);
+    gst.orientation = readDouble(f[5]);
+    gst.latitudeSigma = readDouble(f[6]);
+    gst.longitudeSigma = readDouble(f[7]);
+    gst.altitudeSigma = readDouble(f[8]);
+    gst.valid = 1;
+}
+
+void CNMEA0183::ParseGGK(std::string_view sentence)
+{
+    const SentenceFields<kGgkFields> f(sentence);
+    if (f[1].empty() || f[2].empty() || f[4].empty())
+        return;
+    GpsGgkData& ggk = m_receiveData.ggk;
+    readTime(f[1], ggk.time);
+    readPosition(f, 2, ggk);
+    ggk.quality = readInt(f[6]);
+    ggk.satellites = readInt(f[7]);
+    ggk.dop = readFloat(f[8]);
+    ggk.height = readDouble(part(f[9], 3)); // the height comes after three letters, as in "EHT12.3"
+    const std::size_t star = f[11].find('*');
+    ggk.trailer.assign(star == std::string_view::npos ? std::string_view() : f[11].substr(0, star + 1));
+    ggk.valid = 1;
+}
+
+// Residuals after the 48th have no place in the record and are ignored; the two errors still come
+// from the fields after all n residual pairs the receiver announced (empty, so 0, when the sentence
+// is shorter). A negative count is taken as none.
+void CNMEA0183::ParseRRE(std::string_view sentence)
+{
+    const SentenceFields<kRreFields> f(sentence);
+    GpsRreData& rre = m_receiveData.rre;
+    const std::size_t count = static_cast<std::size_t>(std::max(readInt(f[1]), 0));
+    const std::size_t stored = std::min(count, GpsRreData::kMaxResiduals);
+    rre.satellites = static_cast<int>(stored);
+    for (std::size_t k = 0; k < stored; ++k)
+        rre.residuals[k] = wholeNumber(readDouble(f[2 * k + 3]));
+    rre.horizontalError = readFloat(f[2 * count + 2]);
+    rre.verticalError = readFloat(f[2 * count + 3]);
+    rre.valid = 1;
+}
+
+void CNMEA0183::ParseGPXXX(std::string_view sentence)
+{
+    const SentenceFields<kReceiverInfoFields> f(sentence);
+    if (contains(f[5], "OEM-V"))
+        m_bOemV = 1;
+}
+
+void CNMEA0183::ParseGSV(std::string_view sentence) { ParseGsvGroup(sentence, kConstellationGps); }
+void CNMEA0183::ParseGLGSV(std::string_view sentence) { ParseGsvGroup(sentence, kConstellationGlonass); }
+void CNMEA0183::ParseBDGSV(std::string_view sentence) { ParseGsvGroup(sentence, kConstellationBeidou); }
+
+// Message m of a group goes to message slot m-1+g of satellite table 1, four entries a slot. The
+// offset g is 0 unless the receiver is an OEM-V, whose groups follow each other: GLONASS after
+// the GPS messages, BeiDou after GPS and GLONASS. A message outside its group's slots changes
+// nothing. Counts are 64-bit here so that no count a device sends can wrap an index.
+void CNMEA0183::ParseGsvGroup(std::string_view sentence, int constellation)
+{
+    const SentenceFields<kGsvFields> f(sentence);
+    const int total = readInt(f[1]);
+    const int message = readInt(f[2]);
+
+    std::int64_t offset = 0;
+    std::int64_t lastSlot = kLastGpsGlonassSlot;
+    if (constellation == kConstellationGlonass && m_bOemV)
+        offset = m_nGpsGsvCount;
+    if (constellation == kConstellationBeidou) {
+        lastSlot = kLastBeidouSlot;
+        if (m_bOemV)
+            offset = m_nGpsGlonassGsvCount;
+    }
+    const std::int64_t slot = std::int64_t{message} - 1 + offset;
+    if (slot < 0 || slot > lastSlot)
+        return;
+
+    GpsSatelliteData& satellites = m_receiveData.satellites;
+    if (constellation == kConstellationGps) {
+        m_nGpsGsvCount = total;
+        if (message == 1)
+            satellites.table1.fill(GpsSatellite{});
+    }
+    if (constellation == kConstellationGlonass && m_bOemV)
+        m_nGpsGlonassGsvCount = saturatedInt(offset + total);
+
+    satellites.inView = readInt(f[3]);
+    for (int i = 0; i < kSatellitesPerGsv; ++i) {
+        const std::size_t first = 4 + 4 * static_cast<std::size_t>(i);
+        GpsSatellite entry;
+        entry.number = readInt(f[first]);
+        if (entry.number != 0) {
+            entry.elevation = readInt(f[first + 1]);
+            entry.azimuth = readInt(f[first + 2]);
+            entry.snr = readInt(f[first + 3]);
+            entry.constellation = constellation;
+        }
+        satellites.table1[static_cast<std::size_t>(slot) * kSatellitesPerGsv + i] = entry;
+    }
+    satellites.valid = 1;
+}

@@ -1,0 +1,327 @@
+// CConvert: projection dispatch and the conversion chains between WGS-84 and the project grid.
+#include "geodesy/convert.h"
+
+#include "geodesy/geodesy_constants.h"
+
+#include <tuple>
+
+using namespace geodesy;
+
+namespace {
+
+// The numeric fields of a ConvertPar that a chain reads, for a const or a writable record; the
+// texts play no part in a conversion.
+template <class Par>
+auto chainFields(Par& p)
+{
+    return std::tie(p.dDa, p.dDf, p.nTMode, p.dTCenter, p.dTx, p.dTy, p.dTK, p.dTHeight, p.dTLat, p.dTAzimuth,
+                    p.dTLon1, p.dTLon2, p.dTLat1, p.dTLat2, p.nUseCorrection, p.dCorrectionX, p.dCorrectionY,
+                    p.dCorrectionH, p.nUseFour, p.dFourX, p.dFourY, p.dFourA, p.dFourK, p.nUseSeven, p.dSevenX,
+                    p.dSevenY, p.dSevenZ, p.dSevenRx, p.dSevenRy, p.dSevenRz, p.dSevenK);
+}
+
+double dmsToDegrees(double dms) { return CConvert::ConvertAngle(dms, true, 10) * kRadToDeg; }
+
+} // namespace
+
+void CConvert::SetProjectionParameters(double xConst, double yConst, double centralDms, double scale, double baseLatDms,
+                                       double projHeight, double azimuthDms, double lat2Dms, double lon2Dms,
+                                       double lat1Dms, double lon1Dms)
+{
+    m_dXConst = xConst;
+    m_dYConst = yConst;
+    m_dCentralMeridian = dmsToDegrees(centralDms);
+    m_dScale = scale;
+    m_dBaseLat = dmsToDegrees(baseLatDms);
+    m_dProjHeight = projHeight;
+    m_dAzimuth = dmsToDegrees(azimuthDms);
+    m_dLat2 = dmsToDegrees(lat2Dms);
+    m_dLon2 = dmsToDegrees(lon2Dms);
+    m_dLat1 = dmsToDegrees(lat1Dms);
+    m_dLon1 = dmsToDegrees(lon1Dms);
+}
+
+int CConvert::projectionKind(int type)
+{
+    return (type >= 3 && type <= 7) ? type : 0;
+}
+
+CConvert::ProjectionKey CConvert::currentProjectionKey(int type) const
+{
+    return ProjectionKey{projectionKind(type), m_dA, m_dInvF, m_dXConst, m_dYConst, m_dCentralMeridian, m_dScale,
+                         m_dBaseLat, m_dProjHeight, m_dAzimuth, m_dLat2, m_dLon2, m_dLat1, m_dLon1};
+}
+
+bool CConvert::prepareProjection(int type)
+{
+    const ProjectionKey key = currentProjectionKey(type);
+    if (m_projKeySet && key == m_projKey)
+        return m_projValid;
+    m_projKey = key;
+    m_projKeySet = true;
+    const double f = 1.0 / m_dInvF;
+    int error = 0;
+    switch (key.kind) {
+    case 0:
+        m_tm = makeTransverseMercator(m_dA, m_dInvF, m_dProjHeight, m_dScale, m_dXConst, m_dYConst, m_dCentralMeridian,
+                                      m_dBaseLat);
+        break;
+    case 5: {
+        double k = 1.0;
+        error = m_project.SetMercator(m_dA, f, m_dBaseLat * kDegToRad, m_dCentralMeridian * kDegToRad, m_dYConst,
+                                      m_dXConst, &k);
+        break;
+    }
+    case 6:
+        error = m_project.SetObliqueMercatorByAzimuth(m_dA, f, m_dBaseLat * kDegToRad, m_dCentralMeridian * kDegToRad,
+                                                      m_dAzimuth * kDegToRad, m_dYConst, m_dXConst, m_dScale);
+        break;
+    case 7:
+        error = m_project.SetObliqueMercatorByPoints(m_dA, f, m_dBaseLat * kDegToRad, m_dLat1 * kDegToRad,
+                                                     m_dLon1 * kDegToRad, m_dLat2 * kDegToRad, m_dLon2 * kDegToRad,
+                                                     m_dYConst, m_dXConst, m_dScale);
+        break;
+    default: // 3 and 4 prepare on their first point
+        break;
+    }
+    m_projValid = error == 0;
+    return m_projValid;
+}
+
+namespace {
+
+StereographicRecord stereoRecord(const CConvert& c)
+{
+    StereographicRecord rec;
+    rec.dA = c.m_dA;
+    rec.dInvF = c.m_dInvF;
+    rec.dLam0 = c.m_dCentralMeridian * kDegToRad;
+    rec.dPhi0 = c.m_dBaseLat * kDegToRad;
+    rec.dX0 = c.m_dXConst;
+    rec.dY0 = c.m_dYConst;
+    rec.dK0 = c.m_dScale;
+    return rec;
+}
+
+// Errors of types 5 to 7 fail a conversion; the far-longitude warning does not.
+bool projectionOk(int bits) { return (bits & ~CProject::kWarnLongitude) == 0; }
+
+} // namespace
+
+int CConvert::BLToPlane(int type, double latDeg, double lonDeg, double* x, double* y)
+{
+    if (!prepareProjection(type))
+        return 0;
+    const double phi = latDeg * kDegToRad, lam = lonDeg * kDegToRad;
+    double easting = 0, northing = 0;
+    switch (projectionKind(type)) {
+    case 0:
+        BLToGaussXY(latDeg, lonDeg, x, y);
+        return 1;
+    case 3:
+    case 4: {
+        StereographicRecord rec = stereoRecord(*this);
+        rec.dLam = lam;
+        rec.dPhi = phi;
+        m_project.StereographicForward(rec, type == 3 ? 0 : 1);
+        *x = rec.dX;
+        *y = rec.dY;
+        return 1;
+    }
+    case 5:
+        if (!projectionOk(m_project.MercatorForward(phi, lam, &easting, &northing)))
+            return 0;
+        break;
+    default:
+        if (!projectionOk(m_project.ObliqueMercatorForward(phi, lam, &easting, &northing)))
+            return 0;
+        break;
+    }
+    *x = northing;
+    *y = easting;
+    return 1;
+}
+
+int CConvert::PlaneToBL(int type, double x, double y, double* latRad, double* lonRad)
+{
+    if (!prepareProjection(type))
+        return 0;
+    double lat = 0, lon = 0;
+    switch (projectionKind(type)) {
+    case 0:
+        GaussXYToBL(x, y, latRad, lonRad);
+        return 1;
+    case 3:
+    case 4: {
+        StereographicRecord rec = stereoRecord(*this);
+        rec.dX = x;
+        rec.dY = y;
+        m_project.StereographicInverse(rec, type == 3 ? 0 : 1);
+        *latRad = rec.dPhi;
+        *lonRad = rec.dLam;
+        return 1;
+    }
+    case 5:
+        if (!projectionOk(m_project.MercatorInverse(y, x, &lat, &lon)))
+            return 0;
+        break;
+    default:
+        if (!projectionOk(m_project.ObliqueMercatorInverse(y, x, &lat, &lon)))
+            return 0;
+        break;
+    }
+    *latRad = lat;
+    *lonRad = lon;
+    return 1;
+}
+
+bool CConvert::sameChainParameters(const ConvertPar& par) const
+{
+    return m_chainLoaded && chainFields(m_chainPar) == chainFields(par);
+}
+
+void CConvert::loadChain(const ConvertPar& par)
+{
+    chainFields(m_chainPar) = chainFields(par);
+    m_chainLoaded = true;
+    m_chainCentral = dmsToDegrees(par.dTCenter);
+    m_chainBaseLat = dmsToDegrees(par.dTLat);
+    m_chainAzimuth = dmsToDegrees(par.dTAzimuth);
+    m_chainLat2 = dmsToDegrees(par.dTLon1);
+    m_chainLon2 = dmsToDegrees(par.dTLon2);
+    m_chainLat1 = dmsToDegrees(par.dTLat1);
+    m_chainLon1 = dmsToDegrees(par.dTLat2);
+    m_chainFourAngle = ConvertAngle(par.dFourA, true, 10);
+    m_local = makeEllipsoid(par.dDa, par.dDf);
+}
+
+// What SetProjectionParameters and SetEllipsoid would store for the loaded set, without converting
+// the angles again.
+void CConvert::publishProjection()
+{
+    const ConvertPar& p = m_chainPar;
+    m_dXConst = p.dTx;
+    m_dYConst = p.dTy;
+    m_dCentralMeridian = m_chainCentral;
+    m_dScale = p.dTK;
+    m_dBaseLat = m_chainBaseLat;
+    m_dProjHeight = p.dTHeight;
+    m_dAzimuth = m_chainAzimuth;
+    m_dLat2 = m_chainLat2;
+    m_dLon2 = m_chainLon2;
+    m_dLat1 = m_chainLat1;
+    m_dLon1 = m_chainLon1;
+    m_dA = p.dDa;
+    m_dInvF = p.dDf;
+}
+
+void CConvert::publishSeven()
+{
+    const ConvertPar& p = m_chainPar;
+    SetSevenParameters(p.dSevenX, p.dSevenY, p.dSevenZ, p.dSevenRx, p.dSevenRy, p.dSevenRz, p.dSevenK);
+}
+
+void CConvert::publishFour()
+{
+    m_dFourDx = m_chainPar.dFourX;
+    m_dFourDy = m_chainPar.dFourY;
+    m_dFourAngle = m_chainFourAngle;
+    m_dFourK = m_chainPar.dFourK;
+}
+
+int CConvert::Wgs84ToLocalPlane(double latDeg, double lonDeg, double h, const ConvertPar& par, double* x, double* y,
+                                double* hOut)
+{
+    if (!sameChainParameters(par))
+        loadChain(par);
+    const ConvertPar& p = m_chainPar;
+    double lat = latDeg, lon = lonDeg, height = h;
+    if (p.nUseSeven != 0) {
+        double X, Y, Z, B, L;
+        blhToXyz(m_wgs84, latDeg * kDegToRad, lonDeg * kDegToRad, h, &X, &Y, &Z);
+        publishSeven();
+        ApplySevenParameters(&X, &Y, &Z);
+        xyzToBlh(m_local, X, Y, Z, &B, &L, &height);
+        lat = B * kRadToDeg;
+        lon = L * kRadToDeg;
+    }
+    publishProjection();
+    double px = 0, py = 0;
+    if (!BLToPlane(p.nTMode, lat, lon, &px, &py))
+        return 0;
+    if (p.nUseFour != 0) {
+        publishFour();
+        ApplyFourParameters(&px, &py);
+    }
+    if (p.nUseCorrection == 1) {
+        px += p.dCorrectionX;
+        py += p.dCorrectionY;
+        height += p.dCorrectionH;
+    }
+    *x = px;
+    *y = py;
+    *hOut = height;
+    return 1;
+}
+
+int CConvert::LocalPlaneToWgs84(double x, double y, double h, const ConvertPar& par, double* latRad, double* lonRad,
+                                double* hOut)
+{
+    if (!sameChainParameters(par))
+        loadChain(par);
+    const ConvertPar& p = m_chainPar;
+    if (p.nUseCorrection == 1) {
+        x -= p.dCorrectionX;
+        y -= p.dCorrectionY;
+        h -= p.dCorrectionH;
+    }
+    if (p.nUseFour != 0) {
+        publishFour();
+        InverseFourParameters(&x, &y);
+    }
+    publishProjection();
+    double B = 0, L = 0;
+    if (!PlaneToBL(p.nTMode, x, y, &B, &L))
+        return 0;
+    if (p.nUseSeven != 0) {
+        double X, Y, Z;
+        blhToXyz(m_local, B, L, h, &X, &Y, &Z);
+        publishSeven();
+        InverseSevenParameters(&X, &Y, &Z);
+        m_dA = kWgs84A;
+        m_dInvF = kWgs84InvF;
+        xyzToBlh(m_wgs84, X, Y, Z, &B, &L, &h);
+    }
+    *latRad = B;
+    *lonRad = L;
+    *hOut = h;
+    return 1;
+}
+
+void CConvert::Wgs84ToLocalBL(double* latDeg, double* lonDeg, double* h, const ConvertPar& par)
+{
+    if (!sameChainParameters(par))
+        loadChain(par);
+    double X, Y, Z, B, L;
+    blhToXyz(m_wgs84, *latDeg * kDegToRad, *lonDeg * kDegToRad, *h, &X, &Y, &Z);
+    publishSeven();
+    ApplySevenParameters(&X, &Y, &Z);
+    SetEllipsoid(m_local.a, m_local.invF);
+    xyzToBlh(m_local, X, Y, Z, &B, &L, h);
+    *latDeg = B * kRadToDeg;
+    *lonDeg = L * kRadToDeg;
+}
+
+void CConvert::LocalToWgs84BL(double* latDeg, double* lonDeg, double* h, const ConvertPar& par)
+{
+    if (!sameChainParameters(par))
+        loadChain(par);
+    double X, Y, Z, B, L;
+    blhToXyz(m_local, *latDeg * kDegToRad, *lonDeg * kDegToRad, *h, &X, &Y, &Z);
+    publishSeven();
+    InverseSevenParameters(&X, &Y, &Z);
+    SetEllipsoid(kWgs84A, kWgs84InvF);
+    xyzToBlh(m_wgs84, X, Y, Z, &B, &L, h);
+    *latDeg = B * kRadToDeg;
+    *lonDeg = L * kRadToDeg;
+}

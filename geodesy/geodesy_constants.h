@@ -1,0 +1,38 @@
+#pragma once
+// Constants of the coordinate engine, kept in one place.
+#include <numbers>
+
+namespace geodesy {
+
+inline constexpr double kPi = std::numbers::pi;
+inline constexpr double kHalfPi = kPi / 2.0;
+inline constexpr double kTwoPi = 2.0 * kPi;
+inline constexpr double kDegToRad = kPi / 180.0;
+inline constexpr double kRadToDeg = 180.0 / kPi;
+inline constexpr double kArcSecondToRad = kDegToRad / 3600.0;
+
+// The receiver's datum.
+inline constexpr double kWgs84A = 6378137.0;
+inline constexpr double kWgs84InvF = 298.257223563;
+
+// Packed dd.mmss: values from -1e-12 up count as non-negative, magnitudes up to 1e-9 are zero,
+// and 1e-14 is added before every split so that e.g. 30.3 (held just below 30.30) keeps its minute.
+inline constexpr double kAngleNegative = -1e-12;
+inline constexpr double kAngleZero = 1e-9;
+inline constexpr double kAngleSplitNudge = 1e-14;
+
+// Geocentric to geodetic: stop when the latitude moves by at most this much (rad) and the height by
+// at most kXyzHeightTolerance (m); the pass limit keeps an input without a solution from looping.
+inline constexpr double kXyzLatTolerance = 1e-11;
+inline constexpr double kXyzHeightTolerance = 1e-5;
+inline constexpr int kXyzMaxPasses = 30;
+
+// Transverse Mercator: a projection height up to this (m) counts as none; the inverse with a
+// projection height repeats its pass at most kTmInversePasses times.
+inline constexpr double kTmNoProjHeight = 1e-6;
+inline constexpr int kTmInversePasses = 5;
+
+// Seven-parameter scale is given in ppm.
+inline constexpr double kPpm = 1e-6;
+
+} // namespace geodesy

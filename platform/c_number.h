@@ -1,0 +1,18 @@
+#pragma once
+// The C library's leading-number conversions (atoi, atol, strtol, atof), on string views.
+//
+// Stored files, dialogs and devices rely on their rules: leading blanks are skipped, a sign is
+// taken, the number ends at the first character that cannot continue it, and a text that starts
+// with no number reads as 0. Unlike atof these never give an infinity or a NaN (such a text reads as
+// 0), and unlike atoi an integer out of range is clamped instead of being undefined.
+#include <string_view>
+
+namespace platform {
+
+// strtol with the given base (2 to 36); base 16 accepts an optional "0x" prefix as strtol does.
+long long parseLeadingInt(std::string_view text, int base = 10);
+
+// atof, finite values only.
+double parseLeadingDouble(std::string_view text);
+
+} // namespace platform

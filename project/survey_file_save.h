@@ -1,0 +1,114 @@
+#pragma once
+// The one object through which the survey program reads and writes the files of a project: the
+// project settings file (.tak), the coordinate-parameter file (.apr) and control-point file (.adt),
+// the survey record files (.org) with their running copies (.bk), and the record-file list
+// ("TrackSelectFile"). The main frame owns one and hands it the frame members the files carry.
+//
+// Files that are rewritten whole go through a temporary file beside the target, so a failed write
+// leaves the old file; a value the file could not hold is refused, never written (LastError()).
+// Messages that the user must see go to the message sink (the frame shows them in a box).
+//
+// Record files grow by appending: every record handed in reaches its record file before
+// WriteOrgRecords returns, so a crash loses no record and leaves no half line. The running copies
+// follow on a two-minute rhythm of record time, and at every flush.
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geodesy/convert_par.h"
+#include "project/org_file_struct.h"
+#include "project/project_frame_data.h"
+
+namespace project {
+
+// Messages of the project files, shown with the caption kMessageCaption.
+inline constexpr std::string_view kMessageCaption = "提示";
+inline constexpr std::string_view kReadSettingsFailedMessage = "读配置参数文件错误";
+inline constexpr std::string_view kReadCoordParFailedMessage = "读测量参数文件错误!";
+inline constexpr std::string_view kReadControlPointsFailedMessage = "读校正点坐标文件错误!";
+inline constexpr std::string_view kWriteControlPointsFailedMessage = "写校正点坐标文件错误";
+inline constexpr std::string_view kWriteRecordListFailedMessage = "创建轨迹选择文件错误,请检查";
+inline constexpr std::string_view kReadRecordListFailedMessage = "打开轨迹选择文件错误,请检查";
+// Followed by the record file's path.
+inline constexpr std::string_view kRecordFileFailedMessage = "无法打开文件：";
+
+// After this many consecutive record-file failures the user is told with a message box.
+inline constexpr int kRecordFailuresBeforeMessage = 20;
+
+// What the last WriteOrgRecords call met.
+struct OrgWriteStatus {
+    bool failed = false;               // a record file could not be opened or written
+    std::filesystem::path failedPath;  // the first such file
+    std::string error;                 // the system's reason
+    bool failureThresholdReached = false; // the failure that exceeded kRecordFailuresBeforeMessage
+    bool invalidTime = false;          // the record's date and time are no valid local time
+    bool copiesWritten = false;        // the running copies were brought up to date
+    bool clockSet = false;             // the PC clock was set from the record's time
+    bool clockRefused = false;         // the system refused to set the clock (not an error)
+};
+
+class CSurveyFileSave {
+public:
+    explicit CSurveyFileSave(ProjectFrameData& frame);
+    virtual ~CSurveyFileSave();
+    CSurveyFileSave(const CSurveyFileSave&) = delete;
+    CSurveyFileSave& operator=(const CSurveyFileSave&) = delete;
+
+    // Where messages for the user go; by default to the platform's warnings.
+    using MessageSink = std::function<void(const std::string& text)>;
+    void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
+
+    // Why the last write of a settings or parameter file was refused or failed; empty after success.
+    const std::string& LastError() const { return m_lastError; }
+
+    // Project settings.
+    void InitProjectSettingsDefaults(ProjectSettings& settings) const;
+    int WriteProjectSettings(const std::filesystem::path& folder, const std::string& fileName,
+                             ProjectSettings settings);
+    int ReadProjectSettings(const std::filesystem::path& folder, const std::string& fileName,
+                            ProjectSettings* pSettings, bool bTemplate);
+
+    // Coordinate parameters and control points.
+    int WriteCoordParFile(const std::filesystem::path& path, const CoordPar* pPar);
+    int ReadCoordParFile(const std::filesystem::path& path, CoordPar* pPar);
+    int WriteControlPointFile(const std::filesystem::path& path);
+    int ReadControlPointFile(const std::filesystem::path& path);
+    void ClearAdjustPoints();
+
+    // Survey records. bFirstSet chooses the set (the second is the low-frequency depth file of a
+    // dual-frequency sounder); bFlushNow ends a survey for that set: it writes every waiting record
+    // and the copies, and ignores path and record. Returns 1, or 0 when a record file failed (its
+    // records are kept and written with the next call of the set).
+    int WriteOrgRecords(const std::filesystem::path& path, const OrgFileStruct& record, bool bFirstSet,
+                        bool bFlushNow);
+    const OrgWriteStatus& LastOrgWriteStatus() const { return m_orgStatus; }
+
+    // Record-file list.
+    int WriteRecordList(const std::filesystem::path& path);
+    int ReadRecordList(const std::filesystem::path& path);
+    void CheckRecordList(const std::filesystem::path& path);
+
+private:
+    struct RecordSet;
+
+    void showMessage(std::string_view text) const;
+    bool writeWaiting(RecordSet& set);
+    void writeCopies(RecordSet& set);
+
+    ProjectFrameData& m_frame;
+    MessageSink m_messageSink;
+    std::string m_lastError;
+
+    std::unique_ptr<RecordSet> m_set1;
+    std::unique_ptr<RecordSet> m_set2;
+    std::time_t m_tLastCopyWrite = 0;
+    std::time_t m_tLastRecord = 0;
+    OrgWriteStatus m_orgStatus;
+};
+
+} // namespace project

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "project/gps_date.h"
+#include "project/plane_geometry.h"
+#include "project/point_name.h"
+
+namespace {
+
+using namespace project;
+
+TEST(PointNames, EveryMode)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        const char* stem;
+        int sounderUse;
+        bool depthReceived;
+        double depth;
+        int counter;
+        const char* name;
+    } cases[] = {
+        {"standard", 0, "Ln", 1, false, 0, 0, "1"},
+        {"continued", 1, "Ln", 1, false, 0, 41, "42"},
+        {"line and point", 2, "survey", 1, false, 0, 14, "surv3-15"},
+        {"four-byte stem whole", 2, "abcd", 1, false, 0, 0, "abcd3-1"},
+        {"two Chinese characters are four bytes", 2, "测线一", 1, false, 0, 0, "测线3-1"},
+        {"a character across the fourth byte is left out", 2, "a测线", 1, false, 0, 0, "a测3-1"},
+        {"depth", 3, "Ln", 1, true, 12.346, 0, "12.35"},
+        {"negative depth", 3, "Ln", 1, true, -0.5, 0, "-0.50"},
+        {"no depth yet", 3, "Ln", 1, false, 12.3, 0, "0"},
+        {"sounder not in use", 3, "Ln", 0, true, 12.3, 0, "0"},
+        {"unknown mode", 7, "Ln", 1, false, 0, 9, "10"},
+    };
+    for (const Case& c : cases) {
+        ProjectSettings s;
+        s.SaveConfig.strSaveFileName = c.stem;
+        s.SaveConfig.nGPS1PtNo = 3;
+        s.nSounderUse = c.sounderUse;
+        int counter = c.counter;
+        EXPECT_EQ(MakePointName(s, {c.depth, c.depthReceived}, c.mode, counter), c.name) << c.what;
+        EXPECT_EQ(counter, c.counter + 1) << c.what;
+    }
+}
+
+TEST(DateTexts, Parsing)
+{
+    struct Case {
+        const char* text;
+        GpsDate date;
+    } dates[] = {{"2004-3-8", {2004, 3, 8}}, {"", {0, 0, 0}}, {"2004-3", {2004, 3, 0}}, {" 2009-x-+7", {2009, 0, 7}}};
+    for (const Case& c : dates) {
+        GpsDate d = ParseDateText(c.text);
+        EXPECT_EQ(d.year, c.date.year) << c.text;
+        EXPECT_EQ(d.month, c.date.month) << c.text;
+        EXPECT_EQ(d.day, c.date.day) << c.text;
+    }
+    GpsTimeOfDay t = ParseDashedTime("12-5-7.25");
+    EXPECT_EQ(t.hour, 12);
+    EXPECT_EQ(t.minute, 5);
+    EXPECT_EQ(t.seconds, 7.25);
+    EXPECT_EQ(t.flag, 0);
+}
+
+class LocalTime : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+};
+
+TEST_F(LocalTime, UtcToLocalTime)
+{
+    const std::time_t today = 1700000000; // 2023-11-14 22:13:20 UTC
+    struct Case {
+        const char* what;
+        GpsDate date;
+        GpsTimeOfDay time;
+        double zone;
+        bool receiverDate;
+        GpsDate expectDate;
+        int hour;
+        int minute;
+    } cases[] = {
+        {"over midnight into the next month", {2009, 1, 31}, {20, 30, 15.5, 0}, 8, true, {2009, 2, 1}, 4, 30},
+        {"over the year end", {2008, 12, 31}, {23, 0, 0, 0}, 8, true, {2009, 1, 1}, 7, 0},
+        {"leap day", {2008, 2, 28}, {20, 0, 0, 0}, 8, true, {2008, 2, 29}, 4, 0},
+        {"day 32 carried first", {2009, 1, 32}, {0, 0, 0, 0}, 0, true, {2009, 2, 1}, 0, 0},
+        {"month 13 carried first", {2009, 13, 1}, {0, 0, 0, 0}, 0, true, {2010, 1, 1}, 0, 0},
+        {"half hours are dropped", {2009, 1, 1}, {10, 0, 0, 0}, 5.5, true, {2009, 1, 1}, 15, 0},
+        {"west of Greenwich", {2009, 3, 1}, {2, 0, 0, 0}, -5, true, {2009, 2, 28}, 21, 0},
+        {"absent date stays", {2009, 0, 5}, {20, 30, 0, 0}, 8, true, {2009, 0, 5}, 4, 30},
+        {"no receiver date: today's", {2001, 1, 1}, {23, 0, 0, 0}, 8, false, {2023, 11, 15}, 7, 0},
+    };
+    for (const Case& c : cases) {
+        GpsDate d = c.date;
+        GpsTimeOfDay t = c.time;
+        UtcToLocalTime(d, t, c.zone, c.receiverDate, today);
+        EXPECT_EQ(d.year, c.expectDate.year) << c.what;
+        EXPECT_EQ(d.month, c.expectDate.month) << c.what;
+        EXPECT_EQ(d.day, c.expectDate.day) << c.what;
+        EXPECT_EQ(t.hour, c.hour) << c.what;
+        EXPECT_EQ(t.minute, c.minute) << c.what;
+        EXPECT_EQ(t.seconds, c.time.seconds) << c.what;
+        EXPECT_EQ(t.flag, 1) << c.what;
+        // A second pass changes nothing.
+        GpsDate d2 = d;
+        GpsTimeOfDay t2 = t;
+        UtcToLocalTime(d2, t2, c.zone, c.receiverDate, today);
+        EXPECT_EQ(t2.hour, t.hour) << c.what;
+        EXPECT_EQ(d2.day, d.day) << c.what;
+    }
+}
+
+TEST(TimeStamps, Order)
+{
+    std::vector<TimeStampEntry> entries = {
+        {{2009, 2, 1}, {0, 0, 0, 0}},
+        {{2009, 1, 31}, {23, 59, 59, 0}},
+        {{2009, 1, 31}, {23, 58, 0, 0}},
+        {{2009, 1, 31}, {23, 58, 0, 1}}, // equal stamps keep their order
+    };
+    std::stable_sort(entries.begin(), entries.end(), IsEarlierTimeStamp);
+    EXPECT_EQ(entries[0].time.flag, 0);
+    EXPECT_EQ(entries[0].time.minute, 58);
+    EXPECT_EQ(entries[1].time.flag, 1);
+    EXPECT_EQ(entries[2].time.minute, 59);
+    EXPECT_EQ(entries[3].date.month, 2);
+}
+
+struct Pt {
+    double X = 0, Y = 0, Z = 0;
+};
+
+TEST(PlaneGeometry, RotateAzimuthAndAngles)
+{
+    Pt out;
+    EXPECT_EQ(RotatePlanePoint(90.0, Pt{0, 0, 0}, Pt{1, 2, 0}, Pt{100, 200, 7}, out), 1);
+    EXPECT_NEAR(out.X, 99.0, 1e-12);
+    EXPECT_NEAR(out.Y, 202.0, 1e-12);
+    RotatePlanePoint(0.0, Pt{0, 0, 0}, Pt{1, 2, 0}, Pt{100, 200, 0}, out);
+    EXPECT_NEAR(out.X, 102.0, 1e-12);
+    EXPECT_NEAR(out.Y, 201.0, 1e-12);
+
+    struct {
+        double x1, y1;
+        double azimuth;
+    } azimuths[] = {{10, 0, 0}, {0, 10, 90}, {-10, 0, 180}, {0, -10, 270}, {0, 0, 0}};
+    for (const auto& a : azimuths)
+        EXPECT_NEAR(CalcAzimuth(a.x1, a.y1, 0, 0), a.azimuth, 1e-12) << a.x1 << "," << a.y1;
+
+    struct {
+        double angle;
+        const char* text;
+    } angles[] = {{30.5, "30°30'0\""}, {-30.5, "30°30'0\""}, {1.99999999, "2°00'0\""}, {0.0, "0°00'0\""},
+                  {359.999999999, "360°00'0\""}};
+    for (const auto& a : angles)
+        EXPECT_EQ(FormatDegreesDms(a.angle), a.text) << a.angle;
+}
+
+} // namespace

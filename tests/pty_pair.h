@@ -1,0 +1,88 @@
+#pragma once
+// A pseudo-terminal pair that stands in for a serial cable in tests: the code under test opens the
+// slave side through a COMn number, the test plays the device on the master side.
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <unistd.h>
+
+#include "platform/serial_port.h"
+
+namespace testsupport {
+
+class PtyPair {
+public:
+    explicit PtyPair(int comPort) : m_port(comPort)
+    {
+        char name[256] = {};
+        if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
+            return;
+        m_slavePath = name;
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        platform::SerialPortMap::instance().setPath(comPort, m_slavePath);
+    }
+    ~PtyPair()
+    {
+        platform::SerialPortMap::instance().clear(m_port);
+        if (m_master >= 0) ::close(m_master);
+        if (m_slave >= 0) ::close(m_slave);
+    }
+    PtyPair(const PtyPair&) = delete;
+    PtyPair& operator=(const PtyPair&) = delete;
+
+    bool ok() const { return m_master >= 0; }
+    int port() const { return m_port; }
+    int masterFd() const { return m_master; }
+    const std::string& slavePath() const { return m_slavePath; }
+
+    // Plays the device: sends bytes to the program. False when the program stopped reading and
+    // the terminal's buffer stayed full for timeoutMs.
+    bool send(const std::string& bytes, int timeoutMs = 2000)
+    {
+        size_t done = 0;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (done < bytes.size()) {
+            ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
+            if (n > 0) {
+                done += static_cast<size_t>(n);
+                continue;
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            pollfd pfd{m_master, POLLOUT, 0};
+            ::poll(&pfd, 1, 20);
+        }
+        return true;
+    }
+
+    // Reads what the program wrote, until `count` bytes came or timeoutMs passed.
+    std::string receive(size_t count, int timeoutMs = 2000)
+    {
+        std::string out;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (out.size() < count && std::chrono::steady_clock::now() < deadline) {
+            pollfd pfd{m_master, POLLIN, 0};
+            if (::poll(&pfd, 1, 20) <= 0)
+                continue;
+            char buf[4096];
+            ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n > 0)
+                out.append(buf, static_cast<size_t>(n));
+        }
+        return out;
+    }
+
+    // Everything the program wrote within timeoutMs.
+    std::string drain(int timeoutMs = 200) { return receive(SIZE_MAX, timeoutMs); }
+
+private:
+    int m_port;
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_slavePath;
+};
+
+} // namespace testsupport

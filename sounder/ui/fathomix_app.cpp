@@ -7,10 +7,12 @@
 #include "platform/single_instance.h"
 #include "sounder/depth_para.h"
 #include "sounder/fathomix_doc.h"
+#include "sounder/ini_file.h"
 #include "sounder/language.h"
 #include "sounder/string_table.h"
 #include "sounder/ui/fathomix_view.h"
 #include "sounder/ui/main_frame.h"
+#include "sounder/ui/skin.h"
 #include "sounder/unit_ctrl.h"
 
 namespace sounder {
@@ -91,8 +93,12 @@ bool CFathomixApp::OpenDocumentFile(const QString& path)
     m_doc->Echo().SendStop(false);
     m_doc->m_sounderRunning = 0;
     platform::postMessage(m_frame->hwnd(), WM_COMMAND, cmd::Replay, 0);
-    if (!m_doc->OpenForReplay(QFileInfo(path).absoluteFilePath().toStdString()))
+    if (!m_doc->OpenForReplay(QFileInfo(path).absoluteFilePath().toStdString())) {
+        ShowMessage(QString::fromStdString(format(LoadString(ids::FileOpenFailed).c_str(),
+                                                  m_doc->Store().LastError().c_str())),
+                    MB_KIND_ERROR, QStringLiteral("error"));
         return false;
+    }
     platform::postMessage(m_frame->hwnd(), WM_BLANKING_DEPTH, 0, 0);
     return true;
 }

@@ -104,6 +104,11 @@ TEST(StartUp, PulseFileOnTheCommandLineReplays)
 
     EXPECT_FALSE(app.OpenDocumentFile(QString::fromStdString((folders.root / "notes.txt").string())));
     EXPECT_EQ(app.Doc()->PathName(), file);
+    EXPECT_TRUE(folders.boxes.empty());
+    // A pulse file that cannot be opened says so.
+    EXPECT_FALSE(app.OpenDocumentFile(QString::fromStdString((folders.root / "absent.pl1").string())));
+    ASSERT_EQ(folders.boxes.size(), 1u);
+    EXPECT_TRUE(folders.boxes[0].text.contains(QStringLiteral("absent.pl1")));
 }
 
 TEST(StartUp, SecondCopyRaisesTheFirstAndEnds)

@@ -40,11 +40,17 @@ std::string binaryPulse(int n)
 }
 
 // Seven pulses per pass, as the sounder sends them in a second.
-void runPipeline(benchmark::State& state, std::string (*make)(int))
+std::string burstOf(std::string (*make)(int))
 {
     std::string burst;
     for (int n = 0; n < 7; ++n)
         burst += make(n);
+    return burst;
+}
+
+void runPipeline(benchmark::State& state, std::string (*make)(int))
+{
+    const std::string burst = burstOf(make);
     const auto file = std::filesystem::temp_directory_path() / ("bench_sounder_" + std::to_string(::getpid()) + ".pl1");
     CEchoDeviceCtrl echo;
     echo.SelectedGrade = 3;
@@ -81,9 +87,7 @@ void BM_BinaryPulsesToFile(benchmark::State& state) { runPipeline(state, binaryP
 // Parsing alone, to tell it apart from the file.
 void BM_TextPulsesParsed(benchmark::State& state)
 {
-    std::string burst;
-    for (int n = 0; n < 7; ++n)
-        burst += textPulse(n);
+    const std::string burst = burstOf(textPulse);
     CEchoDeviceCtrl echo;
     CESPulse record;
     float depth = 0;

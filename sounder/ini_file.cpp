@@ -1,11 +1,13 @@
 #include "sounder/ini_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 
+#include "platform/c_number.h"
 #include "platform/text.h"
 
 namespace sounder {
@@ -147,17 +149,11 @@ bool IniFile::saveAs(const std::filesystem::path& path) const
 
 int scanInt(std::string_view text)
 {
-    const std::string s(text);
-    int value = 0;
-    return std::sscanf(s.c_str(), "%d", &value) == 1 ? value : 0;
+    const long long value = platform::parseLeadingInt(text);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-double scanDouble(std::string_view text)
-{
-    const std::string s(text);
-    double value = 0;
-    return std::sscanf(s.c_str(), "%lf", &value) == 1 ? value : 0.0;
-}
+double scanDouble(std::string_view text) { return platform::parseLeadingDouble(text); }
 
 std::string format(const char* fmt, ...)
 {

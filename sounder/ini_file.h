@@ -55,8 +55,8 @@ private:
     std::vector<Section> m_sections;
 };
 
-// C-style conversions the program's readers use on stored texts: like sscanf "%d"/"%f" on the
-// text, 0 when it starts with no number.
+// The leading-number rules of the C library on stored texts (platform/c_number.h), as int and
+// double: 0 when the text starts with no number; an integer beyond int is clamped.
 int scanInt(std::string_view text);
 double scanDouble(std::string_view text);
 

@@ -11,6 +11,8 @@
 #include "geodesy/convert_par.h"
 #include "platform/message_ids.h"
 #include "pty_pair.h"
+#include "screenshot.h"
+#include "screenshot.h"
 #include "test_support.h"
 
 #include <QCheckBox>
@@ -77,11 +79,9 @@ std::string receiveUntil(testsupport::PtyPair& pty, std::string& got, const std:
 
 void saveScreenshot(QWidget& dialog, const char* name)
 {
-    const QString folder = QStringLiteral(SURVEY_TEST_DIR "/../../build/screenshots");
-    QDir().mkpath(folder);
     dialog.show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(dialog.grab().save(folder + "/" + name));
+    EXPECT_FALSE(testsupport::saveScreenshot(dialog, QString::fromLatin1(name).remove(QStringLiteral(".png"))).isEmpty());
 }
 
 } // namespace

@@ -15,7 +15,9 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-SurveyFrameRefs frameRefs(CMainFrame& f)
+} // namespace
+
+SurveyFrameRefs FrameRefs(CMainFrame& f)
 {
     return SurveyFrameRefs{
         f, f.m_SurveyFileSave, f.m_szProjectFileName, f.m_szAdjustFolder, f.m_szControlPointFile,
@@ -26,12 +28,14 @@ SurveyFrameRefs frameRefs(CMainFrame& f)
         f.m_arrPendingDepths, f.m_arrPendingDepthsHigh, f.m_arrPendingDepthsLow, f.m_nYear, f.m_nMonth, f.m_nDay};
 }
 
+namespace {
+
 constexpr int kSurveyCommands[] = {ID_CONNECT, ID_START_SURVEY, ID_PAUSE_SURVEY, ID_STOP_SURVEY, ID_STOP_RECORD};
 
 } // namespace
 
 CSurveyModule::CSurveyModule(CMainFrame& frame)
-    : m_frame(frame), m_engine(std::make_unique<CSurveyAcquisition>(frameRefs(frame), *this))
+    : m_frame(frame), m_engine(std::make_unique<CSurveyAcquisition>(FrameRefs(frame), *this))
 {
     const std::pair<int, void (CSurveyAcquisition::*)()> commands[] = {
         {ID_CONNECT, &CSurveyAcquisition::OnConnect},       {ID_START_SURVEY, &CSurveyAcquisition::OnStartSurvey},

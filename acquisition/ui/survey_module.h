@@ -30,6 +30,9 @@ private:
     std::unique_ptr<CSurveyAcquisition> m_engine;
 };
 
+// The frame's members the survey works on.
+SurveyFrameRefs FrameRefs(CMainFrame& frame);
+
 // Attaches the survey to the frame (once, when the program starts); the frame owns it.
 CSurveyAcquisition& AttachSurvey(CMainFrame& frame);
 

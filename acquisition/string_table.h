@@ -3,15 +3,17 @@
 // survey's other texts. They are the program's own and must stay byte for byte as they are.
 #include <string_view>
 
+#include "devices/solution_texts.h"
+
 namespace kestrova::strings {
 
-inline constexpr std::string_view k61248 = "无效解";
-inline constexpr std::string_view k61249 = "单点解";
-inline constexpr std::string_view k61250 = "差分解";
-inline constexpr std::string_view k61251 = "浮点解";
-inline constexpr std::string_view k61252 = "固定解";
-inline constexpr std::string_view k61253 = "单频浮点";
-inline constexpr std::string_view k61254 = "单频固定";
+inline constexpr std::string_view k61248 = devices::solution_text::kInvalid;
+inline constexpr std::string_view k61249 = devices::solution_text::kSingle;
+inline constexpr std::string_view k61250 = devices::solution_text::kDifferential;
+inline constexpr std::string_view k61251 = devices::solution_text::kFloat;
+inline constexpr std::string_view k61252 = devices::solution_text::kFixed;
+inline constexpr std::string_view k61253 = devices::solution_text::kL1Float;
+inline constexpr std::string_view k61254 = devices::solution_text::kL1Fixed;
 inline constexpr std::string_view k61303 = "可见卫星";
 inline constexpr std::string_view k61317 = "差分3D";
 inline constexpr std::string_view k61318 = "差分2D";

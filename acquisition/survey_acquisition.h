@@ -277,6 +277,7 @@ private:
     void writeRecordFiles(bool surveyPoint, bool betweenLines);
     std::filesystem::path recordBaseName() const;
     void chooseRecordFile();
+    void registerNewRecordFile();
     bool sendScriptLine(CCommunication& port, std::string_view line, int limit);
     bool openAuxPort(CCommunication& port, int use, int portNo, int baud, int parity, int bytes, int stop);
     void autoLineChange();

@@ -207,12 +207,7 @@ void CSurveyAcquisition::chooseRecordFile()
         ++c.nGPS1PtNo;
     }
     if (!appending) {
-        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
-        if (type != 2)
-            m_frame.data.m_arrRecordFiles.push_back(m_strRecordFile);
-        m_frame.files.WriteRecordList(m_frame.adjustFolder / "TrackSelectFile");
-        if (s.nGPS2Use && c.GPS2Collect)
-            m_strRecordFile2 = project::Gps2RecordFile(folder, c.strSaveFileName, c.nGPS1PtNo);
+        registerNewRecordFile();
     }
     if (c.nGPS1GetPtNameMode == 1) {
         if (!c.bUnlimitSave) {

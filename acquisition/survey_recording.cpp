@@ -286,6 +286,20 @@ void CSurveyAcquisition::writeRecordFiles(bool surveyPoint, bool betweenLines)
         m_frame.files.WriteOrgRecords(m_strRecordFile, r, true, false);
 }
 
+// A new record file: the line number is saved with the settings, the file joins the track list,
+// and GPS2 records go to the file of the same line.
+void CSurveyAcquisition::registerNewRecordFile()
+{
+    auto& s = settings();
+    const auto& c = s.SaveConfig;
+    m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
+    if (s.nSounderType != 2)
+        m_frame.data.m_arrRecordFiles.push_back(m_strRecordFile);
+    m_frame.files.WriteRecordList(m_frame.adjustFolder / "TrackSelectFile");
+    if (s.nGPS2Use && c.GPS2Collect)
+        m_strRecordFile2 = project::Gps2RecordFile(m_frame.data.m_szDataFolder, c.strSaveFileName, c.nGPS1PtNo);
+}
+
 void CSurveyAcquisition::StartNewRecordFile()
 {
     auto& s = settings();
@@ -304,12 +318,7 @@ void CSurveyAcquisition::StartNewRecordFile()
             break;
         ++c.nGPS1PtNo;
     }
-    m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
-    if (type != 2)
-        m_frame.data.m_arrRecordFiles.push_back(m_strRecordFile);
-    m_frame.files.WriteRecordList(m_frame.adjustFolder / "TrackSelectFile");
-    if (s.nGPS2Use && c.GPS2Collect)
-        m_strRecordFile2 = project::Gps2RecordFile(folder, c.strSaveFileName, c.nGPS1PtNo);
+    registerNewRecordFile();
     m_frame.files.WriteOrgRecords({}, project::OrgFileStruct{}, true, true);
     m_frame.files.WriteOrgRecords({}, project::OrgFileStruct{}, false, true);
     m_nGPS1PotNum = m_nGPS2PotNum = 0;

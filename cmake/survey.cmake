@@ -32,7 +32,8 @@ function(survey_add_test_folder folder)
   target_link_libraries(${target} PRIVATE survey_test_main ${ARG_DEPS})
   target_compile_definitions(${target} PRIVATE
     SURVEY_SHARED_DIR="${SURVEY_SHARED_DIR}"
-    SURVEY_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    SURVEY_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    SURVEY_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -78,9 +78,8 @@ struct CCommunication::Session {
         std::lock_guard guard(lock);
         if (pending.empty() || !device)
             return;
-        // Stale output is dropped before a command goes out; bytes received and not yet read are
-        // kept.
-        device->purge(false, true);
+        // Nothing is purged before a queued command: purging the receive side would lose bytes not
+        // yet read, and purging the transmit side would lose what was just written directly.
         device->writeAll(pending.data(), pending.size(), kDirectWriteTimeoutMs);
         pending.clear();
     }
@@ -249,8 +248,16 @@ void CCommunication::ClosePort()
     Session& s = *m_session;
     std::lock_guard direct(s.directLock);
     std::lock_guard guard(s.lock);
+    // What the caller wrote just before closing still goes out (a receiver's last set-up command);
+    // output is dropped only when the device did not take it in time; what came in and was not
+    // read is dropped.
+    if (!s.pending.empty()) {
+        s.device->writeAll(s.pending.data(), s.pending.size(), kDirectWriteTimeoutMs);
+        s.pending.clear();
+    }
+    const bool sent = s.device->drainOutput(kCloseDrainMs);
     s.device->setDtr(false);
-    s.device->purge(true, true);
+    s.device->purge(true, !sent);
     s.device.reset();
 }
 

@@ -34,6 +34,7 @@ public:
     static constexpr int kMaxBinaryText = 255;    // text of a framed binary command
     static constexpr int kMaxBinaryPiece = 11;    // one piece of that text
     static constexpr int kDirectWriteTimeoutMs = 1000;
+    static constexpr int kCloseDrainMs = 500;        // longest wait for output to leave on close
 
     CCommunication();
     virtual ~CCommunication();

@@ -30,6 +30,8 @@ public:
     bool empty() const { return m_size == 0; }
     static constexpr std::size_t capacity() { return Capacity; }
 
+    friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
+
 private:
     std::array<char, Capacity + 1> m_chars{};
     std::size_t m_size = 0;

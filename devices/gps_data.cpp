@@ -1,5 +1,123 @@
 #include "devices/gps_data.h"
 
+#include "devices/novatel_crc.h"
+#include "devices/sentence_fields.h"
+#include "devices/solution_texts.h"
+#include "platform/c_number.h"
+
+#include <cctype>
+#include <cmath>
+
+using devices::readDegreesMinutes;
+using devices::readDouble;
+using devices::readFloat;
+using devices::readInt;
+using devices::SentenceFields;
+namespace text = devices::solution_text;
+
+namespace {
+
+// The proprietary sentences and logs, in the order their words are tried. A word counts when it
+// occurs anywhere in the line; the first hit decides.
+struct ExtraRule {
+    std::string_view word;
+    int kind;
+    void (CGpsData::*parse)(std::string_view);
+};
+
+constexpr ExtraRule kExtraRules[] = {
+    {"BESTPOSA", CGpsData::kBestposLog, &CGpsData::ParseBestposLog},
+    {"HEADINGA", CGpsData::kHeadingLog, &CGpsData::ParseHeadingLog},
+    {"REFSTATION", CGpsData::kRefStationLog, &CGpsData::ParseRefStationLog},
+    {"NAVPOS", CGpsData::kNavPos, &CGpsData::ParseNavPos},
+    {"$PCSI,CS0", CGpsData::kBeaconChannelStatus, &CGpsData::ParseBeaconChannelStatus},
+    {"$CRMSS", CGpsData::kBeaconSignalStatus, &CGpsData::ParseBeaconSignalStatus},
+    {"$PSAT,HPR", CGpsData::kAttitude, &CGpsData::ParseAttitude},
+    {"$HEHDT", CGpsData::kHeadingHe, &CGpsData::ParseHeadingSentence},
+    {"$>JRTK,17", CGpsData::kBaseInformation, &CGpsData::ParseBaseValues},
+    {"$>JRTK,18", CGpsData::kBaseInformation, &CGpsData::ParseBaseDistance},
+    {"$GPHDT", CGpsData::kHeading, &CGpsData::ParseHeadingSentence},
+    {"$GNHDT", CGpsData::kHeading, &CGpsData::ParseHeadingSentence},
+    {"$PTNL", CGpsData::kBasePosition, &CGpsData::ParseBasePosition},
+};
+
+// Field counts (field 0 is the sentence word; a NovAtel log's header fields count too).
+constexpr std::size_t kBestposFields = 22;
+constexpr std::size_t kHeadingLogFields = 13;
+constexpr std::size_t kRefStationFields = 16;
+constexpr std::size_t kChannelStatusFields = 15;
+constexpr std::size_t kSignalStatusFields = 5;
+constexpr std::size_t kAttitudeFields = 5;
+constexpr std::size_t kHeadingFields = 2;
+constexpr std::size_t kBaseValuesFields = 5;
+constexpr std::size_t kBaseDistanceFields = 3;
+constexpr std::size_t kBasePositionFields = 15;
+
+// Below this a value counts as unchanged, a heading as absent.
+constexpr double kTolerance = 0.000001;
+
+constexpr int kSecondsPerDay = 86400;
+
+// Position types of the ASCII best-position log: the type's name, the code and text stored.
+struct PositionType {
+    std::string_view name;
+    int code;
+    std::string_view text;
+};
+
+constexpr PositionType kPositionTypes[] = {
+    {"NONE", 1, text::kInvalid},
+    {"FIXEDPOS", 2, text::kBase},
+    {"FIXEDHEIGHT", 3, text::kSingle},
+    {"FIXEDVEL", 4, text::kSingle},
+    {"SINGLE", 5, text::kSingle},
+    {"PSRDIFF", 6, text::kDifferential},
+    {"WAAS", 7, text::kDifferential},
+    {"IONOFREE_FLOAT", 8, text::kFloat},
+    {"NARROW_FLOAT", 8, text::kFloat},
+    {"WIDE_INT", 10, text::kFixed},
+    {"NARROW_INT", 10, text::kFixed},
+    {"L1_FLOAT", 11, text::kL1Float},
+    {"L1_FIXED", 12, text::kL1Fixed},
+};
+
+bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+// The text between the first pair of double quotes; after a lone quote, the rest of the field;
+// the whole field when it holds no quote.
+std::string_view quotedText(std::string_view field)
+{
+    const std::size_t open = field.find('"');
+    if (open == std::string_view::npos)
+        return field;
+    const std::string_view rest = field.substr(open + 1);
+    return rest.substr(0, rest.find('"'));
+}
+
+// GPS seconds of the week to the time of day, in whole seconds.
+void secondsOfWeekToTime(double secondsOfWeek, GpsTimeOfDay& time)
+{
+    const int s = devices::wholeNumber(secondsOfWeek) % kSecondsPerDay;
+    time.hour = s / 3600;
+    time.minute = (s % 3600) / 60;
+    time.seconds = s % 60;
+}
+
+// Whether three new values moved from the stored ones; only a block that already holds data can
+// have changed.
+bool movedFrom(double oldA, double oldB, double oldC, double a, double b, double c, int haveData)
+{
+    return haveData && (std::fabs(oldA - a) + std::fabs(oldB - b) + std::fabs(oldC - c)) > kTolerance;
+}
+
+void setHeading(GpsHeadingData& heading, float value)
+{
+    heading.heading = value;
+    heading.valid = std::fabs(value) > kTolerance ? 1 : 0;
+}
+
+} // namespace
+
 int CGpsData::ParseSentence(std::string_view line)
 {
     const int kind = CNMEA0183::ParseSentence(line);
@@ -12,5 +130,162 @@ int CGpsData::ParseSentence(std::string_view line)
 
 int CGpsData::ParseExtraSentence(std::string_view line)
 {
-    return kNone; // no proprietary sentence is decoded yet
+    for (const ExtraRule& rule : kExtraRules) {
+        if (contains(line, rule.word)) {
+            (this->*rule.parse)(line);
+            return rule.kind;
+        }
+    }
+    return kNone;
+}
+
+// The CRC is compared as a number, so the receiver may write it in either case and with or without
+// leading zeros; a text that merely contains the digits of the right CRC does not pass.
+bool CGpsData::CheckAsciiLogCrc(std::string_view line)
+{
+    const std::size_t hash = line.find('#');
+    const std::size_t star = line.find('*');
+    if (hash == std::string_view::npos || star == std::string_view::npos || star < hash)
+        return false;
+    const std::string_view sent = line.substr(star + 1);
+    std::size_t digits = 0;
+    while (digits < sent.size() && std::isxdigit(static_cast<unsigned char>(sent[digits])))
+        ++digits;
+    if (digits == 0 || digits > 8)
+        return false;
+    const std::uint32_t crc = devices::novatelCrc32(line.substr(hash + 1, star - hash - 1));
+    return platform::parseLeadingInt(sent.substr(0, digits), 16) == static_cast<long long>(crc);
+}
+
+void CGpsData::ParseBestposLog(std::string_view line)
+{
+    if (!CheckAsciiLogCrc(line))
+        return;
+    const SentenceFields<kBestposFields> f(line);
+    GpsBestposData& best = m_receiveData.bestpos;
+    secondsOfWeekToTime(readDouble(f[6]), best.time);
+    best.positionType = 0;
+    best.positionTypeText.assign(text::kInvalid);
+    for (const PositionType& type : kPositionTypes) {
+        if (f[10] == type.name) {
+            best.positionType = type.code;
+            best.positionTypeText.assign(type.text);
+            break;
+        }
+    }
+    best.latitude = readDouble(f[11]);
+    best.longitude = readDouble(f[12]);
+    best.height = readDouble(f[13]);
+    best.undulation = readDouble(f[14]);
+    best.latitudeSigma = readDouble(f[16]);
+    best.longitudeSigma = readDouble(f[17]);
+    best.heightSigma = readDouble(f[18]);
+    best.stationId.assign(quotedText(f[19]));
+    best.differentialAge = readDouble(f[20]);
+    best.solutionAge = readDouble(f[21]);
+    best.valid = 1;
+}
+
+void CGpsData::ParseHeadingLog(std::string_view line)
+{
+    if (!CheckAsciiLogCrc(line))
+        return;
+    const SentenceFields<kHeadingLogFields> f(line);
+    setHeading(m_receiveData.heading, readFloat(f[12]));
+}
+
+void CGpsData::ParseRefStationLog(std::string_view line)
+{
+    if (!CheckAsciiLogCrc(line))
+        return;
+    const SentenceFields<kRefStationFields> f(line);
+    GpsRefStationData& ref = m_receiveData.refStation;
+    const double x = readDouble(f[10]);
+    const double y = readDouble(f[11]);
+    const double z = readDouble(f[12]);
+    ref.changed = movedFrom(ref.x, ref.y, ref.z, x, y, z, ref.haveData) ? 1 : 0;
+    ref.x = x;
+    ref.y = y;
+    ref.z = z;
+    ref.haveData = 1;
+    ref.stationType.assign(f[14]);
+    ref.stationId.assign(quotedText(f[15]));
+}
+
+// Recognised so that it is not taken for something else; nothing of it is used.
+void CGpsData::ParseNavPos(std::string_view) {}
+
+void CGpsData::ParseBeaconChannelStatus(std::string_view line)
+{
+    const SentenceFields<kChannelStatusFields> f(line);
+    GpsBeaconStatus& status = m_receiveData.beaconCs;
+    status.signalStrength = readInt(f[8]);
+    status.snr = readInt(f[9]);
+    status.frequency = readFloat(f[4]);
+    status.bitRate = readInt(f[6]);
+}
+
+void CGpsData::ParseBeaconSignalStatus(std::string_view line)
+{
+    const SentenceFields<kSignalStatusFields> f(line);
+    GpsBeaconStatus& status = m_receiveData.beaconRmss;
+    status.signalStrength = readInt(f[1]);
+    status.snr = readInt(f[2]);
+    status.frequency = readFloat(f[3]);
+    status.bitRate = readInt(f[4]);
+}
+
+void CGpsData::ParseAttitude(std::string_view line)
+{
+    const SentenceFields<kAttitudeFields> f(line);
+    GpsAttitudeData& attitude = m_receiveData.attitude;
+    attitude.heading = readFloat(f[3]);
+    attitude.pitch = readFloat(f[4]);
+    attitude.valid = attitude.heading != 0.0f ? 1 : 0;
+}
+
+void CGpsData::ParseHeadingSentence(std::string_view line)
+{
+    const SentenceFields<kHeadingFields> f(line);
+    setHeading(m_receiveData.heading, readFloat(f[1]));
+}
+
+void CGpsData::ParseBaseValues(std::string_view line)
+{
+    const SentenceFields<kBaseValuesFields> f(line);
+    GpsBaseValuesData& base = m_receiveData.baseValues;
+    const double a = readDouble(f[2]);
+    const double b = readDouble(f[3]);
+    const double c = readDouble(f[4]);
+    base.changed = movedFrom(base.value1, base.value2, base.value3, a, b, c, base.haveData) ? 1 : 0;
+    base.value1 = a;
+    base.value2 = b;
+    base.value3 = c;
+    base.haveData = 1;
+}
+
+void CGpsData::ParseBaseDistance(std::string_view line)
+{
+    const SentenceFields<kBaseDistanceFields> f(line);
+    m_receiveData.baseValues.distance = readDouble(f[2]);
+}
+
+void CGpsData::ParseBasePosition(std::string_view line)
+{
+    const SentenceFields<kBasePositionFields> f(line);
+    GpsBasePositionData& base = m_receiveData.basePosition;
+    double latitude = readDegreesMinutes(f[4], 2);
+    if (contains(f[5], "S"))
+        latitude = -latitude;
+    double longitude = readDegreesMinutes(f[6], 3);
+    if (contains(f[7], "W"))
+        longitude = -longitude;
+    // The height follows three letters, as in "EHT12.345".
+    const double height = f[8].size() > 3 ? readDouble(f[8].substr(3)) : 0.0;
+    base.changed = movedFrom(base.latitude, base.longitude, base.height, latitude, longitude, height,
+                             base.haveData) ? 1 : 0;
+    base.latitude = latitude;
+    base.longitude = longitude;
+    base.height = height;
+    base.haveData = 1;
 }

@@ -15,8 +15,41 @@ public:
     // standard decoder does not take goes to ParseExtraSentence.
     int ParseSentence(std::string_view line);
 
-    // Proprietary sentences and ASCII logs; 0 when the line is none of them.
+    // Kind codes of the proprietary sentences and logs ParseExtraSentence returns.
+    enum ExtraKind : int {
+        kBestposLog = 9,
+        kRefStationLog = 10,
+        kNavPos = 11,
+        kBeaconChannelStatus = 13,
+        kBeaconSignalStatus = 14,
+        kAttitude = 15,
+        kHeadingHe = 16,
+        kBaseInformation = 17,
+        kHeading = 21,
+        kBasePosition = 26,
+        kHeadingLog = 28,
+    };
+
+    // Proprietary sentences and ASCII logs; 0 when the line is none of them. A NovAtel log whose
+    // CRC fails still returns its kind but changes nothing.
     int ParseExtraSentence(std::string_view line);
+
+    // The CRC of a NovAtel ASCII log: the CRC-32 of the characters between "#" and "*" against
+    // the hexadecimal number after "*" (either case, leading zeros optional).
+    static bool CheckAsciiLogCrc(std::string_view line);
+
+    // The handlers of ParseExtraSentence, each given the whole line.
+    void ParseBestposLog(std::string_view line);
+    void ParseHeadingLog(std::string_view line);
+    void ParseRefStationLog(std::string_view line);
+    void ParseNavPos(std::string_view line);
+    void ParseBeaconChannelStatus(std::string_view line);
+    void ParseBeaconSignalStatus(std::string_view line);
+    void ParseAttitude(std::string_view line);
+    void ParseHeadingSentence(std::string_view line);
+    void ParseBaseValues(std::string_view line);
+    void ParseBaseDistance(std::string_view line);
+    void ParseBasePosition(std::string_view line);
 
     // The last "GPGGA" sentence, from its "$".
     devices::FixedText<kLastGgaCapacity> m_strLastGga;

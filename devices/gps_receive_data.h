@@ -57,6 +57,12 @@ struct GpsGgaData {
     int differentialAge = 0; // whole seconds
     devices::FixedText<15> stationId;
     int valid = 0;
+
+    // A block copy: every field but the time's flag, which the copy starts with cleared (the
+    // consumer of the copy sets it).
+    GpsGgaData() = default;
+    GpsGgaData(const GpsGgaData&) = default;
+    GpsGgaData& operator=(const GpsGgaData& other);
 };
 
 struct GpsZdaData {
@@ -159,6 +165,12 @@ struct GpsGgkData {
     double height = 0.0;
     devices::FixedText<31> trailer; // the last field up to and including its "*"
     int valid = 0;
+
+    // A block copy: every field but the time's flag, which the copy starts with cleared (the
+    // consumer of the copy sets it).
+    GpsGgkData() = default;
+    GpsGgkData(const GpsGgkData&) = default;
+    GpsGgkData& operator=(const GpsGgkData& other);
 };
 
 struct GpsRreData {
@@ -180,6 +192,11 @@ struct GpsAttitudeData {
 struct GpsHeadingData {
     float heading = 0.0f; // degrees
     int valid = 0;
+
+    // A block copy, field by field, like the copies of the blocks that carry a time.
+    GpsHeadingData() = default;
+    GpsHeadingData(const GpsHeadingData&) = default;
+    GpsHeadingData& operator=(const GpsHeadingData& other);
 };
 
 struct GpsBestposData {
@@ -199,6 +216,12 @@ struct GpsBestposData {
     double differentialAge = 0.0;
     double solutionAge = 0.0;
     int valid = 0;
+
+    // A block copy: every field but the time's flag, which the copy starts with cleared (the
+    // consumer of the copy sets it).
+    GpsBestposData() = default;
+    GpsBestposData(const GpsBestposData&) = default;
+    GpsBestposData& operator=(const GpsBestposData& other);
 };
 
 struct GpsRefStationData {

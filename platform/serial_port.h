@@ -78,6 +78,8 @@ public:
     bool setDtr(bool on);
     bool setRts(bool on);
     void purge(bool input, bool output);
+    // Waits until the device has sent what was written to it, at most timeoutMs; false on time-out.
+    bool drainOutput(int timeoutMs);
 
     // Writes every byte, waiting at most timeoutMs in all for the device to take them. False when
     // the time ran out or the device failed; some bytes may have gone out then.

@@ -3,6 +3,7 @@
 // serial device lives here.
 #include <asm/termios.h> // termios2, BOTHER, the modem-line bits
 #include <cerrno>
+#include <ctime>
 
 #include "platform/diagnostics.h"
 #include "platform/serial_port.h"
@@ -102,6 +103,19 @@ void SerialDevice::purge(bool input, bool output)
         return;
     int which = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
     ::ioctl(m_fd, TCFLSH, which);
+}
+
+bool SerialDevice::drainOutput(int timeoutMs)
+{
+    for (int waited = 0;; waited += 5) {
+        int queued = 0;
+        if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
+            return true;
+        if (waited >= timeoutMs)
+            return false;
+        struct timespec pause {0, 5'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
 }
 
 // Exclusive use, as the Windows programs open their ports without sharing.

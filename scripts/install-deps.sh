@@ -9,6 +9,7 @@ packages=(
   libdxflib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libproj-dev proj-bin libgeographiclib-dev python3-ezdxf
+  fonts-wqy-microhei
 )
 
 missing=()

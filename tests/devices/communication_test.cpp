@@ -173,6 +173,17 @@ TEST_F(PortFixture, ClosedPortWritesNothing)
     EXPECT_EQ(pty.drain(50), "");
 }
 
+TEST_F(PortFixture, OutputWrittenJustBeforeCloseStillGoesOut)
+{
+    open();
+    ASSERT_TRUE(port.SendCommand("BRAXE,OEM"));
+    ASSERT_TRUE(port.WriteString("$JSAVE\r\n"));
+    port.ClosePort();
+    const std::string out = pty.drain(200);
+    EXPECT_NE(out.find("BRAXE,OEM\r\n"), std::string::npos);
+    EXPECT_NE(out.find("$JSAVE\r\n"), std::string::npos);
+}
+
 TEST_F(PortFixture, DirectWriteThatTimesOutIsReported)
 {
     open();

@@ -1,0 +1,8 @@
+#pragma once
+// An angle written as degrees, minutes and seconds for display, as in 030°30'00.0000".
+#include <string>
+
+// Degrees with three digits, minutes with two, seconds with four decimals; a negative angle keeps
+// its sign in front ("-120°15'00.0000\""). Seconds that round to 60 carry into the minutes and on
+// into the degrees.
+std::string FormatDegreeDms(double degrees);

@@ -1,0 +1,208 @@
+#include "platform/local_link.h"
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QVariant>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "platform/diagnostics.h"
+
+namespace platform::link {
+namespace {
+
+constexpr const char* kSocketSuffix = ".sock";
+constexpr int kSendTimeoutMs = 1000;
+
+void putU32(std::string& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t getU32(const char* p)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= std::uint32_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return v;
+}
+
+bool peerIsSameUser(int fd)
+{
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == ::getuid();
+}
+
+// Connects to one socket file, checks who listens there and writes the frame whole.
+bool sendFrameTo(const std::filesystem::path& socketPath, const std::string& frame)
+{
+    const std::string path = socketPath.string();
+    sockaddr_un addr{};
+    if (path.size() >= sizeof addr.sun_path)
+        return false;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    timeval tv{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && peerIsSameUser(fd);
+    size_t done = 0;
+    while (ok && done < frame.size()) {
+        ssize_t n = ::send(fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+std::filesystem::path linkDir()
+{
+    std::filesystem::path dir;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        dir = std::filesystem::path(runtime) / "survey-link";
+    else
+        dir = std::filesystem::path("/tmp") / ("survey-link-" + std::to_string(::getuid()));
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        warn("无法建立通信目录 " + dir.string() + ": " + std::strerror(errno));
+    struct stat st{};
+    // A folder that someone else owns or others can enter is not used.
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return {};
+    if ((st.st_mode & 077) != 0)
+        ::chmod(dir.c_str(), 0700);
+    return dir;
+}
+
+std::uint32_t registerMessage(std::string_view name)
+{
+    // FNV-1a, folded into the range Windows gives registered messages.
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return 0xC000u + (h % 0x4000u);
+}
+
+std::string encodeFrame(std::uint32_t code, std::string_view bytes)
+{
+    std::string out;
+    out.reserve(8 + bytes.size());
+    putU32(out, code);
+    putU32(out, static_cast<std::uint32_t>(bytes.size()));
+    out.append(bytes);
+    return out;
+}
+
+int broadcast(std::uint32_t code, std::string_view bytes, const QString& self)
+{
+    const std::filesystem::path dir = linkDir();
+    if (dir.empty())
+        return 0;
+    const std::string frame = encodeFrame(code, bytes);
+    const std::string selfName = self.toStdString();
+    int reached = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name == selfName || entry.path().extension() != kSocketSuffix)
+            continue;
+        if (sendFrameTo(entry.path(), frame))
+            ++reached;
+    }
+    return reached;
+}
+
+bool sendTo(const QString& peer, std::uint32_t code, std::string_view bytes)
+{
+    const std::filesystem::path dir = linkDir();
+    const std::string name = peer.toStdString();
+    // An identity is a plain file name in the link folder, never a path elsewhere.
+    if (dir.empty() || name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return false;
+    return sendFrameTo(dir / name, encodeFrame(code, bytes));
+}
+
+LocalLink::LocalLink(const QString& program, QObject* parent) : QObject(parent), m_program(program) {}
+
+LocalLink::~LocalLink()
+{
+    if (m_server)
+        m_server->close();
+}
+
+bool LocalLink::listen()
+{
+    const std::filesystem::path dir = linkDir();
+    if (dir.empty())
+        return false;
+    m_identity = m_program + QLatin1Char('-') + QString::number(::getpid()) + QLatin1String(kSocketSuffix);
+    const QString path = QString::fromStdString((dir / m_identity.toStdString()).string());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(path)) {
+        // A socket left by a crashed copy with the same process id.
+        QLocalServer::removeServer(path);
+        if (!m_server->listen(path)) {
+            warn("无法监听本地通信 " + path.toStdString() + ": " + m_server->errorString().toStdString());
+            m_identity.clear();
+            return false;
+        }
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &LocalLink::accept);
+    return true;
+}
+
+void LocalLink::accept()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!peerIsSameUser(static_cast<int>(socket->socketDescriptor()))) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrames(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        readFrames(socket);
+    }
+}
+
+void LocalLink::readFrames(QLocalSocket* socket)
+{
+    QByteArray buffer = socket->property("linkBuffer").toByteArray() + socket->readAll();
+    while (buffer.size() >= 8) {
+        const std::uint32_t code = getU32(buffer.constData());
+        const std::uint32_t length = getU32(buffer.constData() + 4);
+        if (length > kMaxFrameBytes) {
+            socket->abort();
+            return;
+        }
+        if (buffer.size() < qsizetype(8 + length))
+            break;
+        const QByteArray bytes = buffer.mid(8, length);
+        buffer.remove(0, 8 + length);
+        emit frameReceived(code, bytes);
+    }
+    socket->setProperty("linkBuffer", buffer);
+}
+
+} // namespace platform::link

@@ -1,0 +1,69 @@
+#pragma once
+// The local link between the suite's programs of one user: what the Windows programs did with
+// registered window messages, system-wide broadcasts and copy-data messages.
+//
+// Every program that takes part listens on a Unix-domain socket in the user's link folder (mode
+// 0700, so other users cannot reach it). A message is a frame {code, length, bytes}: code and length
+// are 32-bit little-endian numbers, the bytes follow. A listener accepts frames only from peers of
+// its own user id (SO_PEERCRED); a sender checks the listener's user id the same way before it
+// writes. A broadcast sends one frame to every listening peer but the sender. A peer's "window
+// handle" is its link identity: the file name of its socket.
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace platform::link {
+
+// The folder of the link sockets: $XDG_RUNTIME_DIR/survey-link, else /tmp/survey-link-<uid>;
+// created with mode 0700 when missing. False when it cannot be made private to the user.
+std::filesystem::path linkDir();
+
+// The number of a registered message name, the same in every program (0xC000 to 0xFFFF).
+std::uint32_t registerMessage(std::string_view name);
+
+// Longest frame payload a listener accepts; a larger length ends the connection.
+inline constexpr std::uint32_t kMaxFrameBytes = 1 << 20;
+
+// One frame as it goes over the socket.
+std::string encodeFrame(std::uint32_t code, std::string_view bytes);
+
+// Sends one frame to every listening peer of the user, except the socket named `self`. Callable from
+// any thread. Returns the number of peers that took the frame; peers that do not answer are skipped.
+int broadcast(std::uint32_t code, std::string_view bytes, const QString& self = QString());
+
+// Sends one frame to the peer with that identity; false when it cannot be reached.
+bool sendTo(const QString& peer, std::uint32_t code, std::string_view bytes);
+
+// The listening side of a program. Frames are delivered on the thread that owns the object.
+class LocalLink : public QObject {
+    Q_OBJECT
+public:
+    // program: a short name that starts the socket's file name ("kestrova").
+    explicit LocalLink(const QString& program, QObject* parent = nullptr);
+    ~LocalLink() override;
+
+    // Starts listening; false when the socket cannot be made.
+    bool listen();
+    // This program's link identity (empty before listen()).
+    QString identity() const { return m_identity; }
+
+signals:
+    // A complete frame from a peer of the same user.
+    void frameReceived(quint32 code, const QByteArray& bytes);
+
+private:
+    void accept();
+    void readFrames(QLocalSocket* socket);
+
+    QString m_program;
+    QString m_identity;
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace platform::link

@@ -1,0 +1,331 @@
+#include "shell/ui/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+
+#include "platform/diagnostics.h"
+#include "platform/message_ids.h"
+#include "shell/app_globals.h"
+#include "shell/command_ids.h"
+#include "shell/prompt_message.h"
+#include "shell/string_table.h"
+#include "shell/ui/about_dlg.h"
+#include "shell/ui/cool_bar.h"
+#include "shell/ui/cool_tab_ctrl.h"
+#include "shell/ui/images.h"
+#include "shell/ui/placeholders.h"
+#include "shell/ui/splash_wnd.h"
+#include "shell/ui/toolbar_prompt_dlg.h"
+
+CMainFrame* g_pMainFrame = nullptr;
+
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+constexpr int kStatusPaneWidths[3] = {600, 300, 250};
+constexpr int kInfoBarId = 123;
+constexpr int kInfoTabsId = 125;
+constexpr char kCommandIdProperty[] = "commandId";
+
+} // namespace
+
+CMainFrame::CMainFrame(const std::filesystem::path& programFolder, const std::filesystem::path& settingsFile)
+    : m_SounderLink(programFolder),
+      m_SurveyFileSave(*this),
+      m_szProgramSettingsFile(settingsFile),
+      m_link(QStringLiteral("kestrova"))
+{
+    m_szSoftVersion = "2014.08.08";
+    g_pMainFrame = this;
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    m_nYear = local.tm_year + 1900;
+    m_nMonth = local.tm_mon + 1;
+    m_nDay = local.tm_mday;
+
+    m_SurveyFileSave.ClearAdjustPoints();
+    m_SurveyFileSave.InitProjectSettingsDefaults(m_ProjectSettings);
+    InitCoordSystemDefaults(m_ConvertPar);
+    InitCoordParDefaults(m_CoordPar);
+    m_SurveyFileSave.SetMessageSink([](const std::string& text) { ShowPromptMessage(text, 2); });
+
+    m_arrBeaconStations = BuildBeaconStationTable();
+    m_szProgramFolder = programFolder;
+    ReadProgramSettings();
+
+    setWindowTitle(fromUtf8(kestrova::strings::k61209));
+}
+
+CMainFrame::~CMainFrame()
+{
+    OnDestroy();
+    m_modules.clear();
+    platform::setWarningSink({});
+    unregisterReceiver();
+}
+
+int CMainFrame::OnCreate()
+{
+    m_wndSplitter = new CSplitterWndEx(this);
+    // PLACEHOLDERS: the live data panel (CDataView) and the chart view (CGraphView).
+    auto* dataView = new CPlaceholderPanel(QStringLiteral("数据显示"));
+    auto* chartView = new CPlaceholderPanel(QString(), Qt::white);
+    m_wndSplitter->addWidget(dataView);
+    m_wndSplitter->addWidget(chartView);
+    m_wndSplitter->setStretchFactor(1, 1);
+    m_wndSplitter->setSizes({m_lDataViewWidth, 1000});
+    setCentralWidget(m_wndSplitter);
+
+    buildToolBar();
+    buildMenus();
+    for (int id : shell::cmd::kRemovedMenuItems) {
+        // Deleting the action takes it out of every menu; the command itself stays.
+        delete CommandAction(id);
+    }
+    buildStatusBar();
+    if (!buildBars())
+        return -1;
+
+    // Warnings of the platform layer go to the message log; queued, so a warning from a port's
+    // thread never waits for the user-interface thread.
+    platform::setWarningSink([this](const std::string& text) {
+        QMetaObject::invokeMethod(this, [text] { ShowPromptMessage(text, 2); }, Qt::QueuedConnection);
+    });
+
+    m_szProjectRoot = shell::ProjectsRoot();
+    m_szUserFileFolder = m_szProjectRoot;
+    // RECENT LIST AND DEVICE TABLES: ReadRecentProjects, BuildDeviceTables, LoadGpsDefFile and
+    // LoadSounderDef come with the project flow and the decoders.
+
+    m_startTimer.setSingleShot(true);
+    m_startTimer.setInterval(1000);
+    m_startTimer.start();
+
+    m_Languages.ScanLanguageFiles(m_szProgramFolder);
+    CSplashWnd::ShowSplash(this);
+
+    shell::StartSounderProgram(m_SounderLink.szFathomixPath, m_szProgramFolder);
+    startSounderLink();
+    return 0;
+}
+
+void CMainFrame::buildMenus()
+{
+    QHash<int, QAction*> toolbarActions;
+    for (QAction* action : m_wndToolBar->actions())
+        toolbarActions.insert(action->property(kCommandIdProperty).toInt(), action);
+
+    for (const shell::cmd::Menu& menu : shell::cmd::MainMenu()) {
+        QMenu* popup = menuBar()->addMenu(fromUtf8(menu.title));
+        for (const shell::cmd::MenuItem& item : menu.items) {
+            if (item.id == 0) {
+                popup->addSeparator();
+                continue;
+            }
+            QAction* action = toolbarActions.value(item.id);
+            if (!action) {
+                action = new QAction(this);
+                action->setProperty(kCommandIdProperty, item.id);
+                action->setEnabled(false); // the command's work comes later
+            }
+            // "text\tkeys": the part after the tab is the accelerator the menu shows.
+            const QString text = fromUtf8(item.text);
+            action->setText(text.section(QLatin1Char('\t'), 0, 0));
+            popup->addAction(action);
+        }
+    }
+    for (const shell::cmd::Accelerator& accelerator : shell::cmd::Accelerators()) {
+        if (QAction* action = CommandAction(accelerator.id))
+            action->setShortcut(QKeySequence(fromUtf8(accelerator.keys)));
+    }
+
+    QAction* about = CommandAction(shell::cmd::ID_APP_ABOUT);
+    about->setEnabled(true);
+    connect(about, &QAction::triggered, this, &CMainFrame::OnAppAbout);
+    QAction* quit = CommandAction(shell::cmd::ID_APP_EXIT);
+    quit->setEnabled(true);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+void CMainFrame::buildToolBar()
+{
+    m_wndToolBar = new CTrueColorToolBar(this);
+    m_wndToolBar->setObjectName(QStringLiteral("toolbar59392"));
+    m_wndToolBar->setIconSize(QSize(24, 24));
+    for (int id : shell::cmd::ToolbarCommands()) {
+        if (id == 0) {
+            m_wndToolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_wndToolBar->addAction(shell::ui::CommandIcon(id), QString());
+        action->setProperty(kCommandIdProperty, id);
+        action->setEnabled(id == shell::cmd::ID_APP_ABOUT);
+    }
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+}
+
+void CMainFrame::buildStatusBar()
+{
+    for (int i = 0; i < 3; ++i) {
+        m_wndStatusPanes[i] = new QLabel(this);
+        m_wndStatusPanes[i]->setFixedWidth(kStatusPaneWidths[i]);
+        statusBar()->addWidget(m_wndStatusPanes[i]);
+    }
+    m_wndStatusPanes[0]->setText(fromUtf8(kestrova::strings::k61219) + QLatin1Char(':'));
+}
+
+bool CMainFrame::buildBars()
+{
+    m_wndInfoBar = new CCoolBar(this);
+    m_wndDepthBar = new CCoolBar(this);
+    if (!m_wndInfoBar->Create(fromUtf8(kestrova::strings::k61223), this, QSize(300, 120), kInfoBarId) ||
+        !m_wndDepthBar->Create(QStringLiteral("水深数据"), this, QSize(300, 60), kInfoBarId))
+        return false;
+    // PLACEHOLDER: the depth-trace panel (CToolBarFathomix_DOCK).
+    m_wndDepthBar->setWidget(new CPlaceholderPanel(QStringLiteral("水深数据"), QColor(0xf4, 0xf4, 0xf4), m_wndDepthBar));
+
+    m_wndInfoTabs = new CCoolTabCtrl(m_wndInfoBar);
+    m_wndInfoTabs->Create(CCoolTabCtrl::TabBottom, QRect(0, 0, 100, 100), m_wndInfoBar, kInfoTabsId);
+    m_pPromptDlg = new CToolBarPromptDlg;
+    m_wndInfoTabs->AddDialogPage(m_pPromptDlg, fromUtf8(kestrova::strings::k61220), shell::ui::LevelImage(1));
+    // PLACEHOLDERS: the navigation page (CToolBarNavDlg) and the stake-out page (CToolBarLayoutDlg).
+    const QString nav = fromUtf8(kestrova::strings::k61221);
+    const QString layout = fromUtf8(kestrova::strings::k61222);
+    m_wndInfoTabs->AddDialogPage(new CPlaceholderPanel(nav), nav, shell::ui::LevelImage(5));
+    m_wndInfoTabs->AddDialogPage(new CPlaceholderPanel(layout), layout, shell::ui::LevelImage(3));
+    m_wndInfoBar->setWidget(m_wndInfoTabs);
+    m_wndInfoTabs->RefreshLayout();
+
+    addDockWidget(Qt::BottomDockWidgetArea, m_wndInfoBar);
+    addDockWidget(Qt::BottomDockWidgetArea, m_wndDepthBar);
+    // The depth bar sits right of the information bar.
+    splitDockWidget(m_wndInfoBar, m_wndDepthBar, Qt::Horizontal);
+    resizeDocks({m_wndInfoBar}, {120}, Qt::Vertical);
+    return true;
+}
+
+void CMainFrame::startSounderLink()
+{
+    m_link.listen();
+    connect(&m_link, &platform::link::LocalLink::frameReceived, this, [](quint32, const QByteArray&) {
+        // LINK MESSAGES: the handshake answers and the depth data are handled with the link itself.
+    });
+    const QString self = m_link.identity();
+    shell::SounderLinkThread::Hooks hooks;
+    hooks.broadcast = [self] {
+        const QByteArray identity = self.toUtf8();
+        platform::link::broadcast(g_uSounderLinkMsg, std::string_view(identity.constData(), size_t(identity.size())), self);
+    };
+    hooks.prompt = [](const std::string& text, int level, platform::SendCanceller* canceller) {
+        ShowPromptMessage(text, level, canceller);
+    };
+    m_SounderLinkThread.Start(std::move(hooks));
+}
+
+void CMainFrame::ReadProgramSettings()
+{
+    shell::ReadProgramSettings(m_szProgramSettingsFile, *this, m_SounderLink);
+}
+
+void CMainFrame::WriteProgramSettings()
+{
+    std::string error;
+    if (!shell::WriteProgramSettings(m_szProgramSettingsFile, *this, m_SounderLink, error) && !error.empty())
+        ShowPromptMessage(error, 2);
+}
+
+bool CMainFrame::AskYesNo(const QString& text)
+{
+    return QMessageBox::information(this, fromUtf8(kestrova::strings::k61256), text,
+                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (shell::ShouldAskSaveGraphics(g_bGraphicsChanged, m_ChartLoad) &&
+        AskYesNo(fromUtf8(kestrova::strings::k61500))) {
+        platform::sendMessage(m_pChartView, platform::msg::WM_VIEW_COMMAND, 16, 0);
+    }
+    if (IsProjectOpen()) {
+        m_szAutoProject = (m_szProjectFolder / m_szProjectFileName).string();
+        WriteProgramSettings();
+        if (!AskYesNo(fromUtf8(shell::ExitQuestion(m_ChartLoad)))) {
+            event->ignore();
+            return;
+        }
+    }
+    if (m_bSurveying || m_bPaused || m_bConnected)
+        OnStopSurvey();
+    event->accept();
+    OnDestroy();
+}
+
+void CMainFrame::OnStopSurvey()
+{
+    for (const auto& module : m_modules)
+        if (module->OnFrameStopSurvey())
+            return;
+    m_bSurveying = 0;
+    m_bPaused = 0;
+    m_bConnected = 0;
+    m_bRecordStopped = 0;
+    m_bPortsRequested = 0;
+    if (IsProjectOpen())
+        m_SurveyFileSave.WriteProjectSettings(m_szProjectFolder, m_szProjectFileName, m_ProjectSettings);
+    m_SurveyFileSave.WriteOrgRecords({}, project::OrgFileStruct{}, true, true);
+    m_SurveyFileSave.WriteOrgRecords({}, project::OrgFileStruct{}, false, true);
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (m_bDestroyed)
+        return;
+    m_bDestroyed = true;
+    for (const auto& module : m_modules)
+        module->OnFrameDestroy();
+    // The link thread works on the frame: it ends before anything else goes.
+    m_SounderLinkThread.Stop();
+    m_startTimer.stop();
+    if (IsProjectOpen())
+        m_SurveyFileSave.WriteProjectSettings(m_szProjectFolder, m_szProjectFileName, m_ProjectSettings);
+    for (CCommunication* port : {&m_portGps1, &m_portGpsForward, &m_portGps2, &m_portSpare, &m_portCompass,
+                                 &m_portMarkOut, &m_portInclinometer, &m_portPressure}) {
+        if (port->IsThreadAlive())
+            port->ClosePort();
+    }
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CAboutDlg about(this);
+    about.exec();
+}
+
+platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    platform::LRESULT result = 0;
+    for (const auto& module : m_modules)
+        if (module->OnFrameMessage(msg, wParam, lParam, &result))
+            return result;
+    return 0;
+}
+
+QAction* CMainFrame::CommandAction(int id) const
+{
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->property(kCommandIdProperty).toInt() == id)
+            return action;
+    }
+    return nullptr;
+}

@@ -1,0 +1,240 @@
+#pragma once
+// CMainFrame: the one main window of Kestrova and the program's central object. It owns the serial
+// ports, the fix records, the device tables, the project and program settings, the subscriber lists
+// and the bars. Every subsystem reaches it through g_pMainFrame.
+#include <QMainWindow>
+#include <QTimer>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "devices/communication.h"
+#include "geodesy/convert_par.h"
+#include "platform/local_link.h"
+#include "platform/messages.h"
+#include "project/project_frame_data.h"
+#include "project/survey_file_save.h"
+#include "devices/beacon_station.h"
+#include "shell/frame_rules.h"
+#include "shell/language_manager.h"
+#include "shell/program_settings.h"
+#include "shell/sounder_link.h"
+
+class QLabel;
+class CCoolBar;
+class CCoolTabCtrl;
+class CSplitterWndEx;
+class CTrueColorToolBar;
+class CToolBarPromptDlg;
+
+// A module above the shell (the survey acquisition) attached to the frame when the program starts:
+// it takes over frame messages and the survey stop, and ends before the frame's members go. The
+// shell itself stays unaware of what the module is.
+class CFrameModule {
+public:
+    virtual ~CFrameModule() = default;
+    // True when the module handled the message; *result is then the frame's answer.
+    virtual bool OnFrameMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam,
+                                platform::LRESULT* result) { return false; }
+    // True when the module stopped the survey itself.
+    virtual bool OnFrameStopSurvey() { return false; }
+    // The frame is being destroyed; its ports are still open.
+    virtual void OnFrameDestroy() {}
+};
+
+// Timer that runs once, a second after the frame is created.
+inline constexpr int TIMER_START_DELAY = 9999;
+
+// A time stamp of the speed computation and the record timing.
+struct FixTimeStamp {
+    std::string szText;
+    int nHour = 0;
+    int nMinute = 0;
+    double dSecond = 0.0;
+    int bValid = 0;
+};
+
+class CMainFrame : public QMainWindow,
+                   public platform::MessageReceiver,
+                   public project::ProjectFrameData,
+                   public shell::ProgramSettings {
+    Q_OBJECT
+public:
+    // programFolder: the folder of the program file; settingsFile: the program settings file.
+    explicit CMainFrame(const std::filesystem::path& programFolder, const std::filesystem::path& settingsFile);
+    ~CMainFrame() override;
+
+    // Builds the bars, panels and menus and starts the echo-sounder program and the link thread.
+    // 0, or -1 when a bar cannot be made.
+    int OnCreate();
+
+    void ReadProgramSettings();
+    void WriteProgramSettings();
+
+    // The stop-survey command, as far as the shell needs it at close: the survey flags are cleared,
+    // the project settings written and the waiting records flushed.
+    void OnStopSurvey();
+    // Destruction of the window: project settings, then every open port in a fixed order. Runs once.
+    void OnDestroy();
+    void OnAppAbout();
+
+    bool IsProjectOpen() const { return !m_szProjectFolder.empty(); }
+    std::filesystem::path ProgramSettingsFile() const { return m_szProgramSettingsFile; }
+
+    // Subscriber lists.
+    void AddFixListener(platform::HWND hwnd) { m_arrFixListeners.add(hwnd); }
+    void RemoveFixListener(platform::HWND hwnd) { m_arrFixListeners.remove(hwnd); }
+    void AddDepthListener(platform::HWND hwnd) { m_arrDepthListeners.add(hwnd); }
+    void AddMultiChnListener(platform::HWND hwnd) { m_arrMultiChnListeners.add(hwnd); }
+    void AddCompassListener(platform::HWND hwnd) { m_arrCompassListeners.add(hwnd); }
+    void SetChartView(platform::HWND hwnd) { m_pChartView = hwnd; }
+    void SetDataViewWnd(platform::HWND hwnd) { m_hDataView = hwnd; }
+    void SetLayoutWnd(platform::HWND hwnd) { m_hLayoutWnd = hwnd; }
+    void SetNavWnd(platform::HWND hwnd) { m_hNavWnd = hwnd; }
+    void SetFixDialog(platform::HWND hwnd) { m_hFixDialog = hwnd; }
+
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
+
+    QAction* CommandAction(int id) const;
+
+    // Attaches a module; the frame owns it and destroys it first.
+    void AttachModule(std::unique_ptr<CFrameModule> module) { m_modules.push_back(std::move(module)); }
+
+    // Windows and bars.
+    CTrueColorToolBar* m_wndToolBar = nullptr;
+    QLabel* m_wndStatusPanes[3] = {};
+    CSplitterWndEx* m_wndSplitter = nullptr;
+    CCoolBar* m_wndInfoBar = nullptr;
+    CCoolTabCtrl* m_wndInfoTabs = nullptr;
+    CCoolBar* m_wndDepthBar = nullptr;
+    CToolBarPromptDlg* m_pPromptDlg = nullptr;
+    platform::HWND m_pChartView{};
+    platform::HWND m_hDataView{};
+    platform::HWND m_hLayoutWnd{};
+    platform::HWND m_hNavWnd{};
+    platform::HWND m_hDepthTraceWnd{};
+
+    // The echo-sounder link; constructed first, so it is destroyed last.
+    shell::SounderOtherSetting m_SounderLink;
+
+    // Serial ports, closed until acquisition opens them.
+    CCommunication m_portGps1;
+    CCommunication m_portGps2;
+    CCommunication m_portCompass;
+    CCommunication m_portPressure;
+    CCommunication m_portInclinometer;
+    CCommunication m_portMarkOut;
+    CCommunication m_portGpsForward;
+    CCommunication m_portUserString;
+    CCommunication m_portSpare;
+
+    // DECODERS: m_gps1Text, m_gps2Text (CGpsData), m_gps1Binary, m_gps2Binary, m_gps1Bestposb,
+    // m_gps2Bestposb, m_gps1Csi, m_gps2Csi, m_gps1Compass, m_gps2Compass, m_compassData,
+    // m_CurrentSounder, m_CurrentFix and the second fix record, the smoothing arrays, the record
+    // structures under construction, m_MultiChnData, m_arrGpsDevices, m_arrUserGpsDevices,
+    // m_arrSounderFormats, m_arrUserSounderFormats, m_NavInfo, m_LayoutInfo, m_Converter,
+    // m_SocketClient and m_RProcess come with the decoders and the acquisition work.
+
+    // Subscriber lists.
+    platform::ReceiverList m_arrFixListeners;
+    platform::ReceiverList m_arrTiltListeners;
+    platform::ReceiverList m_arrDepthListeners;
+    platform::ReceiverList m_arrMultiChnListeners;
+    platform::ReceiverList m_arrCompassListeners;
+
+    // Acquisition state.
+    FixTimeStamp m_timeStamps[3];
+    std::vector<double> m_arrPendingDepths;
+    std::vector<double> m_arrPendingDepthsHigh;
+    std::vector<double> m_arrPendingDepthsLow;
+    std::vector<double> m_arrPendingPressure;
+    int m_bConnected = 0;
+    int m_bSurveying = 0;
+    int m_bPaused = 0;
+    int m_bRecordStopped = 0;
+    int m_bSurveyStarted = 0;
+    int m_bPortsRequested = 0;
+    int m_bManualRecord = 0;
+    int m_nFixDialogMode = 0;
+    platform::HWND m_hFixDialog{};
+    int m_nYear = 0;
+    int m_nMonth = 0;
+    int m_nDay = 0;
+    int m_bDepthReceived = 0;
+    double m_dCurrentDepth = 0.0;
+    float m_fDepthHigh = 0.0f;
+    float m_fDepthLow = 0.0f;
+    std::unordered_map<std::string, std::string> m_mapLiveValues; // display text by row title
+
+    std::vector<sbxstruct> m_arrBeaconStations;
+
+    // Project.
+    CoordPar m_CoordPar;
+    ConvertPar m_ConvertPar;
+    project::CSurveyFileSave m_SurveyFileSave;
+    int m_nPlaneFitMode = 0;
+    int m_nHeightFitMode = 0;
+    std::string m_szProjectFileName;
+    std::filesystem::path m_szGraphFolder;
+    std::filesystem::path m_szAdjustFolder;
+    std::filesystem::path m_szCoordParFile;
+    std::filesystem::path m_szControlPointFile;
+    std::filesystem::path m_szProjectRoot;
+    std::filesystem::path m_szUserFileFolder;
+    std::vector<std::string> m_arrRecentProjects;
+    int m_bUseOtherProject = 0;
+    int nSelLayoutPtMode = 0;
+    double dMinLayoutPrompt = 3.0;
+    double dMaxLayoutPrompt = 9.0;
+    int bSoundPrompt = 1;
+    int bAutoSelLine = 1;
+    double dLockDis = 5.0;
+    double m_dAntPhaseOffset = 0.014;
+
+    // Program settings: the members of shell::ProgramSettings, plus the program's folder.
+    std::filesystem::path m_szProgramFolder;
+
+    // View and guidance switches.
+    int m_nSpeedUnit = 1;
+    int m_bShowGrid = 1;
+    int m_bShowPointNumber = 1;
+    int m_bBoatCentred = 0;
+    int m_bHeadingUp = 0;
+    int m_bReverseLine = 0;
+    int m_bPointLayoutOn = 0;
+    int m_bLineGuideOn = 1;
+    int m_bShowNode = 1;
+    int m_bAutoChangeChannel = 0;
+
+    QWidget* m_pPointScanDlg = nullptr;
+    LanguageManager m_Languages;
+
+    // What the chart view is loading (the chart sets these; they guard the close questions).
+    shell::ChartLoadState m_ChartLoad;
+
+    // Asks a yes/no question with the caption "提示"; true for yes. Tests answer it.
+    virtual bool AskYesNo(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    bool buildBars();
+    void startSounderLink();
+
+    std::filesystem::path m_szProgramSettingsFile;
+    QTimer m_startTimer;
+    platform::link::LocalLink m_link;
+    shell::SounderLinkThread m_SounderLinkThread;
+    bool m_bDestroyed = false;
+    std::vector<std::unique_ptr<CFrameModule>> m_modules;
+};
+
+// The main frame; set by its constructor.
+extern CMainFrame* g_pMainFrame;

@@ -1,0 +1,46 @@
+#include "shell/ui/map_rotate.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <QLocale>
+#include <cmath>
+
+CMapRotate::CMapRotate(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("底图旋转角度设置"));
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("底图旋转角度："), this), 0, 0);
+    layout->addWidget(m_edit, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("度"), this), 0, 2);
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    ok->setDefault(true);
+    layout->addWidget(ok, 1, 0);
+    layout->addWidget(cancel, 1, 1);
+    connect(ok, &QPushButton::clicked, this, &CMapRotate::accept);
+    connect(cancel, &QPushButton::clicked, this, &CMapRotate::reject);
+    UpdateData();
+}
+
+void CMapRotate::UpdateData()
+{
+    m_edit->setText(QString::number(m_dAngle, 'g', 15));
+}
+
+void CMapRotate::accept()
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(m_edit->text().trimmed(), &ok);
+    if (!ok || !std::isfinite(value)) {
+        QMessageBox::warning(this, QString(), QString::fromUtf8(kNotANumber));
+        m_edit->setFocus();
+        m_edit->selectAll();
+        return;
+    }
+    m_dAngle = value;
+    QDialog::accept();
+}

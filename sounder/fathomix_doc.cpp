@@ -1,0 +1,373 @@
+#include "sounder/fathomix_doc.h"
+
+#include <cstring>
+
+#include "platform/diagnostics.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "sounder/depth_para.h"
+#include "sounder/ini_file.h"
+#include "sounder/program_folder.h"
+#include "sounder/string_table.h"
+#include "sounder/test_options.h"
+#include "sounder/unit_ctrl.h"
+
+namespace sounder {
+namespace {
+
+constexpr const char* kEchoSection = "EchoSettings";
+
+// Port sections of Config.ini; the second depth output (port 3) has none.
+struct PortSection {
+    int port;
+    const char* section;
+};
+constexpr PortSection kPortSections[] = {
+    {CFathomixDoc::kSounderPort, "COM_ES"},
+    {CFathomixDoc::kDepthOutPort, "COM_WaterLevel"},
+    {CFathomixDoc::kTidePort, "COM_DepthOut"},
+    {CFathomixDoc::kHeavePort, "COM_HeaveSensor"},
+};
+
+const char* flagText(int on) { return on ? "1" : "0"; }
+
+// The parameter log beside a pulse file: its name with ".txt" appended.
+std::filesystem::path companionLog(std::filesystem::path path)
+{
+    path += ".txt";
+    return path;
+}
+
+} // namespace
+
+CFathomixDoc::CFathomixDoc(std::filesystem::path folder) : m_folder(folder.empty() ? GetProgramFolder() : folder)
+{
+    m_ports[kSounderPort].AttachDevice(&m_echo);
+    m_ports[kDepthOutPort].AttachDevice(&m_markOut);
+    m_ports[kTidePort].AttachDevice(&m_water);
+    m_ports[kPipePort].AttachDevice(&m_markPipe);
+    m_ports[kHeavePort].AttachDevice(&m_heave);
+    m_ports[kSounderPort].Settings().PortName = "COM3";
+    m_markOut.MarkTimer = m_markPipe.MarkTimer = 10;
+    m_markOut.MarkType = m_markPipe.MarkType = 1;
+    m_markOut.OutType = m_markPipe.OutType = 1;
+    m_store.SetErrorSink([](const std::string& text) { platform::warn(text); });
+
+    LoadConfig();
+    HandDrawStateTo();
+    std::string colour;
+    if (platform::readFileBytes(m_folder / "Color.ini", colour)) {
+        m_colorIni = colour;
+        m_hasColorIni = true;
+    }
+    const IniFile settings(m_folder / "Settings.ini");
+    if (settings.exists()) {
+        m_echo.LoadParams(kEchoSection, settings);
+        HandDrawStateTo();
+    }
+    LoadTestOptions(m_folder);
+    FreqCounter().Reset(Options().FreqStep);
+
+    m_recordFolder = platform::paths::dataRoot() / LoadString(ids::RecordFolder);
+    std::error_code ec;
+    std::filesystem::create_directories(m_recordFolder, ec);
+
+    SetRunState(kIdle);
+    m_current = &m_live;
+    SelectRange(DepthPara().StepIndex);
+}
+
+CFathomixDoc::~CFathomixDoc()
+{
+    SaveSettings();
+    CloseRecordFile();
+    for (CSerialCom& p : m_ports) {
+        p.CloseConnection();
+        p.DetachDevice();
+    }
+}
+
+void CFathomixDoc::SaveSettings()
+{
+    IniFile settings(m_folder / "Settings.ini");
+    m_echo.SaveParams(kEchoSection, settings);
+    if (!settings.save())
+        platform::warn("无法写入 " + settings.path().string());
+    if (m_hasColorIni) {
+        // The palette is binary: write its bytes back untouched rather than through the text writer.
+        if (FILE* f = std::fopen((m_folder / "Color.ini").c_str(), "wb")) {
+            std::fwrite(m_colorIni.data(), 1, m_colorIni.size(), f);
+            std::fclose(f);
+        }
+    }
+    SaveConfig();
+    SaveTestOptions(m_folder);
+}
+
+// Draft, water level and reference depth go to the display range.
+void CFathomixDoc::HandDrawStateTo()
+{
+    DepthPara().Draft = m_echo.Seagauge;
+    DepthPara().WaterLevel = m_echo.WaterLevel;
+}
+
+void CFathomixDoc::LoadConfig()
+{
+    const IniFile config(m_folder / "Config.ini");
+    if (!config.exists())
+        return;
+    for (const PortSection& p : kPortSections)
+        m_ports[std::size_t(p.port)].INILoad(p.section, config);
+    m_faceType = config.getInt("UI", "FaceType", 32790);
+    DepthParaState& range = DepthPara();
+    range.StepIndex = config.getInt("DepthPara", "StepIndex", 3);
+    range.AutoRulerTime = config.getInt("DepthPara", "AutoRulerTime", 300);
+    range.ViewHeight = float(scanDouble(config.getString("DepthPara", "ViewHeight", "64.0", 12)));
+    range.TopDepth = float(scanDouble(config.getString("DepthPara", "TopDepth", "0.0", 12)));
+    CUnitCtrl::SetLogicClass(config.getInt("Unit", "Type", 0) != 0 ? 1 : 0);
+    m_heave.SetInputType(config.getInt("HeaveSensor", "InputType", 0));
+    m_markOut.MarkTimer = std::uint32_t(config.getInt("DepthOut", "MarkTimer", 10));
+    m_markOut.MarkType = config.getInt("DepthOut", "MarkType", 0);
+    m_markOut.OutType = config.getInt("DepthOut", "OutType", 1);
+    m_markPipe.OutType = config.getInt("DepthPipe", "OutType", 1);
+    m_clearBeforeReplay = config.getInt("Screen", "Clear", 1) == 1;
+    m_displayParameter = config.getInt("Screen", "DisplayParameter", 1) == 1;
+    m_useCabinet = config.getInt("Record", "UseCabinet", 1) == 1;
+    m_diskLimit = unsigned(config.getInt("Disk", "Limit", 10485760));
+    m_diskLow = unsigned(config.getInt("Disk", "Low", 67108864));
+    m_font.height = scanInt(config.getString("Depth Font", "Height", "24", 12));
+    m_font.weight = scanInt(config.getString("Depth Font", "Weight", "100", 12));
+    m_font.name = config.getString("Depth Font", "Name", "黑体", 12);
+    m_font.color = scanInt(config.getString("Depth Font", "lFontColor", "0", 12));
+    m_showMaxMin = config.getInt("Depth Font", "Showmaxmin", 1) == 1;
+    m_showDigitizedLine = config.getInt("Depth Font", "ShowDigitizedline", 1) == 1;
+    m_echo.LoadParams(kEchoSection, config);
+}
+
+void CFathomixDoc::SaveConfig()
+{
+    IniFile config(m_folder / "Config.ini");
+    for (const PortSection& p : kPortSections)
+        m_ports[std::size_t(p.port)].INISave(p.section, config);
+    const DepthParaState& range = DepthPara();
+    config.setString("UI", "FaceType", format("%d", m_faceType));
+    config.setString("DepthPara", "StepIndex", format("%d", range.StepIndex));
+    config.setString("DepthPara", "AutoRulerTime", format("%d", range.AutoRulerTime));
+    config.setString("DepthPara", "ViewHeight", format("%.1f", range.ViewHeight));
+    config.setString("DepthPara", "TopDepth", "0.0");
+    config.setString("Unit", "Type", flagText(CUnitCtrl::GetLogicClass()));
+    config.setString("HeaveSensor", "InputType", format("%u", unsigned(m_heave.InputType)));
+    config.setString("DepthOut", "MarkTimer", format("%u", m_markOut.MarkTimer));
+    config.setString("DepthOut", "MarkType", format("%d", m_markOut.MarkType));
+    config.setString("DepthOut", "OutType", format("%d", m_markOut.OutType));
+    config.setString("DepthPipe", "MarkTimer", format("%u", m_markPipe.MarkTimer));
+    config.setString("DepthPipe", "MarkType", format("%d", m_markPipe.MarkType));
+    config.setString("DepthPipe", "OutType", format("%d", m_markPipe.OutType));
+    config.setString("Screen", "Clear", flagText(m_clearBeforeReplay));
+    config.setString("Screen", "DisplayParameter", flagText(m_displayParameter));
+    config.setString("Record", "UseCabinet", flagText(m_useCabinet));
+    config.setString("Disk", "Limit", format("%u", m_diskLimit));
+    config.setString("Disk", "Low", format("%u", m_diskLow));
+    config.setString("Depth Font", "Height", format("%d", m_font.height));
+    config.setString("Depth Font", "Weight", format("%d", m_font.weight));
+    config.setString("Depth Font", "Name", m_font.name);
+    config.setString("Depth Font", "lFontColor", format("%d", m_font.color));
+    config.setString("Depth Font", "Showmaxmin", flagText(m_showMaxMin));
+    config.setString("Depth Font", "ShowDigitizedline", flagText(m_showDigitizedLine));
+    m_echo.SaveParams(kEchoSection, config);
+    if (!config.save())
+        platform::warn("无法写入 " + config.path().string());
+}
+
+void CFathomixDoc::SetRunState(RunState state)
+{
+    if (state == m_runState && m_current)
+        return;
+    m_runState = state;
+    if (state == kIdle) {
+        m_live.clear();
+        m_current = &m_live;
+    } else {
+        m_current = nullptr;
+    }
+}
+
+bool CFathomixDoc::StorePulseRecord(const CESPulse& record)
+{
+    if (m_runState == kReplay)
+        return true;
+    if (m_runState == kRecording && m_store.IsOpen() && m_store.IsWritable()) {
+        const CESPulse* stored = m_store.Append(record);
+        m_current = stored;
+        if (!stored)
+            return false;
+        m_index.IndexRecord(*stored, m_store.GetCount() - 1);
+        return true;
+    }
+    m_live = record;
+    m_current = &m_live;
+    return true;
+}
+
+bool CFathomixDoc::BeginRecordFile(const std::filesystem::path& path)
+{
+    CloseRecordFile();
+    ResetDepthRange();
+    if (!m_store.Open(path, true))
+        return false;
+    m_path = path;
+    m_echo.SetParamLogFile(companionLog(path), true);
+    CESPulse info;
+    info.setKind(CESPulse::kFileInfo);
+    info.setWord32(1, 1);
+    info.setText(kFileInfoTextAt, kFileInfoTextSize, LoadString(ids::FileInfoText));
+    info.setText(kFileInfoMarkAt, kFileInfoMarkSize, MarkNumber::instance().Format());
+    if (!m_store.Append(info)) {
+        m_store.Close();
+        return false;
+    }
+    m_index.IndexRecord(info, 0);
+    m_fileBegun = true;
+    return true;
+}
+
+bool CFathomixDoc::OpenForReplay(const std::filesystem::path& path)
+{
+    CloseRecordFile();
+    if (!m_store.Open(path, false))
+        return false;
+    m_path = path;
+    m_echo.SetParamLogFile(companionLog(path), false);
+    for (std::int64_t i = 0; i < m_store.GetCount(); ++i)
+        if (const CESPulse* r = m_store.GetRecord(i))
+            m_index.IndexRecord(*r, i);
+    if (const CESPulse* first = m_store.GetRecord(0)) {
+        if ((first->kind() & CESPulse::kFileInfo) == CESPulse::kFileInfo)
+            MarkNumber::instance().SetFromName(first->text(kFileInfoMarkAt, kFileInfoMarkSize));
+    }
+    SetRunState(kIdle);
+    return true;
+}
+
+void CFathomixDoc::CloseRecordFile()
+{
+    if (m_store.IsOpen() && m_store.IsWritable()) {
+        if (const CESPulse* first = m_store.GetRecord(0); first && first->kind() == CESPulse::kFileInfo) {
+            CESPulse info = *first;
+            info.setText(kFileInfoMarkAt, kFileInfoMarkSize, MarkNumber::instance().Format());
+            m_store.Rewrite(0, info);
+        }
+    }
+    const bool wasOpen = m_store.IsOpen();
+    m_store.Close();
+    m_index.Clear();
+    if (m_current != &m_live)
+        m_current = nullptr;
+    if (wasOpen)
+        m_echo.FlushParamLog();
+}
+
+bool CFathomixDoc::ExportMarks(const std::filesystem::path& target, std::string* error)
+{
+    platform::TextFileWriter writer;
+    const std::int64_t count = m_store.GetCount();
+    for (std::int64_t i = 0; i < count; ++i) {
+        const CESPulse* r = m_store.GetRecord(i);
+        if (!r) {
+            if (error)
+                *error = m_store.LastError();
+            return false;
+        }
+        if (r->kind() != CESPulse::kMark)
+            continue;
+        std::string text = r->text(4, CESPulse::kSize - 4);
+        if (auto cr = text.find('\r'); cr != std::string::npos)
+            text.resize(cr);
+        writer.line(platform::gbkToUtf8(text));
+    }
+    if (!writer.commit(target)) {
+        if (error)
+            *error = target.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string CFathomixDoc::MakeRecordFileName(std::time_t when)
+{
+    std::tm local{};
+    ::localtime_r(&when, &local);
+    return format("%02d%02d%02d_%02d%02d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min);
+}
+
+void CFathomixDoc::NoteDepth(double depth)
+{
+    if (depth <= 0.5)
+        return;
+    if (!m_depthValid) {
+        m_depthValid = true;
+        m_depthMin = m_depthMax = depth;
+        return;
+    }
+    m_depthMax = std::max(m_depthMax, depth);
+    m_depthMin = std::min(m_depthMin, depth);
+}
+
+void CFathomixDoc::SelectRange(int stepIndex)
+{
+    if (stepIndex < 0 || stepIndex > 6)
+        stepIndex = 3;
+    const int grade = stepIndex + 1;
+    m_echo.SelectedGrade = std::uint8_t(grade);
+    m_echo.SetGrade(grade);
+    DepthPara().ViewHeight = ViewHeightOfGrade(grade);
+    DepthPara().StepIndex = stepIndex;
+}
+
+void CFathomixDoc::SelectAutoRange()
+{
+    m_echo.SelectedGrade = 0;
+    m_echo.SetGrade(0);
+}
+
+CFathomixDoc::ModeResult CFathomixDoc::SwitchMode(bool automatic)
+{
+    m_echo.ClearData();
+    const bool sameMode = m_sounderRunning && (m_echo.AutoMode == 1) == automatic;
+    if (sameMode) {
+        for (int i = 0; i < 3; ++i)
+            m_echo.SendStop(false);
+        m_echo.AutoMode = 0;
+        m_sounderRunning = 0;
+        return ModeResult::Stopped;
+    }
+    const bool wasRunning = m_sounderRunning != 0;
+    if (!wasRunning) {
+        m_echo.ClearData();
+        m_echo.SendOpen(false);
+        m_echo.SetSurvey(false);
+    }
+    const bool ok = automatic ? m_echo.SendAuto(true) == 1 : m_echo.SendManual(true) == 1;
+    if (ok) {
+        m_sounderRunning = 1;
+        if (automatic)
+            SelectAutoRange();
+    }
+    if (!automatic) {
+        m_echo.SetFilter(false);
+        m_echo.SetTransmit(false);
+        m_echo.SetSensitivity(false);
+    }
+    if (ok || !automatic) {
+        SounderInfo info;
+        m_echo.QueryDeviceInfo(info, false);
+    }
+    if (!automatic)
+        SelectRange(DepthPara().StepIndex);
+    if (!ok)
+        return ModeResult::Failed;
+    return wasRunning ? ModeResult::Switched : ModeResult::Started;
+}
+
+} // namespace sounder

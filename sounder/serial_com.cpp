@@ -1,0 +1,317 @@
+#include "sounder/serial_com.h"
+
+#include <QObject>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include "sounder/ini_file.h"
+
+namespace sounder {
+namespace {
+
+// Input that never forms a message is dropped beyond this, so a line full of noise cannot grow
+// the buffer without end.
+constexpr std::size_t kMaxPending = 65536;
+
+bool isFieldEnd(char c) { return c == ',' || c == '\r' || c == '\n' || c == '\0'; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+ISerialDeviceCtrl::~ISerialDeviceCtrl()
+{
+    if (CSerialCom* port = m_port.load())
+        port->DetachDevice();
+}
+
+bool ISerialDeviceCtrl::SendData(const void* data, std::size_t count)
+{
+    CSerialCom* port = m_port.load();
+    return port && port->Write(data, count);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CDeviceCtrl::CDeviceCtrl() = default;
+CDeviceCtrl::~CDeviceCtrl() = default;
+
+void CDeviceCtrl::OnRawData(const char* data, std::size_t count)
+{
+    OnGetData(data, count);
+    NotifyOwner();
+}
+
+void CDeviceCtrl::NotifyOwner()
+{
+    const platform::HWND window{m_window.load()};
+    if (window && !m_notifyPending.exchange(true))
+        platform::postMessage(window, WM_COMMAND, m_id.load(), 0);
+}
+
+void CDeviceCtrl::OnGetData(const char* data, std::size_t count)
+{
+    std::lock_guard lock(m_inputMutex);
+    m_input.append(data, count);
+    if (m_input.size() > kMaxPending)
+        m_input.erase(0, m_input.size() - kMaxPending);
+}
+
+void CDeviceCtrl::ClearData()
+{
+    std::lock_guard lock(m_inputMutex);
+    m_input.clear();
+    m_work.clear();
+}
+
+std::string CDeviceCtrl::GetData()
+{
+    std::lock_guard lock(m_inputMutex);
+    return m_work + m_input;
+}
+
+void CDeviceCtrl::InitialDeviceCtrl(platform::HWND window, unsigned id)
+{
+    m_id = id;
+    m_window = window.id;
+}
+
+std::size_t CDeviceCtrl::GetBinaryLength(const char* buffer, std::size_t count, std::size_t commaAt) const
+{
+    const std::size_t head = commaAt + 5; // comma, N, ~N
+    if (count < head)
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(buffer + commaAt + 1);
+    const std::uint16_t n = static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    const std::uint16_t check = static_cast<std::uint16_t>(p[2] | (p[3] << 8));
+    if (check == static_cast<std::uint16_t>(~n) && n <= kMaxBinaryPayload)
+        return count >= head + n ? head + n : 0;
+    // A damaged length: the frame runs to the next end character.
+    const void* end = std::memchr(buffer + head, m_cEnd, count - head);
+    return end ? static_cast<const char*>(end) - buffer + 1 : 0;
+}
+
+std::size_t CDeviceCtrl::BinaryCommaAt(const char* buffer, std::size_t count) const
+{
+    // The first word decides the framing: up to 7 characters, then a comma.
+    std::size_t i = 1;
+    while (i < count && i <= 8 && buffer[i] != ',' && buffer[i] != m_cEnd && buffer[i] != m_cStart)
+        ++i;
+    return i < count && buffer[i] == ',' && i >= 2 && buffer[i - 1] == '#' ? i : 0;
+}
+
+std::size_t CDeviceCtrl::FindEnd(const char* buffer, std::size_t count) const
+{
+    if (count < 10 && !std::memchr(buffer + 1, m_cEnd, count - 1) && !std::memchr(buffer + 1, ',', count - 1))
+        return 0; // the first word is not complete yet
+    if (const std::size_t comma = BinaryCommaAt(buffer, count))
+        return GetBinaryLength(buffer, count, comma);
+    for (std::size_t j = 1; j < count; ++j) {
+        if (buffer[j] == m_cEnd)
+            return j + 1;
+        if (buffer[j] == m_cStart && m_cStart != m_cEnd)
+            return j; // a message cut short: its piece ends where the next one starts
+    }
+    return 0;
+}
+
+unsigned CDeviceCtrl::ApartMsg()
+{
+    // Clear first: bytes arriving from now on post a new notification.
+    m_notifyPending = false;
+    {
+        std::lock_guard lock(m_inputMutex);
+        m_work.append(m_input);
+        m_input.clear();
+    }
+    unsigned flags = 0;
+    std::size_t pos = 0;
+    while (pos < m_work.size()) {
+        const std::size_t start = m_work.find(m_cStart, pos);
+        if (start == std::string::npos) {
+            pos = m_work.size();
+            break;
+        }
+        const char* frame = m_work.data() + start;
+        const std::size_t available = m_work.size() - start;
+        const std::size_t length = FindEnd(frame, available);
+        if (length == 0) {
+            pos = start;
+            break;
+        }
+        pos = start + length;
+        // A line framed by one character both ways: its end is the next message's start.
+        if (m_cStart == m_cEnd && length > 1)
+            --pos;
+        const bool binary = BinaryCommaAt(frame, available) != 0;
+        if (!binary && frame[length - 1] != m_cEnd)
+            continue; // the piece of a message cut short
+        m_message.assign(frame, length);
+        flags |= ParseMessage(m_message.c_str(), m_message.size());
+    }
+    m_work.erase(0, pos);
+    if (m_work.size() > kMaxPending)
+        m_work.clear();
+    return flags;
+}
+
+const char* CDeviceCtrl::GetSubData(const char* in, char* out, int* length)
+{
+    const int limit = length ? *length : 0;
+    int copied = 0;
+    const char* p = in;
+    while (!isFieldEnd(*p)) {
+        if (out && copied < limit)
+            out[copied] = *p;
+        if (copied < limit)
+            ++copied;
+        ++p;
+    }
+    if (out)
+        out[copied] = '\0';
+    if (length)
+        *length = copied;
+    return *p == ',' ? p + 1 : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CSerialCom::CSerialCom() : m_context(std::make_unique<QObject>()) {}
+
+CSerialCom::~CSerialCom()
+{
+    CloseConnection();
+    DetachDevice();
+}
+
+int CSerialCom::PortNumber(const std::string& name)
+{
+    if (name.size() < 4 || ::strncasecmp(name.c_str(), "COM", 3) != 0)
+        return 0;
+    int number = 0;
+    for (std::size_t i = 3; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || number > 9999)
+            return 0;
+        number = number * 10 + (name[i] - '0');
+    }
+    return number;
+}
+
+void CSerialCom::INILoad(const std::string& section, const IniFile& file)
+{
+    CMiniDCB defaults;
+    m_settings.PortName = file.getString(section, "Port", m_settings.PortName, 32);
+    m_settings.Line.baudRate = file.getInt(section, "BaudRate", defaults.Line.baudRate);
+    m_settings.Line.parity = file.getInt(section, "Parity", defaults.Line.parity);
+    m_settings.Line.dataBits = file.getInt(section, "ByteSize", defaults.Line.dataBits);
+    m_settings.Line.stopBits = file.getInt(section, "StopBits", defaults.Line.stopBits);
+}
+
+void CSerialCom::INISave(const std::string& section, IniFile& file) const
+{
+    file.setString(section, "Port", m_settings.PortName);
+    file.setInt(section, "BaudRate", m_settings.Line.baudRate);
+    file.setInt(section, "Parity", m_settings.Line.parity);
+    file.setInt(section, "ByteSize", m_settings.Line.dataBits);
+    file.setInt(section, "StopBits", m_settings.Line.stopBits);
+}
+
+bool CSerialCom::OpenConnection(const CMiniDCB* settings)
+{
+    CloseConnection();
+    if (settings)
+        m_settings = *settings;
+    const int number = PortNumber(m_settings.PortName);
+    if (number <= 0) {
+        report("串口名称无效: " + m_settings.PortName);
+        return false;
+    }
+    std::string error;
+    const std::string path = platform::SerialPortMap::instance().devicePath(number);
+    m_device = platform::SerialDevice::open(path, m_settings.Line, &error);
+    if (!m_device) {
+        report(m_settings.PortName + ": " + error);
+        return false;
+    }
+    m_stop = false;
+    m_wake.drain();
+    m_watcher = std::thread([this] { watch(); });
+    return true;
+}
+
+void CSerialCom::CloseConnection()
+{
+    if (m_watcher.joinable()) {
+        m_stop = true;
+        m_wake.signal();
+        m_watcher.join();
+    }
+    m_device.reset();
+}
+
+void CSerialCom::AttachDevice(ISerialDeviceCtrl* device)
+{
+    std::lock_guard lock(m_attachMutex);
+    if (m_attached && m_attached != device)
+        m_attached->m_port = nullptr;
+    m_attached = device;
+    if (device)
+        device->m_port = this;
+}
+
+void CSerialCom::DetachDevice()
+{
+    std::lock_guard lock(m_attachMutex);
+    if (m_attached)
+        m_attached->m_port = nullptr;
+    m_attached = nullptr;
+}
+
+bool CSerialCom::IsOpen() const { return m_device != nullptr; }
+
+bool CSerialCom::Write(const void* data, std::size_t count)
+{
+    return m_device && m_device->writeAll(data, count, 1000);
+}
+
+void CSerialCom::report(const std::string& text)
+{
+    if (m_notify)
+        m_notify->OnSerialError(text);
+}
+
+void CSerialCom::watch()
+{
+    char buffer[4096];
+    pollfd fds[2] = {{m_device->fd(), POLLIN, 0}, {m_wake.fd(), POLLIN, 0}};
+    while (!m_stop) {
+        const int ready = ::poll(fds, 2, -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || m_stop || (fds[1].revents & POLLIN))
+            break;
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = ::read(m_device->fd(), buffer, sizeof buffer);
+            if (n > 0) {
+                std::lock_guard lock(m_attachMutex);
+                if (m_attached)
+                    m_attached->OnRawData(buffer, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+        } else if (!(fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            continue;
+        }
+        // The line failed or hung up: report it on the owner's thread and stop reading.
+        const std::string text = m_settings.PortName + ": 串口读取失败, 已停止接收";
+        QMetaObject::invokeMethod(m_context.get(), [this, text] { report(text); }, Qt::QueuedConnection);
+        break;
+    }
+}
+
+} // namespace sounder

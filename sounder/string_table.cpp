@@ -1,0 +1,134 @@
+#include "sounder/string_table.h"
+
+#include <atomic>
+#include <string_view>
+
+namespace sounder {
+namespace {
+
+struct Text {
+    int id;
+    std::string_view english;
+    std::string_view chinese;
+};
+
+// Menu items are keyed by their command ids, as their prompts are in the resources.
+constexpr Text kTexts[] = {
+    {ids::RecordFolder, "Deep Data", "水深数据"},
+    {ids::MakerName, "Braxe Surveying & Mapping", "Braxe Surveying & Mapping"},
+    {ids::VoltagePane, "Voltage(V):", "电压(V):"},
+    {ids::LeftSpacePane, "Left Space(M):", "剩余空间(M):"},
+    {ids::FileBarTitle, "File", "文件"},
+    {ids::ProgramFile, "Fathomix.exe", "Fathomix.exe"},
+    {ids::LogDateFormat, "%#c %A", "%#c %A"},
+    {ids::DepthFormat, "%s", "%s"},
+    {ids::ReplayingSuffix, "(Replaying)", "(回放中)"},
+    {ids::ReplayBarTitle, "Replay", "回放"},
+    {ids::ControlBarTitle, "Control", "控制"},
+    {ids::ExitQuestion, "Are you sure to exit %s ?", "您确定要退出%s吗？"},
+    {ids::ManualFile, "Manual.chm", "Manual.chm"},
+    {ids::RestartQuestion, "Application need to restart for using new language.\nAre you sure to quit now?",
+     "应用程序需要重新启动，才能应用新的界面语言。\n您确认现在就退出系统吗？"},
+    {ids::SurveyLine, "Surveying:Transducer draft%s,Velocity of Sound%s/s,Min. Depth%s, Max. Depth%s;",
+     "测量参数:换能器吃水%s,声速%s/s,最小水深%s,最大水深%s;"},
+    {ids::PowerLow, "Low", "低"},
+    {ids::PowerHigh, "High", "高"},
+    {ids::TransmitLine, "Transmitting:Pulse Width%.2fms,Clear Width%.1f,Power %s;", "发射参数:脉冲宽度%.2fms,清除宽度%.1f,功率%s;"},
+    {ids::SensitivityLine, "Sensitivity:Gain%d,Echo Threshold%d,Survey Mode%d,TVG Curve%d;",
+     "灵敏度:增益%d,回波门限%d,测量模式%d,TVG曲线%d;"},
+    {ids::FilterLine, "Filter:Echo Limitation%.1f,Start Gain%d;", "滤波:回波限制%.1f,起始增益%d;"},
+    {ids::AutoModeFailed, "Failed to use auto mode.",
+     "自动模式启动失败。\n可能的原因：\n1. 测深仪没有开机；\n2. 通讯电缆没有连接；\n3. 串口设置不正确。"},
+    {ids::ManualModeFailed, "Failed to use manual mode.",
+     "手动模式启动失败。\n可能的原因：\n1. 测深仪没有开机；\n2. 通讯电缆没有连接；\n3. 串口设置不正确。"},
+    {ids::ModeAutoLine, "Survey mode:Auto", "测量模式:自动"},
+    {ids::ModeManualLine, "Survey mode:Manual", "测量模式:手动"},
+    {ids::OpenFilter, "All Files (*.*)|*.*||", "所有文件 (*.*)|*.*||"},
+    {ids::FileInfoText, "pl1,Fathomix.exe,Braxe Surveying & Mapping,", "pl1,Fathomix.exe,Braxe Surveying & Mapping,"},
+    {ids::ProfileKey, "Braxe Haldon", "Braxe Haldon"},
+    {ids::ExportSucceeded, "Succeed in exporting mark data.", "水深数据导出成功！"},
+    {ids::AppTitle, "Fathomix", "Fathomix"},
+    {ids::MaxDepthFormat, "MAX  :%s", "MAX  :%s"},
+    {ids::MinDepthFormat, "MIN  :%s", "MIN  :%s"},
+    {ids::RecordingSuffix, "(Recording)", "(记录中)"},
+    {ids::ExportFailed, "Failed to export mark data:\n%s", "水深数据导出失败：\n%s"},
+    {ids::RecordingStopped, "The pulse file cannot take more records:\n%s\nRecording has stopped.",
+     "脉冲文件无法继续写入：\n%s\n记录已停止。"},
+    {ids::HelpViewerMissing, "The help viewer is not installed:\n%s", "没有找到帮助查看程序：\n%s"},
+    {ids::UpdaterMissing, "The firmware updater is not installed:\n%s", "没有找到固件升级程序：\n%s"},
+    {ids::FileOpenFailed, "Cannot open the pulse file:\n%s", "无法打开脉冲文件：\n%s"},
+
+    // Menus, bars and buttons (command ids).
+    {57600, "&New", "新建(&N)"},
+    {57601, "&Open...", "打开(&O)..."},
+    {57664, "&About Fathomix...", "关于 Fathomix(&A)..."},
+    {57665, "E&xit", "退出(&X)"},
+    {32827, "Auto", "自动"},
+    {32828, "English", "英语"},
+    {32829, "Chinese", "中文"},
+    {32789, "Normal", "普通"},
+    {32790, "Rose", "玫瑰"},
+    {32791, "Sky Blue", "天蓝"},
+    {32792, "Jade", "翡翠"},
+    {32780, "&Terminal", "终端(&T)"},
+    {32781, "&Sounder", "测深仪(&S)"},
+    {59392, "&File Bar", "文件栏(&F)"},
+    {59396, "&Control Bar", "控制栏(&C)"},
+    {59397, "&Replay Bar", "回放栏(&R)"},
+    {57667, "&Help Topics", "帮助主题(&H)"},
+    {32785, "Communication Setting", "通讯设置"},
+    {32771, "Survey Setting", "参数设置"},
+    {32786, "Device Setting", "测量参数设置"},
+    {32841, "Device Information", "设备信息"},
+    {32848, "Export Depth File", "导出水深文件"},
+    {32866, "Auto Change", "自动换挡"},
+    {32867, "Firmware Update", "固件升级"},
+    {32839, "Auto", "自动"},
+    {32831, "Manual", "手动"},
+    {32808, "Mark", "打标"},
+    {32793, "Record", "记录"},
+    {32794, "Replay", "回放"},
+    {32804, "Deeper", "加深"},
+    {32805, "Shallower", "变浅"},
+    {32818, "Pause", "暂停"},
+    {32819, "2X", "2X"},
+    {32820, "4X", "4X"},
+    {32821, "End", "回放结束"},
+    {32822, "Cycle", "循环"},
+    {32826, "Restore", "恢复"},
+    {32838, "Jump", "跳转"},
+    {ids::MenuFile, "&File", "文件(&F)"},
+    {ids::MenuView, "&View", "查看(&V)"},
+    {ids::MenuSetting, "&Setting", "设置(&S)"},
+    {ids::MenuLanguage, "&Language", "语言(&L)"},
+    {ids::MenuHelp, "&Help", "帮助(&H)"},
+    {ids::MenuFace, "Face", "界面风格"},
+    {ids::MenuRange, "Depth Range", "量程"},
+};
+
+std::atomic<bool> g_chinese{true};
+
+const Text* lookup(int id)
+{
+    for (const Text& t : kTexts)
+        if (t.id == id)
+            return &t;
+    return nullptr;
+}
+
+} // namespace
+
+void SetChineseStrings(bool chinese) { g_chinese = chinese; }
+bool ChineseStrings() { return g_chinese; }
+
+std::string LoadString(int id) { return LoadString(id, g_chinese); }
+
+std::string LoadString(int id, bool chinese)
+{
+    const Text* t = lookup(id);
+    return t ? std::string(chinese ? t->chinese : t->english) : std::string();
+}
+
+bool HasString(int id) { return lookup(id) != nullptr; }
+
+} // namespace sounder

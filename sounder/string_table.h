@@ -1,0 +1,69 @@
+#pragma once
+// The program's texts in its two user-interface languages, keyed by their string ids. One table
+// holds both columns, so a text can never exist in one language only. The language is chosen once
+// at start (SetChineseStrings) from the stored language value.
+#include <string>
+
+namespace sounder {
+
+namespace ids {
+inline constexpr int RecordFolder = 133;       // "Deep Data"
+inline constexpr int MakerName = 142;          // registry key of the language value
+inline constexpr int VoltagePane = 129;
+inline constexpr int LeftSpacePane = 40005;
+inline constexpr int FileBarTitle = 40009;
+inline constexpr int ProgramFile = 40013;
+inline constexpr int LogDateFormat = 40018;
+inline constexpr int DepthFormat = 40026;
+inline constexpr int ReplayingSuffix = 40027;
+inline constexpr int ReplayBarTitle = 40031;
+inline constexpr int ControlBarTitle = 40032;
+inline constexpr int ExitQuestion = 40038;
+inline constexpr int ManualFile = 40039;
+inline constexpr int RestartQuestion = 40040;
+inline constexpr int SurveyLine = 40041;
+inline constexpr int PowerLow = 40042;
+inline constexpr int PowerHigh = 40044;
+inline constexpr int TransmitLine = 40045;
+inline constexpr int SensitivityLine = 40046;
+inline constexpr int FilterLine = 40047;
+inline constexpr int AutoModeFailed = 40072;
+inline constexpr int ManualModeFailed = 40073;
+inline constexpr int ModeAutoLine = 40074;
+inline constexpr int ModeManualLine = 40075;
+inline constexpr int OpenFilter = 40077;
+inline constexpr int FileInfoText = 40088;
+inline constexpr int ProfileKey = 40089;
+inline constexpr int ExportSucceeded = 40090;
+inline constexpr int AppTitle = 57344;
+inline constexpr int MaxDepthFormat = 61446;
+inline constexpr int MinDepthFormat = 61447;
+inline constexpr int RecordingSuffix = 61448;
+// Texts of this program's own for outcomes the original program did not report.
+inline constexpr int ExportFailed = 40901;
+inline constexpr int RecordingStopped = 40902;
+inline constexpr int HelpViewerMissing = 40903;
+inline constexpr int UpdaterMissing = 40904;
+inline constexpr int FileOpenFailed = 40905;
+// Titles of the menu bar's pop-ups.
+inline constexpr int MenuFile = 41001;
+inline constexpr int MenuView = 41002;
+inline constexpr int MenuSetting = 41003;
+inline constexpr int MenuLanguage = 41004;
+inline constexpr int MenuHelp = 41005;
+inline constexpr int MenuFace = 41006;
+inline constexpr int MenuRange = 41007;
+} // namespace ids
+
+// Chooses the column: Chinese when true, English otherwise.
+void SetChineseStrings(bool chinese);
+bool ChineseStrings();
+
+// The text of the id in the current language (UTF-8); empty for an unknown id.
+std::string LoadString(int id);
+// The text of the id in the given language.
+std::string LoadString(int id, bool chinese);
+// Whether the table has the id (for the tests of the table itself).
+bool HasString(int id);
+
+} // namespace sounder

@@ -1,0 +1,106 @@
+#include "sounder/ui/fathomix_app.h"
+
+#include <QFileInfo>
+#include <clocale>
+
+#include "platform/registry.h"
+#include "platform/single_instance.h"
+#include "sounder/depth_para.h"
+#include "sounder/fathomix_doc.h"
+#include "sounder/ini_file.h"
+#include "sounder/language.h"
+#include "sounder/string_table.h"
+#include "sounder/ui/fathomix_view.h"
+#include "sounder/ui/main_frame.h"
+#include "sounder/ui/skin.h"
+#include "sounder/unit_ctrl.h"
+
+namespace sounder {
+
+bool IsPulseFileName(const QString& path)
+{
+    const int dot = int(path.lastIndexOf(QLatin1Char('.')));
+    return dot >= 0 && path.mid(dot + 1).toLower() == QLatin1String("pl1");
+}
+
+CFathomixApp::CFathomixApp(QString instanceName) : m_instanceName(std::move(instanceName)) {}
+
+CFathomixApp::~CFathomixApp()
+{
+    m_frame.reset();
+    m_doc.reset();
+}
+
+void CFathomixApp::CleanRecentFiles()
+{
+    using namespace platform::registry;
+    const std::string key = "Software\\" + LoadString(ids::ProfileKey) + "\\Fathomix\\Recent File List";
+    std::vector<std::string> kept;
+    for (int i = 1; i <= 4; ++i) {
+        const auto entry = readValue(Root::CurrentUser, key, "File" + std::to_string(i));
+        if (!entry || entry->empty())
+            continue;
+        const auto dot = entry->rfind('.');
+        if (dot != std::string::npos && entry->substr(dot + 1) == "pl1")
+            continue;
+        kept.push_back(*entry);
+    }
+    if (!keyExists(Root::CurrentUser, key))
+        return;
+    deleteKey(Root::CurrentUser, key);
+    createKey(Root::CurrentUser, key);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        writeString(Root::CurrentUser, key, "File" + std::to_string(i + 1), kept[i]);
+}
+
+bool CFathomixApp::InitInstance(const QStringList& arguments)
+{
+    m_instance = std::make_unique<platform::SingleInstance>(m_instanceName);
+    if (m_instance->raiseRunningCopy())
+        return false;
+
+    DepthPara() = DepthParaState{};
+    CUnitCtrl::SetLogicClass(0);
+    ApplyLanguage(LoadLanguage());
+    std::setlocale(LC_TIME, "");
+    CleanRecentFiles();
+
+    m_doc = std::make_unique<CFathomixDoc>();
+    m_frame = std::make_unique<CMainFrame>(*m_doc);
+    m_frame->SetOpenHandler([this](const QString& path) { return OpenDocumentFile(path); });
+    connect(m_instance.get(), &platform::SingleInstance::showRequested, m_frame.get(), [this] {
+        qInfo("Fathomix: shown at the request of a second copy");
+        m_frame->showMaximized();
+        m_frame->raise();
+        m_frame->activateWindow();
+    });
+    m_frame->View()->OnInitialUpdate();
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(QLatin1Char('-'))) {
+            OpenDocumentFile(arguments[i]);
+            break;
+        }
+    }
+    m_frame->showMaximized();
+    m_frame->UpdateTitle();
+    return true;
+}
+
+bool CFathomixApp::OpenDocumentFile(const QString& path)
+{
+    if (!IsPulseFileName(path))
+        return false;
+    m_doc->Echo().SendStop(false);
+    m_doc->m_sounderRunning = 0;
+    platform::postMessage(m_frame->hwnd(), WM_COMMAND, cmd::Replay, 0);
+    if (!m_doc->OpenForReplay(QFileInfo(path).absoluteFilePath().toStdString())) {
+        ShowMessage(QString::fromStdString(format(LoadString(ids::FileOpenFailed).c_str(),
+                                                  m_doc->Store().LastError().c_str())),
+                    MB_KIND_ERROR, QStringLiteral("error"));
+        return false;
+    }
+    platform::postMessage(m_frame->hwnd(), WM_BLANKING_DEPTH, 0, 0);
+    return true;
+}
+
+} // namespace sounder

@@ -1,0 +1,407 @@
+#include "sounder/ui/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "platform/registry.h"
+#include "sounder/depth_para.h"
+#include "sounder/fathomix_doc.h"
+#include "sounder/ini_file.h"
+#include "sounder/language.h"
+#include "sounder/string_table.h"
+#include "sounder/test_options.h"
+#include "sounder/ui/fathomix_view.h"
+#include "sounder/ui/skin.h"
+
+namespace sounder {
+namespace {
+
+QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString text(int id) { return qs(LoadString(id)); }
+
+constexpr int kEchogramView = 101;
+constexpr int kTerminalView = 102;
+
+std::string generalKey() { return "Software\\" + LoadString(ids::ProfileKey) + "\\Fathomix\\General"; }
+
+// The terminal view. Placeholder: the serial terminal comes with a later change, which replaces
+// this widget; it exists here so the frame can switch views.
+class CTerminalView : public QPlainTextEdit {
+public:
+    explicit CTerminalView(QWidget* parent) : QPlainTextEdit(parent) { setReadOnly(true); }
+};
+
+// The version texts of the program.
+class CAboutDlg : public QDialog {
+public:
+    explicit CAboutDlg(QWidget* parent) : QDialog(parent)
+    {
+        setWindowTitle(text(57664).remove(QLatin1Char('&')));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Fathomix\n1.0.130730"), this));                    // control 1077
+        layout->addWidget(new QLabel(text(ids::MakerName) + QStringLiteral("\nTLQ-410"), this));         // control 1078
+        auto* ok = new CTraButton(ChineseStrings() ? QStringLiteral("确定") : QStringLiteral("OK"), this);
+        ok->LoadImages(strips::Button, 82, 0);
+        ok->setFixedSize(82, 30);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        layout->addWidget(ok, 0, Qt::AlignRight);
+    }
+};
+
+} // namespace
+
+bool StartDetached(const QString& program, const QStringList& arguments)
+{
+    if (program.isEmpty() || !QFileInfo(program).isExecutable())
+        return false;
+    return QProcess::startDetached(program, arguments);
+}
+
+CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    setMinimumSize(200, 300);
+    m_views = new QStackedWidget(this);
+    setCentralWidget(m_views);
+    m_view = new CFathomixView(doc, hwnd(), m_views);
+    m_views->addWidget(m_view);
+    connect(m_view, &CFathomixView::titleSuffixChanged, this, &CMainFrame::UpdateTitle);
+
+    auto makeBar = [this](const char* name) {
+        auto* bar = new QToolBar(this);
+        bar->setObjectName(QLatin1String(name));
+        bar->setAllowedAreas(Qt::AllToolBarAreas);
+        return bar;
+    };
+    m_fileBar = makeBar("FileBar");       // 59392
+    m_controlBar = makeBar("ControlBar"); // 59396
+    m_replayBar = makeBar("ReplayBar");   // 59397
+    addToolBar(Qt::TopToolBarArea, m_replayBar);
+    addToolBar(Qt::TopToolBarArea, m_fileBar);
+    addToolBar(Qt::TopToolBarArea, m_controlBar);
+
+    QStatusBar* status = statusBar();
+    status->setMinimumHeight(22);
+    status->setStyleSheet(QStringLiteral("QStatusBar { background: rgb(73,128,185); color: white; }"
+                                         "QStatusBar QLabel { color: white; }"));
+    QFont paneFont(QStringLiteral("宋体"));
+    paneFont.setPixelSize(10 + 2);
+    m_messagePane = new QLabel(this);
+    m_voltagePane = new QLabel(this);
+    m_spacePane = new QLabel(this);
+    for (QLabel* pane : {m_messagePane, m_voltagePane, m_spacePane})
+        pane->setFont(paneFont);
+    status->addWidget(m_messagePane, 1);
+    status->addPermanentWidget(m_voltagePane);
+    status->addPermanentWidget(m_spacePane);
+
+    Retranslate();
+    const auto state = platform::registry::readValue(platform::registry::Root::CurrentUser, generalKey(), "BarState");
+    if (state)
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(*state)));
+    m_fileBar->hide();
+    m_controlBar->hide();
+    m_replayBar->hide();
+    // The link with the survey program is announced here once the link arrives (a later change).
+    UpdateTitle();
+}
+
+CMainFrame::~CMainFrame()
+{
+    unregisterReceiver();
+    // The view ends a running replay as it goes, and must not reach back into a half-destroyed frame.
+    disconnect(m_view, nullptr, this, nullptr);
+    delete m_view;
+}
+
+QAction* CMainFrame::addCommand(QMenu* menu, int id, std::function<void()> slot)
+{
+    QAction* action = menu->addAction(text(id));
+    action->setData(id);
+    connect(action, &QAction::triggered, this, std::move(slot));
+    return action;
+}
+
+void CMainFrame::Retranslate()
+{
+    m_fileBar->setWindowTitle(text(ids::FileBarTitle));
+    m_controlBar->setWindowTitle(text(ids::ControlBarTitle));
+    m_replayBar->setWindowTitle(text(ids::ReplayBarTitle));
+    m_messagePane->setText(ChineseStrings() ? QStringLiteral("就绪") : QStringLiteral("Ready"));
+    m_voltagePane->setText(text(ids::VoltagePane));
+    std::error_code ec;
+    const auto space = std::filesystem::space(m_doc.RecordFolder(), ec);
+    m_spacePane->setText(text(ids::LeftSpacePane) +
+                         (ec ? QString() : QString::number(qulonglong(space.available / (1024 * 1024)))));
+    const int third = std::max(120, width() / 6);
+    m_voltagePane->setMinimumWidth(third);
+    m_spacePane->setMinimumWidth(third);
+    BuildMenu();
+}
+
+void CMainFrame::BuildMenu()
+{
+    menuBar()->clear();
+    auto route = [this](int id) { return [this, id] { platform::sendMessage(m_view->hwnd(), WM_COMMAND, platform::WPARAM(id), 0); }; };
+
+    QMenu* file = menuBar()->addMenu(text(ids::MenuFile));
+    addCommand(file, 57601, [this] { OnOpen(); });
+    QAction* exportMarks = addCommand(file, 32848, [this] { OnExportMarks(); });
+    connect(file, &QMenu::aboutToShow, this, [this, exportMarks] {
+        exportMarks->setEnabled(m_doc.Store().IsOpen() && m_doc.GetRunState() == kIdle);
+    });
+    file->addSeparator();
+    addCommand(file, 57665, [this] { close(); });
+
+    QMenu* view = menuBar()->addMenu(text(ids::MenuView));
+    QAction* sounderView = addCommand(view, 32781, [this] { SwitchView(kEchogramView); });
+    QAction* terminalView = addCommand(view, 32780, [this] { SwitchView(kTerminalView); });
+    view->addSeparator();
+    QAction* fileBar = addCommand(view, 59392, [this] { ShowFileBar(); });
+    QAction* replayBar = addCommand(view, 59397, [this] { ShowReplayBar(); });
+    QAction* controlBar = addCommand(view, 59396, [this] { m_controlBar->setVisible(!m_controlBar->isVisible()); });
+    for (QAction* a : {sounderView, terminalView, fileBar, replayBar, controlBar})
+        a->setCheckable(true);
+    connect(view, &QMenu::aboutToShow, this, [=, this] {
+        sounderView->setChecked(ActiveViewId() == kEchogramView);
+        terminalView->setChecked(ActiveViewId() == kTerminalView);
+        terminalView->setEnabled(Options().EnableCommView != 0);
+        fileBar->setChecked(m_fileBar->isVisible());
+        replayBar->setChecked(m_replayBar->isVisible());
+        controlBar->setChecked(m_controlBar->isVisible());
+    });
+
+    QMenu* setting = menuBar()->addMenu(text(ids::MenuSetting));
+    QAction* autoMode = addCommand(setting, 32839, route(32839));
+    QAction* manualMode = addCommand(setting, 32831, route(32831));
+    autoMode->setCheckable(true);
+    manualMode->setCheckable(true);
+    QMenu* range = setting->addMenu(text(ids::MenuRange));
+    // Range items carry their grade: 1 (8 m) to 7 (300 m), 0 for the automatic change.
+    const char* rangeLabels[] = {"8m", "15m", "30m", "60m", "120m", "240m", "300m"};
+    for (int step = 0; step < 7; ++step) {
+        QAction* a = range->addAction(QString::fromLatin1(rangeLabels[step]));
+        a->setData(step + 1);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, step] { m_doc.SelectRange(step); m_view->AddRulerRecord(); });
+    }
+    QAction* autoRange = addCommand(range, 32866, [this] { m_doc.SelectAutoRange(); });
+    autoRange->setData(0);
+    autoRange->setCheckable(true);
+    connect(range, &QMenu::aboutToShow, this, [this, range] {
+        for (QAction* a : range->actions())
+            a->setChecked(m_doc.Echo().SelectedGrade == a->data().toInt());
+    });
+    connect(setting, &QMenu::aboutToShow, this, [this, autoMode, manualMode] {
+        autoMode->setChecked(m_doc.m_sounderRunning && m_doc.Echo().AutoMode == 1);
+        manualMode->setChecked(m_doc.m_sounderRunning && m_doc.Echo().AutoMode != 1);
+    });
+    setting->addSeparator();
+    addCommand(setting, 32867, [this] { OnFirmwareUpdate(); });
+
+    QMenu* language = menuBar()->addMenu(text(ids::MenuLanguage));
+    const std::pair<int, int> languages[] = {{32827, kLanguageAuto}, {32828, kLanguageEnglish}, {32829, kLanguageChinese}};
+    for (auto [id, value] : languages) {
+        QAction* a = addCommand(language, id, [this, value = value] { OnLanguage(value); });
+        a->setCheckable(true);
+        const int stored = LanguageValue();
+        a->setChecked(value == kLanguageChinese ? (stored != kLanguageAuto && stored != kLanguageEnglish) : stored == value);
+    }
+    QMenu* face = language->addMenu(text(ids::MenuFace));
+    for (int id = 32789; id <= 32792; ++id) {
+        QAction* a = addCommand(face, id, [this, id] { m_doc.m_faceType = id; });
+        a->setCheckable(true);
+        connect(face, &QMenu::aboutToShow, a, [this, a, id] { a->setChecked(m_doc.m_faceType == id); });
+    }
+
+    QMenu* help = menuBar()->addMenu(text(ids::MenuHelp));
+    addCommand(help, 57667, [this] { OnHelpContents(); });
+    addCommand(help, 57664, [this] { CAboutDlg(this).exec(); });
+
+    // Bars: the commands of the view's buttons.
+    m_fileBar->clear();
+    m_controlBar->clear();
+    m_replayBar->clear();
+    auto barButton = [this, route](QToolBar* bar, int id) {
+        QAction* a = bar->addAction(CommandLabel(unsigned(id)));
+        connect(a, &QAction::triggered, this, route(id));
+    };
+    barButton(m_fileBar, 57601);
+    barButton(m_fileBar, 32793);
+    for (int id : {32839, 32831, 32808, 32804, 32805})
+        barButton(m_controlBar, id);
+    for (int id : {32794, 32818, 32819, 32820, 32821})
+        barButton(m_replayBar, id);
+}
+
+void CMainFrame::ShowFileBar()
+{
+    m_fileBar->show();
+    m_replayBar->hide();
+}
+
+void CMainFrame::ShowReplayBar()
+{
+    m_replayBar->show();
+    m_fileBar->hide();
+}
+
+void CMainFrame::SwitchView(int id)
+{
+    if (ActiveViewId() == id)
+        return;
+    if (id == kTerminalView && !m_terminal) {
+        m_terminal = new CTerminalView(m_views);
+        m_views->addWidget(m_terminal);
+    }
+    m_views->setCurrentWidget(id == kTerminalView ? m_terminal : static_cast<QWidget*>(m_view));
+}
+
+int CMainFrame::ActiveViewId() const
+{
+    return m_views->currentWidget() == m_view ? kEchogramView : kTerminalView;
+}
+
+platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (msg == WM_BLANKING_DEPTH) {
+        const float* value = reinterpret_cast<const float*>(lParam);
+        m_blankingDepth = value ? *value : m_doc.Echo().GetBlankingDepth();
+        return 0;
+    }
+    if (msg != WM_COMMAND)
+        return 0;
+    switch (unsigned(wParam)) {
+    case cmd::Open: OnOpen(); break;
+    case cmd::RefreshParams: break; // the parameter controls are refreshed with every sounder notification
+    default:
+        // Commands the frame does not handle go to the active view.
+        platform::sendMessage(m_view->hwnd(), WM_COMMAND, wParam, lParam);
+        break;
+    }
+    return 0;
+}
+
+void CMainFrame::UpdateTitle()
+{
+    QString title = QStringLiteral("TLQ-410");
+    if (m_doc.GetRunState() == kReplay)
+        title += text(ids::ReplayingSuffix);
+    else if (m_doc.GetRunState() == kRecording)
+        title += text(ids::RecordingSuffix);
+    setWindowTitle(title);
+}
+
+void CMainFrame::OnOpen()
+{
+    const QString folder = QString::fromStdString(m_doc.RecordFolder().string());
+    const QString chosen = QFileDialog::getOpenFileName(this, QString(), folder,
+                                                        ChineseStrings() ? QStringLiteral("所有文件 (*)")
+                                                                         : QStringLiteral("All Files (*)"));
+    if (!chosen.isEmpty() && m_open)
+        m_open(chosen);
+}
+
+void CMainFrame::OnExportMarks()
+{
+    std::filesystem::path proposed = m_doc.PathName();
+    proposed.replace_extension();
+    const QString chosen = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(proposed.string() + ".txt"),
+                                                        QStringLiteral("Text Files (*.txt);;Excel CSV (*.csv)"));
+    if (chosen.isEmpty())
+        return;
+    std::string error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = m_doc.ExportMarks(chosen.toStdString(), &error);
+    QApplication::restoreOverrideCursor();
+    if (ok)
+        ShowMessage(text(ids::ExportSucceeded), MB_KIND_INFO, "information");
+    else
+        ShowMessage(qs(format(LoadString(ids::ExportFailed).c_str(), error.c_str())), MB_KIND_ERROR, "error");
+}
+
+// The help runs in a viewer of its own, started detached, so the depth output never stops while
+// the manual is open.
+void CMainFrame::OnHelpContents()
+{
+    if (m_doc.GetRunState() == kRecording) {
+        ShowMessage(LanguageValue() == kLanguageEnglish ? QStringLiteral("You can't open the file when notting!")
+                                                        : QStringLiteral("当前正在记录测量数据，请结束记录后查看!"),
+                    MB_KIND_ERROR, "error");
+        return;
+    }
+    const QString manual = QCoreApplication::applicationDirPath() + QLatin1Char('/') + text(ids::ManualFile);
+    QString viewer;
+    for (const char* name : {"xchm", "kchmviewer", "hh"}) {
+        viewer = QStandardPaths::findExecutable(QLatin1String(name));
+        if (!viewer.isEmpty())
+            break;
+    }
+    if (!StartDetached(viewer, {manual}))
+        ShowMessage(qs(format(LoadString(ids::HelpViewerMissing).c_str(), "xchm / kchmviewer")), MB_KIND_WARNING, "warn");
+}
+
+void CMainFrame::OnFirmwareUpdate()
+{
+    const QString updater = QCoreApplication::applicationDirPath() + QStringLiteral("/UpdateMeTLQ.exe");
+    if (!StartDetached(updater, {}))
+        ShowMessage(qs(format(LoadString(ids::UpdaterMissing).c_str(), updater.toStdString().c_str())),
+                    MB_KIND_WARNING, "warn");
+}
+
+void CMainFrame::OnLanguage(int value)
+{
+    if (LanguageValue() == value)
+        return;
+    if (!AskQuestion(text(ids::RestartQuestion), MB_KIND_INFO))
+        return;
+    ApplyLanguage(value);
+    SaveLanguage(value);
+    CloseWithoutAsking();
+}
+
+void CMainFrame::CloseWithoutAsking()
+{
+    m_closeWithoutAsking = true;
+    close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_closeWithoutAsking) {
+        const QString question = qs(format(LoadString(ids::ExitQuestion).c_str(), LoadString(ids::AppTitle).c_str()));
+        if (!AskQuestion(question, MB_KIND_QUESTION)) {
+            event->ignore();
+            return;
+        }
+    }
+    m_view->OnEndReplay();
+    platform::registry::writeString(platform::registry::Root::CurrentUser, generalKey(), "BarState",
+                                    saveState().toBase64().toStdString());
+    event->accept();
+}
+
+void CMainFrame::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    QPainter p(this);
+    p.setPen(Qt::white);
+    p.drawText(QRect(QPoint(0, 0), statusBar()->size()), Qt::AlignCenter, QStringLiteral("就绪"));
+}
+
+} // namespace sounder

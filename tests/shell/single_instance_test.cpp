@@ -1,0 +1,137 @@
+#include "shell/ui/kestrova_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+#include "platform/registry.h"
+#include "shell/ui/main_frame.h"
+#include "test_support.h"
+
+namespace {
+
+// A private world for the copies of the program: temporary, configuration, data and link folders.
+class InstanceWorld {
+public:
+    InstanceWorld()
+    {
+        const QString root = m_dir.path();
+        for (const char* sub : {"tmp", "config", "data", "run"})
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
+        m_env.insert(QStringLiteral("SURVEY_CONFIG_DIR"), root + QStringLiteral("/config"));
+        m_env.insert(QStringLiteral("SURVEY_DATA_ROOT"), root + QStringLiteral("/data"));
+        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
+        QFile::setPermissions(root + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // The socket the running copy listens on.
+    QString instanceSocket() const
+    {
+        return m_dir.path() + QStringLiteral("/tmp/水上工程－Kestrova-") + QString::number(::getuid());
+    }
+
+    std::unique_ptr<QProcess> start()
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(m_env);
+        process->setProgram(QStringLiteral(KESTROVA_BINARY));
+        process->start();
+        return process;
+    }
+
+    // Makes this test process live in the same world.
+    void enter()
+    {
+        for (const char* name : {"TMPDIR", "SURVEY_CONFIG_DIR", "SURVEY_DATA_ROOT", "XDG_RUNTIME_DIR"})
+            m_saved.emplace_back(name, qgetenv(name));
+        for (const char* name : {"TMPDIR", "SURVEY_CONFIG_DIR", "SURVEY_DATA_ROOT", "XDG_RUNTIME_DIR"})
+            qputenv(name, m_env.value(QString::fromLatin1(name)).toUtf8());
+    }
+    ~InstanceWorld()
+    {
+        for (const auto& [name, value] : m_saved)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+    std::vector<std::pair<const char*, QByteArray>> m_saved;
+};
+
+TEST(SingleInstance, SecondProgramEndsWhileTheFirstRuns)
+{
+    InstanceWorld world;
+    auto first = world.start();
+    ASSERT_TRUE(first->waitForStarted(10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(world.instanceSocket()); }, 20000));
+
+    auto second = world.start();
+    ASSERT_TRUE(second->waitForStarted(10000));
+    EXPECT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    first->kill();
+    first->waitForFinished(10000);
+}
+
+TEST(SingleInstance, SecondProgramShowsTheRunningFrameMaximised)
+{
+    InstanceWorld world;
+    world.enter();
+    CKestrovaApp app;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("kestrova")}));
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("水上工程－Kestrova"));
+    frame->showNormal();
+    ASSERT_FALSE(frame->isMaximized());
+
+    auto second = world.start();
+    ASSERT_TRUE(second->waitForStarted(10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return second->state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(testsupport::waitFor([&] { return frame->isMaximized(); }, 5000));
+}
+
+TEST(StartUp, SounderLanguageIsWrittenOnlyUnderAnExistingKey)
+{
+    using platform::registry::Root;
+    for (bool keyExists : {false, true}) {
+        SCOPED_TRACE(keyExists);
+        InstanceWorld world;
+        world.enter();
+        if (keyExists)
+            platform::registry::createKey(Root::LocalMachine, CKestrovaApp::kSounderProgramKey);
+        {
+            CKestrovaApp app;
+            ASSERT_TRUE(app.InitInstance({QStringLiteral("kestrova"), QStringLiteral("-Embedding")}));
+        }
+        EXPECT_EQ(platform::registry::keyExists(Root::LocalMachine, CKestrovaApp::kSounderProgramKey), keyExists);
+        EXPECT_EQ(platform::registry::readValue(Root::LocalMachine, CKestrovaApp::kSounderProgramKey, "Language"),
+                  keyExists ? std::optional<std::string>("1") : std::nullopt);
+    }
+}
+
+TEST(StartUp, EmbeddingAndAutomationSwitchesTurnTheSplashOff)
+{
+    struct { QStringList args; bool splash; } cases[] = {
+        {{"kestrova"}, true},
+        {{"kestrova", "-Embedding"}, false},
+        {{"kestrova", "/Automation"}, false},
+        {{"kestrova", "project.tak"}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShowSplashFromCommandLine(c.args), c.splash) << c.args.join(' ').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// A private settings, configuration and data folder for one test, and message boxes answered by
+// the test instead of a user.
+#include <QTemporaryDir>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "sounder/program_folder.h"
+#include "sounder/test_options.h"
+#include "sounder/ui/skin.h"
+
+namespace testsupport {
+
+class ProgramFolders {
+public:
+    // sounderPort: the COMn of the sounder in Config.ini; empty leaves the sounder port closed.
+    explicit ProgramFolders(const std::string& sounderPort = "")
+    {
+        root = dir.path().toStdString();
+        platform::paths::setConfigDir(root / "config");
+        platform::paths::setDataRoot(root / "data");
+        sounder::SetProgramFolder(root / "program");
+        std::filesystem::create_directories(root / "program");
+        platform::TextFileWriter config;
+        config.line("[COM_ES]");
+        config.line("Port=" + sounderPort);
+        config.commit(root / "program" / "Config.ini");
+        sounder::Options() = sounder::TestOptions{};
+        previousHook = sounder::CMyMessageBox::SetHook([this](const sounder::MessageBoxRequest& r) {
+            boxes.push_back(r);
+            return answer;
+        });
+    }
+    ~ProgramFolders()
+    {
+        sounder::CMyMessageBox::SetHook(previousHook);
+        sounder::SetProgramFolder({});
+        platform::paths::setConfigDir({});
+        platform::paths::setDataRoot({});
+    }
+
+    QTemporaryDir dir;
+    std::filesystem::path root;
+    std::vector<sounder::MessageBoxRequest> boxes;
+    int answer = 1; // what the boxes answer: 1 the first button, 0 the second
+    sounder::CMyMessageBox::Hook previousHook;
+};
+
+} // namespace testsupport

@@ -1,0 +1,245 @@
+// Start-up: the language value, one running copy, a pulse file on the command line, the frame.
+#include <gtest/gtest.h>
+
+#include <QLocalSocket>
+#include <QProcess>
+#include <QToolBar>
+#include <QElapsedTimer>
+#include <QAction>
+#include <QMenu>
+#include <unistd.h>
+
+#include "fixture.h"
+#include "platform/registry.h"
+#include "sounder/fathomix_doc.h"
+#include "sounder/language.h"
+#include "sounder/string_table.h"
+#include "sounder/ui/fathomix_app.h"
+#include "sounder/ui/fathomix_view.h"
+#include "sounder/ui/main_frame.h"
+#include "test_support.h"
+
+using namespace sounder;
+
+namespace {
+
+TEST(Language, StoredValuesChooseTheResources)
+{
+    testsupport::ProgramFolders folders;
+    struct Case {
+        const char* stored; // nullptr: no value
+        int value;
+        bool chineseOnChineseSystem;
+        bool chineseOnOtherSystem;
+    } cases[] = {
+        {nullptr, 200, true, false}, {"200", 200, true, false}, {"0", 0, false, false},
+        {"1", 1, true, true},        {"7", 7, true, true},      {"abc", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        platform::registry::deleteKey(platform::registry::Root::LocalMachine, LanguageKeyPath());
+        if (c.stored)
+            platform::registry::writeString(platform::registry::Root::LocalMachine, LanguageKeyPath(), "Language",
+                                            c.stored);
+        const int value = LoadLanguage();
+        EXPECT_EQ(value, c.value) << (c.stored ? c.stored : "(none)");
+        EXPECT_EQ(IsChineseLanguage(value, true), c.chineseOnChineseSystem);
+        EXPECT_EQ(IsChineseLanguage(value, false), c.chineseOnOtherSystem);
+    }
+    // A key without the value is like no key.
+    platform::registry::deleteKey(platform::registry::Root::LocalMachine, LanguageKeyPath());
+    platform::registry::createKey(platform::registry::Root::LocalMachine, LanguageKeyPath());
+    EXPECT_TRUE(platform::registry::keyExists(platform::registry::Root::LocalMachine, LanguageKeyPath()));
+    EXPECT_EQ(LoadLanguage(), 200);
+    ASSERT_TRUE(SaveLanguage(0));
+    EXPECT_EQ(platform::registry::readString(platform::registry::Root::LocalMachine,
+                                             "SOFTWARE\\Braxe Surveying & Mapping\\Fathomix", "Language", ""),
+              "0");
+}
+
+TEST(Language, BothColumnsOfTheStringTableAreFilled)
+{
+    for (int id : {ids::RecordFolder, ids::ExitQuestion, ids::RestartQuestion, ids::SurveyLine, ids::ExportSucceeded,
+                   ids::RecordingSuffix, ids::ExportFailed, ids::RecordingStopped, 57601, 32793, ids::MenuFile}) {
+        EXPECT_FALSE(LoadString(id, false).empty()) << id;
+        EXPECT_FALSE(LoadString(id, true).empty()) << id;
+    }
+    EXPECT_EQ(LoadString(ids::RecordFolder, true), "水深数据");
+    EXPECT_EQ(LoadString(ids::ExportSucceeded, false), "Succeed in exporting mark data.");
+}
+
+TEST(StartUp, OnlyPulseFileNamesOpen)
+{
+    EXPECT_TRUE(IsPulseFileName("D:/Deep Data/130730_0905.pl1"));
+    EXPECT_TRUE(IsPulseFileName("a.PL1"));
+    EXPECT_FALSE(IsPulseFileName("a.pl1.txt"));
+    EXPECT_FALSE(IsPulseFileName("pl1"));
+    EXPECT_FALSE(IsPulseFileName("notes.txt"));
+}
+
+// A small pulse file made through the store.
+std::filesystem::path makePulseFile(const std::filesystem::path& path, int pulses)
+{
+    CLargeFileMapping<CESPulse> store;
+    store.Open(path, true);
+    for (int i = 0; i < pulses; ++i) {
+        CESPulse r;
+        r.setKind(CESPulse::kPulse);
+        r.setFirst(0, std::uint16_t(500 + i));
+        store.Append(r);
+    }
+    return path;
+}
+
+TEST(StartUp, PulseFileOnTheCommandLineReplays)
+{
+    testsupport::ProgramFolders folders;
+    const auto file = makePulseFile(folders.root / "REPLAY.PL1", 20);
+    CFathomixApp app(QStringLiteral("FathomixTest-%1").arg(::getpid()));
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("fathomix"), QString::fromStdString(file.string())}));
+    ASSERT_TRUE(testsupport::waitFor([&] { return g_bReplaying; }));
+    EXPECT_EQ(app.Doc()->GetRunState(), kReplay);
+    EXPECT_EQ(app.Doc()->PathName(), file);
+    ASSERT_TRUE(testsupport::waitFor([&] { return app.Frame()->View()->Echogram()->Columns() >= 5; }));
+    EXPECT_TRUE(app.Frame()->windowTitle().startsWith(QStringLiteral("TLQ-410")));
+
+    EXPECT_FALSE(app.OpenDocumentFile(QString::fromStdString((folders.root / "notes.txt").string())));
+    EXPECT_EQ(app.Doc()->PathName(), file);
+    EXPECT_TRUE(folders.boxes.empty());
+    // A pulse file that cannot be opened says so.
+    EXPECT_FALSE(app.OpenDocumentFile(QString::fromStdString((folders.root / "absent.pl1").string())));
+    ASSERT_EQ(folders.boxes.size(), 1u);
+    EXPECT_TRUE(folders.boxes[0].text.contains(QStringLiteral("absent.pl1")));
+}
+
+TEST(StartUp, SecondCopyRaisesTheFirstAndEnds)
+{
+    testsupport::ProgramFolders folders;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SURVEY_CONFIG_DIR"), QString::fromStdString((folders.root / "config").string()));
+    env.insert(QStringLiteral("SURVEY_DATA_ROOT"), QString::fromStdString((folders.root / "data").string()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    std::filesystem::create_directories(folders.root / "config" / "fathomix");
+    std::filesystem::copy_file(folders.root / "program" / "Config.ini",
+                               folders.root / "config" / "fathomix" / "Config.ini");
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(FATHOMIX_BINARY), {});
+    ASSERT_TRUE(first.waitForStarted());
+    const QString server = QStringLiteral("Fathomix-%1").arg(::getuid());
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            QLocalSocket probe;
+            probe.connectToServer(server);
+            return probe.waitForConnected(100);
+        },
+        30000));
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(FATHOMIX_BINARY), {});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] { return first.readAllStandardError().contains("shown at the request of a second copy"); }, 10000));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
+}
+
+TEST(MainFrame, ViewsBarsAndCloseGuard)
+{
+    testsupport::ProgramFolders folders;
+    ApplyLanguage(kLanguageEnglish);
+    CFathomixDoc doc;
+    CMainFrame frame(doc);
+    frame.show();
+    EXPECT_EQ(frame.ActiveViewId(), 101);
+    EXPECT_FALSE(frame.FileBar()->isVisible() || frame.ReplayBar()->isVisible() || frame.ControlBar()->isVisible());
+
+    frame.SwitchView(102);
+    QWidget* terminal = frame.TerminalView();
+    frame.SwitchView(101);
+    frame.SwitchView(102);
+    EXPECT_EQ(frame.TerminalView(), terminal);
+    frame.SwitchView(101);
+
+    frame.ShowFileBar();
+    frame.ShowReplayBar();
+    EXPECT_TRUE(frame.ReplayBar()->isVisible());
+    EXPECT_FALSE(frame.FileBar()->isVisible());
+    frame.ShowFileBar();
+    EXPECT_FALSE(frame.ReplayBar()->isVisible());
+
+    // Cancel keeps the program running; the question names the program.
+    folders.answer = 0;
+    EXPECT_FALSE(frame.close());
+    ASSERT_EQ(folders.boxes.size(), 1u);
+    EXPECT_EQ(folders.boxes[0].text, QStringLiteral("Are you sure to exit Fathomix ?"));
+    EXPECT_TRUE(folders.boxes[0].yesNo);
+    EXPECT_EQ(folders.boxes[0].caption, QStringLiteral("TLQ-410"));
+    // The language change closes without asking.
+    frame.CloseWithoutAsking();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(folders.boxes.size(), 1u);
+}
+
+// Triggers the menu command with the given id.
+void trigger(CMainFrame& frame, int id)
+{
+    for (QAction* a : frame.findChildren<QAction*>())
+        if (a->data().toInt() == id && !a->menu()) {
+            a->trigger();
+            return;
+        }
+    ADD_FAILURE() << "no command " << id;
+}
+
+TEST(MainFrame, LanguageChangeAsksOnceAndTakesEffectAtTheNextStart)
+{
+    testsupport::ProgramFolders folders;
+    SaveLanguage(kLanguageEnglish);
+    ApplyLanguage(LoadLanguage());
+    CFathomixDoc doc;
+    CMainFrame frame(doc);
+    frame.show();
+    trigger(frame, 32828); // English again: nothing to ask
+    EXPECT_TRUE(folders.boxes.empty());
+    folders.answer = 0;
+    trigger(frame, 32829); // Chinese, cancelled
+    ASSERT_EQ(folders.boxes.size(), 1u);
+    EXPECT_TRUE(folders.boxes[0].text.startsWith(QStringLiteral("Application need to restart")));
+    EXPECT_EQ(LoadLanguage(), kLanguageEnglish);
+    EXPECT_TRUE(frame.isVisible());
+    folders.answer = 1;
+    trigger(frame, 32829); // Chinese, confirmed: stored, and the frame closes without the exit question
+    EXPECT_EQ(LoadLanguage(), kLanguageChinese);
+    EXPECT_EQ(folders.boxes.size(), 2u);
+    EXPECT_FALSE(frame.isVisible());
+}
+
+TEST(MainFrame, HelpAndUpdaterSayPlainlyWhenMissingAndStartDetached)
+{
+    testsupport::ProgramFolders folders;
+    ApplyLanguage(kLanguageEnglish);
+    CFathomixDoc doc;
+    CMainFrame frame(doc);
+    frame.OnFirmwareUpdate(); // no updater beside the test program
+    ASSERT_EQ(folders.boxes.size(), 1u);
+    EXPECT_TRUE(folders.boxes[0].text.startsWith(QStringLiteral("The firmware updater is not installed")));
+    // A present program starts and the caller does not wait for it.
+    const auto script = folders.root / "slow.sh";
+    platform::TextFileWriter w;
+    w.text("#!/bin/sh\nsleep 5\n");
+    w.commit(script);
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(StartDetached(QString::fromStdString(script.string()), {}));
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_FALSE(StartDetached(QString::fromStdString((folders.root / "absent").string()), {}));
+}
+
+} // namespace

@@ -264,7 +264,6 @@ void ProjectSession::OnModifyProject()
 
 void ProjectSession::NewOrOpenProject(int bAtStartUp, int nMode)
 {
-    m_data.m_bProjectDialogPending = 0;
     if (!bAtStartUp && m_host.GraphicsChanged()) {
         if (m_host.MessageBox(kGraphicsChangedQuestion, kMessageCaption, MsgButtons::OkCancel, MsgIcon::Question)
             == MsgResult::Ok)

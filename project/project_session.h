@@ -65,7 +65,6 @@ struct OpenProjectData {
     std::filesystem::path m_szUserFileFolder; // recent list, gps.def, sounder.def
     std::vector<std::string> m_arrRecentProjects;
     int m_bUseOtherProject = 0;
-    int m_bProjectDialogPending = 1;
 };
 
 enum class MsgButtons { Ok, OkCancel, YesNo };

@@ -499,7 +499,6 @@ TEST(NewOrOpenProject, AtStartUpACancelClosesTheProgram)
     f.session.NewOrOpenProject(1, 1);
     EXPECT_EQ(f.host.calls, (std::vector<std::string>{"close"}));
     EXPECT_TRUE(f.host.boxes.empty());
-    EXPECT_EQ(f.frame.m_bProjectDialogPending, 0);
 
     // A new project whose wizard is cancelled closes it too.
     f.host.calls.clear();

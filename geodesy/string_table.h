@@ -11,7 +11,6 @@ inline constexpr std::string_view k61499 = "用户自定义";     // user-define
 inline constexpr std::string_view k61525 = "北京54坐标系统"; // default coordinate-system name
 
 // The project flow: new/open dialog, wizard, template choice, folder selection.
-inline constexpr std::string_view k25937 = "CMC二进制";           // data format 5
 inline constexpr std::string_view k61480 = "请首先选择一个文件夹";
 inline constexpr std::string_view k61481 = "我的电脑";
 inline constexpr std::string_view k61653 = "水上工程(tak)野测通(par,cp)Velmar98(spj)|*.spj;*.tak;*.par;*.cp;|";

@@ -4,28 +4,18 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
-#include <utility>
 
-#include "geodesy/string_table.h"
+#include "devices/device_tables.h"
 #include "project/number_text.h"
 
 namespace project {
 namespace {
 
-constexpr std::array<std::string_view, 10> kFormatTexts = {
-    "GGA", "GLL", "RMC", "BESTPOS", "NP", kestrova::strings::k25937, "BESTPOSB", "CSI", "GGK", "COMPASSBINARY"};
-
-// Searched in this order: a longer name that contains a shorter one comes first.
-constexpr std::array<std::pair<std::string_view, int>, 10> kFormatRules = {{{"GGA", 0},
-                                                                            {"GGK", 8},
-                                                                            {"GLL", 1},
-                                                                            {"RMC", 2},
-                                                                            {"NP", 4},
-                                                                            {"BESTPOSB", 6},
-                                                                            {"BESTPOS", 3},
-                                                                            {kestrova::strings::k25937, 5},
-                                                                            {"CSI", 7},
-                                                                            {"COMPASSBINARY", 9}}};
+// The data-format codes in the order their names are looked for in a format text: a longer name
+// that contains a shorter one comes first.
+constexpr std::array<int, 10> kFormatSearchOrder = {kFormatGga, kFormatGgk,      kFormatGll,      kFormatRmc,
+                                                    kFormatNp,  kFormatBestposb, kFormatBestpos,  kFormatCmcBinary,
+                                                    kFormatCsi, kFormatCompassBinary};
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -39,15 +29,10 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
 
 } // namespace
 
-std::string_view GpsFormatText(int code)
-{
-    return code >= 0 && code < static_cast<int>(kFormatTexts.size()) ? kFormatTexts[code] : std::string_view();
-}
-
 int GpsFormatCodeFromText(std::string_view text)
 {
-    for (const auto& [word, code] : kFormatRules)
-        if (text.find(word) != std::string_view::npos)
+    for (int code : kFormatSearchOrder)
+        if (text.find(GpsDataFormatName(code)) != std::string_view::npos)
             return code;
     return 0;
 }

@@ -11,8 +11,6 @@
 
 namespace project {
 
-// Receiver data formats by code (0 GGA ... 9 COMPASSBINARY); "" for a code outside 0-9.
-std::string_view GpsFormatText(int code);
 // The code of a format text: the first rule that matches, in the order GGA, GGK, GLL, RMC, NP,
 // BESTPOSB, BESTPOS, CMC binary, CSI, COMPASSBINARY; 0 when none does.
 int GpsFormatCodeFromText(std::string_view text);

@@ -9,6 +9,8 @@
 
 #include "geodesy/string_table.h"
 #include "platform/c_number.h"
+#include "devices/device_tables.h"
+#include "project/device_names.h"
 #include "project/number_text.h"
 #include "project/project_name.h"
 #include "project/project_session.h"
@@ -350,8 +352,8 @@ void CNewWizardDlg::OnOK()
     s.nGPS1Type = inst.m_nReceiverModel;
     s.nGPS1Format = GpsFormatCodeFromText(
         inst.m_nDataFormat >= 0 && inst.m_nDataFormat < static_cast<int>(inst.m_vecFormatCodes.size())
-            ? GpsFormatText(inst.m_vecFormatCodes[inst.m_nDataFormat])
-            : std::string_view());
+            ? GpsDataFormatName(inst.m_vecFormatCodes[inst.m_nDataFormat])
+            : std::string());
     s.GPS1Anth = platform::parseLeadingDouble(inst.m_szAntennaHeight);
     s.nSounderUse = inst.m_bSounderUse;
     s.nSounderType = inst.m_nSounderModel;

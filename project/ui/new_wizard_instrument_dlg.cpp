@@ -60,8 +60,11 @@ std::vector<std::string> PresentSerialPorts()
 }
 
 CNewWizardInstrumentDlg::CNewWizardInstrumentDlg(QWidget* parent)
-    : CWizardPage(parent), m_devices(BuiltInDeviceNames())
+    : CWizardPage(parent)
 {
+    CDeviceTables builtIn;
+    builtIn.BuildDeviceTables();
+    m_devices = DeviceNamesOf(builtIn);
     m_comboReceiver = combo(this, "receiverModel", false);
     m_comboFormat = combo(this, "dataFormat", false);
     m_editAntenna = new QLineEdit(this);
@@ -156,7 +159,7 @@ void CNewWizardInstrumentDlg::OnInitDialog()
         m_comboGpsPort->addItem(qs(port));
         m_comboSounderPort->addItem(qs(port));
     }
-    for (const ReceiverModelName& model : m_devices.receivers)
+    for (const GPSDevice& model : m_devices.receivers)
         m_comboReceiver->addItem(qs(model.strName));
     for (const std::string& name : m_devices.sounders)
         m_comboSounderModel->addItem(qs(name));
@@ -221,7 +224,7 @@ void CNewWizardInstrumentDlg::FillFormatList(int i)
     m_comboFormat->clear();
     m_vecFormatCodes.clear();
     for (int code : m_devices.receivers[i].arrFormat) {
-        std::string_view text = GpsFormatText(code);
+        const std::string text = GpsDataFormatName(code);
         if (text.empty())
             continue;
         m_comboFormat->addItem(qs(text));

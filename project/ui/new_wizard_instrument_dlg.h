@@ -25,7 +25,8 @@ public:
     explicit CNewWizardInstrumentDlg(QWidget* parent = nullptr);
 
     void SetProjectSettings(ProjectSettings settings);
-    // The receiver models and sounder formats to list; the built-in ones unless set.
+    // The receiver models and sounder formats to list (the frame's device tables); the built-in
+    // rows unless set.
     void SetDeviceNames(DeviceNameLists names) { m_devices = std::move(names); }
     // The serial ports to list ("COMn" texts, ascending); those present on this machine unless set.
     void SetPortNames(std::vector<std::string> ports) { m_ports = std::move(ports); }

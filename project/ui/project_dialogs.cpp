@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include "geodesy/string_table.h"
+#include "project/device_names.h"
+#include "project/ui/new_wizard_instrument_dlg.h"
 #include "project/ui/new_open_dlg.h"
 #include "project/ui/new_wizard_collect_dlg.h"
 #include "project/ui/new_wizard_dlg.h"
@@ -52,6 +54,7 @@ bool ProjectDialogHost::RunWizard(WizardRequest& request)
     wizard.SetCoordPar(request.coordPar);
     wizard.SetProjectSettings(request.settings);
     wizard.m_bModify = request.bModify;
+    wizard.m_pageInstrument->SetDeviceNames(LoadDeviceNames(m_data.m_szUserFileFolder));
     if (wizard.exec() != QDialog::Accepted)
         return false;
     request.settings = wizard.m_ProjectSettings;

@@ -2,8 +2,11 @@
 // projection scales and the ellipsoid a stored datum name selects.
 #include <gtest/gtest.h>
 
+#include "devices/device_tables.h"
 #include "geodesy/convert_par.h"
+#include "project/device_names.h"
 #include "project/wizard_values.h"
+#include "project_test_support.h"
 
 namespace {
 
@@ -21,9 +24,7 @@ TEST(WizardValues, FormatCodeByTheFirstMatchingRule)
     for (const Case& c : cases)
         EXPECT_EQ(GpsFormatCodeFromText(c.text), c.code) << c.text;
     for (int code = 0; code <= 9; ++code)
-        EXPECT_EQ(GpsFormatCodeFromText(GpsFormatText(code)), code);
-    EXPECT_EQ(GpsFormatText(10), "");
-    EXPECT_EQ(GpsFormatText(-1), "");
+        EXPECT_EQ(GpsFormatCodeFromText(GpsDataFormatName(code)), code);
 }
 
 TEST(WizardValues, PortNumberFollowsTheFirstCom)
@@ -70,6 +71,19 @@ TEST(WizardValues, TimeTextHasTwoBlanksBetweenDateAndTime)
     t.tm_sec = 10;
     t.tm_isdst = -1;
     EXPECT_EQ(WizardTimeText(std::mktime(&t)), "2024-05-07  08:09:10");
+}
+
+TEST(WizardValues, DeviceListsTakeTheUserModelsAfterTheBuiltInOnes)
+{
+    projecttest::ScratchDir dir;
+    projecttest::writeBytes(dir / "gps.def", "[MyRTK]\r\nlog gga\r\n\r\n");
+    DeviceNameLists lists = LoadDeviceNames(dir.path());
+    ASSERT_EQ(lists.receivers.size(), 7u);
+    EXPECT_EQ(lists.receivers[2].strName, "BraxeRTK R12,R14,R17");
+    EXPECT_EQ(lists.receivers.back().strName, "MyRTK");
+    EXPECT_EQ(lists.receivers.back().arrFormat, (std::vector<int>{0, 8, 1, 2}));
+    EXPECT_EQ(lists.sounders.size(), 19u);
+    EXPECT_EQ(LoadDeviceNames(dir / "none").receivers.size(), 6u);
 }
 
 } // namespace

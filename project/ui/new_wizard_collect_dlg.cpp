@@ -40,16 +40,10 @@ void check(QButtonGroup* group, int id)
 
 CNewWizardCollectDlg::CNewWizardCollectDlg(QWidget* parent) : CWizardPage(parent)
 {
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        return e;
-    };
-    m_editDistance = edit("distance");
-    m_editTime = edit("time");
-    m_editFileName = edit("saveFileName");
-    m_editStoragePath = edit("storagePath");
-    m_editStoragePath->setReadOnly(true);
+    m_editDistance = lineEdit("distance");
+    m_editTime = lineEdit("time");
+    m_editFileName = lineEdit("saveFileName");
+    m_editStoragePath = lineEdit("storagePath", true);
 
     auto* layout = new QVBoxLayout(this);
     auto* gps = new QGroupBox(QStringLiteral("GPS数据采集"), this);

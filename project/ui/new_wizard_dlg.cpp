@@ -338,17 +338,17 @@ void CNewWizardDlg::OnOK()
     // Table B: the instruments.
     const CNewWizardInstrumentDlg& inst = *m_pageInstrument;
     ProjectSettings& s = m_ProjectSettings;
-    s.nGps1Port = PortNumberFromText(inst.m_szGpsPort).value_or(0);
-    s.nGps1Bandrate = ParseInt(inst.m_szGpsBaud);
-    s.nGps1Bytesize = ParseInt(inst.m_szGpsDataBits);
-    s.nGps1Parity = inst.m_nGpsParity;
-    s.nGps1Stopbit = inst.m_nGpsStopBits;
-    if (std::optional<int> port = PortNumberFromText(inst.m_szSounderPort))
+    s.nGps1Port = PortNumberFromText(inst.m_gpsLine.szPort).value_or(0);
+    s.nGps1Bandrate = ParseInt(inst.m_gpsLine.szBaud);
+    s.nGps1Bytesize = ParseInt(inst.m_gpsLine.szDataBits);
+    s.nGps1Parity = inst.m_gpsLine.nParity;
+    s.nGps1Stopbit = inst.m_gpsLine.nStopBits;
+    if (std::optional<int> port = PortNumberFromText(inst.m_sounderLine.szPort))
         s.nSounderPort = *port;
-    s.nSounderBandrate = ParseInt(inst.m_szSounderBaud);
-    s.nSounderBytesize = ParseInt(inst.m_szSounderDataBits);
-    s.nSounderParity = inst.m_nSounderParity;
-    s.nSounderStopbit = inst.m_nSounderStopBits;
+    s.nSounderBandrate = ParseInt(inst.m_sounderLine.szBaud);
+    s.nSounderBytesize = ParseInt(inst.m_sounderLine.szDataBits);
+    s.nSounderParity = inst.m_sounderLine.nParity;
+    s.nSounderStopbit = inst.m_sounderLine.nStopBits;
     s.nGPS1Type = inst.m_nReceiverModel;
     s.nGPS1Format = GpsFormatCodeFromText(
         inst.m_nDataFormat >= 0 && inst.m_nDataFormat < static_cast<int>(inst.m_vecFormatCodes.size())

@@ -31,21 +31,15 @@ bool isBlank(const std::string& text)
 
 CNewWizardInfoDlg::CNewWizardInfoDlg(QWidget* parent) : CWizardPage(parent)
 {
-    auto edit = [this](const char* name, bool readOnly = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setReadOnly(readOnly);
-        return e;
-    };
-    m_editProjName = edit("projName");
-    m_editCompany = edit("company");
-    m_editAddress = edit("address");
-    m_editOperator = edit("operator");
-    m_editOther = edit("other");
-    m_editFileName = edit("fileName", true);
-    m_editFolder = edit("folder", true);
-    m_editCreateTime = edit("createTime", true);
-    m_editModifyTime = edit("modifyTime", true);
+    m_editProjName = lineEdit("projName");
+    m_editCompany = lineEdit("company");
+    m_editAddress = lineEdit("address");
+    m_editOperator = lineEdit("operator");
+    m_editOther = lineEdit("other");
+    m_editFileName = lineEdit("fileName", true);
+    m_editFolder = lineEdit("folder", true);
+    m_editCreateTime = lineEdit("createTime", true);
+    m_editModifyTime = lineEdit("modifyTime", true);
     m_dtConstruct = new QDateEdit(this);
     m_dtConstruct->setObjectName("constructDate");
     m_dtConstruct->setCalendarPopup(true);

@@ -45,7 +45,77 @@ std::string comText(int port)
     return "COM" + FormatInt(port);
 }
 
+// The line's fields in two columns, each with its label (port, baud, data bits, stop bits, parity).
+void placeLine(QGridLayout* grid, const SerialLineFields& line, std::initializer_list<QLabel*> labels)
+{
+    QComboBox* const fields[] = {line.comboPort, line.comboBaud, line.comboDataBits, line.comboStopBits,
+                                 line.comboParity};
+    int i = 0;
+    for (QLabel* label : labels) {
+        grid->addWidget(label, i / 2, (i % 2) * 2);
+        grid->addWidget(fields[i], i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+}
+
 } // namespace
+
+void SerialLineFields::create(QWidget* page, const char* name)
+{
+    const std::string prefix = name;
+    comboPort = combo(page, (prefix + "Port").c_str(), true);
+    comboBaud = combo(page, (prefix + "Baud").c_str(), true);
+    comboDataBits = combo(page, (prefix + "DataBits").c_str(), true);
+    comboStopBits = combo(page, (prefix + "StopBits").c_str(), false);
+    comboParity = combo(page, (prefix + "Parity").c_str(), false);
+    fill(comboBaud, kBaudRates);
+    fill(comboDataBits, kDataBits);
+    fill(comboStopBits, kStopBits);
+    fill(comboParity, kParities);
+}
+
+void SerialLineFields::setDefaults(const std::vector<std::string>& ports)
+{
+    if (!ports.empty())
+        szPort = ports.front();
+    szBaud = "9600";
+    szDataBits = "8";
+    nStopBits = 0;
+    nParity = 0;
+}
+
+void SerialLineFields::load(int port, int baud, int dataBits, int stopBits, int parity)
+{
+    szPort = comText(port);
+    szBaud = FormatInt(baud);
+    szDataBits = FormatInt(dataBits);
+    nStopBits = stopBits;
+    nParity = parity;
+}
+
+void SerialLineFields::read()
+{
+    szPort = utf8(comboPort->currentText());
+    szBaud = utf8(comboBaud->currentText());
+    szDataBits = utf8(comboDataBits->currentText());
+    nStopBits = comboStopBits->currentIndex();
+    nParity = comboParity->currentIndex();
+}
+
+void SerialLineFields::write()
+{
+    comboPort->setCurrentText(qs(szPort));
+    comboBaud->setCurrentText(qs(szBaud));
+    comboDataBits->setCurrentText(qs(szDataBits));
+    comboStopBits->setCurrentIndex(nStopBits);
+    comboParity->setCurrentIndex(nParity);
+}
+
+void SerialLineFields::setEnabled(bool enabled)
+{
+    for (QComboBox* box : {comboPort, comboBaud, comboDataBits, comboStopBits, comboParity})
+        box->setEnabled(enabled);
+}
 
 std::vector<std::string> PresentSerialPorts()
 {
@@ -67,29 +137,12 @@ CNewWizardInstrumentDlg::CNewWizardInstrumentDlg(QWidget* parent)
     m_devices = DeviceNamesOf(builtIn);
     m_comboReceiver = combo(this, "receiverModel", false);
     m_comboFormat = combo(this, "dataFormat", false);
-    m_editAntenna = new QLineEdit(this);
-    m_editAntenna->setObjectName("antennaHeight");
-    m_comboGpsPort = combo(this, "gpsPort", true);
-    m_comboGpsBaud = combo(this, "gpsBaud", true);
-    m_comboGpsDataBits = combo(this, "gpsDataBits", true);
-    m_comboGpsStopBits = combo(this, "gpsStopBits", false);
-    m_comboGpsParity = combo(this, "gpsParity", false);
+    m_editAntenna = lineEdit("antennaHeight");
+    m_gpsLine.create(this, "gps");
     m_checkSounderUse = new QCheckBox(QStringLiteral("使用"), this);
     m_checkSounderUse->setObjectName("sounderUse");
     m_comboSounderModel = combo(this, "sounderModel", false);
-    m_comboSounderPort = combo(this, "sounderPort", true);
-    m_comboSounderBaud = combo(this, "sounderBaud", true);
-    m_comboSounderDataBits = combo(this, "sounderDataBits", true);
-    m_comboSounderStopBits = combo(this, "sounderStopBits", false);
-    m_comboSounderParity = combo(this, "sounderParity", false);
-    for (QComboBox* box : {m_comboGpsBaud, m_comboSounderBaud})
-        fill(box, kBaudRates);
-    for (QComboBox* box : {m_comboGpsDataBits, m_comboSounderDataBits})
-        fill(box, kDataBits);
-    for (QComboBox* box : {m_comboGpsStopBits, m_comboSounderStopBits})
-        fill(box, kStopBits);
-    for (QComboBox* box : {m_comboGpsParity, m_comboSounderParity})
-        fill(box, kParities);
+    m_sounderLine.create(this, "sounder");
     for (const char* format : {"GGA", "GLL", "RMC", "BESTPOS"})
         m_comboFormat->addItem(QString::fromUtf8(format));
 
@@ -106,16 +159,7 @@ CNewWizardInstrumentDlg::CNewWizardInstrumentDlg(QWidget* parent)
     gpsGrid->addWidget(m_editAntenna, 1, 3);
     auto* gpsLine = new QGroupBox(QStringLiteral("通讯参数"), gps);
     auto* gpsLineGrid = new QGridLayout(gpsLine);
-    gpsLineGrid->addWidget(label("端口"), 0, 0);
-    gpsLineGrid->addWidget(m_comboGpsPort, 0, 1);
-    gpsLineGrid->addWidget(label("波特率"), 0, 2);
-    gpsLineGrid->addWidget(m_comboGpsBaud, 0, 3);
-    gpsLineGrid->addWidget(label("数据位"), 1, 0);
-    gpsLineGrid->addWidget(m_comboGpsDataBits, 1, 1);
-    gpsLineGrid->addWidget(label("停止位"), 1, 2);
-    gpsLineGrid->addWidget(m_comboGpsStopBits, 1, 3);
-    gpsLineGrid->addWidget(label("校验"), 2, 0);
-    gpsLineGrid->addWidget(m_comboGpsParity, 2, 1);
+    placeLine(gpsLineGrid, m_gpsLine, {label("端口"), label("波特率"), label("数据位"), label("停止位"), label("校验")});
     gpsGrid->addWidget(gpsLine, 2, 0, 1, 4);
     layout->addWidget(gps);
 
@@ -128,16 +172,8 @@ CNewWizardInstrumentDlg::CNewWizardInstrumentDlg(QWidget* parent)
     auto* sounderLine = new QGroupBox(QStringLiteral("通讯参数"), sounder);
     auto* sounderLineGrid = new QGridLayout(sounderLine);
     m_sounderLabels = {modelLabel, label("端口"), label("波特率"), label("数据位"), label("停止位"), label("校验")};
-    sounderLineGrid->addWidget(m_sounderLabels[1], 0, 0);
-    sounderLineGrid->addWidget(m_comboSounderPort, 0, 1);
-    sounderLineGrid->addWidget(m_sounderLabels[2], 0, 2);
-    sounderLineGrid->addWidget(m_comboSounderBaud, 0, 3);
-    sounderLineGrid->addWidget(m_sounderLabels[3], 1, 0);
-    sounderLineGrid->addWidget(m_comboSounderDataBits, 1, 1);
-    sounderLineGrid->addWidget(m_sounderLabels[4], 1, 2);
-    sounderLineGrid->addWidget(m_comboSounderStopBits, 1, 3);
-    sounderLineGrid->addWidget(m_sounderLabels[5], 2, 0);
-    sounderLineGrid->addWidget(m_comboSounderParity, 2, 1);
+    placeLine(sounderLineGrid, m_sounderLine,
+              {m_sounderLabels[1], m_sounderLabels[2], m_sounderLabels[3], m_sounderLabels[4], m_sounderLabels[5]});
     sounderGrid->addWidget(sounderLine, 1, 0, 1, 4);
     layout->addWidget(sounder);
     layout->addStretch();
@@ -156,8 +192,8 @@ void CNewWizardInstrumentDlg::OnInitDialog()
 {
     const std::vector<std::string> ports = m_ports.empty() ? PresentSerialPorts() : m_ports;
     for (const std::string& port : ports) {
-        m_comboGpsPort->addItem(qs(port));
-        m_comboSounderPort->addItem(qs(port));
+        m_gpsLine.comboPort->addItem(qs(port));
+        m_sounderLine.comboPort->addItem(qs(port));
     }
     for (const GPSDevice& model : m_devices.receivers)
         m_comboReceiver->addItem(qs(model.strName));
@@ -168,34 +204,17 @@ void CNewWizardInstrumentDlg::OnInitDialog()
         m_nReceiverModel = kDefaultReceiverModel;
         FillFormatList(kDefaultReceiverModel);
     }
-    if (!ports.empty())
-        m_szGpsPort = ports.front();
-    m_szGpsBaud = "9600";
-    m_szGpsDataBits = "8";
-    m_nGpsStopBits = 0;
-    m_nGpsParity = 0;
+    m_gpsLine.setDefaults(ports);
     if (m_comboSounderModel->count() > 0)
         m_nSounderModel = 0;
-    if (!ports.empty())
-        m_szSounderPort = ports.front();
-    m_szSounderBaud = "9600";
-    m_szSounderDataBits = "8";
-    m_nSounderStopBits = 0;
-    m_nSounderParity = 0;
+    m_sounderLine.setDefaults(ports);
 
     if (m_bLoaded) {
         const ProjectSettings& s = m_Settings;
-        m_szGpsPort = comText(s.nGps1Port);
-        m_szGpsDataBits = FormatInt(s.nGps1Bytesize);
-        m_szGpsBaud = FormatInt(s.nGps1Bandrate);
-        m_nGpsParity = s.nGps1Parity;
-        m_nGpsStopBits = s.nGps1Stopbit;
+        m_gpsLine.load(s.nGps1Port, s.nGps1Bandrate, s.nGps1Bytesize, s.nGps1Stopbit, s.nGps1Parity);
         m_bSounderUse = s.nSounderUse;
-        m_szSounderPort = comText(s.nSounderPort);
-        m_szSounderDataBits = FormatInt(s.nSounderBytesize);
-        m_szSounderBaud = FormatInt(s.nSounderBandrate);
-        m_nSounderStopBits = s.nSounderStopbit;
-        m_nSounderParity = s.nSounderParity;
+        m_sounderLine.load(s.nSounderPort, s.nSounderBandrate, s.nSounderBytesize, s.nSounderStopbit,
+                           s.nSounderParity);
         m_nReceiverModel = s.nGPS1Type;
         FillFormatList(s.nGPS1Type);
         for (std::size_t i = 0; i < m_vecFormatCodes.size(); ++i)
@@ -208,8 +227,8 @@ void CNewWizardInstrumentDlg::OnInitDialog()
     }
 
     // The sounder is always the maker's own program on the internal link.
-    m_comboSounderPort->addItem(QString::fromUtf8(kInternalPort));
-    m_szSounderPort = kInternalPort;
+    m_sounderLine.comboPort->addItem(QString::fromUtf8(kInternalPort));
+    m_sounderLine.szPort = kInternalPort;
     m_comboSounderModel->addItem(QString::fromUtf8(kOwnSounder));
     m_nSounderModel = m_comboSounderModel->count() - 1;
 
@@ -238,10 +257,8 @@ void CNewWizardInstrumentDlg::FillFormatList(int i)
 void CNewWizardInstrumentDlg::EnableSounderFields()
 {
     // Only the check can change: the sounder's model and line are fixed.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_comboSounderModel, m_comboSounderPort, m_comboSounderBaud,
-                                                      m_comboSounderDataBits, m_comboSounderStopBits,
-                                                      m_comboSounderParity})
-        w->setEnabled(false);
+    m_comboSounderModel->setEnabled(false);
+    m_sounderLine.setEnabled(false);
     for (QLabel* l : m_sounderLabels)
         l->setEnabled(false);
 }
@@ -251,18 +268,10 @@ bool CNewWizardInstrumentDlg::readControls()
     m_nReceiverModel = m_comboReceiver->currentIndex();
     m_nDataFormat = m_comboFormat->currentIndex() >= 0 ? m_comboFormat->currentIndex() : m_nDataFormat;
     m_szAntennaHeight = utf8(m_editAntenna->text());
-    m_szGpsPort = utf8(m_comboGpsPort->currentText());
-    m_szGpsBaud = utf8(m_comboGpsBaud->currentText());
-    m_szGpsDataBits = utf8(m_comboGpsDataBits->currentText());
-    m_nGpsStopBits = m_comboGpsStopBits->currentIndex();
-    m_nGpsParity = m_comboGpsParity->currentIndex();
+    m_gpsLine.read();
     m_bSounderUse = m_checkSounderUse->isChecked() ? 1 : 0;
     m_nSounderModel = m_comboSounderModel->currentIndex();
-    m_szSounderPort = utf8(m_comboSounderPort->currentText());
-    m_szSounderBaud = utf8(m_comboSounderBaud->currentText());
-    m_szSounderDataBits = utf8(m_comboSounderDataBits->currentText());
-    m_nSounderStopBits = m_comboSounderStopBits->currentIndex();
-    m_nSounderParity = m_comboSounderParity->currentIndex();
+    m_sounderLine.read();
     return true;
 }
 
@@ -271,18 +280,10 @@ void CNewWizardInstrumentDlg::writeControls()
     m_comboReceiver->setCurrentIndex(m_nReceiverModel);
     m_comboFormat->setCurrentIndex(m_nDataFormat);
     m_editAntenna->setText(qs(m_szAntennaHeight));
-    m_comboGpsPort->setCurrentText(qs(m_szGpsPort));
-    m_comboGpsBaud->setCurrentText(qs(m_szGpsBaud));
-    m_comboGpsDataBits->setCurrentText(qs(m_szGpsDataBits));
-    m_comboGpsStopBits->setCurrentIndex(m_nGpsStopBits);
-    m_comboGpsParity->setCurrentIndex(m_nGpsParity);
+    m_gpsLine.write();
     m_checkSounderUse->setChecked(m_bSounderUse != 0);
     m_comboSounderModel->setCurrentIndex(m_nSounderModel);
-    m_comboSounderPort->setCurrentText(qs(m_szSounderPort));
-    m_comboSounderBaud->setCurrentText(qs(m_szSounderBaud));
-    m_comboSounderDataBits->setCurrentText(qs(m_szSounderDataBits));
-    m_comboSounderStopBits->setCurrentIndex(m_nSounderStopBits);
-    m_comboSounderParity->setCurrentIndex(m_nSounderParity);
+    m_sounderLine.write();
 }
 
 void CNewWizardInstrumentDlg::OnSelchangeReceiverModel()

@@ -19,6 +19,26 @@ namespace project::ui {
 inline constexpr const char* kInternalPort = "内部端口";
 inline constexpr const char* kOwnSounder = "Braxe测深仪";
 
+// The fields of one serial line: port, baud rate and data bits as texts, stop-bit and parity
+// indexes.
+struct SerialLineFields {
+    std::string szPort, szBaud, szDataBits;
+    int nStopBits = -1, nParity = -1;
+    QComboBox* comboPort = nullptr;
+    QComboBox* comboBaud = nullptr;
+    QComboBox* comboDataBits = nullptr;
+    QComboBox* comboStopBits = nullptr;
+    QComboBox* comboParity = nullptr;
+
+    void create(QWidget* page, const char* name);
+    // The page's defaults: the first port listed, 9600 baud, 8 data bits, stop-bit and parity 0.
+    void setDefaults(const std::vector<std::string>& ports);
+    void load(int port, int baud, int dataBits, int stopBits, int parity);
+    void read();
+    void write();
+    void setEnabled(bool enabled);
+};
+
 class CNewWizardInstrumentDlg : public CWizardPage {
     Q_OBJECT
 public:
@@ -43,19 +63,15 @@ public:
     int m_nReceiverModel = -1;
     int m_nDataFormat = -1;
     std::string m_szAntennaHeight;
-    std::string m_szGpsPort, m_szGpsBaud, m_szGpsDataBits;
-    int m_nGpsStopBits = -1, m_nGpsParity = -1;
+    SerialLineFields m_gpsLine;
     int m_bSounderUse = 0;
     int m_nSounderModel = -1;
-    std::string m_szSounderPort, m_szSounderBaud, m_szSounderDataBits;
-    int m_nSounderStopBits = -1, m_nSounderParity = -1;
+    SerialLineFields m_sounderLine;
 
     QComboBox* m_comboReceiver;
     QComboBox* m_comboFormat;
-    QComboBox* m_comboGpsPort;
     QCheckBox* m_checkSounderUse;
     QComboBox* m_comboSounderModel;
-    QComboBox* m_comboSounderPort;
 
 private:
     void OnSelchangeReceiverModel();
@@ -64,14 +80,6 @@ private:
     DeviceNameLists m_devices;
     std::vector<std::string> m_ports;
     QLineEdit* m_editAntenna;
-    QComboBox* m_comboGpsBaud;
-    QComboBox* m_comboGpsDataBits;
-    QComboBox* m_comboGpsStopBits;
-    QComboBox* m_comboGpsParity;
-    QComboBox* m_comboSounderBaud;
-    QComboBox* m_comboSounderDataBits;
-    QComboBox* m_comboSounderStopBits;
-    QComboBox* m_comboSounderParity;
     std::vector<QLabel*> m_sounderLabels; // model, then port, baud, data bits, stop bits, parity
 };
 

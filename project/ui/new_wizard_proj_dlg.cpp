@@ -47,8 +47,8 @@ CNewWizardProjDlg::CNewWizardProjDlg(QWidget* parent) : CWizardPage(parent)
 {
     m_listEllipse = new QListWidget(this);
     m_listEllipse->setObjectName("ellipsoidList");
-    m_editA = numberField("semiMajorAxis");
-    m_editF = numberField("inverseFlattening");
+    m_editA = lineEdit("semiMajorAxis");
+    m_editF = lineEdit("inverseFlattening");
     m_comboProjType = new QComboBox(this);
     m_comboProjType->setObjectName("projectionType");
     for (const std::string& name : ProjectionTypeNames())
@@ -56,7 +56,7 @@ CNewWizardProjDlg::CNewWizardProjDlg(QWidget* parent) : CWizardPage(parent)
     const char* names[] = {"centralMeridian", "xConstant", "projectionHeight", "yConstant", "scale",
                            "baseLatitude", "azimuth", "lat1", "lat2", "lon1", "lon2"};
     for (int id = kCenter; id <= kLon2; ++id)
-        m_fields.emplace_back(id, numberField(names[id - kCenter]));
+        m_fields.emplace_back(id, lineEdit(names[id - kCenter]));
     for (QLabel*& label : m_labels)
         label = new QLabel(this);
     // The labels' texts before any projection type has placed them.

@@ -23,8 +23,8 @@ CNewWizardTurnDlg::CNewWizardTurnDlg(QWidget* parent) : CWizardPage(parent)
         grid->addWidget(checkBox, 0, 0, 1, 4);
         int i = 0;
         for (const auto& [label, value] : fields) {
-            QLineEdit* edit = numberField("");
-            edit->setObjectName(QString::fromUtf8(name) + QString::number(i));
+            const QByteArray fieldName = name + QByteArray::number(i);
+            QLineEdit* edit = lineEdit(fieldName.constData());
             grid->addWidget(new QLabel(QString::fromUtf8(label), box), 1 + i / 2, (i % 2) * 2);
             grid->addWidget(edit, 1 + i / 2, (i % 2) * 2 + 1);
             bindings.push_back({edit, value});

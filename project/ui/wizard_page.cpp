@@ -24,10 +24,11 @@ void CWizardPage::writeNumber(QLineEdit* field, double value)
     field->setText(QLocale::c().toString(value, 'g', 15));
 }
 
-QLineEdit* CWizardPage::numberField(const char* name)
+QLineEdit* CWizardPage::lineEdit(const char* name, bool readOnly)
 {
     auto* field = new QLineEdit(this);
     field->setObjectName(name);
+    field->setReadOnly(readOnly);
     return field;
 }
 

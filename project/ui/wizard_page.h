@@ -26,8 +26,8 @@ protected:
     // A numeric field to its member; refuses a text that is not a number with the message box.
     bool readNumber(QLineEdit* field, double& value);
     void writeNumber(QLineEdit* field, double value);
-    // A field with its label to the left, for the pages' forms.
-    QLineEdit* numberField(const char* name);
+    // A text field of the page, found by its name.
+    QLineEdit* lineEdit(const char* name, bool readOnly = false);
 };
 
 } // namespace project::ui

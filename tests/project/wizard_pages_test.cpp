@@ -202,7 +202,7 @@ TEST(WizardPages, InstrumentPage)
         s.GPS1Anth = 2.0;
     });
     CNewWizardInstrumentDlg& page = *w.dlg->m_pageInstrument;
-    EXPECT_EQ(page.m_comboGpsPort->currentText(), "COM4");
+    EXPECT_EQ(page.m_gpsLine.comboPort->currentText(), "COM4");
     QStringList formats;
     for (int i = 0; i < child<QComboBox>(page, "dataFormat")->count(); ++i)
         formats << child<QComboBox>(page, "dataFormat")->itemText(i);
@@ -211,13 +211,13 @@ TEST(WizardPages, InstrumentPage)
     EXPECT_EQ(child<QLineEdit>(page, "antennaHeight")->text(), "2.000");
     EXPECT_EQ(page.m_comboSounderModel->currentText(), QStringLiteral("Braxe测深仪"));
     EXPECT_EQ(page.m_comboSounderModel->currentIndex(), 19);
-    EXPECT_EQ(page.m_comboSounderPort->currentText(), QStringLiteral("内部端口"));
+    EXPECT_EQ(page.m_sounderLine.comboPort->currentText(), QStringLiteral("内部端口"));
 
     w.dlg->ShowPage(3);
     const bool used = page.m_checkSounderUse->isChecked();
     click(*w, "sounderUse");
     EXPECT_NE(page.m_checkSounderUse->isChecked(), used);
-    EXPECT_FALSE(page.m_comboSounderPort->isEnabled());
+    EXPECT_FALSE(page.m_sounderLine.comboPort->isEnabled());
     EXPECT_FALSE(page.m_comboSounderModel->isEnabled());
 
     // Choosing another model refills the formats.

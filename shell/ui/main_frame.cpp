@@ -70,6 +70,7 @@ CMainFrame::CMainFrame(const std::filesystem::path& programFolder, const std::fi
 CMainFrame::~CMainFrame()
 {
     OnDestroy();
+    m_modules.clear();
     platform::setWarningSink({});
     unregisterReceiver();
 }
@@ -272,6 +273,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::OnStopSurvey()
 {
+    for (const auto& module : m_modules)
+        if (module->OnFrameStopSurvey())
+            return;
     m_bSurveying = 0;
     m_bPaused = 0;
     m_bConnected = 0;
@@ -288,6 +292,8 @@ void CMainFrame::OnDestroy()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
+    for (const auto& module : m_modules)
+        module->OnFrameDestroy();
     // The link thread works on the frame: it ends before anything else goes.
     m_SounderLinkThread.Stop();
     m_startTimer.stop();
@@ -306,8 +312,12 @@ void CMainFrame::OnAppAbout()
     about.exec();
 }
 
-platform::LRESULT CMainFrame::onMessage(platform::UINT, platform::WPARAM, platform::LPARAM)
+platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
+    platform::LRESULT result = 0;
+    for (const auto& module : m_modules)
+        if (module->OnFrameMessage(msg, wParam, lParam, &result))
+            return result;
     return 0;
 }
 

@@ -30,6 +30,21 @@ class CSplitterWndEx;
 class CTrueColorToolBar;
 class CToolBarPromptDlg;
 
+// A module above the shell (the survey acquisition) attached to the frame when the program starts:
+// it takes over frame messages and the survey stop, and ends before the frame's members go. The
+// shell itself stays unaware of what the module is.
+class CFrameModule {
+public:
+    virtual ~CFrameModule() = default;
+    // True when the module handled the message; *result is then the frame's answer.
+    virtual bool OnFrameMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam,
+                                platform::LRESULT* result) { return false; }
+    // True when the module stopped the survey itself.
+    virtual bool OnFrameStopSurvey() { return false; }
+    // The frame is being destroyed; its ports are still open.
+    virtual void OnFrameDestroy() {}
+};
+
 // Timer that runs once, a second after the frame is created.
 inline constexpr int TIMER_START_DELAY = 9999;
 
@@ -84,6 +99,9 @@ public:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
     QAction* CommandAction(int id) const;
+
+    // Attaches a module; the frame owns it and destroys it first.
+    void AttachModule(std::unique_ptr<CFrameModule> module) { m_modules.push_back(std::move(module)); }
 
     // Windows and bars.
     CTrueColorToolBar* m_wndToolBar = nullptr;
@@ -215,6 +233,7 @@ private:
     platform::link::LocalLink m_link;
     shell::SounderLinkThread m_SounderLinkThread;
     bool m_bDestroyed = false;
+    std::vector<std::unique_ptr<CFrameModule>> m_modules;
 };
 
 // The main frame; set by its constructor.

@@ -1,0 +1,821 @@
+// The GPS1 fix pipeline: intake of every delivery of the GPS1 port, what each sentence or binary
+// message brings into the fix, and the completion of a fix with a position.
+#include "acquisition/survey_acquisition.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "acquisition/string_table.h"
+#include "devices/sentence_fields.h"
+#include "platform/message_ids.h"
+#include "platform/system_clock.h"
+#include "project/gps_date.h"
+#include "project/plane_geometry.h"
+
+namespace acquisition {
+
+namespace {
+
+constexpr double kDegToRad = 3.141592653589793 / 180.0;
+
+double signedDegrees(double value, char hemisphere, char positive)
+{
+    return hemisphere == positive ? value : -value;
+}
+
+std::string_view ruleA(int state)
+{
+    if (state >= 1 && state <= 3)
+        return text::kReceiving;
+    if (state >= 4 && state <= 8)
+        return text::kDifferential;
+    return text::kNoDifferential;
+}
+
+std::string_view ruleB(int state)
+{
+    return state == 3 ? text::kDifferential : text::kNoDifferential;
+}
+
+std::string_view ruleC(int state)
+{
+    return state >= 1 && state <= 8 ? text::kReceiving : text::kNoDifferential;
+}
+
+std::string_view ruleD(int differential)
+{
+    return differential == 1 ? text::kReceiving : text::kNoDifferential;
+}
+
+struct SolutionRow {
+    std::string_view text;
+    int code;
+    bool differential; // nDiffState becomes 3
+};
+
+SolutionRow ggaSolution(int quality)
+{
+    using namespace kestrova::strings;
+    switch (quality) {
+    case 0: return {k61248, 0, false};
+    case 1: return {k61249, 5, false};
+    case 2: return {k61250, 6, true};
+    case 4: return {k61252, 10, true};
+    default: return {k61251, 9, true};
+    }
+}
+
+SolutionRow ggkSolution(int quality)
+{
+    using namespace kestrova::strings;
+    switch (quality) {
+    case 0: return {k61248, 0, false};
+    case 1: return {k61249, 5, false};
+    case 2: return {k61250, 6, true};
+    case 3: return {k61252, 10, true};
+    default: return {k61251, 9, true};
+    }
+}
+
+// The fix-mode table of the two binary formats that report one: 5 (CMC) and 7 (beacon receiver).
+struct FixModeRow {
+    std::string_view text;
+    int code;
+    int differential;
+};
+
+FixModeRow binaryFixMode(int mode, int format)
+{
+    using namespace kestrova::strings;
+    const int m = format == 5 ? mode : (mode == 2 ? 2 : mode == 1 ? 3 : (mode >= 4 && mode <= 6) ? 4 : mode == 3 ? 5 : -1);
+    switch (m) {
+    case 2: return {text::k3d, 5, 0};
+    case 3: return {text::k2d, 5, 0};
+    case 4: return {k61317, 6, 1};
+    case 5: return {k61318, 6, 1};
+    default: return {text::kNoPosition, 1, 0};
+    }
+}
+
+void copyTime(GpsTimeOfDay& to, const GpsTimeOfDay& from)
+{
+    to.hour = from.hour;
+    to.minute = from.minute;
+    to.seconds = from.seconds;
+    to.flag = 0;
+}
+
+} // namespace
+
+void CSurveyAcquisition::setStatusText(int lParam)
+{
+    const auto& s = settings();
+    const std::string_view w = text::kSounderWord;
+    const long g1 = lParam, g2 = m_Gps2Fix.nByteCount, snd = m_nSounderBytes;
+    if (s.nGPS1Use == 0)
+        m_buf[0] = '\0';
+    else if (s.nGPS2Use && s.nSounderUse)
+        std::snprintf(m_buf, sizeof m_buf, "GPS1:%ld GPS2:%ld %.*s:%ld", g1, g2, int(w.size()), w.data(), snd);
+    else if (s.nSounderUse)
+        std::snprintf(m_buf, sizeof m_buf, "GPS1:%ld %.*s:%ld", g1, int(w.size()), w.data(), snd);
+    else if (s.nGPS2Use)
+        std::snprintf(m_buf, sizeof m_buf, "GPS1:%ld GPS2:%ld", g1, g2);
+    else
+        std::snprintf(m_buf, sizeof m_buf, "GPS1:%ld", g1);
+    m_host.SetStatusPane(m_buf);
+}
+
+// The beacon receiver's answer on the SBAS satellite it uses, shown as it comes.
+void CSurveyAcquisition::showSatelliteReply(std::string_view line)
+{
+    if (line.find("$>JGEO") == std::string_view::npos)
+        return;
+    const devices::SentenceFields<8> fields(line);
+    auto f = [&](int i) { return fields[i]; };
+    std::snprintf(m_buf, sizeof m_buf, "GPS1: 使用卫星号: %.*s,卫星经度: %.*s,高度角:%.*s,方位角:%.*s",
+                  int(f(3).size()), f(3).data(), int(f(4).size()), f(4).data(), int(f(5).size()), f(5).data(),
+                  int(f(6).size()), f(6).data());
+    m_host.Prompt(m_buf, 3);
+}
+
+platform::LRESULT CSurveyAcquisition::OnGps1Data(platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (!m_CurrentFix.bReceiving)
+        m_host.Prompt(text::kStartReceivingGps1, 0);
+    m_nGps1NoDataSec = 0;
+    m_bGps1SinceDepth = 1;
+    m_strPointNameBase.assign(settings().SaveConfig.strSaveFileName);
+    m_nPointNameCount = m_nGPS1PotNum;
+    setStatusText(static_cast<int>(lParam));
+    m_CurrentFix.bReceiving = 1;
+
+    bool taken = false;
+    const bool forward = settings().nOtherUse && m_frame.forward.IsThreadAlive();
+    if (m_frame.gps1.IsLineMode()) {
+        const char* text = reinterpret_cast<const char*>(wParam);
+        const std::string_view line = text ? std::string_view(text) : std::string_view();
+        if (forward) {
+            char out[CCommunication::kMaxLineLength + 3];
+            const std::size_t n = std::min(line.size(), std::size_t(CCommunication::kMaxLineLength));
+            std::memcpy(out, line.data(), n);
+            std::memcpy(out + n, "\r\n", 2);
+            m_frame.forward.WriteBuffer(out, static_cast<int>(n + 2));
+        }
+        showSatelliteReply(line);
+        const int kind = m_gps1Text.ParseSentence(line);
+        m_CurrentFix.nByteCount = static_cast<int>(lParam);
+        taken = TakeSentence(kind, line);
+    } else {
+        const auto byte = static_cast<unsigned char>(wParam);
+        if (forward)
+            m_frame.forward.WriteByte(byte);
+        taken = TakeByte(byte);
+    }
+    CompleteFix(taken);
+    return 0;
+}
+
+void CSurveyAcquisition::showPdop()
+{
+    const OutGpsData& f = m_CurrentFix;
+    setLiveF(text::kPdop, "%.2f", f.dPDOP >= 0.00001 ? f.dPDOP : f.dHDOP);
+}
+
+void CSurveyAcquisition::showUsedSatellites()
+{
+    const OutGpsData& f = m_CurrentFix;
+    if (f.nBdsUsed > 0)
+        std::snprintf(m_buf, sizeof m_buf, "%d+%d+%d(GP+GL+BD)", f.nGpsUsed, f.nGloUsed, f.nBdsUsed);
+    else if (f.nGloUsed > 0)
+        std::snprintf(m_buf, sizeof m_buf, "%d+%d(GPS+GLO)", f.nGpsUsed, f.nGloUsed);
+    else if (f.nGpsUsed > 0)
+        std::snprintf(m_buf, sizeof m_buf, "%d", f.nGpsUsed);
+    else
+        m_buf[0] = '\0';
+    setLive(text::kUsed, m_buf);
+}
+
+void CSurveyAcquisition::forwardGgaToServer(std::string_view line)
+{
+    if (!settings().bNetSend || !m_SocketClient.IsConnected())
+        return;
+    char out[CCommunication::kMaxLineLength + 3];
+    const std::size_t n = std::min(line.size(), std::size_t(CCommunication::kMaxLineLength));
+    std::memcpy(out, line.data(), n);
+    std::memcpy(out + n, "\r\n", 2);
+    if (m_SocketClient.SendText(std::string_view(out, n + 2)) > 0) {
+        m_bNetSendFailed = 0;
+        return;
+    }
+    // Once per outage, in the log: a box for every line would stack modal boxes inside the port's
+    // delivery.
+    if (!m_bNetSendFailed)
+        m_host.Prompt(text::kNetSendFailed, 2);
+    m_bNetSendFailed = 1;
+}
+
+void CSurveyAcquisition::takeGga(const GpsGgaData& gga, bool stationId)
+{
+    OutGpsData& f = m_CurrentFix;
+    f.dLatitude = signedDegrees(gga.latitude, gga.ns, 'N');
+    f.dLongitude = signedDegrees(gga.longitude, gga.ew, 'E');
+    f.dEllHeight = gga.altitude + gga.geoidSeparation;
+    copyTime(f.tmTime, gga.time);
+    if (stationId)
+        f.strBaseId.assign(gga.stationId.view());
+    f.dHDOP = gga.hdop;
+    setLiveF(text::kHdop, "%.2f", f.dHDOP);
+    showPdop();
+    f.nDiffState = gga.differentialAge;
+    const SolutionRow row = ggaSolution(gga.quality);
+    f.strSolution.assign(row.text);
+    f.nSolution = row.code;
+    if (row.differential)
+        f.nDiffState = 3;
+    setLive(text::kDiffState, ruleA(f.nDiffState));
+    setLive(text::kSolution, f.strSolution);
+}
+
+void CSurveyAcquisition::takeBestpos(const GpsBestposData& best, bool withUndulation)
+{
+    OutGpsData& f = m_CurrentFix;
+    f.dLatitude = best.latitude;
+    f.dLongitude = best.longitude;
+    f.dEllHeight = withUndulation ? best.height + best.undulation : best.height;
+    copyTime(f.tmTime, best.time);
+    f.dHRMS = std::sqrt(best.latitudeSigma * best.latitudeSigma + best.longitudeSigma * best.longitudeSigma);
+    f.dVRMS = best.heightSigma;
+    f.nDiffState = static_cast<int>(best.differentialAge);
+    f.strSolution.assign(best.positionTypeText.view());
+    f.nSolution = best.positionType;
+    setLiveF(text::kHrms, "%.3f", f.dHRMS);
+    setLiveF(text::kVrms, "%.3f", f.dVRMS);
+    setLive(text::kDiffState, ruleC(f.nDiffState));
+    setLive(text::kSolution, f.strSolution);
+}
+
+void CSurveyAcquisition::takeBinaryFixMode(int fixMode, int format)
+{
+    OutGpsData& f = m_CurrentFix;
+    f.nDiffState = fixMode;
+    const FixModeRow row = binaryFixMode(fixMode, format);
+    f.strSolution.assign(row.text);
+    f.nSolution = row.code;
+    f.bDifferential = row.differential;
+    setLive(text::kDiffState, ruleD(f.bDifferential));
+    setLive(text::kSolution, f.strSolution);
+}
+
+void CSurveyAcquisition::loadProjection()
+{
+    const ConvertPar& p = m_frame.convertPar;
+    m_Converter.SetEllipsoid(p.dDa, p.dDf);
+    m_Converter.SetProjectionParameters(p.dTx, p.dTy, p.dTCenter, p.dTK, p.dTLat, p.dTHeight, p.dTAzimuth, p.dTLon1,
+                                        p.dTLon2, p.dTLat1, p.dTLat2);
+}
+
+double CSurveyAcquisition::baseDistance(double lat, double lon, double height) const
+{
+    CConvert wgs;
+    wgs.SetEllipsoid(6378137.0, 298.257223563);
+    double x1, y1, z1, x2, y2, z2;
+    wgs.BLHToXYZ(lat, lon, height, &x1, &y1, &z1);
+    wgs.BLHToXYZ(m_CurrentFix.dLatitude, m_CurrentFix.dLongitude, m_CurrentFix.dEllHeight, &x2, &y2, &z2);
+    return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2) + (z1 - z2) * (z1 - z2));
+}
+
+void CSurveyAcquisition::storeBase(double lat, double lon, double height)
+{
+    OutGpsData& f = m_CurrentFix;
+    // A base of zeros is a receiver that does not know its base yet; a base that did not move needs
+    // no rewrite of the control-point file.
+    const bool zero = std::fabs(lat) < 0.000001 && std::fabs(lon) < 0.000001 && std::fabs(height) < 0.000001;
+    if (zero)
+        return;
+    const bool same = f.dBaseLat == lat && f.dBaseLon == lon && f.dBaseHeight == height;
+    f.dBaseLat = lat;
+    f.dBaseLon = lon;
+    f.dBaseHeight = height;
+    loadProjection();
+    m_Converter.BLToPlane(m_frame.convertPar.nTMode, lat, lon, &f.dBaseX, &f.dBaseY);
+    f.dBaseH = height;
+    project::AdjustPoint& p = m_frame.data.m_AdjustPoints[0];
+    if (same && p.dSourceLat == lat && p.dSourceLon == lon && p.dSourceHgt == height)
+        return;
+    p.dSourceLat = lat;
+    p.dSourceLon = lon;
+    p.dSourceHgt = height;
+    p.dSourcex = f.dBaseX;
+    p.dSourcey = f.dBaseY;
+    p.dSourceh = f.dBaseH;
+    if (!m_frame.controlPointFile.empty())
+        m_frame.files.WriteControlPointFile(m_frame.controlPointFile);
+}
+
+void CSurveyAcquisition::reportBase(double lat, double lon, double height, bool withDistance, int moved)
+{
+    const bool zero = std::fabs(lat) < 0.000001 && std::fabs(lon) < 0.000001 && std::fabs(height) < 0.000001;
+    if (m_CurrentFix.nSolution < 6 || zero)
+        return;
+    if (m_bReportBaseInfo) {
+        m_bReportBaseInfo = 0;
+        const double b = CConvert::ConvertAngle(lat * kDegToRad, false, 10);
+        const double l = CConvert::ConvertAngle(lon * kDegToRad, false, 10);
+        if (withDistance)
+            std::snprintf(m_buf, sizeof m_buf, "Base Information:%.8f   %.8f   %.8f     d:%.8f\n\n", b, l, height,
+                          baseDistance(lat, lon, height));
+        else
+            std::snprintf(m_buf, sizeof m_buf, "Base Information:%.8f   %.8f   %.8f\n\n", b, l, height);
+        m_host.Prompt(m_buf, 1);
+    }
+    if (moved) {
+        m_bReportBaseInfo = 1;
+        m_host.Prompt(text::kBaseMoved, 2);
+    }
+}
+
+void CSurveyAcquisition::takeBaseJ(const GpsBaseValuesData& base)
+{
+    m_bBaseInfoReceived = 1;
+    reportBase(base.value1, base.value2, base.value3, false, base.changed);
+    storeBase(base.value1, base.value2, base.value3);
+    m_bBaseReported = 1;
+}
+
+void CSurveyAcquisition::takeBaseP(const GpsBasePositionData& base)
+{
+    m_bBaseInfoReceived = 1;
+    storeBase(base.latitude, base.longitude, base.height);
+    setLive(text::kBaseId, m_CurrentFix.strBaseId);
+    m_CurrentFix.strBaseType.assign(text::kAdaptive);
+    setLive(text::kBaseType, m_CurrentFix.strBaseType);
+    reportBase(base.latitude, base.longitude, base.height, true, base.changed);
+    m_bBaseReported = 1;
+}
+
+void CSurveyAcquisition::takeBaseE(const GpsRefStationData& ref)
+{
+    m_bBaseInfoReceived = 1;
+    OutGpsData& f = m_CurrentFix;
+    f.strBaseType.assign(ref.stationType.view());
+    f.strBaseId.assign(ref.stationId.view());
+    CConvert wgs;
+    wgs.SetEllipsoid(6378137.0, 298.257223563);
+    double latRad = 0, lonRad = 0, h = 0;
+    wgs.XYZToBLH(ref.x, ref.y, ref.z, &latRad, &lonRad, &h);
+    const double lat = latRad / kDegToRad, lon = lonRad / kDegToRad;
+    storeBase(lat, lon, h);
+    setLive(text::kBaseId, f.strBaseId);
+    setLive(text::kBaseType, f.strBaseType);
+    reportBase(lat, lon, h, true, ref.changed);
+    m_bBaseReported = 1;
+}
+
+bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
+{
+    using K = CNMEA0183::Kind;
+    const GpsReceiveData& r = m_gps1Text.m_receiveData;
+    OutGpsData& f = m_CurrentFix;
+    const int format = settings().nGPS1Format;
+    switch (kind) {
+    case K::kGga:
+    case K::kGnGga:
+        if (format != 0 || !r.gga.valid)
+            return false;
+        forwardGgaToServer(line);
+        takeGga(r.gga, kind == K::kGga);
+        return true;
+    case K::kGgk:
+        if (format != 8 || !r.ggk.valid)
+            return false;
+        f.dLatitude = signedDegrees(r.ggk.latitude, r.ggk.ns, 'N');
+        f.dLongitude = signedDegrees(r.ggk.longitude, r.ggk.ew, 'E');
+        f.dEllHeight = r.ggk.height;
+        copyTime(f.tmTime, r.ggk.time);
+        f.dHDOP = r.ggk.dop;
+        setLiveF(text::kHdop, "%.2f", f.dHDOP);
+        showPdop();
+        setLiveI(text::kUsed, "%02d", r.ggk.satellites);
+        {
+            const SolutionRow row = ggkSolution(r.ggk.quality);
+            f.strSolution.assign(row.text);
+            f.nSolution = row.code;
+            if (row.differential)
+                f.nDiffState = 3;
+        }
+        setLive(text::kDiffState, ruleB(f.nDiffState));
+        setLive(text::kSolution, f.strSolution);
+        return true;
+    case K::kGll:
+        if (format != 1 || !r.gll.valid)
+            return false;
+        f.dLatitude = signedDegrees(r.gll.latitude, r.gll.ns, 'N');
+        f.dLongitude = signedDegrees(r.gll.longitude, r.gll.ew, 'E');
+        copyTime(f.tmTime, r.gll.time);
+        return true;
+    case K::kRmc: {
+        if (!r.rmc.valid)
+            return false;
+        bool taken = false;
+        if (format == 2) {
+            f.dLatitude = signedDegrees(r.rmc.latitude, r.rmc.ns, 'N');
+            f.dLongitude = signedDegrees(r.rmc.longitude, r.rmc.ew, 'E');
+            taken = true;
+        }
+        m_CurrentDate = {r.rmc.year, r.rmc.month, r.rmc.day};
+        m_bHaveReceiverDate = 1;
+        f.nYear = r.rmc.year, f.nMonth = r.rmc.month, f.nDay = r.rmc.day;
+        copyTime(f.tmTime, r.rmc.time);
+        return taken;
+    }
+    case K::kGsa:
+    case K::kGnGsa: {
+        if (!r.gsa.valid)
+            return false;
+        f.dPDOP = r.gsa.pdop, f.dHDOP = r.gsa.hdop, f.dVDOP = r.gsa.vdop;
+        int used[3] = {0, 0, 0};
+        for (int number : r.gsa.satellites) {
+            if (number == 0)
+                continue;
+            for (SatelliteEntry& e : f.arrSatellites) {
+                if (e.nNumber == number) {
+                    e.bUsed = 1;
+                    if (e.nSystem >= 0 && e.nSystem <= 2)
+                        ++used[e.nSystem];
+                    break;
+                }
+            }
+        }
+        if (used[0] > 0)
+            f.nGpsUsed = used[0];
+        if (used[1] > 0)
+            f.nGloUsed = used[1];
+        if (used[2] > 0)
+            f.nBdsUsed = used[2];
+        if (kind == K::kGnGsa)
+            m_bMultiGsa = 1;
+        showUsedSatellites();
+        setLiveF(text::kPdop, "%.2f", f.dPDOP);
+        setLiveF(text::kHdop, "%.2f", f.dHDOP);
+        setLiveF(text::kVdop, "%.2f", f.dVDOP);
+        return false;
+    }
+    case K::kGst:
+        if (!r.gst.valid)
+            return false;
+        copyTime(f.tmTime, r.gst.time);
+        f.dHRMS = std::sqrt(r.gst.latitudeSigma * r.gst.latitudeSigma + r.gst.longitudeSigma * r.gst.longitudeSigma);
+        f.dVRMS = r.gst.altitudeSigma;
+        setLiveF(text::kHrms, "%.3f", f.dHRMS);
+        setLiveF(text::kVrms, "%.3f", f.dVRMS);
+        return false;
+    case K::kGsv:
+    case K::kGlonassGsv:
+    case K::kBeidouGsv:
+        UpdateVisibleSatellites();
+        return false;
+    case K::kZda:
+        if (!r.zda.valid)
+            return false;
+        m_CurrentDate = {r.zda.year, r.zda.month, r.zda.day};
+        m_bHaveReceiverDate = 1;
+        f.nYear = r.zda.year, f.nMonth = r.zda.month, f.nDay = r.zda.day;
+        return false;
+    case CGpsData::kBestposLog:
+        if (format != 3 || !r.bestpos.valid)
+            return false;
+        takeBestpos(r.bestpos, true);
+        return true;
+    case CGpsData::kRefStationLog:
+        if (r.refStation.haveData)
+            takeBaseE(r.refStation);
+        return false;
+    case CGpsData::kBasePosition:
+        if (r.basePosition.haveData)
+            takeBaseP(r.basePosition);
+        return false;
+    case CGpsData::kBaseInformation:
+        if (r.baseValues.haveData)
+            takeBaseJ(r.baseValues);
+        return false;
+    case CGpsData::kBeaconChannelStatus:
+    case CGpsData::kBeaconSignalStatus: {
+        const GpsBeaconStatus& b = kind == CGpsData::kBeaconChannelStatus ? r.beaconCs : r.beaconRmss;
+        setLiveI(text::kK43Strength, "%d", b.signalStrength);
+        setLiveI(text::kK43Snr, "%d", b.snr);
+        setLiveF(text::kK43Frequency, "%.2f", b.frequency);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CSurveyAcquisition::TakeByte(unsigned char byte)
+{
+    OutGpsData& f = m_CurrentFix;
+    switch (settings().nGPS1Format) {
+    case 6:
+        m_gps1Bestposb.PushByte(byte);
+        if (!m_gps1Bestposb.m_bNewFix || !m_gps1Bestposb.m_receiveData.bestpos.valid)
+            return false;
+        m_gps1Bestposb.m_bNewFix = 0;
+        f.bReceiving = 1;
+        takeBestpos(m_gps1Bestposb.m_receiveData.bestpos, false);
+        f.nGpsUsed = m_gps1Bestposb.m_receiveData.bestpos.satellites;
+        setLiveI(text::kUsed, "%d", f.nGpsUsed);
+        return true;
+    case 9: {
+        m_gps1Compass.PushByte(byte);
+        if (!m_gps1Compass.m_bNewMessage)
+            return false;
+        m_gps1Compass.m_bNewMessage = 0;
+        GpsReceiveData& r = m_gps1Compass.m_receiveData;
+        bool taken = false;
+        if (r.bestpos.valid) {
+            r.bestpos.valid = 0;
+            f.bReceiving = 1;
+            takeBestpos(r.bestpos, false);
+            f.nGpsUsed = r.bestpos.satellites;
+            setLiveI(text::kUsed, "%d", f.nGpsUsed);
+            taken = true;
+        }
+        if (r.satellites.valid) {
+            r.satellites.valid = 0;
+            for (std::size_t i = 0; i < kSatelliteEntries; ++i) {
+                const GpsSatellite& s = r.satellites.table1[i];
+                f.arrSatellites[i] = {s.number, s.elevation, s.azimuth, s.snr, s.used, s.constellation};
+            }
+            f.nGpsShown = r.satellites.inView;
+            setLiveI(text::kVisible, "%d", f.nGpsShown);
+        }
+        if (r.gsa.valid) {
+            r.gsa.valid = 0;
+            f.dHDOP = r.gsa.hdop, f.dPDOP = r.gsa.pdop, f.dVDOP = r.gsa.vdop;
+            setLiveF(text::kHdop, "%.2f", f.dHDOP);
+            setLiveF(text::kPdop, "%.2f", f.dPDOP);
+            setLiveF(text::kVdop, "%.2f", f.dVDOP);
+        }
+        if (r.refStation.haveData) {
+            r.refStation.haveData = 0;
+            takeBaseE(r.refStation);
+        }
+        return taken;
+    }
+    case 5: {
+        m_gps1Binary.PushByte(byte);
+        if (!m_gps1Binary.m_bNewFix)
+            return false;
+        m_gps1Binary.m_bNewFix = 0;
+        const GpsReceiveData& r = m_gps1Binary.m_receiveData;
+        f.bReceiving = 1;
+        m_CurrentDate = {r.zda.year, r.zda.month, r.zda.day};
+        m_bHaveReceiverDate = 1;
+        f.nYear = r.zda.year, f.nMonth = r.zda.month, f.nDay = r.zda.day;
+        copyTime(f.tmTime, r.zda.time);
+        f.dLatitude = r.gga.latitude;
+        f.dLongitude = r.gga.longitude;
+        f.dEllHeight = r.gga.altitude;
+        f.dHeading = r.vtg.courseTrue;
+        f.dSpeed = r.vtg.speedKmh * 1000.0 / 3600.0;
+        f.dPDOP = r.gsa.pdop, f.dHDOP = r.gsa.hdop, f.dVDOP = r.gsa.vdop;
+        showPdop();
+        setLiveF(text::kHdop, "%.2f", f.dHDOP);
+        setLiveF(text::kVdop, "%.2f", f.dVDOP);
+        takeBinaryFixMode(r.gga.quality, 5);
+        f.nGpsShown = m_gps1Text.m_receiveData.satellites.inView;
+        for (std::size_t i = 0; i < 12; ++i) {
+            const GpsChannel& c = r.binaryFix.channels[i];
+            f.arrSatellites[i].nNumber = c.satellite;
+            f.arrSatellites[i].nElevation = c.elevation;
+            f.arrSatellites[i].nAzimuth = c.azimuth;
+            f.arrSatellites[i].nSnr = static_cast<int>(c.snr);
+        }
+        setLiveI(text::kVisible, "%d", f.nGpsShown);
+        // The kinematics read speed and course from the text decoder's record.
+        m_gps1Text.m_receiveData = r;
+        return true;
+    }
+    case 7: {
+        m_gps1Csi.PushByte(byte);
+        if (!m_gps1Csi.m_bMessage1Done)
+            return false;
+        m_gps1Csi.m_bMessage1Done = 0;
+        for (const std::string& reply : m_gps1Csi.m_arrReplies)
+            showSatelliteReply(reply);
+        m_gps1Csi.m_arrReplies.clear();
+        const GpsBinaryFixData& b = m_gps1Csi.m_receiveData.binaryFix;
+        f.bReceiving = 1;
+        m_CurrentDate = {b.year, b.month, b.day};
+        m_bHaveReceiverDate = 1;
+        f.nYear = b.year, f.nMonth = b.month, f.nDay = b.day;
+        for (std::size_t i = 0; i < 12; ++i) {
+            const GpsChannel& c = b.channels[i];
+            f.arrSatellites[i].nNumber = c.satellite;
+            f.arrSatellites[i].nElevation = c.elevation;
+            f.arrSatellites[i].nAzimuth = c.azimuth;
+            f.arrSatellites[i].nSnr = static_cast<int>(c.snr);
+        }
+        copyTime(f.tmTime, b.time);
+        f.dLatitude = b.latitude;
+        f.dLongitude = b.longitude;
+        f.dEllHeight = b.height;
+        f.dHDOP = b.dop1;
+        f.dVDOP = b.dop2;
+        f.dPDOP = std::sqrt(f.dHDOP * f.dHDOP + f.dVDOP * f.dVDOP);
+        setLiveF(text::kPdop, "%.2f", f.dPDOP);
+        setLiveF(text::kHdop, "%.2f", f.dHDOP);
+        setLiveF(text::kVdop, "%.2f", f.dVDOP);
+        f.fResidual = b.residualSigma;
+        setLiveF(text::kResidual, "%.2f", f.fResidual);
+        takeBinaryFixMode(b.navigationMode, 7);
+        f.nGpsUsed = f.nGpsShown = b.satellites;
+        setLiveI(text::kVisible, "%d", f.nGpsShown);
+        setLiveI(text::kUsed, "%d", f.nGpsUsed);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CSurveyAcquisition::recordFixDate()
+{
+    OutGpsData& f = m_CurrentFix;
+    project::GpsDate date{m_CurrentDate.nYear, m_CurrentDate.nMonth, m_CurrentDate.nDay};
+    project::GpsTimeOfDay time{f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds, f.tmTime.flag};
+    project::UtcToLocalTime(date, time, settings().dGMTTime, m_bHaveReceiverDate != 0, platform::currentTime());
+    f.nYear = date.year, f.nMonth = date.month, f.nDay = date.day;
+    f.tmTime.hour = time.hour, f.tmTime.minute = time.minute, f.tmTime.seconds = time.seconds;
+    f.tmTime.flag = time.flag;
+}
+
+void CSurveyAcquisition::reduceToSurveyPoint()
+{
+    OutGpsData& f = m_CurrentFix;
+    const auto& s = settings();
+    struct P { double X = 0, Y = 0; };
+    const P antenna{s.GPS1Offsetx, s.GPS1Offsety};
+    const P point{s.GPS1SurveyOffsetx, s.GPS1SurveyOffsety};
+    const P base{f.dAntX, f.dAntY};
+    P out;
+    project::RotatePlanePoint(f.dHeading, antenna, point, base, out);
+    f.dX = out.X;
+    f.dY = out.Y;
+    if (s.dSounderDelay != 0 && s.nSounderUse) {
+        const double theta = f.dHeading * kDegToRad;
+        f.dX += std::cos(theta) * s.dSounderDelay * f.dSpeed;
+        f.dY += std::sin(theta) * s.dSounderDelay * f.dSpeed;
+    }
+    f.dH += s.GPS1SurveyOffseth - s.GPS1Offseth;
+}
+
+void CSurveyAcquisition::CompleteFix(bool positionTaken)
+{
+    OutGpsData& f = m_CurrentFix;
+    const auto& s = settings();
+    const ConvertPar& par = m_frame.convertPar;
+
+    loadProjection();
+    m_Converter.BLToPlane(par.nTMode, f.dLatitude, f.dLongitude, &f.dProjX, &f.dProjY);
+    f.dProjH = f.dEllHeight;
+    m_Converter.Wgs84ToLocalPlane(f.dLatitude, f.dLongitude, f.dEllHeight, par, &f.dX, &f.dY, &f.dH);
+    if (par.nUseNihe) {
+        m_Converter.SetHeightFitParameters(par.dNiheA0, par.dNiheA1, par.dNiheA2, par.dNiheA3, par.dNiheA4,
+                                           par.dNiheA5, par.dNiheX0, par.dNiheY0);
+        double dh = 0;
+        m_Converter.GetHeightFitValue(f.dX, f.dY, &dh);
+        f.dH -= dh;
+    }
+    f.dH -= s.GPS1Anth;
+    if (m_frame.nFixDialogMode == 1) {
+        platform::sendMessage(m_frame.hFixDialog, platform::msg::WM_VIEW_NEWFIX,
+                              reinterpret_cast<platform::WPARAM>(&m_CurrentFix), 0);
+        return;
+    }
+    f.dAntX = f.dX, f.dAntY = f.dY, f.dAntH = f.dH;
+    if (!positionTaken)
+        return;
+
+    recordFixDate();
+    if (!m_bMultiGsa && m_gps1Text.m_receiveData.gga.valid) {
+        f.nGpsUsed = m_gps1Text.m_receiveData.gga.satellites;
+        setLiveI(text::kUsed, "%d", f.nGpsUsed);
+    }
+    if (f.nGpsShown == 0) {
+        f.nGpsShown = f.nGpsUsed;
+        setLiveI(text::kVisible, "%d", f.nGpsShown);
+    }
+    f.dHeading = GetCurrentHeading();
+    f.dSpeed = GetCurrentSpeed();
+    if (std::fabs(f.dHeading) > 1e-6)
+        m_dLastHeading = f.dHeading;
+    if (std::fabs(f.dSpeed) > 1e-6)
+        m_dLastSpeed = f.dSpeed;
+    m_PrevFix = {f.dX, f.dY, f.dH, f.tmTime, f.nYear, f.nMonth, f.nDay, 1};
+    m_PrevFix.time.flag = 0;
+    if (std::fabs(f.dHeading) < 1e-6)
+        f.dHeading = m_dLastHeading;
+    if (std::fabs(f.dSpeed) < 1e-6)
+        f.dSpeed = m_dLastSpeed;
+    reduceToSurveyPoint();
+
+    // Live values.
+    if (s.nSounderUse && (s.nGPS1Type == 1 || s.nGPS1Type == 2 || s.nGPS1Type == 3))
+        setLiveF(text::kBottomHeight, "%.3f", f.dH - m_frame.dCurrentDepth);
+    if (m_LastGps1Point.bValid)
+        setLiveF(text::kPointInterval, "%.3f", std::hypot(f.dX - m_LastGps1Point.x, f.dY - m_LastGps1Point.y));
+    else
+        setLive(text::kPointInterval, "");
+    if (s.nSounderUse && m_frame.bSounderDataSeen) {
+        const int t = s.nSounderType;
+        if (t == 1 || t == 7 || t == 10 || t == 14 || t == 16 || t == 17) {
+            setLiveF(text::kDepth, "%.2f", m_frame.fHfDepth);
+            setLiveF(text::kLfDepth, "%.2f", m_frame.fLfDepth);
+        } else {
+            setLiveF(text::kDepth, "%.2f", m_frame.dCurrentDepth);
+        }
+    } else {
+        setLive(text::kDepth, "");
+    }
+
+    int recorded = 0;
+    if (m_frame.bSurveying == 1) {
+        const bool betweenLines = m_bAutoLineChange == 1 && m_bOnSurveyLine == 0;
+        if (!betweenLines) {
+            const int limit = s.SaveConfig.nSavePtCount;
+            if (s.SaveConfig.bUnlimitSave == 0 && limit > 0 && m_nGPS1PotNum > 0 && m_nGPS1PotNum % limit == 0)
+                StartNewRecordFile();
+            RecordSurveyPoint(&recorded);
+        }
+        // GPS2 recorded in step with GPS1 comes with the GPS2 intake.
+    }
+    m_frame.arrFixDepths.clear();
+    UpdateGpsInfoValues();
+    // Guidance (stake-out, line lock, automatic line change) hooks in here with the chart.
+    smoothAndBroadcast(recorded);
+}
+
+bool CSurveyAcquisition::smoothAndBroadcast(int recorded)
+{
+    OutGpsData& f = m_CurrentFix;
+    const auto& s = settings();
+    const auto wParam = reinterpret_cast<platform::WPARAM>(&m_CurrentFix);
+
+    // One windowed mean: the value is appended while the window fills, then only when it lies
+    // within the gate of the running mean; the oldest entry leaves; the mean of what remains is
+    // taken. A window that the gate emptied starts again from the current fix.
+    auto smooth = [&](std::vector<OutGpsData>& window, int count, int& primed, auto inGate, auto apply) {
+        if (!primed) {
+            window.push_back(f);
+            if (static_cast<int>(window.size()) < count)
+                return false;
+            primed = 1;
+        }
+        if (static_cast<int>(window.size()) < count && inGate())
+            window.push_back(f);
+        if (!window.empty())
+            window.erase(window.begin());
+        if (window.empty())
+            window.push_back(f);
+        apply(window);
+        return true;
+    };
+
+    if (s.nPosSmooth != 0) {
+        const bool sent = smooth(
+            m_arrPositionWindow, s.nPosSmooth, m_bPositionPrimed,
+            [&] { return std::fabs(m_dSmoothX - f.dX) < 5.0 && std::fabs(m_dSmoothY - f.dY) < 5.0; },
+            [&](const std::vector<OutGpsData>& w) {
+                double x = 0, y = 0;
+                for (const OutGpsData& e : w)
+                    x += e.dX, y += e.dY;
+                f.dX = m_dSmoothX = x / double(w.size());
+                f.dY = m_dSmoothY = y / double(w.size());
+            });
+        if (sent)
+            m_frame.fixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
+        return sent;
+    }
+    if (s.nHeadingSmooth != 0) {
+        const bool sent = smooth(
+            m_arrHeadingWindow, s.nHeadingSmooth, m_bHeadingPrimed,
+            [&] { return std::fabs(m_dHeadingMean - f.dHeading) < 5.0; },
+            [&](const std::vector<OutGpsData>& w) {
+                double h = 0;
+                for (const OutGpsData& e : w)
+                    h += e.dHeading;
+                f.dHeading = m_dHeadingMean = h / double(w.size());
+            });
+        if (sent)
+            m_frame.fixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
+        return sent;
+    }
+    m_frame.fixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
+    if (m_frame.hDepthTracePane)
+        platform::sendMessage(m_frame.hDepthTracePane, platform::msg::WM_DOCK_FIX, wParam, recorded);
+    return true;
+}
+
+} // namespace acquisition

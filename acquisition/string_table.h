@@ -1,0 +1,103 @@
+#pragma once
+// Texts of Kestrova's string table that the survey uses, by their string-table numbers, and the
+// survey's other texts. They are the program's own and must stay byte for byte as they are.
+#include <string_view>
+
+namespace kestrova::strings {
+
+inline constexpr std::string_view k61248 = "无效解";
+inline constexpr std::string_view k61249 = "单点解";
+inline constexpr std::string_view k61250 = "差分解";
+inline constexpr std::string_view k61251 = "浮点解";
+inline constexpr std::string_view k61252 = "固定解";
+inline constexpr std::string_view k61253 = "单频浮点";
+inline constexpr std::string_view k61254 = "单频固定";
+inline constexpr std::string_view k61303 = "可见卫星";
+inline constexpr std::string_view k61317 = "差分3D";
+inline constexpr std::string_view k61318 = "差分2D";
+inline constexpr std::string_view k61380 =
+    "未收到GPS1接收机的数据,请检查: 1.测量仪器是否选择正确 2.通讯接口及波特率等参数是否设置正确";
+inline constexpr std::string_view k61381 =
+    "  3.检查GPS1主机是否未开机或接收机是否正常工作 4.检查GPS1主机串口电缆是否接上电脑指定串口";
+inline constexpr std::string_view k61382 =
+    "未收到GPS2接收机的数据,请检查: 1.测量仪器是否选择正确 2.通讯接口及波特率等参数是否设置正确";
+inline constexpr std::string_view k61383 =
+    "  3.检查GPS2主机是否未开机或接收机是否正常工作 4.检查GPS2主机串口电缆是否接上电脑指定串口";
+inline constexpr std::string_view k61501 = "*****成功打开GPS1口*****";
+inline constexpr std::string_view k61502 = "*****成功打开数据转发口*****";
+inline constexpr std::string_view k61503 = "打开数据转发口失败，不能进行数据转发！";
+inline constexpr std::string_view k61504 = "*****成功打开GPS2口*****";
+inline constexpr std::string_view k61506 = "*****成功打开电罗经口*****";
+inline constexpr std::string_view k61507 = "*****成功关闭GPS1口*****";
+inline constexpr std::string_view k61508 = "*****成功关闭GPS2口*****";
+inline constexpr std::string_view k61510 = "*****成功关闭电罗经口*****";
+inline constexpr std::string_view k61511 = "GPS1端口设置错误,该端口可能已被占用,请检查";
+inline constexpr std::string_view k61513 = "GPS2端口设置错误,该端口可能已被占用,请检查";
+inline constexpr std::string_view k61639 = "*****暂停数据采集*****";
+
+} // namespace kestrova::strings
+
+namespace acquisition::text {
+
+// Row titles of the live data panel.
+inline constexpr std::string_view kSolution = "解算状态";
+inline constexpr std::string_view kDiffState = "差分状态";
+inline constexpr std::string_view kHdop = "Hdop值";
+inline constexpr std::string_view kPdop = "Pdop值";
+inline constexpr std::string_view kVdop = "Vdop值";
+inline constexpr std::string_view kVisible = "可见卫星";
+inline constexpr std::string_view kUsed = "锁定卫星";
+inline constexpr std::string_view kBaseId = "基站ID";
+inline constexpr std::string_view kBaseType = "基站类型";
+inline constexpr std::string_view kResidual = "残差";
+inline constexpr std::string_view kK43Strength = "K43强度";
+inline constexpr std::string_view kK43Snr = "K43信噪比";
+inline constexpr std::string_view kK43Frequency = "K43频率";
+inline constexpr std::string_view kHrms = "HRMS";
+inline constexpr std::string_view kVrms = "VRMS";
+inline constexpr std::string_view kBottomHeight = "水底高程";
+inline constexpr std::string_view kPointInterval = "点位间隔";
+inline constexpr std::string_view kDepth = "水 深";
+inline constexpr std::string_view kLfDepth = "低频水深";
+inline constexpr std::string_view kDate = "日 期";
+inline constexpr std::string_view kTime = "时 间";
+inline constexpr std::string_view kEllHeight = "椭球高";
+inline constexpr std::string_view kHeight = "高程h";
+inline constexpr std::string_view kGridX = "坐标x";
+inline constexpr std::string_view kGridY = "坐标y";
+
+// Solution and differential texts.
+inline constexpr std::string_view k3d = "3D状态";
+inline constexpr std::string_view k2d = "2D状态";
+inline constexpr std::string_view kNoPosition = "位置无效";
+inline constexpr std::string_view kReceiving = "接收";
+inline constexpr std::string_view kDifferential = "差分";
+inline constexpr std::string_view kNoDifferential = "无差分";
+inline constexpr std::string_view kAdaptive = "自动适应";
+
+inline constexpr std::string_view kStartReceivingGps1 = "开始接收GPS1数据";
+inline constexpr std::string_view kSounderWord = "测深仪";
+inline constexpr std::string_view kSendFailed = "发送失败!";
+inline constexpr std::string_view kBaseMoved = "基准站位置已经改变！请重复设站或使用控制点校正！";
+inline constexpr std::string_view kResidualTooLarge = "K48残差超限,残差值为:%.3f米!";
+inline constexpr std::string_view kHdopTooLarge = "HDOP值过大,HDOP值为%.3f!";
+inline constexpr std::string_view kVdopTooLarge = "VDOP值过大,VDOP值为%.3f!";
+inline constexpr std::string_view kNoSounderData = "未收到水深数据！请检查测深仪软件是否正在测量。";
+inline constexpr std::string_view kTiltOpened = "*****成功打开角度传感器*****";
+inline constexpr std::string_view kPressureOpened = "*****成功打开压力传感器*****";
+inline constexpr std::string_view kTiltClosed = "*****成功关闭角度传感器*****";
+inline constexpr std::string_view kPressureClosed = "*****成功关闭压力传感器*****";
+inline constexpr std::string_view kCaption = "提示";
+inline constexpr std::string_view kGps1ModelInvalid = "请重新设置GPS1仪器型号！";
+inline constexpr std::string_view kNetAlreadyConnected = "客户端已经连接！";
+inline constexpr std::string_view kNetConnected = "客户端连接成功！";
+inline constexpr std::string_view kNetDisconnected = "客户端断开成功！";
+inline constexpr std::string_view kNetAlreadyDisconnected = "客户端已经断开！";
+// Said once when the receiver's data format gives records without heights, which the record
+// check refuses.
+inline constexpr std::string_view kNoHeightsNoRecords =
+    "GPS1数据格式(GLL/RMC)不含高程,记录不完整,不记录测量点";
+// Said once per outage of the network rover link.
+inline constexpr std::string_view kNetSendFailed = "GGA数据发送至网络服务器失败!";
+
+} // namespace acquisition::text

@@ -1,0 +1,140 @@
+#include "acquisition/survey_acquisition.h"
+
+#include <cstdio>
+
+#include "acquisition/string_table.h"
+#include "platform/message_ids.h"
+#include "shell/prompt_message.h"
+
+namespace acquisition {
+
+void SurveyHost::Prompt(std::string_view text, int level)
+{
+    ShowPromptMessage(text, level);
+}
+
+CSurveyAcquisition::CSurveyAcquisition(SurveyFrameRefs frame, SurveyHost& host) : m_frame(frame), m_host(host)
+{
+    m_CurrentDate = {frame.nYear, frame.nMonth, frame.nDay};
+    m_DeviceTables.BuildDeviceTables();
+    m_DeviceTables.LoadGpsDefFile(frame.userFileFolder);
+    ResetPositionData();
+    m_watchdog.setInterval(1000);
+    QObject::connect(&m_watchdog, &QTimer::timeout, [this] { OnTimer(TIMER_DATA_WATCHDOG); });
+    // The smoothing windows never hold more than their count; room for the largest is made once.
+    m_arrPositionWindow.reserve(64);
+    m_arrHeadingWindow.reserve(64);
+}
+
+CSurveyAcquisition::~CSurveyAcquisition()
+{
+    unregisterReceiver();
+}
+
+platform::LRESULT CSurveyAcquisition::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (msg == platform::msg::WM_PORT_GPS1)
+        return OnGps1Data(wParam, lParam);
+    return 0;
+}
+
+void CSurveyAcquisition::setLive(std::string_view title, std::string_view value)
+{
+    // Titles are short (no allocation for the key); a value reuses the room of the previous one.
+    auto it = m_frame.liveValues.find(std::string(title));
+    if (it == m_frame.liveValues.end())
+        m_frame.liveValues.emplace(std::string(title), std::string(value));
+    else
+        it->second.assign(value);
+}
+
+void CSurveyAcquisition::setLiveF(std::string_view title, const char* format, double value)
+{
+    std::snprintf(m_buf, sizeof m_buf, format, value);
+    setLive(title, m_buf);
+}
+
+void CSurveyAcquisition::setLiveI(std::string_view title, const char* format, int value)
+{
+    std::snprintf(m_buf, sizeof m_buf, format, value);
+    setLive(title, m_buf);
+}
+
+const std::string* CSurveyAcquisition::live(std::string_view title) const
+{
+    auto it = m_frame.liveValues.find(std::string(title));
+    return it == m_frame.liveValues.end() ? nullptr : &it->second;
+}
+
+void CSurveyAcquisition::ResetPositionData()
+{
+    m_CurrentFix.ResetPosition();
+    m_Gps2Fix.ResetPosition();
+}
+
+void CSurveyAcquisition::UpdateVisibleSatellites()
+{
+    const auto& table = m_gps1Text.m_receiveData.satellites.table1;
+    int count[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < kSatelliteEntries; ++i) {
+        SatelliteEntry& e = m_CurrentFix.arrSatellites[i];
+        e.nNumber = table[i].number;
+        e.nElevation = table[i].elevation;
+        e.nAzimuth = table[i].azimuth;
+        e.nSnr = table[i].snr;
+        e.nSystem = table[i].constellation;
+        if (e.nNumber > 0 && e.nSystem >= 0 && e.nSystem <= 2)
+            ++count[e.nSystem];
+    }
+    OutGpsData& f = m_CurrentFix;
+    if (count[0] > 0)
+        f.nGpsShown = std::max(count[0], f.nGpsUsed);
+    if (count[1] > 0)
+        f.nGloShown = std::max(count[1], f.nGloUsed);
+    if (count[2] > 0)
+        f.nBdsShown = std::max(count[2], f.nBdsUsed);
+    if (count[2] > 0)
+        std::snprintf(m_buf, sizeof m_buf, "%d+%d+%d(GP+GL+BD)", f.nGpsShown, f.nGloShown, f.nBdsShown);
+    else if (count[1] > 0)
+        std::snprintf(m_buf, sizeof m_buf, "%d+%d(GPS+GLO)", f.nGpsShown, f.nGloShown);
+    else if (count[0] > 0)
+        std::snprintf(m_buf, sizeof m_buf, "%d", f.nGpsShown);
+    else
+        m_buf[0] = '\0';
+    setLive(kestrova::strings::k61303, m_buf);
+}
+
+namespace {
+
+bool heightsKnown(int format)
+{
+    return format != 1 && format != 2; // GLL and RMC carry no height
+}
+
+} // namespace
+
+// The per-fix rows that the records also carry. The date and heights come from the fix itself, so
+// a record built from the same fix agrees with them.
+void CSurveyAcquisition::UpdateGpsInfoValues()
+{
+    using namespace text;
+    const OutGpsData& f = m_CurrentFix;
+    const bool heights = heightsKnown(settings().nGPS1Format);
+    setLive(kEllHeight, "");
+    setLive(kHeight, "");
+    if (heights) {
+        setLiveF(kEllHeight, "%.3f", f.dEllHeight);
+        setLiveF(kHeight, "%.3f", f.dH);
+    }
+    setLiveF(kGridX, "%.3f", f.dX);
+    setLiveF(kGridY, "%.3f", f.dY);
+    if (f.nYear > 4)
+        std::snprintf(m_buf, sizeof m_buf, "%4d-%02d-%02d", f.nYear, f.nMonth, f.nDay);
+    else
+        m_buf[0] = '\0';
+    setLive(kDate, m_buf);
+    std::snprintf(m_buf, sizeof m_buf, "%02d:%02d:%05.2f", f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
+    setLive(kTime, m_buf);
+}
+
+} // namespace acquisition

@@ -1,0 +1,296 @@
+#pragma once
+// CSurveyAcquisition: the survey itself, the part of the main frame that turns the bytes of the GPS1
+// receiver into fixes in the project grid, reduces them from the antenna to the survey point,
+// records survey points into the record files and runs connect, start, pause and stop with the
+// no-data watchdog.
+//
+// It works on the frame's own members (settings, ports, flags, listener lists, the project-file
+// writer), reached through SurveyFrameRefs, and on a few services of the window (status bar, message
+// boxes) through SurveyHost, so it needs no widgets and runs headless in tests. It is the owner of
+// the GPS1 port's deliveries: the port's watcher thread sends WM_PORT_GPS1 to it, and it runs on the
+// user-interface thread like the frame.
+#include <QTimer>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "acquisition/out_gps_data.h"
+#include "acquisition/socket_client.h"
+#include "devices/communication.h"
+#include "devices/device_tables.h"
+#include "devices/gps_bestposb_data.h"
+#include "devices/gps_binary_data.h"
+#include "devices/gps_compass_data.h"
+#include "devices/gps_csi_data.h"
+#include "devices/gps_data.h"
+#include "devices/script_line.h"
+#include "geodesy/convert.h"
+#include "platform/messages.h"
+#include "project/org_file_struct.h"
+#include "project/project_frame_data.h"
+#include "project/survey_file_save.h"
+
+namespace acquisition {
+
+// Timers of the frame that the survey serves.
+inline constexpr int TIMER_DATA_WATCHDOG = 5555;
+inline constexpr int TIMER_START_DELAY = 9999;
+inline constexpr int TIMER_BEACON_POLL = 7879;
+
+// Survey commands of the frame's menu.
+inline constexpr int ID_CONNECT = 32891;
+inline constexpr int ID_START_SURVEY = 32804;
+inline constexpr int ID_PAUSE_SURVEY = 32809;
+inline constexpr int ID_STOP_SURVEY = 32805;
+inline constexpr int ID_STOP_RECORD = 32909;
+inline constexpr int ID_NEW_RECORD_FILE = 32892;
+inline constexpr int ID_DIFF_FORMAT = 32904;
+inline constexpr int ID_BEACON_AUTO = 32933;
+inline constexpr int ID_NET_CONNECT = 32955;
+inline constexpr int ID_NET_DISCONNECT = 32956;
+
+// The members of the main frame the survey works on; they stay the frame's.
+struct SurveyFrameRefs {
+    project::ProjectFrameData& data;
+    project::CSurveyFileSave& files;
+    const std::string& projectFileName;
+    const std::filesystem::path& adjustFolder;
+    const std::filesystem::path& controlPointFile;
+    const std::filesystem::path& userFileFolder;
+    ConvertPar& convertPar;
+    std::unordered_map<std::string, std::string>& liveValues;
+    platform::ReceiverList& fixListeners;
+    platform::HWND& hFixDialog;
+    int& nFixDialogMode;
+    platform::HWND& hDepthTracePane;
+    CCommunication& gps1;
+    CCommunication& gps2;
+    CCommunication& forward;
+    CCommunication& userString;
+    CCommunication& markOut;
+    int& bConnected;
+    int& bSurveying;
+    int& bPaused;
+    int& bRecordStopped;
+    int& bManualRecord;
+    // Depths from the echo-sounder side: latest value, high and low frequency, arrived at all, and
+    // the samples since the previous fix (per fix, high, low).
+    double& dCurrentDepth;
+    float& fHfDepth;
+    float& fLfDepth;
+    int& bSounderDataSeen;
+    std::vector<double>& arrFixDepths;
+    std::vector<double>& arrHfDepths;
+    std::vector<double>& arrLfDepths;
+    // The frame's date (the PC's local date when the frame was built).
+    int& nYear;
+    int& nMonth;
+    int& nDay;
+};
+
+// Window services of the frame.
+class SurveyHost {
+public:
+    virtual ~SurveyHost() = default;
+    // One line in the message log.
+    virtual void Prompt(std::string_view text, int level);
+    // A message box with an OK button.
+    virtual void MessageBox(std::string_view text, std::string_view caption) {}
+    // Pane 2 of the status bar, repainted at once.
+    virtual void SetStatusPane(std::string_view text) {}
+    // The survey flags changed: the commands' enabling follows.
+    virtual void SurveyStateChanged() {}
+    // The fix mark of a survey point for the echo-sounder control program.
+    virtual void SendMarkToSounderApp(std::string_view mark) {}
+    // A chart-view command (automatic line change) to the chart view, when there is one.
+    virtual void SendViewCommand(int command) {}
+};
+
+// Grid position of the last survey point of a receiver.
+struct LastSurveyPoint {
+    std::string strName;
+    double x = 0, y = 0, h = 0;
+    GpsTimeOfDay time;
+    int nYear = 0, nMonth = 0, nDay = 0;
+    int bValid = 0;
+};
+
+// The previous GPS1 fix, as speed and heading from displacement need it.
+struct PreviousFix {
+    double x = 0, y = 0, h = 0;
+    GpsTimeOfDay time;
+    int nYear = 0, nMonth = 0, nDay = 0;
+    int bValid = 0;
+};
+
+struct CalendarDate {
+    int nYear = 0, nMonth = 0, nDay = 0;
+};
+
+// A plane point for the geometry helpers (x north, y east).
+struct XY {
+    double x = 0, y = 0;
+};
+
+// Distance from P to the line through A and B; 1 when the foot of the perpendicular lies strictly
+// inside the segment. A segment of zero length gives the distance to A and 0.
+int PointToSegmentDistance(XY p, XY a, XY b, double* distance);
+// Smallest distance to a segment of the polyline whose foot lies inside it; 0 when there is none.
+int DistanceToPolyline(XY p, const std::vector<XY>& vertices, double* distance);
+
+// Sounder types whose main record file is the high-frequency one ("-H.org").
+bool NamesHighFrequencyFile(int type);
+
+// A date and a time of day cut to whole seconds, on one continuous scale of seconds.
+long long InstantSeconds(int year, int month, int day, const GpsTimeOfDay& time);
+
+class CSurveyAcquisition : public platform::MessageReceiver {
+public:
+    CSurveyAcquisition(SurveyFrameRefs frame, SurveyHost& host);
+    ~CSurveyAcquisition() override;
+
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
+
+    // ---- the GPS1 pipeline
+    platform::LRESULT OnGps1Data(platform::WPARAM wParam, platform::LPARAM lParam);
+    // One decoded sentence (line mode): what it brings into the fix; true when a position.
+    bool TakeSentence(int kind, std::string_view line);
+    // One byte of a binary format; true when it completed a message with a position.
+    bool TakeByte(unsigned char byte);
+    // Conversion, reduction, recording, smoothing and broadcast after every message.
+    void CompleteFix(bool positionTaken);
+    void ResetPositionData();
+    void UpdateVisibleSatellites();
+    void UpdateGpsInfoValues();
+
+    // ---- kinematics and intervals
+    double GetCurrentSpeed();
+    double GetCurrentHeading();
+    int IsGps1RecordDue() const;
+
+    // ---- quality
+    int CheckGps1Quality();
+    static int CheckRecordFields(const project::OrgFileStruct& record);
+
+    // ---- recording
+    int BuildGps1Record();
+    void RecordSurveyPoint(int* recorded);
+    void StartNewRecordFile();
+    std::string FormatUserOutput(project::OrgFileStruct record) const;
+    static bool ReadOrgFileTime(const std::filesystem::path& path, CalendarDate* date, GpsTimeOfDay* time);
+
+    // ---- ports and set-up
+    int OpenGps1Port(int mode);
+    static void SendDiffFormatCommand(int type, int format, unsigned char* buffer, int* length);
+    void OnBeaconAutoMode();
+    void OnNetConnect();
+    void OnNetDisconnect();
+
+    // ---- survey control
+    void OnConnect();
+    void OnStartSurvey();
+    void OnPauseSurvey();
+    void OnStopSurvey();
+    void OnStopRecord();
+    void OnTimer(int id);
+    bool IsCommandEnabled(int id) const;
+
+    // How the script pauses of the receiver set-up wait (tests make them instant).
+    void SetScriptSleep(devices::ScriptSleep sleep) { m_sleep = std::move(sleep); }
+
+    // ---- state (the names of the frame's members they stand for)
+    OutGpsData m_CurrentFix;
+    OutGpsData m_Gps2Fix;
+    CalendarDate m_CurrentDate;
+    PreviousFix m_PrevFix;
+    LastSurveyPoint m_LastGps1Point;
+    project::OrgFileStruct m_Gps1Record;
+    std::filesystem::path m_strRecordFile;
+    std::filesystem::path m_strRecordFile2;
+    int m_nGPS1PotNum = 0;
+    int m_nGPS2PotNum = 0;
+    int m_bNewRecordFile = 0;
+    int m_bConnectOnly = 0;
+    int m_bGps2Surveying = 0;
+    int m_nGps1NoDataSec = 0;
+    int m_nGps2NoDataSec = 0;
+    int m_nSounderNoDataSec = 0;
+    int m_bGps1SinceDepth = 0;
+    int m_nSounderBytes = 0;
+    int m_bMultiGsa = 0;
+    int m_bBaseInfoReceived = 0;
+    int m_bBaseReported = 0;
+    int m_bReportBaseInfo = 1;
+    int m_bBeaconAutoMode = 0;
+    int m_bAutoLineChange = 0;
+    int m_bOnSurveyLine = 1;
+    int m_nAnnouncedSounderType = -1; // the sounder kind the echo-sounder program announced
+    double m_dLastHeading = 0, m_dLastSpeed = 0;
+    double m_dCompassHeading = 0; // the compass record's heading
+    std::vector<OutGpsData> m_arrHeadingWindow;
+    std::vector<OutGpsData> m_arrPositionWindow;
+    int m_bHeadingPrimed = 0, m_bPositionPrimed = 0;
+    double m_dHeadingMean = 0, m_dSmoothX = 0, m_dSmoothY = 0;
+    std::string m_strPointNameBase;
+    int m_nPointNameCount = 0;
+
+    CGpsData m_gps1Text;
+    CGpsBinaryData m_gps1Binary;
+    CGpsBestposbData m_gps1Bestposb;
+    CGpsCSIData m_gps1Csi;
+    CGpsCompassData m_gps1Compass;
+    CDeviceTables m_DeviceTables;
+    CConvert m_Converter;
+    CConvert m_HeadingConverter; // the dual-antenna heading's working converter
+    CSocketClient m_SocketClient;
+    QTimer m_watchdog;
+
+private:
+    project::ProjectSettings& settings() { return m_frame.data.m_ProjectSettings; }
+    const project::ProjectSettings& settings() const { return m_frame.data.m_ProjectSettings; }
+    void setLive(std::string_view title, std::string_view value);
+    void setLiveF(std::string_view title, const char* format, double value);
+    void setLiveI(std::string_view title, const char* format, int value);
+    const std::string* live(std::string_view title) const;
+    void loadProjection();
+    void showPdop();
+    void showUsedSatellites();
+    void takeGga(const GpsGgaData& gga, bool stationId);
+    void takeBestpos(const GpsBestposData& best, bool withUndulation);
+    void takeBinaryFixMode(int fixMode, int format);
+    void takeBaseJ(const GpsBaseValuesData& base);
+    void takeBaseP(const GpsBasePositionData& base);
+    void takeBaseE(const GpsRefStationData& ref);
+    void storeBase(double lat, double lon, double height);
+    void reportBase(double lat, double lon, double height, bool withDistance, int moved);
+    double baseDistance(double lat, double lon, double height) const;
+    void forwardGgaToServer(std::string_view line);
+    void setStatusText(int lParam);
+    void showSatelliteReply(std::string_view line);
+    void recordFixDate();
+    void reduceToSurveyPoint();
+    bool smoothAndBroadcast(int recorded);
+    void writeRecordFiles(bool surveyPoint, bool betweenLines);
+    std::filesystem::path recordBaseName() const;
+    void chooseRecordFile();
+    bool sendScriptLine(CCommunication& port, std::string_view line, int limit);
+    bool openAuxPort(CCommunication& port, int use, int portNo, int baud, int parity, int bytes, int stop);
+    void autoLineChange();
+    void closePort(CCommunication& port);
+    void noteIncompleteRecord();
+    void fixDate(int& year, int& month, int& day) const;
+
+    SurveyFrameRefs m_frame;
+    SurveyHost& m_host;
+    devices::ScriptSleep m_sleep = devices::sleepMilliseconds;
+    int m_bHaveReceiverDate = 0;
+    int m_bNetSendFailed = 0;
+    int m_bIncompleteNoted = 0;
+    char m_buf[512] = {};
+};
+
+} // namespace acquisition

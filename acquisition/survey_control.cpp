@@ -1,0 +1,387 @@
+// Survey control (connect, start, pause, stop, the no-data watchdog) and the receiver ports with
+// their set-up commands.
+#include "acquisition/survey_acquisition.h"
+
+#include <cstdio>
+
+#include "acquisition/string_table.h"
+#include "platform/message_ids.h"
+#include "shell/app_globals.h"
+
+#include <mutex>
+
+namespace acquisition {
+
+namespace {
+
+using namespace kestrova::strings;
+
+// The rate command of the first built-in receiver model, by the output-rate setting.
+std::string_view rateCommand(int frequency)
+{
+    if (frequency <= 3)
+        return "HEX:02 00 64 11 00 00 00 03 00 01 00 07 08 06 00 03 00 00 00 00 00 91 03 ";
+    if (frequency <= 7)
+        return "HEX:02 00 64 11 00 00 00 03 00 01 00 07 08 06 00 02 00 00 00 00 00 90 03 ";
+    if (frequency <= 15)
+        return "HEX:02 00 64 11 00 00 00 03 00 01 00 07 08 06 00 01 00 00 00 00 00 8F 03 ";
+    if (frequency <= 20)
+        return "HEX:02 00 64 11 00 00 00 03 00 01 00 07 08 06 00 0D 00 00 00 00 00 9B 03 ";
+    return "HEX:00 00 00 03 00 01 00 07 08 06 00 0D 00 00 00 00 00 ";
+}
+
+constexpr bool isBinaryFormat(int format)
+{
+    return format == 5 || format == 6 || format == 7 || format == 9;
+}
+
+} // namespace
+
+bool CSurveyAcquisition::sendScriptLine(CCommunication& port, std::string_view line, int limit)
+{
+    unsigned char bytes[devices::kScriptBufferSize];
+    int count = 0;
+    PrepareScriptLine(line, bytes, sizeof bytes, count, m_sleep);
+    if (limit > 0 && count > limit)
+        count = limit;
+    return count <= 0 || port.WriteBuffer(bytes, count);
+}
+
+int CSurveyAcquisition::OpenGps1Port(int mode)
+{
+    const auto& s = settings();
+    const GPSDevice* model = m_DeviceTables.GpsDeviceAt(s.nGPS1Type);
+    if (!model || s.nGPS1Type < 0) {
+        m_host.Prompt(text::kGps1ModelInvalid, 2);
+        return 0;
+    }
+    CCommunication& port = m_frame.gps1;
+    if (port.IsThreadAlive())
+        return 1;
+    port.SetLineMode(!isBinaryFormat(s.nGPS1Format));
+    m_bNewRecordFile = 1;
+    port.SetOwner(hwnd(), platform::msg::WM_PORT_GPS1);
+    port.SetPortSettings(s.nGps1Port, s.nGps1Bandrate, s.nGps1Parity, s.nGps1Bytesize, s.nGps1Stopbit,
+                         s.nGps1DTR != 0, s.nGps1RTS != 0);
+    if (!port.OpenPort()) {
+        if (!port.LastOpenError().empty())
+            m_host.Prompt(port.LastOpenError(), 2);
+        m_host.MessageBox(k61511, text::kCaption);
+        return 0;
+    }
+    for (const std::string& line : model->arrCommand)
+        sendScriptLine(port, line, devices::kMaxScriptWrite);
+    if (s.nGPS1Type == 0) {
+        m_sleep(200);
+        sendScriptLine(port, rateCommand(s.nGPS1Frequency), 0);
+    }
+    m_frame.nFixDialogMode = mode;
+    return 1;
+}
+
+void CSurveyAcquisition::SendDiffFormatCommand(int type, int format, unsigned char* buffer, int* length)
+{
+    ::SendDiffFormatCommand(type, format, buffer, 500, *length);
+}
+
+void CSurveyAcquisition::OnBeaconAutoMode()
+{
+    if (!m_frame.bSurveying)
+        return;
+    m_bBeaconAutoMode = !m_bBeaconAutoMode;
+    if (m_bBeaconAutoMode) {
+        m_frame.gps1.SendCommand("BRAXE,AUTO,ON\r\n");
+    } else {
+        m_frame.gps1.SendCommand("BRAXE,OEM\r\n");
+        m_frame.gps1.SendCommand("BRAXE,AUTO,OFF");
+    }
+}
+
+void CSurveyAcquisition::OnNetConnect()
+{
+    const auto& s = settings();
+    if (m_SocketClient.IsConnected()) {
+        m_host.Prompt(text::kNetAlreadyConnected, 1);
+        return;
+    }
+    if (m_SocketClient.ConnectServer(s.strIP, s.lport)) {
+        std::snprintf(m_buf, sizeof m_buf, "BRAXE,ROVE,%s,PC,\r\n", s.strRoverID.c_str());
+        m_SocketClient.SendText(m_buf);
+        m_bNetSendFailed = 0;
+        m_host.Prompt(text::kNetConnected, 1);
+    }
+}
+
+void CSurveyAcquisition::OnNetDisconnect()
+{
+    if (m_SocketClient.IsConnected()) {
+        m_SocketClient.Disconnect();
+        m_host.Prompt(text::kNetDisconnected, 1);
+    } else {
+        m_host.Prompt(text::kNetAlreadyDisconnected, 1);
+    }
+}
+
+bool CSurveyAcquisition::openAuxPort(CCommunication& port, int use, int portNo, int baud, int parity, int bytes,
+                                     int stop)
+{
+    if (!use)
+        return false;
+    port.SetPortSettings(portNo, baud, parity, bytes, stop, true, false);
+    if (port.IsThreadAlive())
+        return true;
+    port.SetOwner({}, platform::msg::kNoDelivery);
+    if (port.OpenPort()) {
+        m_host.Prompt(k61502, 1);
+        return true;
+    }
+    m_host.MessageBox(k61503, text::kCaption);
+    return false;
+}
+
+void CSurveyAcquisition::autoLineChange()
+{
+    auto& s = settings();
+    if (!s.bAutoChangeChannel)
+        return;
+    if (s.bAutoStart) {
+        s.bAutoChangeChannel = 0;
+        m_bAutoLineChange = 0;
+    }
+    m_host.SendViewCommand(46);
+}
+
+void CSurveyAcquisition::OnConnect()
+{
+    const auto& s = settings();
+    m_bConnectOnly = 1;
+    autoLineChange();
+    if (!OpenGps1Port(0))
+        return;
+    m_frame.bConnected = 1;
+    m_host.Prompt(k61501, 1);
+    openAuxPort(m_frame.forward, s.nOtherUse, s.nOtherPort, s.nOtherBandrate, s.nOtherParity, s.nOtherBytesize,
+                s.nOtherStopbit);
+    openAuxPort(m_frame.userString, s.nUseDefStrUse, s.nUseDefStrPort, s.nUseDefStrBandrate, s.nUseDefStrParity,
+                s.nUseDefStrBytesize, s.nUseDefStrStopbit);
+    // GPS2, the compass, the inclinometer and the pressure sensor are opened by their intakes.
+    if (m_nAnnouncedSounderType >= 0)
+        settings().nSounderType = m_nAnnouncedSounderType;
+    m_watchdog.start();
+    m_nGps1NoDataSec = m_nGps2NoDataSec = m_nSounderNoDataSec = 0;
+    m_host.SurveyStateChanged();
+}
+
+void CSurveyAcquisition::chooseRecordFile()
+{
+    auto& s = settings();
+    auto& c = s.SaveConfig;
+    const auto& folder = m_frame.data.m_szDataFolder;
+    const int type = s.nSounderType;
+    bool appending = false;
+    for (int guard = 0; guard < 100000; ++guard) {
+        if (NamesHighFrequencyFile(type)) {
+            if (c.nGPS1GetPtNameMode != 1)
+                ++c.nGPS1PtNo;
+            m_strRecordFile = project::HighFrequencyRecordFile(folder, c.strSaveFileName, c.nGPS1PtNo);
+        } else if (type == 2) {
+            ++c.nGPS1PtNo;
+            for (int channel = 1; channel <= 8; ++channel) {
+                m_strRecordFile = project::ChannelRecordFile(folder, c.strSaveFileName, c.nGPS1PtNo, channel);
+                std::error_code ec;
+                if (std::filesystem::exists(m_strRecordFile, ec))
+                    break;
+                m_frame.data.m_arrRecordFiles.push_back(m_strRecordFile);
+            }
+        } else {
+            ++c.nGPS1PtNo;
+            m_strRecordFile = project::Gps1RecordFile(folder, c.strSaveFileName, c.nGPS1PtNo);
+        }
+        std::error_code ec;
+        if (!std::filesystem::exists(m_strRecordFile, ec))
+            break;
+        if (c.nGPS1GetPtNameMode == 1) {
+            appending = true;
+            break;
+        }
+        ++c.nGPS1PtNo;
+    }
+    if (!appending) {
+        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
+        if (type != 2)
+            m_frame.data.m_arrRecordFiles.push_back(m_strRecordFile);
+        m_frame.files.WriteRecordList(m_frame.adjustFolder / "TrackSelectFile");
+        if (s.nGPS2Use && c.GPS2Collect)
+            m_strRecordFile2 = project::Gps2RecordFile(folder, c.strSaveFileName, c.nGPS1PtNo);
+    }
+    if (c.nGPS1GetPtNameMode == 1) {
+        if (!c.bUnlimitSave) {
+            if (m_nGPS1PotNum < c.nSavePtCount) {
+                ++m_nGPS1PotNum;
+            } else {
+                ++c.nGPS1PtNo;
+                m_nGPS1PotNum = 0;
+            }
+        }
+    } else {
+        m_nGPS1PotNum = 0;
+    }
+    if (c.nGPS2GetPtNameMode == 1) {
+        if (c.bUnlimitSave) {
+            ++m_nGPS2PotNum;
+        } else if (m_nGPS2PotNum < c.nSavePtCount) {
+            ++m_nGPS2PotNum;
+        } else {
+            ++c.nGPS2PtNo;
+            m_nGPS2PotNum = 0;
+        }
+    } else {
+        m_nGPS2PotNum = 0;
+    }
+}
+
+void CSurveyAcquisition::OnStartSurvey()
+{
+    const auto& s = settings();
+    m_bConnectOnly = 0;
+    autoLineChange();
+    if (m_frame.bPaused) {
+        m_frame.bPaused = 0;
+        m_frame.bSurveying = 1;
+    } else {
+        if (!m_frame.gps1.IsThreadAlive()) {
+            if (!OpenGps1Port(0))
+                return;
+            m_frame.bSurveying = 1;
+            m_host.Prompt(k61501, 1);
+        }
+        openAuxPort(m_frame.forward, s.nOtherUse, s.nOtherPort, s.nOtherBandrate, s.nOtherParity, s.nOtherBytesize,
+                    s.nOtherStopbit);
+        openAuxPort(m_frame.userString, s.nUseDefStrUse, s.nUseDefStrPort, s.nUseDefStrBandrate,
+                    s.nUseDefStrParity, s.nUseDefStrBytesize, s.nUseDefStrStopbit);
+        if (m_nAnnouncedSounderType >= 0)
+            settings().nSounderType = m_nAnnouncedSounderType;
+        chooseRecordFile();
+        m_watchdog.start();
+        m_nGps1NoDataSec = m_nGps2NoDataSec = m_nSounderNoDataSec = 0;
+        m_frame.bSurveying = 1;
+        m_frame.bRecordStopped = 0;
+        m_bIncompleteNoted = 0;
+    }
+    if (s.nPosSmooth) {
+        m_bPositionPrimed = 0;
+        m_arrPositionWindow.clear();
+    }
+    if (s.nHeadingSmooth) {
+        m_bHeadingPrimed = 0;
+        m_arrHeadingWindow.clear();
+    }
+    m_host.SurveyStateChanged();
+}
+
+void CSurveyAcquisition::OnPauseSurvey()
+{
+    m_frame.bSurveying = 0;
+    m_frame.bPaused = 1;
+    m_host.Prompt(k61639, 1);
+    m_host.SurveyStateChanged();
+}
+
+void CSurveyAcquisition::closePort(CCommunication& port)
+{
+    if (port.IsThreadAlive())
+        port.ClosePort();
+}
+
+void CSurveyAcquisition::OnStopSurvey()
+{
+    const auto& s = settings();
+    {
+        std::lock_guard lock(g_DepthDataMutex);
+        m_frame.arrFixDepths.clear();
+        m_frame.arrHfDepths.clear();
+        m_frame.arrLfDepths.clear();
+    }
+    if (!m_frame.data.m_szProjectFolder.empty())
+        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
+    m_frame.files.WriteOrgRecords({}, project::OrgFileStruct{}, true, true);
+    m_frame.files.WriteOrgRecords({}, project::OrgFileStruct{}, false, true);
+    m_frame.gps1.ClosePort();
+    if (!m_frame.gps1.IsThreadAlive()) {
+        m_frame.bSurveying = m_frame.bPaused = m_frame.bConnected = 0;
+        m_host.Prompt(k61507, 1);
+    }
+    if (s.nOtherUse)
+        closePort(m_frame.forward);
+    if (s.nUseDefStrUse)
+        closePort(m_frame.userString);
+    if (s.nGPS2Use) {
+        m_frame.gps2.ClosePort();
+        if (!m_frame.gps2.IsThreadAlive())
+            m_host.Prompt(k61508, 1);
+    }
+    if (s.nFixboxUse)
+        closePort(m_frame.markOut);
+    m_watchdog.stop();
+    m_bReportBaseInfo = 1;
+    m_host.SurveyStateChanged();
+}
+
+void CSurveyAcquisition::OnStopRecord()
+{
+    m_frame.bSurveying = 0;
+    m_frame.bRecordStopped = 1;
+    m_host.SurveyStateChanged();
+}
+
+void CSurveyAcquisition::OnTimer(int id)
+{
+    const auto& s = settings();
+    if (id == TIMER_BEACON_POLL) {
+        m_frame.gps1.SendCommand("$PCSI,1\r\n");
+        return;
+    }
+    if (id != TIMER_DATA_WATCHDOG)
+        return;
+    if (m_nGps1NoDataSec < 15) {
+        ++m_nGps1NoDataSec;
+    } else if (m_nGps1NoDataSec == 15) {
+        m_nGps1NoDataSec = 16;
+        m_host.Prompt(k61380, 2);
+        m_host.Prompt(k61381, 2);
+        m_CurrentFix.bReceiving = 0;
+    }
+    if (!m_bBaseReported && s.nGPS1Type == 2)
+        m_frame.gps1.SendCommand("log,com1,refstationa,once\r\n");
+    if (s.nGPS2Use) {
+        if (m_nGps2NoDataSec < 15) {
+            ++m_nGps2NoDataSec;
+        } else if (m_nGps2NoDataSec == 15) {
+            m_nGps2NoDataSec = 16;
+            m_host.Prompt(k61382, 2);
+            m_host.Prompt(k61383, 2);
+        }
+    }
+    if (s.nSounderUse) {
+        if (++m_nSounderNoDataSec == 15) {
+            m_host.Prompt(text::kNoSounderData, 2);
+            m_frame.bSounderDataSeen = 0;
+        }
+    }
+}
+
+bool CSurveyAcquisition::IsCommandEnabled(int id) const
+{
+    const int surveying = m_frame.bSurveying, paused = m_frame.bPaused, connected = m_frame.bConnected;
+    switch (id) {
+    case ID_START_SURVEY: return !surveying;
+    case ID_PAUSE_SURVEY: return surveying && !paused;
+    case ID_STOP_SURVEY: return surveying || paused || connected;
+    case ID_CONNECT: return !surveying && !paused && !connected;
+    case ID_STOP_RECORD: return surveying && !m_frame.bRecordStopped;
+    case ID_BEACON_AUTO: return settings().nGPS1Type == 4;
+    default: return true;
+    }
+}
+
+} // namespace acquisition

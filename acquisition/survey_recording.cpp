@@ -1,0 +1,384 @@
+// Recording: the record of every accepted GPS1 fix, the decision which fixes are survey points,
+// their names and fix marks, the record files by sounder type, and new record files.
+#include "acquisition/survey_acquisition.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include "acquisition/string_table.h"
+#include "platform/system_clock.h"
+#include "project/ifstream_in08.h"
+#include "project/number_text.h"
+#include "project/point_name.h"
+#include "shell/app_globals.h"
+
+namespace acquisition {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+void put(std::string& column, char (&buf)[512], const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    column.assign(buf);
+}
+
+// Depths "%.3f" joined with "*", then "#" and the depth mode.
+void joinDepths(std::string& column, const std::vector<double>& depths, int mode)
+{
+    column.clear();
+    char item[64];
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        std::snprintf(item, sizeof item, i ? "*%.3f" : "%.3f", depths[i]);
+        column.append(item);
+    }
+    std::snprintf(item, sizeof item, "#%d", mode);
+    column.append(item);
+}
+
+bool isDualFrequency(int type)
+{
+    return type == 1 || type == 7 || type == 10 || type == 14 || type == 16 || type == 17;
+}
+
+} // namespace
+
+bool NamesHighFrequencyFile(int type)
+{
+    return type == 0 || type == 1 || type == 10 || type == 16 || type == 17;
+}
+
+void CSurveyAcquisition::fixDate(int& year, int& month, int& day) const
+{
+    if (m_CurrentFix.nYear > 4) {
+        year = m_CurrentFix.nYear, month = m_CurrentFix.nMonth, day = m_CurrentFix.nDay;
+        return;
+    }
+    const std::time_t now = platform::currentTime();
+    std::tm local{};
+    localtime_r(&now, &local);
+    year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday;
+}
+
+int CSurveyAcquisition::BuildGps1Record()
+{
+    using namespace text;
+    project::OrgFileStruct& r = m_Gps1Record;
+    const OutGpsData& f = m_CurrentFix;
+    const auto& s = settings();
+    const auto& c = s.SaveConfig;
+    auto fromLive = [&](std::string& column, std::string_view title) {
+        if (const std::string* v = live(title))
+            column.assign(*v);
+    };
+
+    // Date and heights come from the fix being recorded, not from the live rows, which are
+    // refreshed only after recording.
+    int year, month, day;
+    fixDate(year, month, day);
+    put(r.strDate, m_buf, "%d-%02d-%02d", year, month, day);
+    put(r.strTime, m_buf, "%02d:%02d:%05.2f", f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
+    put(r.strLat, m_buf, "%.10f", CConvert::ConvertAngle(f.dLatitude * kPi / 180, false, 10));
+    put(r.strLon, m_buf, "%.10f", CConvert::ConvertAngle(f.dLongitude * kPi / 180, false, 10));
+    const bool heights = s.nGPS1Format != 1 && s.nGPS1Format != 2;
+    if (heights) {
+        put(r.strEllipsoidH, m_buf, "%.3f", f.dEllHeight);
+        put(r.strH, m_buf, "%.3f", f.dH);
+    } else {
+        r.strEllipsoidH.clear();
+        r.strH.clear();
+    }
+    put(r.strAntennaH, m_buf, "%.3f", s.GPS1Anth);
+    put(r.strX, m_buf, "%.3f", f.dX);
+    put(r.strY, m_buf, "%.3f", f.dY);
+    fromLive(r.strSolution, kSolution);
+    fromLive(r.strHRMS, kHrms);
+    fromLive(r.strVRMS, kVrms);
+    if (f.dPDOP < 1e-5)
+        put(r.strPDOP, m_buf, "%.2f", f.dHDOP);
+    else
+        fromLive(r.strPDOP, kPdop);
+    fromLive(r.strHDOP, kHdop);
+    fromLive(r.strVDOP, kVdop);
+    fromLive(r.strSatellites, kVisible);
+    put(r.strCondition, m_buf, "%d", c.GPS1Condition);
+    r.strMode.assign(c.GPS1Mode == 0 ? "TIME" : c.GPS1Mode == 1 ? "DISTANCE" : c.GPS1Mode == 2 ? "SPACE" : "");
+    if (c.GPS1Mode == 0)
+        put(r.strInterval, m_buf, "%d", c.GPS1Time);
+    else if (c.GPS1Mode == 1)
+        put(r.strInterval, m_buf, "%.2f", c.GPS1Dis);
+    else
+        r.strInterval.clear();
+    joinDepths(r.strDepthList, m_frame.arrFixDepths, c.DeepMode);
+    put(r.strDepth, m_buf, "%.3f", m_frame.dCurrentDepth);
+    fromLive(r.strDepth, "水 深2");
+    fromLive(r.strDepth3, "水 深3");
+    fromLive(r.strDepth4, "水 深4");
+    r.strReserved.clear();
+    put(r.strAntOffsetX, m_buf, "%.3f", s.GPS1Offsetx);
+    put(r.strAntOffsetY, m_buf, "%.3f", s.GPS1Offsety);
+    put(r.strAntOffsetH, m_buf, "%.3f", s.GPS1Offseth);
+    put(r.strPtOffsetX, m_buf, "%.3f", s.GPS1SurveyOffsetx);
+    put(r.strPtOffsetY, m_buf, "%.3f", s.GPS1SurveyOffsety);
+    put(r.strPtOffsetH, m_buf, "%.3f", s.GPS1SurveyOffseth);
+    put(r.strHeading, m_buf, "%.2f", f.dHeading);
+    put(r.strSpeed, m_buf, "%.2f", f.dSpeed);
+    put(r.strResidual, m_buf, "%.3f", double(f.fResidual));
+    return CheckRecordFields(r);
+}
+
+void CSurveyAcquisition::noteIncompleteRecord()
+{
+    const int format = settings().nGPS1Format;
+    if (m_bIncompleteNoted || (format != 1 && format != 2))
+        return;
+    m_bIncompleteNoted = 1;
+    m_host.Prompt(text::kNoHeightsNoRecords, 2);
+}
+
+void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
+{
+    if (!CheckGps1Quality())
+        return;
+    if (!BuildGps1Record()) {
+        noteIncompleteRecord();
+        return;
+    }
+    const auto& s = settings();
+    const auto& c = s.SaveConfig;
+    OutGpsData& f = m_CurrentFix;
+    project::OrgFileStruct& r = m_Gps1Record;
+    const bool betweenLines = m_bAutoLineChange == 1 && m_bOnSurveyLine == 0;
+
+    int decision;
+    if (c.GPS1Mode == 2) {
+        decision = m_frame.bManualRecord;
+        m_frame.bManualRecord = 0;
+    } else if (m_frame.bManualRecord) {
+        decision = 1;
+        m_frame.bManualRecord = 0;
+    } else {
+        decision = IsGps1RecordDue();
+    }
+    if (m_bNewRecordFile) {
+        m_bNewRecordFile = 0;
+        decision = 1;
+    }
+    *recorded = decision;
+
+    if (decision) {
+        r.strMark.assign("1");
+        if (!betweenLines) {
+            project::PointNameDepth depth{m_frame.dCurrentDepth, m_frame.bSounderDataSeen != 0};
+            f.strPointName = project::MakePointName(s, depth, c.nGPS1GetPtNameMode, m_nGPS1PotNum);
+        }
+        // The fix mark for the echo sounder.
+        const int hh = f.tmTime.hour, mm = f.tmTime.minute, ss = static_cast<int>(f.tmTime.seconds);
+        const char* name = f.strPointName.c_str();
+        switch (s.nSounderType) {
+        case 0:
+            std::snprintf(m_buf, sizeof m_buf, "$ESMARK,%s,%d-%02d-%02d  %02d:%02d:%02d,%.3f,%.3f,%.3f\r\n", name,
+                          f.nYear, f.nMonth, f.nDay, hh, mm, ss, f.dX, f.dY, f.dH);
+            break;
+        case 1: {
+            int n = std::snprintf(m_buf, sizeof m_buf, "$ESMARK,%s,%d-%02d-%02d  %02d:%02d:%02d,%.3f,%.3f", name,
+                                  f.nYear, f.nMonth, f.nDay, hh, mm, ss, f.dX, f.dY);
+            n = std::min(n, int(sizeof m_buf) - 8);
+            unsigned char sum = 0;
+            for (int i = 0; i < n; ++i)
+                sum ^= static_cast<unsigned char>(m_buf[i]);
+            std::snprintf(m_buf + n, sizeof m_buf - n, "*%.2X\r\n", sum);
+            break;
+        }
+        case 16:
+            std::snprintf(m_buf, sizeof m_buf, "$PKEL03,%s,%d-%02d-%02d  %02d:%02d:%02d,LF,%.2f,HF,%.2f,%.3f,%.3f,%.2f\r\n",
+                          name, f.nYear, f.nMonth, f.nDay, hh, mm, ss, double(m_frame.fLfDepth),
+                          double(m_frame.fHfDepth), f.dX, f.dY, 0.0);
+            break;
+        case 14:
+            std::snprintf(m_buf, sizeof m_buf, " Time: %d:%d:%05.2f %.3f %.3f %4s H:%.2fm L:%.2fm", hh, mm,
+                          f.tmTime.seconds, f.dX, f.dY, name, double(m_frame.fHfDepth), double(m_frame.fLfDepth));
+            break;
+        case 10:
+        case 17: {
+            char textBuf[256];
+            std::snprintf(textBuf, sizeof textBuf, " Time: %d:%d:%05.2f TX %4s H:%.2fm L:%.2fm", hh, mm,
+                          f.tmTime.seconds, name, double(m_frame.fHfDepth), double(m_frame.fLfDepth));
+            int n = std::snprintf(m_buf, sizeof m_buf, "HEX:06 01 ");
+            for (const char* p = textBuf; *p && n < int(sizeof m_buf) - 8; ++p)
+                n += std::snprintf(m_buf + n, sizeof m_buf - n, "%02x ", static_cast<unsigned char>(*p));
+            std::snprintf(m_buf + n, sizeof m_buf - n, " 04");
+            break;
+        }
+        default:
+            std::snprintf(m_buf, sizeof m_buf, "%02d:%02d:%02d   %8s   %.3f", hh, mm, ss, name, m_frame.dCurrentDepth);
+            break;
+        }
+        if (!betweenLines)
+            m_host.SendMarkToSounderApp(m_buf);
+        if (s.nFixboxUse)
+            m_frame.markOut.SendCommand(s.szfixcommand);
+        m_LastGps1Point.strName = f.strPointName;
+        m_LastGps1Point.x = f.dX, m_LastGps1Point.y = f.dY, m_LastGps1Point.h = f.dH;
+        m_LastGps1Point.time = f.tmTime;
+        m_LastGps1Point.time.flag = 0;
+        m_LastGps1Point.nYear = f.nYear, m_LastGps1Point.nMonth = f.nMonth, m_LastGps1Point.nDay = f.nDay;
+        m_LastGps1Point.bValid = 1;
+        if (s.nUseDefStrUse && m_frame.userString.IsThreadAlive())
+            m_frame.userString.WriteString(FormatUserOutput(r));
+    } else {
+        r.strMark.assign("0");
+    }
+    r.strPtName.assign(f.strPointName);
+    put(r.strAntennaH, m_buf, "%.3f", s.GPS1Anth);
+    writeRecordFiles(decision != 0, betweenLines);
+}
+
+std::filesystem::path CSurveyAcquisition::recordBaseName() const
+{
+    std::string base = m_strRecordFile.string();
+    const std::size_t dot = base.rfind('.');
+    if (dot != std::string::npos)
+        base.resize(dot);
+    const int t = settings().nSounderType;
+    if ((t == 0 || t == 1 || t == 7 || t == 10 || t == 16 || t == 17) && base.size() >= 2)
+        base.resize(base.size() - 2);
+    return base;
+}
+
+void CSurveyAcquisition::writeRecordFiles(bool surveyPoint, bool betweenLines)
+{
+    const auto& s = settings();
+    project::OrgFileStruct& r = m_Gps1Record;
+    const int type = s.nSounderType;
+    if (s.nSounderUse && type == 2) {
+        // Channel records come with the multi-channel depth intake.
+        return;
+    }
+    if (type == 0) {
+        {
+            std::lock_guard lock(g_DepthDataMutex);
+            joinDepths(r.strDepthList, m_frame.arrHfDepths, s.SaveConfig.DeepMode);
+            m_frame.arrHfDepths.clear();
+            put(r.strDepth, m_buf, "%.3f", m_frame.dCurrentDepth);
+        }
+        const auto file = s.bConverting ? m_strRecordFile : project::HighFrequencyFileOf(recordBaseName());
+        m_frame.files.WriteOrgRecords(file, r, true, false);
+        return;
+    }
+    if (isDualFrequency(type)) {
+        const auto base = recordBaseName();
+        joinDepths(r.strDepthList, m_frame.arrHfDepths, s.SaveConfig.DeepMode);
+        m_frame.arrHfDepths.clear();
+        m_frame.files.WriteOrgRecords(project::HighFrequencyFileOf(base), r, true, false);
+        joinDepths(r.strDepthList, m_frame.arrLfDepths, s.SaveConfig.DeepMode);
+        m_frame.arrLfDepths.clear();
+        m_frame.files.WriteOrgRecords(project::LowFrequencyFileOf(base), r, false, false);
+        return;
+    }
+    if (!betweenLines)
+        m_frame.files.WriteOrgRecords(m_strRecordFile, r, true, false);
+}
+
+void CSurveyAcquisition::StartNewRecordFile()
+{
+    auto& s = settings();
+    auto& c = s.SaveConfig;
+    const auto& folder = m_frame.data.m_szDataFolder;
+    const int type = s.nSounderType;
+    for (int guard = 0; guard < 100000; ++guard) {
+        if (NamesHighFrequencyFile(type))
+            m_strRecordFile = project::HighFrequencyRecordFile(folder, c.strSaveFileName, c.nGPS1PtNo);
+        else if (type == 2)
+            m_strRecordFile = project::ChannelRecordFile(folder, c.strSaveFileName, c.nGPS1PtNo, 1);
+        else
+            m_strRecordFile = project::Gps1RecordFile(folder, c.strSaveFileName, c.nGPS1PtNo);
+        std::error_code ec;
+        if (!std::filesystem::exists(m_strRecordFile, ec))
+            break;
+        ++c.nGPS1PtNo;
+    }
+    m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
+    if (type != 2)
+        m_frame.data.m_arrRecordFiles.push_back(m_strRecordFile);
+    m_frame.files.WriteRecordList(m_frame.adjustFolder / "TrackSelectFile");
+    if (s.nGPS2Use && c.GPS2Collect)
+        m_strRecordFile2 = project::Gps2RecordFile(folder, c.strSaveFileName, c.nGPS1PtNo);
+    m_frame.files.WriteOrgRecords({}, project::OrgFileStruct{}, true, true);
+    m_frame.files.WriteOrgRecords({}, project::OrgFileStruct{}, false, true);
+    m_nGPS1PotNum = m_nGPS2PotNum = 0;
+    m_bNewRecordFile = 1;
+}
+
+std::string CSurveyAcquisition::FormatUserOutput(project::OrgFileStruct record) const
+{
+    const std::size_t hash = record.strDepthList.find('#');
+    const std::string depths = hash == std::string::npos ? std::string() : record.strDepthList.substr(0, hash);
+    const std::string* items[9] = {&record.strPtName, &record.strTime, &record.strX,
+                                   &record.strY,      &record.strLat,  &record.strLon,
+                                   &depths,           &record.strH,    &record.strEllipsoidH};
+    std::string out;
+    std::string_view format = settings().szUseDefStrFormat;
+    while (true) {
+        const std::size_t colon = format.find(':');
+        const std::string_view token = format.substr(0, colon);
+        if (token.empty())
+            break;
+        const int index = project::ParseInt(token);
+        if (index >= 0 && index < 9)
+            out += *items[index];
+        out += settings().szUseDefStrInter;
+        if (colon == std::string_view::npos)
+            break;
+        format.remove_prefix(colon + 1);
+    }
+    out += "\r\n";
+    return out;
+}
+
+bool CSurveyAcquisition::ReadOrgFileTime(const std::filesystem::path& path, CalendarDate* date, GpsTimeOfDay* time)
+{
+    project::ifstream_in08 in;
+    if (!in.open(path))
+        return false;
+    char line[501];
+    line[0] = '\0';
+    while (!in.eof()) {
+        in.getline(line, sizeof line);
+        if (line[0])
+            break;
+    }
+    in.close();
+    if (!line[0])
+        return false;
+    const std::string_view text(line);
+    auto field = [&](int n) {
+        std::size_t start = 0;
+        for (int i = 0; i < n; ++i) {
+            start = text.find(',', start);
+            if (start == std::string_view::npos)
+                return std::string_view();
+            ++start;
+        }
+        return text.substr(start, text.find(',', start) - start);
+    };
+    auto part = [](std::string_view f, std::size_t from, std::size_t count) {
+        return from < f.size() ? f.substr(from, count) : std::string_view();
+    };
+    const std::string_view d = field(1), t = field(2);
+    date->nYear = project::ParseInt(part(d, 0, 4));
+    date->nMonth = project::ParseInt(part(d, 5, 2));
+    date->nDay = project::ParseInt(part(d, 8, 2));
+    time->hour = project::ParseInt(part(t, 0, 2));
+    time->minute = project::ParseInt(part(t, 3, 2));
+    time->seconds = project::ParseInt(part(t, 6, 2));
+    return true;
+}
+
+} // namespace acquisition

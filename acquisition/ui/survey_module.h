@@ -1,0 +1,39 @@
+#pragma once
+// The survey wired into the main frame: the acquisition engine on the frame's members, the survey
+// commands of the menu and toolbar with their enabling, the status bar pane and message boxes.
+#include <memory>
+
+#include "acquisition/survey_acquisition.h"
+#include "shell/ui/main_frame.h"
+
+namespace acquisition::ui {
+
+class CSurveyModule : public CFrameModule, public SurveyHost {
+public:
+    explicit CSurveyModule(CMainFrame& frame);
+    ~CSurveyModule() override;
+
+    CSurveyAcquisition& Acquisition() { return *m_engine; }
+
+    // CFrameModule
+    bool OnFrameStopSurvey() override;
+    void OnFrameDestroy() override;
+
+    // SurveyHost
+    void MessageBox(std::string_view text, std::string_view caption) override;
+    void SetStatusPane(std::string_view text) override;
+    void SurveyStateChanged() override;
+    void SendViewCommand(int command) override;
+
+private:
+    CMainFrame& m_frame;
+    std::unique_ptr<CSurveyAcquisition> m_engine;
+};
+
+// The frame's members the survey works on.
+SurveyFrameRefs FrameRefs(CMainFrame& frame);
+
+// Attaches the survey to the frame (once, when the program starts); the frame owns it.
+CSurveyAcquisition& AttachSurvey(CMainFrame& frame);
+
+} // namespace acquisition::ui

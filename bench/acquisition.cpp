@@ -1,0 +1,149 @@
+// The GPS1 fix pipeline: the cost of one fix from its GGA line to the broadcast, and the time from
+// the last byte of a sentence on a pseudo-terminal to the fix listener.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
+#include "acquisition/survey_acquisition.h"
+#include "platform/message_ids.h"
+#include "platform/serial_port.h"
+
+// After the engine's headers: the terminal headers define macros (B0) that clash with its names.
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+// The frame's members the survey works on, without a frame.
+struct Members : project::ProjectFrameData {
+    project::CSurveyFileSave files{*this};
+    std::string projectFileName;
+    std::filesystem::path adjust, controlPoints, userFiles;
+    ConvertPar par;
+    std::unordered_map<std::string, std::string> live;
+    platform::ReceiverList listeners;
+    platform::HWND fixDialog{}, depthTrace{};
+    int fixDialogMode = 0;
+    CCommunication gps1, gps2, forward, userString, markOut;
+    int connected = 0, surveying = 0, paused = 0, recordStopped = 0, manual = 0;
+    double depth = 0;
+    float hf = 0, lf = 0;
+    int depthSeen = 0;
+    std::vector<double> fixDepths, hfDepths, lfDepths;
+    int year = 2019, month = 4, day = 12;
+
+    Members()
+    {
+        files.InitProjectSettingsDefaults(m_ProjectSettings);
+        InitCoordSystemDefaults(par);
+        par.dDa = 6378137.0, par.dDf = 298.257223563, par.dTCenter = 114.0, par.dTy = 500000;
+        m_ProjectSettings.nGPS1Use = 1;
+        m_ProjectSettings.nGPS1Format = 0;
+        m_ProjectSettings.nGPS1Type = 1;
+    }
+    acquisition::SurveyFrameRefs refs()
+    {
+        return {*this, files, projectFileName, adjust, controlPoints, userFiles, par, live, listeners, fixDialog,
+                fixDialogMode, depthTrace, gps1, gps2, forward, userString, markOut, connected, surveying, paused,
+                recordStopped, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths, lfDepths, year, month, day};
+    }
+};
+
+class Listener : public platform::MessageReceiver {
+public:
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM) override
+    {
+        if (msg == platform::msg::WM_VIEW_NEWFIX) {
+            received = std::chrono::steady_clock::now();
+            ++count;
+        }
+        return 1;
+    }
+    std::chrono::steady_clock::time_point received;
+    std::atomic<long> count{0};
+};
+
+class QuietHost : public acquisition::SurveyHost {
+public:
+    void Prompt(std::string_view, int) override {}
+};
+
+const char kGga[] = "$GPGGA,120000.00,3030.00000,N,11415.00000,E,4,12,0.8,10.0,M,0.0,M,1,0001*";
+
+std::string checksummed(const char* body)
+{
+    unsigned char sum = 0;
+    for (const char* p = body + 1; *p && *p != '*'; ++p)
+        sum ^= static_cast<unsigned char>(*p);
+    char tail[4];
+    std::snprintf(tail, sizeof tail, "%02X", sum);
+    return std::string(body) + tail;
+}
+
+void BM_FixFromLineToBroadcast(benchmark::State& state)
+{
+    Members m;
+    QuietHost host;
+    acquisition::CSurveyAcquisition survey(m.refs(), host);
+    Listener listener;
+    m.listeners.add(listener.hwnd());
+    const std::string line = checksummed(kGga);
+    for (auto _ : state)
+        survey.OnGps1Data(reinterpret_cast<platform::WPARAM>(line.c_str()), 80);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FixFromLineToBroadcast)->Unit(benchmark::kMicrosecond);
+
+void BM_PtyLastByteToListener(benchmark::State& state)
+{
+    int master = -1, slave = -1;
+    char name[256] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    platform::SerialPortMap::instance().setPath(77, name);
+    Members m;
+    m.m_ProjectSettings.nGps1Port = 77;
+    m.m_ProjectSettings.nGps1Bandrate = 115200;
+    m.m_ProjectSettings.nGps1Bytesize = 8;
+    QuietHost host;
+    acquisition::CSurveyAcquisition survey(m.refs(), host);
+    survey.SetScriptSleep([](int) {});
+    Listener listener;
+    m.listeners.add(listener.hwnd());
+    if (!survey.OpenGps1Port(0)) {
+        state.SkipWithError("port did not open");
+        return;
+    }
+    const std::string line = checksummed(kGga) + "\r\n";
+    for (auto _ : state) {
+        const long before = listener.count;
+        (void)::write(master, line.data(), line.size());
+        const auto sent = std::chrono::steady_clock::now();
+        while (listener.count == before)
+            QCoreApplication::processEvents();
+        state.SetIterationTime(std::chrono::duration<double>(listener.received - sent).count());
+    }
+    m.gps1.ClosePort();
+    platform::SerialPortMap::instance().clear(77);
+    ::close(master);
+    ::close(slave);
+}
+BENCHMARK(BM_PtyLastByteToListener)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

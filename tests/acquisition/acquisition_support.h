@@ -1,0 +1,165 @@
+#pragma once
+// A kestrova frame with a project in a temporary folder and the survey attached, the computer's
+// clock replaced (records may set it), and a host that keeps what the survey said.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "acquisition/survey_acquisition.h"
+#include "acquisition/ui/survey_module.h"
+#include "platform/message_ids.h"
+#include "platform/system_clock.h"
+#include "platform/text.h"
+#include "shell/frame_fixture.h"
+
+namespace acqtest {
+
+// What the survey tells the window.
+class RecordingHost : public acquisition::SurveyHost {
+public:
+    void Prompt(std::string_view text, int level) override { prompts.emplace_back(text); }
+    void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
+    void SetStatusPane(std::string_view text) override { status = text; }
+    void SendMarkToSounderApp(std::string_view mark) override { marks.emplace_back(mark); }
+    std::vector<std::string> prompts, boxes, marks;
+    std::string status;
+};
+
+// A fix listener: the broadcast fixes and their recorded flags.
+class FixListener : public platform::MessageReceiver {
+public:
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM w, platform::LPARAM l) override
+    {
+        if (msg == platform::msg::WM_VIEW_NEWFIX) {
+            fixes.push_back(*reinterpret_cast<const OutGpsData*>(w));
+            recorded.push_back(static_cast<int>(l));
+        }
+        return 1;
+    }
+    std::vector<OutGpsData> fixes;
+    std::vector<int> recorded;
+};
+
+// The computer's clock stands still at 2019-04-12 12:00:00 UTC; setting it is only noted.
+class FixedClock {
+public:
+    FixedClock()
+    {
+        m_oldNow = platform::setCurrentTimeHook([] { return std::time_t(1555070400); });
+        m_oldSet = platform::setSystemClockHook([this](std::time_t t) {
+            setTo.push_back(t);
+            return true;
+        });
+    }
+    ~FixedClock()
+    {
+        platform::setCurrentTimeHook(m_oldNow);
+        platform::setSystemClockHook(m_oldSet);
+    }
+    std::vector<std::time_t> setTo;
+
+private:
+    platform::CurrentTimeHook m_oldNow;
+    platform::SetClockHook m_oldSet;
+};
+
+// Local time is UTC in these tests, so the project's time zone alone moves the fix times.
+inline void useUtc()
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+}
+
+// A frame with a new project "survey" in its own folder.
+struct ProjectFrame {
+    FrameFolder folder;
+    std::unique_ptr<TestFrame> frame;
+    std::filesystem::path project;
+
+    ProjectFrame()
+    {
+        useUtc();
+        frame = folder.makeFrame();
+        project = folder.root() / "projects" / "survey";
+        std::filesystem::create_directories(project / "Data");
+        std::filesystem::create_directories(project / "Adjust");
+        frame->m_szProjectFolder = project;
+        frame->m_szDataFolder = project / "Data";
+        frame->m_szAdjustFolder = project / "Adjust";
+        frame->m_szControlPointFile = project / "survey.adt";
+        frame->m_szProjectFileName = "survey.tak";
+        auto& s = frame->m_ProjectSettings;
+        s.nGPS1Use = 1;
+        s.nGPS1Type = 1;
+        s.nGPS1Format = 0;
+        s.nGps1Bandrate = 115200;
+        s.nGps1Bytesize = 8;
+        s.nSounderUse = 0;
+        s.nSounderType = 3;
+        s.dGMTTime = 12;
+        s.GPS1Anth = 1.5;
+        s.SaveConfig.strSaveFileName = "T";
+        s.SaveConfig.nGPS1PtNo = 0;
+        s.SaveConfig.GPS1Condition = 0;
+        s.SaveConfig.GPS1Mode = 0;
+        s.SaveConfig.GPS1Time = 2000;
+        s.SaveConfig.bUnlimitSave = 1;
+        s.nPosSmooth = 0;
+        s.nHeadingSmooth = 0;
+        // Gauss-Krueger on WGS-84 about the receiver's meridian.
+        ConvertPar& p = frame->m_ConvertPar;
+        p.dDa = 6378137.0;
+        p.dDf = 298.257223563;
+        p.nTMode = 0;
+        p.dTCenter = 171.0;
+        p.dTK = 1.0;
+        p.dTx = 0;
+        p.dTy = 500000;
+        p.nUseSeven = p.nUseFour = p.nUseCorrection = p.nUseNihe = 0;
+    }
+};
+
+// Runs the event loop until the condition holds or the time is out.
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The records of a record file, each split at its commas (35 columns and the empty rest).
+inline std::vector<std::vector<std::string>> readRecords(const std::filesystem::path& file)
+{
+    std::string bytes;
+    platform::readFileBytes(file, bytes);
+    std::vector<std::vector<std::string>> out;
+    const std::string text = platform::gbkToUtf8(bytes);
+    for (std::string_view line : platform::splitLines(text)) {
+        if (line.empty())
+            continue;
+        std::vector<std::string> cols;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t comma = line.find(',', start);
+            if (comma == std::string_view::npos)
+                break;
+            cols.emplace_back(line.substr(start, comma - start));
+            start = comma + 1;
+        }
+        out.push_back(std::move(cols));
+    }
+    return out;
+}
+
+} // namespace acqtest

@@ -1,0 +1,275 @@
+// The fix pipeline and survey control on the frame's members, fed line by line as the GPS1 port
+// delivers them, with the watchdog's ticks given by the test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "acquisition_support.h"
+#include "devices/nmea0183.h"
+#include "acquisition/string_table.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace acqtest;
+using acquisition::CSurveyAcquisition;
+
+namespace {
+
+std::string withChecksum(const std::string& body)
+{
+    unsigned char sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X", sum);
+    return "$" + body + tail;
+}
+
+// A GGA at hh:mm:ss with the position moved north by `north` metres (about), quality q.
+std::string gga(int hh, int mm, double ss, double minutesNorth = 0, int quality = 1, const std::string& alt = "10.0")
+{
+    char body[200];
+    std::snprintf(body, sizeof body, "GPGGA,%02d%02d%05.2f,%010.5f,N,11415.00000,E,%d,10,0.9,%s,M,0.0,M,,", hh, mm, ss,
+                  3030.0 + minutesNorth, quality, alt.c_str());
+    return withChecksum(body);
+}
+
+struct Engine {
+    FixedClock clock;
+    ProjectFrame pf;
+    RecordingHost host;
+    CSurveyAcquisition survey{acquisition::ui::FrameRefs(*pf.frame), host};
+    FixListener listener;
+
+    Engine()
+    {
+        pf.frame->m_ConvertPar.dTCenter = 114.0;
+        pf.frame->AddFixListener(listener.hwnd());
+    }
+    ~Engine() { pf.frame->RemoveFixListener(listener.hwnd()); }
+    project::ProjectSettings& settings() { return pf.frame->m_ProjectSettings; }
+    void feed(const std::string& line) { survey.OnGps1Data(reinterpret_cast<platform::WPARAM>(line.c_str()), 1); }
+    // Starts recording into a new file without a port.
+    void startRecording()
+    {
+        survey.m_bNewRecordFile = 1;
+        pf.frame->m_bSurveying = 1;
+        survey.m_strRecordFile = pf.project / "Data" / "direct.org";
+    }
+};
+
+} // namespace
+
+TEST(FixPipeline, ReductionAndLatencyMoveTheSurveyPointAlongTheHeading)
+{
+    struct Case {
+        const char* what;
+        double antX, antY, ptX, ptY, ptH, heading, delay, speed;
+        double dX, dY, dH; // expected move of the survey point from the antenna
+    };
+    const Case cases[] = {
+        {"no offsets", 0, 0, 0, 0, 0, 90, 0, 0, 0, 0, 0},
+        {"2 m towards the bow, heading north", 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0},
+        {"2 m towards the bow, heading east", 0, 0, 0, 2, 0, 90, 0, 0, 0, 2, 0},
+        {"1 m to starboard, heading north", 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0},
+        {"1 m to starboard, heading east", 0, 0, 1, 0, 0, 90, 0, 0, -1, 0, 0},
+        {"antenna aft of the point, 0.5 m lower", 0, -3, 0, 0, -0.5, 180, 0, 0, -3, 0, -0.5},
+        {"latency 0.5 s at 4 m/s heading north", 0, 0, 0, 0, 0, 0, 0.5, 4, 2, 0, 0},
+        {"latency and bow offset heading east", 0, 0, 0, 1, 0, 90, 0.25, 2, 0, 1.5, 0},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        auto& s = e.settings();
+        s.GPS1Offsetx = c.antX, s.GPS1Offsety = c.antY;
+        s.GPS1SurveyOffsetx = c.ptX, s.GPS1SurveyOffsety = c.ptY, s.GPS1SurveyOffseth = c.ptH;
+        s.dSounderDelay = c.delay;
+        s.nSounderUse = c.delay != 0;
+        s.bInputCompass = 1;
+        s.dInputCompass = c.heading; // whole degrees read the same packed
+        // Speed from the RMC (knots).
+        char rmc[160];
+        std::snprintf(rmc, sizeof rmc, "GPRMC,120000.00,A,3030.00000,N,11415.00000,E,%.6f,0.0,120419,,,A", c.speed / 1.852 * 3.6);
+        e.feed(withChecksum(rmc));
+        e.feed(gga(12, 0, 0));
+        const OutGpsData& f = e.survey.m_CurrentFix;
+        EXPECT_NEAR(f.dX - f.dAntX, c.dX, 1e-6) << c.what;
+        EXPECT_NEAR(f.dY - f.dAntY, c.dY, 1e-6) << c.what;
+        EXPECT_NEAR(f.dH - f.dAntH, c.dH, 1e-9) << c.what;
+        EXPECT_NEAR(f.dHeading, c.heading, 1e-9) << c.what;
+    }
+}
+
+TEST(FixPipeline, PositionSmoothingWaitsForItsWindowAndGatesJumps)
+{
+    Engine e;
+    e.settings().nPosSmooth = 3;
+    const double step = 1.0 / 1852 * 60; // about 1 m north, in minutes of latitude... near enough
+    std::vector<double> antX;
+    auto fix = [&](int i, double metresNorth) {
+        e.feed(gga(12, 0, i, metresNorth * step / 60));
+        antX.push_back(e.survey.m_CurrentFix.dAntX);
+    };
+    fix(0, 0);
+    fix(1, 1);
+    EXPECT_TRUE(e.listener.fixes.empty()) << "the window is not primed by two fixes";
+    fix(2, 2);
+    ASSERT_EQ(e.listener.fixes.size(), 1u);
+    EXPECT_NEAR(e.listener.fixes[0].dX, (antX[1] + antX[2]) / 2, 1e-6) << "mean of the second and third";
+    fix(3, 3);
+    EXPECT_NEAR(e.listener.fixes[1].dX, (antX[2] + antX[3]) / 2, 1e-6);
+    fix(4, 9.5); // 6 m beyond the smoothed position: not taken into the window
+    EXPECT_NEAR(e.listener.fixes[2].dX, antX[3], 1e-6);
+}
+
+TEST(FixPipeline, WatchdogWarnsOncePerOutageAtTheSixteenthTick)
+{
+    Engine e;
+    e.feed(gga(12, 0, 0));
+    ASSERT_EQ(e.survey.m_CurrentFix.bReceiving, 1);
+    auto warnings = [&] {
+        int n = 0;
+        for (const auto& p : e.host.prompts)
+            n += p.rfind("未收到GPS1接收机的数据", 0) == 0;
+        return n;
+    };
+    for (int tick = 1; tick <= 15; ++tick)
+        e.survey.OnTimer(acquisition::TIMER_DATA_WATCHDOG);
+    EXPECT_EQ(warnings(), 0);
+    e.survey.OnTimer(acquisition::TIMER_DATA_WATCHDOG);
+    EXPECT_EQ(warnings(), 1) << "the 16th tick";
+    EXPECT_EQ(e.survey.m_CurrentFix.bReceiving, 0);
+    for (int tick = 0; tick < 4; ++tick)
+        e.survey.OnTimer(acquisition::TIMER_DATA_WATCHDOG);
+    EXPECT_EQ(warnings(), 1) << "20 s of silence, one pair of lines";
+    e.feed(gga(12, 0, 21));
+    for (int tick = 0; tick < 16; ++tick)
+        e.survey.OnTimer(acquisition::TIMER_DATA_WATCHDOG);
+    EXPECT_EQ(warnings(), 2) << "data came and went again";
+}
+
+TEST(FixPipeline, PauseStopAndNewFileLoseAndDoubleNothing)
+{
+    Engine e;
+    auto& s = e.settings();
+    s.SaveConfig.GPS1Time = 1000;
+    e.startRecording();
+    const auto first = e.survey.m_strRecordFile;
+    int second = 0;
+    auto next = [&] { e.feed(gga(12, 0, second, second * 1e-4)); ++second; };
+    next();
+    next();
+    e.survey.OnPauseSurvey();
+    next(); // paused: not recorded
+    e.pf.frame->m_bPaused = 0;
+    e.pf.frame->m_bSurveying = 1;
+    next();
+    e.survey.StartNewRecordFile();
+    next();
+    next();
+    e.survey.OnStopSurvey();
+    const auto a = readRecords(first);
+    const auto b = readRecords(e.survey.m_strRecordFile);
+    ASSERT_NE(first, e.survey.m_strRecordFile);
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(b.size(), 2u);
+    const char* expected[] = {"12:00:00.00", "12:00:01.00", "12:00:03.00", "12:00:04.00", "12:00:05.00"};
+    std::vector<std::string> times;
+    for (const auto& r : a)
+        times.push_back(r[2]);
+    for (const auto& r : b)
+        times.push_back(r[2]);
+    for (std::size_t i = 0; i < times.size(); ++i)
+        EXPECT_EQ(times[i], std::string(expected[i]).replace(0, 2, "00")) << i; // zone +12 hours of the project
+    EXPECT_EQ(b[0][25], "1") << "the first fix of a new file is a survey point";
+}
+
+TEST(FixPipeline, RecordCarriesTheDateAndHeightsOfItsOwnFix)
+{
+    Engine e;
+    e.settings().dGMTTime = 0;
+    e.startRecording();
+    e.feed(withChecksum("GPRMC,235959.00,A,3030.00000,N,11415.00000,E,0.0,0.0,120419,,,A"));
+    e.feed(gga(23, 59, 59, 0, 1, "10.0"));
+    e.feed(withChecksum("GPRMC,000000.00,A,3030.00000,N,11415.00000,E,0.0,0.0,130419,,,A"));
+    e.feed(gga(0, 0, 0, 0, 1, "20.0"));
+    e.survey.OnStopSurvey();
+    const auto r = readRecords(e.survey.m_strRecordFile);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1][1], "2019-04-13") << "the first record after midnight has the new date";
+    EXPECT_EQ(r[0][5], "10.000");
+    EXPECT_EQ(r[1][5], "20.000") << "the record's own height, not the previous fix's";
+    EXPECT_EQ(r[1][9], "18.500");
+}
+
+TEST(FixPipeline, FormatsWithoutHeightsSayOnceWhyNothingIsRecorded)
+{
+    Engine e;
+    e.settings().nGPS1Format = 1;
+    e.startRecording();
+    for (int i = 0; i < 3; ++i)
+        e.feed(withChecksum("GPGLL,3030.00000,N,11415.00000,E,12000" + std::to_string(i) + ".00,A,A"));
+    int notes = 0;
+    for (const auto& p : e.host.prompts)
+        notes += p == acquisition::text::kNoHeightsNoRecords;
+    EXPECT_EQ(notes, 1);
+    EXPECT_EQ(e.listener.fixes.size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(e.survey.m_strRecordFile));
+}
+
+TEST(FixPipeline, ZeroBaseIsIgnoredAndAnUnchangedBaseWritesNoFile)
+{
+    Engine e;
+    const auto adt = e.pf.frame->m_szControlPointFile;
+    GpsBasePositionData zero;
+    zero.haveData = 1;
+    e.survey.m_gps1Text.m_receiveData.basePosition = zero;
+    e.survey.TakeSentence(CGpsData::kBasePosition, "");
+    EXPECT_FALSE(std::filesystem::exists(adt)) << "a zero base is not stored";
+    GpsBasePositionData base;
+    base.latitude = 30.5, base.longitude = 114.25, base.height = 12.0, base.haveData = 1;
+    e.survey.m_gps1Text.m_receiveData.basePosition = base;
+    e.survey.TakeSentence(CGpsData::kBasePosition, "");
+    ASSERT_TRUE(std::filesystem::exists(adt));
+    const auto written = std::filesystem::last_write_time(adt);
+    std::filesystem::remove(adt);
+    e.survey.TakeSentence(CGpsData::kBasePosition, "");
+    EXPECT_FALSE(std::filesystem::exists(adt)) << "the same base again: no rewrite";
+    EXPECT_EQ(e.survey.m_bBaseReported, 1);
+    (void)written;
+    e.survey.m_gps1Text.m_receiveData.basePosition = zero;
+    e.survey.TakeSentence(CGpsData::kBasePosition, "");
+    EXPECT_EQ(e.survey.m_CurrentFix.dBaseLat, 30.5) << "a zero base leaves the known base";
+}
+
+TEST(FixPipeline, FailedGgaSendsToTheServerAreReportedOncePerOutage)
+{
+    Engine e;
+    e.settings().bNetSend = 1;
+    // A server that accepts and is then closed: sends fail from then on.
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::listen(listener, 1);
+    e.settings().strIP = "127.0.0.1";
+    e.settings().lport = ntohs(addr.sin_port);
+    e.survey.OnNetConnect();
+    ASSERT_TRUE(e.survey.m_SocketClient.IsConnected());
+    int peer = ::accept(listener, nullptr, nullptr);
+    ::close(peer);
+    ::close(listener);
+    for (int i = 0; i < 6; ++i)
+        e.feed(gga(12, 0, i));
+    int failures = 0;
+    for (const auto& p : e.host.prompts)
+        failures += p == acquisition::text::kNetSendFailed;
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(e.host.boxes.empty()) << "no message box inside the port's delivery";
+}

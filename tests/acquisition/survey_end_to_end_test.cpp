@@ -1,0 +1,217 @@
+// A survey from a real receiver log: the log goes into a pseudo-terminal at the receiver's pace
+// (faster than real time), the frame's GPS1 port reads the other side, Connect and Start come from
+// the frame's own commands, and the record file is read back afterwards.
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <cmath>
+#include <fstream>
+#include <thread>
+
+#include "acquisition_support.h"
+#include "devices/binary_streams.h"
+#include "pty_pair.h"
+
+using namespace acqtest;
+
+namespace {
+
+constexpr int kPort = 41;
+
+struct LogFix {
+    double lat, lon, h; // degrees, ellipsoidal height
+    std::string utc;    // hhmmss.ss
+};
+
+double nmeaDegrees(const std::string& v, const std::string& hemi)
+{
+    const double raw = std::stod(v);
+    const double deg = std::floor(raw / 100) + std::fmod(raw, 100) / 60;
+    return hemi == "S" || hemi == "W" ? -deg : deg;
+}
+
+std::vector<std::string> splitCsv(const std::string& s)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t c = s.find(',', start);
+        out.push_back(s.substr(start, c - start));
+        if (c == std::string::npos)
+            return out;
+        start = c + 1;
+    }
+}
+
+// The receiver log's epochs (one string per second, starting with its RMC) and its GGA fixes.
+void readLog(std::vector<std::string>& epochs, std::vector<LogFix>& fixes)
+{
+    std::ifstream in(std::string(SURVEY_SHARED_DIR) + "/data/nmea/ublox-zed-f9p-nmea.log", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.rfind("$GNRMC", 0) == 0)
+            epochs.emplace_back();
+        if (!epochs.empty())
+            epochs.back() += line + "\n";
+        if (line.rfind("$GNGGA", 0) == 0) {
+            auto f = splitCsv(line);
+            fixes.push_back({nmeaDegrees(f[2], f[3]), nmeaDegrees(f[4], f[5]), std::stod(f[9]) + std::stod(f[11]), f[1]});
+        }
+    }
+}
+
+void trigger(CMainFrame& frame, int command)
+{
+    QAction* action = frame.CommandAction(command);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled()) << command;
+    action->trigger();
+}
+
+double packed(double degrees)
+{
+    return CConvert::ConvertAngle(degrees * 3.141592653589793 / 180, false, 10);
+}
+
+} // namespace
+
+TEST(SurveyEndToEnd, ReceiverLogBecomesRecordsInTheProjectGrid)
+{
+    FixedClock clock;
+    ProjectFrame pf;
+    CMainFrame& frame = *pf.frame;
+    testsupport::PtyPair pty(kPort);
+    ASSERT_TRUE(pty.ok());
+    frame.m_ProjectSettings.nGps1Port = kPort;
+    acquisition::CSurveyAcquisition& survey = acquisition::ui::AttachSurvey(frame);
+    survey.SetScriptSleep([](int) {});
+    FixListener listener;
+    frame.AddFixListener(listener.hwnd());
+
+    std::vector<std::string> epochs;
+    std::vector<LogFix> fixes;
+    readLog(epochs, fixes);
+    ASSERT_EQ(fixes.size(), 29u);
+
+    trigger(frame, acquisition::ID_CONNECT);
+    ASSERT_TRUE(frame.m_bConnected);
+    trigger(frame, acquisition::ID_START_SURVEY);
+    ASSERT_TRUE(frame.m_bSurveying);
+    EXPECT_FALSE(frame.CommandAction(acquisition::ID_START_SURVEY)->isEnabled());
+
+    // The receiver talks at 1 Hz; here an epoch every 20 ms.
+    std::thread receiver([&] {
+        for (const std::string& epoch : epochs) {
+            pty.send(epoch);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const bool all = pumpUntil([&] { return listener.fixes.size() >= fixes.size(); });
+    receiver.join();
+    ASSERT_TRUE(all) << listener.fixes.size();
+    trigger(frame, acquisition::ID_STOP_SURVEY);
+    EXPECT_FALSE(frame.m_portGps1.IsThreadAlive());
+    EXPECT_FALSE(frame.m_bSurveying || frame.m_bConnected);
+
+    const auto file = pf.project / "Data" / "T1.org";
+    ASSERT_EQ(survey.m_strRecordFile, file);
+    const auto records = readRecords(file);
+    ASSERT_EQ(records.size(), fixes.size()) << "every accepted fix is a record";
+
+    CConvert engine;
+    int points = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto& r = records[i];
+        ASSERT_EQ(r.size(), 35u);
+        const LogFix& f = fixes[i];
+        // Every second fix is a survey point (2000 ms at 1 Hz), the first one always.
+        const bool point = i % 2 == 0;
+        EXPECT_EQ(r[25], point ? "1" : "0") << i;
+        EXPECT_EQ(listener.recorded[i], point ? 1 : 0) << i;
+        points += point;
+        EXPECT_EQ(r[0], std::to_string(points)) << "name of the point, or of the last point";
+        // UTC 00:39:56 in zone +12; the date is the receiver's.
+        EXPECT_EQ(r[1], "2019-04-12");
+        const int hh = std::stoi(f.utc.substr(0, 2)) + 12;
+        char time[32];
+        std::snprintf(time, sizeof time, "%02d:%s:%05.2f", hh, f.utc.substr(2, 2).c_str(), std::stod(f.utc.substr(4)));
+        EXPECT_EQ(r[2], time) << i;
+        char lat[32], lon[32];
+        std::snprintf(lat, sizeof lat, "%.10f", packed(f.lat));
+        std::snprintf(lon, sizeof lon, "%.10f", packed(f.lon));
+        EXPECT_EQ(r[3], lat);
+        EXPECT_EQ(r[4], lon);
+        EXPECT_NEAR(std::stod(r[5]), f.h, 0.0006);
+        EXPECT_EQ(r[6], "1.500");
+        double x, y, h;
+        ASSERT_TRUE(engine.Wgs84ToLocalPlane(f.lat, f.lon, f.h, frame.m_ConvertPar, &x, &y, &h));
+        EXPECT_NEAR(std::stod(r[7]), x, 0.0006) << i;
+        EXPECT_NEAR(std::stod(r[8]), y, 0.0006) << i;
+        EXPECT_NEAR(std::stod(r[9]), h - 1.5, 0.0006) << "antenna height taken off";
+        EXPECT_EQ(r[10], "单点解");
+        EXPECT_EQ(r[18], "TIME");
+        EXPECT_EQ(r[19], "2000");
+    }
+    EXPECT_EQ(points, 15);
+    EXPECT_EQ(frame.m_arrRecordFiles.back(), file);
+    EXPECT_TRUE(std::filesystem::exists(pf.project / "Adjust" / "TrackSelectFile"));
+    frame.RemoveFixListener(listener.hwnd());
+}
+
+TEST(SurveyEndToEnd, BinaryBestposStreamIsRecorded)
+{
+    FixedClock clock;
+    ProjectFrame pf;
+    CMainFrame& frame = *pf.frame;
+    testsupport::PtyPair pty(kPort + 1);
+    ASSERT_TRUE(pty.ok());
+    auto& s = frame.m_ProjectSettings;
+    s.nGps1Port = kPort + 1;
+    s.nGPS1Format = 6;
+    s.SaveConfig.GPS1Time = 1000;
+    frame.m_ConvertPar.dTCenter = 114.0;
+    acqtest::RecordingHost host;
+    acquisition::CSurveyAcquisition survey(acquisition::ui::FrameRefs(frame), host);
+    survey.SetScriptSleep([](int) {});
+    FixListener listener;
+    frame.AddFixListener(listener.hwnd());
+
+    survey.OnStartSurvey();
+    ASSERT_TRUE(frame.m_bSurveying);
+    ASSERT_FALSE(frame.m_portGps1.IsLineMode()) << "binary formats are read byte by byte";
+
+    constexpr int kLogs = 5;
+    std::thread receiver([&] {
+        for (int i = 0; i < kLogs; ++i) {
+            teststreams::Bestpos p;
+            p.latitude = 30.5 + i * 1e-5;
+            p.longitude = 114.25;
+            p.height = 21.5;
+            auto log = teststreams::bestposLog(p, 3600000u + 1000u * i);
+            pty.send(std::string(log.begin(), log.end()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const bool all = pumpUntil([&] { return listener.fixes.size() >= kLogs; });
+    receiver.join();
+    ASSERT_TRUE(all);
+    survey.OnStopSurvey();
+
+    const auto records = readRecords(pf.project / "Data" / "T1.org");
+    ASSERT_EQ(records.size(), std::size_t(kLogs));
+    CConvert engine;
+    for (int i = 0; i < kLogs; ++i) {
+        const auto& r = records[i];
+        EXPECT_EQ(r[25], "1") << "1000 ms at 1 Hz: every fix";
+        double x, y, h;
+        engine.Wgs84ToLocalPlane(30.5 + i * 1e-5, 114.25, 21.5, frame.m_ConvertPar, &x, &y, &h);
+        EXPECT_NEAR(std::stod(r[7]), x, 0.0006);
+        EXPECT_NEAR(std::stod(r[8]), y, 0.0006);
+        EXPECT_NEAR(std::stod(r[9]), 21.5 - 1.5, 0.0006) << "the log's height, without the undulation";
+        EXPECT_EQ(r[5], "21.500");
+    }
+    frame.RemoveFixListener(listener.hwnd());
+}

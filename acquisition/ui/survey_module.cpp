@@ -96,6 +96,12 @@ void CSurveyModule::SendViewCommand(int command)
         platform::sendMessage(m_frame.m_pChartView, platform::msg::WM_VIEW_COMMAND, command, 0);
 }
 
+void CSurveyModule::SendMarkToSounderApp(std::string_view mark)
+{
+    if (m_markSender)
+        m_markSender(mark);
+}
+
 CSurveyAcquisition& AttachSurvey(CMainFrame& frame)
 {
     auto module = std::make_unique<CSurveyModule>(frame);

@@ -1,6 +1,7 @@
 #pragma once
 // The survey wired into the main frame: the acquisition engine on the frame's members, the survey
 // commands of the menu and toolbar with their enabling, the status bar pane and message boxes.
+#include <functional>
 #include <memory>
 
 #include "acquisition/survey_acquisition.h"
@@ -24,10 +25,15 @@ public:
     void SetStatusPane(std::string_view text) override;
     void SurveyStateChanged() override;
     void SendViewCommand(int command) override;
+    void SendMarkToSounderApp(std::string_view mark) override;
+
+    // Where fix marks for the echo-sounder program go (the sounder link).
+    void SetMarkSender(std::function<void(std::string_view)> sender) { m_markSender = std::move(sender); }
 
 private:
     CMainFrame& m_frame;
     std::unique_ptr<CSurveyAcquisition> m_engine;
+    std::function<void(std::string_view)> m_markSender;
 };
 
 // The frame's members the survey works on.

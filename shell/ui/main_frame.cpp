@@ -265,22 +265,36 @@ bool CMainFrame::buildBars()
 void CMainFrame::startSounderLink()
 {
     m_link.listen();
-    connect(&m_link, &platform::link::LocalLink::frameReceived, this, [](quint32, const QByteArray&) {
-        // LINK MESSAGES: the handshake answers and the depth data are handled with the link itself.
-    });
+    // Link frames arrive on this thread; the modules take them.
+    connect(&m_link, &platform::link::LocalLink::frameReceived, this,
+            [this](quint32 code, const QByteArray& bytes, qint64 sender) {
+                for (const auto& module : m_modules)
+                    if (module->OnLinkFrame(code, bytes, sender))
+                        return;
+            });
+    StartSounderLinkThread();
+}
+
+void CMainFrame::StartSounderLinkThread()
+{
     const QString self = m_link.identity();
     shell::SounderLinkThread::Hooks hooks;
     hooks.broadcast = [self] {
         const QByteArray identity = self.toUtf8();
-        platform::link::broadcast(g_uSounderLinkMsg, std::string_view(identity.constData(), size_t(identity.size())), self);
+        platform::link::broadcast(g_uSounderLinkMsg, std::string_view(identity.constData(), size_t(identity.size())),
+                                  self, platform::survey_link::kAnnounceTimeoutMs);
     };
     hooks.prompt = [](const std::string& text, int level, platform::SendCanceller* canceller) {
         ShowPromptMessage(text, level, canceller);
     };
-    // The first project dialog of the run follows the handshake, on the user-interface thread.
+    // Window placement and the project dialog belong to this thread, not to the link thread. The
+    // first handshake of the run brings the project dialog, after the windows are placed.
     hooks.linked = [this] {
         QMetaObject::invokeMethod(this, [this] {
-            if (m_SounderLink.m_bProjectDialogPending)
+            const bool projectDialog = m_SounderLink.m_bProjectDialogPending != 0;
+            for (const auto& module : m_modules)
+                module->OnSounderLinked();
+            if (projectDialog)
                 NewOrOpenProject(1, 1);
         }, Qt::QueuedConnection);
     };

@@ -44,6 +44,10 @@ public:
     virtual bool OnFrameStopSurvey() { return false; }
     // The frame is being destroyed; its ports are still open.
     virtual void OnFrameDestroy() {}
+    // A frame of the local link (from a peer of the same user); true when the module took it.
+    virtual bool OnLinkFrame(quint32 code, const QByteArray& bytes, qint64 senderPid) { return false; }
+    // The link thread found the echo-sounder program (on the user-interface thread).
+    virtual void OnSounderLinked() {}
 };
 
 // Timer that runs once, a second after the frame is created.
@@ -115,6 +119,11 @@ public:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
     QAction* CommandAction(int id) const;
+
+    // The echo-sounder link: this program's link identity, the search thread and its (re)start.
+    QString LinkIdentity() const { return m_link.identity(); }
+    shell::SounderLinkThread& SounderLinkThread() { return m_SounderLinkThread; }
+    void StartSounderLinkThread();
 
     // Attaches a module; the frame owns it and destroys it first.
     void AttachModule(std::unique_ptr<CFrameModule> module) { m_modules.push_back(std::move(module)); }

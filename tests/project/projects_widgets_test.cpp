@@ -3,6 +3,8 @@
 // dialog's own rules; the folder selection tree.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,7 +15,6 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <filesystem>
-#include <regex>
 
 #include "dialog_test_support.h"
 #include "project/project_session.h"
@@ -128,7 +129,13 @@ TEST(ProjectWidgets, CreateThroughTheDialogsReopenAndModify)
     ProjectSettings s;
     expectSave.InitProjectSettingsDefaults(s);
     const ProjectBaseInfo& written = f.frame.m_ProjectSettings.BaseInfo;
-    EXPECT_TRUE(std::regex_match(written.timeCreate, std::regex(R"(\d{4}-\d\d-\d\d  \d\d:\d\d:\d\d)")));
+    // "yyyy-mm-dd  hh:mm:ss": digits everywhere but the separators.
+    const std::string shape = "dddd-dd-dd  dd:dd:dd";
+    ASSERT_EQ(written.timeCreate.size(), shape.size());
+    for (size_t i = 0; i < shape.size(); ++i)
+        EXPECT_TRUE(shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(written.timeCreate[i]))
+                                    : written.timeCreate[i] == shape[i])
+            << written.timeCreate;
     s.BaseInfo.strProjName = "珠江测量";
     s.BaseInfo.strOperateName = "王五";
     s.BaseInfo.strProjFileName = "珠江测量.tak";

@@ -62,6 +62,25 @@ bool CSurveyModule::OnFrameStopSurvey()
     return true;
 }
 
+void CSurveyModule::OnProjectStep(ProjectStep step, const std::filesystem::path&)
+{
+    // The device-file folder does not change with the project: the user rows are read again from
+    // it; the position state starts afresh.
+    switch (step) {
+    case ProjectStep::LoadGpsDefFile:
+        m_engine->m_DeviceTables.LoadGpsDefFile(m_frame.m_szUserFileFolder);
+        break;
+    case ProjectStep::LoadSounderDef:
+        m_engine->m_DeviceTables.LoadSounderDef(m_frame.m_szUserFileFolder);
+        break;
+    case ProjectStep::ResetPositionData:
+        m_engine->ResetPositionData();
+        break;
+    default:
+        break;
+    }
+}
+
 void CSurveyModule::OnFrameDestroy()
 {
     m_engine->m_watchdog.stop();

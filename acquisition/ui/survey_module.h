@@ -19,6 +19,7 @@ public:
     // CFrameModule
     bool OnFrameStopSurvey() override;
     void OnFrameDestroy() override;
+    void OnProjectStep(ProjectStep step, const std::filesystem::path& projectFolder) override;
 
     // SurveyHost
     void MessageBox(std::string_view text, std::string_view caption) override;

@@ -37,10 +37,11 @@ constexpr int kInfoBarId = 123;
 constexpr int kInfoTabsId = 125;
 constexpr char kCommandIdProperty[] = "commandId";
 
-// What the project flow needs of the frame besides its dialogs. The survey module keeps the device
-// tables, the stake-out and line-lock settings and the position state; until it takes the project
-// steps below, it reads its own files when it is attached.
+// What the project flow needs of the frame besides its dialogs. The modules keep the device tables,
+// the stake-out and line-lock settings and the position state: the project steps go to them.
 class FrameProjectHost : public project::ui::ProjectDialogHost {
+    using Step = CFrameModule::ProjectStep;
+
 public:
     explicit FrameProjectHost(CMainFrame& frame) : ProjectDialogHost(&frame, frame, frame), m_mainFrame(frame) {}
 
@@ -59,12 +60,18 @@ public:
     }
     bool GraphicsChanged() const override { return g_bGraphicsChanged != 0; }
     void ClearGraphicsChanged() override { g_bGraphicsChanged = 0; }
-    void LoadGpsDefFile() override {}
-    void LoadProjectSounderDef() override {}
-    void ReadPtLayoutConfig(const std::filesystem::path&) override {}
-    void ReadLineLockConfig(const std::filesystem::path&) override {}
-    void ResetPositionData() override {}
-    void ResetSurveyDisplay() override {}
+    void LoadGpsDefFile() override { m_mainFrame.NotifyProjectStep(Step::LoadGpsDefFile); }
+    void LoadProjectSounderDef() override { m_mainFrame.NotifyProjectStep(Step::LoadSounderDef); }
+    void ReadPtLayoutConfig(const std::filesystem::path& folder) override
+    {
+        m_mainFrame.NotifyProjectStep(Step::ReadPtLayoutConfig, folder);
+    }
+    void ReadLineLockConfig(const std::filesystem::path& folder) override
+    {
+        m_mainFrame.NotifyProjectStep(Step::ReadLineLockConfig, folder);
+    }
+    void ResetPositionData() override { m_mainFrame.NotifyProjectStep(Step::ResetPositionData); }
+    void ResetSurveyDisplay() override { m_mainFrame.NotifyProjectStep(Step::ResetSurveyDisplay); }
     void UpdateRefPointPlaneCoords() override {}
     void PostClose() override { QMetaObject::invokeMethod(&m_mainFrame, &QWidget::close, Qt::QueuedConnection); }
 
@@ -273,6 +280,12 @@ void CMainFrame::startSounderLink()
                         return;
             });
     StartSounderLinkThread();
+}
+
+void CMainFrame::NotifyProjectStep(CFrameModule::ProjectStep step, const std::filesystem::path& projectFolder)
+{
+    for (const auto& module : m_modules)
+        module->OnProjectStep(step, projectFolder);
 }
 
 void CMainFrame::StartSounderLinkThread()

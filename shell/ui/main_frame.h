@@ -48,6 +48,18 @@ public:
     virtual bool OnLinkFrame(quint32 code, const QByteArray& bytes, qint64 senderPid) { return false; }
     // The link thread found the echo-sounder program (on the user-interface thread).
     virtual void OnSounderLinked() {}
+
+    // A step of opening or creating a project for the state a module keeps (device tables,
+    // position state, stake-out and line-lock settings, the survey display).
+    enum class ProjectStep {
+        LoadGpsDefFile,
+        LoadSounderDef,
+        ReadPtLayoutConfig,
+        ReadLineLockConfig,
+        ResetPositionData,
+        ResetSurveyDisplay,
+    };
+    virtual void OnProjectStep(ProjectStep step, const std::filesystem::path& projectFolder) {}
 };
 
 // Timer that runs once, a second after the frame is created.
@@ -127,6 +139,8 @@ public:
 
     // Attaches a module; the frame owns it and destroys it first.
     void AttachModule(std::unique_ptr<CFrameModule> module) { m_modules.push_back(std::move(module)); }
+    // Tells every module of a project step.
+    void NotifyProjectStep(CFrameModule::ProjectStep step, const std::filesystem::path& projectFolder = {});
 
     // Windows and bars.
     CTrueColorToolBar* m_wndToolBar = nullptr;

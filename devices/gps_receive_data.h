@@ -22,6 +22,15 @@ struct GpsTimeOfDay {
     int flag = 0;
 };
 
+// Copies the time of day; the flag belongs to the consumer and starts cleared in the copy.
+inline void CopyTimeOfDay(GpsTimeOfDay& to, const GpsTimeOfDay& from)
+{
+    to.hour = from.hour;
+    to.minute = from.minute;
+    to.seconds = from.seconds;
+    to.flag = 0;
+}
+
 // First base position: three values of the base and its distance, from the base-information
 // sentences of one receiver family.
 struct GpsBaseValuesData {

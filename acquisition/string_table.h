@@ -95,6 +95,9 @@ inline constexpr std::string_view kNetAlreadyConnected = "客户端已经连接�
 inline constexpr std::string_view kNetConnected = "客户端连接成功！";
 inline constexpr std::string_view kNetDisconnected = "客户端断开成功！";
 inline constexpr std::string_view kNetAlreadyDisconnected = "客户端已经断开！";
+inline constexpr std::string_view kNetDisconnectFailed = "客户端断开失败！";
+inline constexpr std::string_view kBeaconGps1Connected = "GPS1已连接,请断开GPS1后再进行信标机设置!";
+inline constexpr std::string_view kInfoCaption = "信息提示:";
 // Said once when the receiver's data format gives records without heights, which the record
 // check refuses.
 inline constexpr std::string_view kNoHeightsNoRecords =

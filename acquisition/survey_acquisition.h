@@ -48,8 +48,10 @@ inline constexpr int ID_PAUSE_SURVEY = 32809;
 inline constexpr int ID_STOP_SURVEY = 32805;
 inline constexpr int ID_STOP_RECORD = 32909;
 inline constexpr int ID_NEW_RECORD_FILE = 32892;
+inline constexpr int ID_BASE_SETUP = 32828;
 inline constexpr int ID_DIFF_FORMAT = 32904;
 inline constexpr int ID_BEACON_AUTO = 32933;
+inline constexpr int ID_BEACON_STATION_SELECT = 32936;
 inline constexpr int ID_NET_CONNECT = 32955;
 inline constexpr int ID_NET_DISCONNECT = 32956;
 
@@ -108,6 +110,8 @@ public:
     virtual void SendMarkToSounderApp(std::string_view mark) {}
     // A chart-view command (automatic line change) to the chart view, when there is one.
     virtual void SendViewCommand(int command) {}
+    // The measured-points window while it is open, else none.
+    virtual platform::HWND PointScanWindow() { return {}; }
 };
 
 // Grid position of the last survey point of a receiver.
@@ -186,7 +190,13 @@ public:
     // ---- ports and set-up
     int OpenGps1Port(int mode);
     static void SendDiffFormatCommand(int type, int format, unsigned char* buffer, int* length);
+    // The formats chosen in the rover differential-format dialog: stored, sent to the receivers and
+    // saved with the project settings.
+    void ApplyDiffFormats(int gps1Format, int gps2Format);
     void OnBeaconAutoMode();
+    // The guard in front of the beacon receiver dialog, which opens the GPS1 port itself: false,
+    // after telling the user, while the survey holds that port.
+    bool MayShowBeaconStations();
     void OnNetConnect();
     void OnNetDisconnect();
 

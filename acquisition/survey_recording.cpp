@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "acquisition/string_table.h"
+#include "platform/message_ids.h"
 #include "platform/system_clock.h"
 #include "project/ifstream_in08.h"
 #include "project/number_text.h"
@@ -236,6 +237,10 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
         r.strMark.assign("0");
     }
     r.strPtName.assign(f.strPointName);
+    if (decision) {
+        if (const platform::HWND scan = m_host.PointScanWindow())
+            platform::sendMessage(scan, platform::msg::WM_POINT_RECORDED, reinterpret_cast<platform::WPARAM>(&r), 0);
+    }
     put(r.strAntennaH, m_buf, "%.3f", s.GPS1Anth);
     writeRecordFiles(decision != 0, betweenLines);
 }

@@ -67,6 +67,19 @@ inline constexpr std::string_view kEllHeight = "椭球高";
 inline constexpr std::string_view kHeight = "高程h";
 inline constexpr std::string_view kGridX = "坐标x";
 inline constexpr std::string_view kGridY = "坐标y";
+inline constexpr std::string_view kCurrentLine = "当前测线";
+inline constexpr std::string_view kPointName = "测量点名";
+inline constexpr std::string_view kLongitude = "经 度";
+inline constexpr std::string_view kLatitude = "纬 度";
+inline constexpr std::string_view kSpeed = "航 速";
+inline constexpr std::string_view kCourse = "航 向";
+inline constexpr std::string_view kBaseDistance = "基站距离";
+inline constexpr std::string_view kBaseDistance2 = "基站距离2";
+inline constexpr std::string_view kTargetDistance = "目标距离";
+inline constexpr std::string_view kStartDistance = "起点距离";
+inline constexpr std::string_view kEndDistance = "终点距离";
+inline constexpr std::string_view kTargetDirection = "目标方向";
+inline constexpr std::string_view kNoBase = "无基站";
 
 // Solution and differential texts.
 inline constexpr std::string_view k3d = "3D状态";

@@ -92,6 +92,8 @@ struct SurveyFrameRefs {
     int& nYear;
     int& nMonth;
     int& nDay;
+    // How speeds are shown: 1 km/h, 2 knots, otherwise m/s.
+    int& nSpeedUnit;
 };
 
 // Window services of the frame.

@@ -36,6 +36,7 @@ struct Members : project::ProjectFrameData {
     int depthSeen = 0;
     std::vector<double> fixDepths, hfDepths, lfDepths;
     int year = 2019, month = 4, day = 12;
+    int speedUnit = 1;
 
     Members()
     {
@@ -50,7 +51,7 @@ struct Members : project::ProjectFrameData {
     {
         return {*this, files, projectFileName, adjust, controlPoints, userFiles, par, live, listeners, fixDialog,
                 fixDialogMode, depthTrace, gps1, gps2, forward, userString, markOut, connected, surveying, paused,
-                recordStopped, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths, lfDepths, year, month, day};
+                recordStopped, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths, lfDepths, year, month, day, speedUnit};
     }
 };
 

@@ -27,8 +27,13 @@ public:
     void Prompt(std::string_view text, int level) override { prompts.emplace_back(text); }
     void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
     void SetStatusPane(std::string_view text) override { status = text; }
-    void SendMarkToSounderApp(std::string_view mark) override { marks.emplace_back(mark); }
+    void SendMarkToSounderApp(std::string_view mark) override
+    {
+        if (keepMarks)
+            marks.emplace_back(mark);
+    }
     std::vector<std::string> prompts, boxes, marks;
+    bool keepMarks = true; // off where the test must not allocate itself
     std::string status;
 };
 

@@ -54,6 +54,7 @@ TEST(FixAllocations, SteadyStatePipelineAllocatesNothing)
     for (const Case& c : cases) {
         Engine e;
         CountingListener listener;
+        e.host.keepMarks = false;
         e.pf.frame->RemoveFixListener(e.listener.hwnd());
         e.pf.frame->AddFixListener(listener.hwnd());
         auto& s = e.settings();
@@ -63,11 +64,12 @@ TEST(FixAllocations, SteadyStatePipelineAllocatesNothing)
         s.SaveConfig.GPS1Time = 1000;
         if (c.surveying)
             e.startRecording();
-        // Warm-up: the first record file, the first record times and the live rows are new.
-        for (const std::string& line : fixLines(0, 50))
+        // Warm-up: the first record file, the live rows and one whole two-minute period of the
+        // record file's running copy, whose lines wait for the copy write at 12:02:00.
+        for (const std::string& line : fixLines(0, 700))
             e.feed(line);
-        // Within one two-minute period of record time: the periodic copy is a file event, not a fix.
-        const std::vector<std::string> lines = fixLines(50, 400);
+        // Within the next period: the periodic copy write is a file event, not a fix.
+        const std::vector<std::string> lines = fixLines(700, 450);
         const long before = listener.count;
         const long allocations = allocationsOf([&] {
             for (const std::string& line : lines)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QTest>
 
@@ -124,6 +125,8 @@ TEST(FrameCommands, BeaconCommandsFollowTheReceiverModelAndTheGps1Port)
         EXPECT_EQ(autoMode->isEnabled(), model == 4) << model;
         EXPECT_EQ(select->isEnabled(), model == 4) << model;
     }
+    m.settings().nGPS1Type = 4;
+    m.module.SurveyStateChanged();
     m.frame().m_bSurveying = 1;
     autoMode->trigger();
     EXPECT_TRUE(autoMode->isChecked()) << "the check mark follows the automatic mode";
@@ -189,6 +192,8 @@ TEST(FrameCommands, SpaceKeyAsksForARecordOnlyWithAChart)
 {
     ModuleFrame m;
     m.frame().show();
+    m.frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m.frame()));
     QTest::keyClick(&m.frame(), Qt::Key_Space);
     EXPECT_EQ(m.frame().m_bManualRecord, 0) << "no chart view";
     FixListener chart;

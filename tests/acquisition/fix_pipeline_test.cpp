@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "acquisition_support.h"
 #include "devices/nmea0183.h"
@@ -225,4 +226,51 @@ TEST(FixPipeline, FailedGgaSendsToTheServerAreReportedOncePerOutage)
         failures += p == acquisition::text::kNetSendFailed;
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(e.host.boxes.empty()) << "no message box inside the port's delivery";
+}
+
+TEST(FixPipeline, InformationRowsOfEveryFix)
+{
+    struct Case {
+        const char* what;
+        double lat, lon;
+        int format, year, speedUnit;
+        bool base;
+        std::map<std::string, std::string> rows;
+    };
+    const Case cases[] = {
+        {"north-east, km/h, a base 30 m and 40 m away", 30.5, 114.25, 0, 2019, 1, true,
+         {{"经 度", "114°15'00.0000\" E"}, {"纬 度", "030°30'00.0000\" N"}, {"航 速", "7.200 km/h"},
+          {"日 期", "2019-04-12"}, {"椭球高", "10.000"}, {"基站距离", "50.000"}, {"当前测线", "T5"},
+          {"测量点名", "T5_7"}, {"航 向", "45.25000"}}},
+        {"zero latitude and longitude are south and west, knots, no base", 0, 0, 0, 2019, 2, false,
+         {{"经 度", "000°00'00.0000\" W"}, {"纬 度", "000°00'00.0000\" S"}, {"航 速", "3.888 kn"},
+          {"基站距离", "无基站"}, {"基站距离2", "无基站"}}},
+        {"no heights in the format, no date, m/s", 30.5, 114.25, 1, 3, 0, false,
+         {{"椭球高", ""}, {"高程h", ""}, {"日 期", ""}, {"时 间", "12:00:01.50"}, {"航 速", "2.000 m/s"}}},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        e.settings().nGPS1Format = c.format;
+        e.settings().SaveConfig.nGPS1PtNo = 5;
+        e.pf.frame->m_nSpeedUnit = c.speedUnit;
+        OutGpsData& f = e.survey.m_CurrentFix;
+        f.dLatitude = c.lat, f.dLongitude = c.lon, f.dEllHeight = 10;
+        f.nYear = c.year, f.nMonth = 4, f.nDay = 12;
+        f.tmTime.hour = 12, f.tmTime.minute = 0, f.tmTime.seconds = 1.5;
+        f.dSpeed = 2, f.dHeading = 45.25;
+        f.strPointName = "T5_7";
+        f.dProjX = 1000, f.dProjY = 2000;
+        if (c.base) {
+            f.dBaseLat = 30.4, f.dBaseLon = 114.2;
+            f.dBaseX = 1030, f.dBaseY = 2040;
+        }
+        e.survey.UpdateGpsInfoValues();
+        const auto& live = e.pf.frame->m_mapLiveValues;
+        for (const auto& [title, value] : c.rows) {
+            ASSERT_TRUE(live.count(title)) << c.what << ": " << title;
+            EXPECT_EQ(live.at(title), value) << c.what << ": " << title;
+        }
+        for (const char* empty : {"目标距离", "起点距离", "终点距离", "目标方向"})
+            EXPECT_EQ(live.at(empty), "") << c.what;
+    }
 }

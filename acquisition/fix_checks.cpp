@@ -153,6 +153,18 @@ double CSurveyAcquisition::GetCurrentHeading()
     return 0.0;
 }
 
+namespace {
+
+// The distance rule: due beyond the interval, or when less than half a second's run is left of it.
+int distanceDue(const OutGpsData& f, const LastSurveyPoint& last, double interval)
+{
+    const double d = std::hypot(f.dX - last.x, f.dY - last.y);
+    const double r = interval - d;
+    return r < 0.0001 || r < 0.5 * f.dSpeed ? 1 : 0;
+}
+
+} // namespace
+
 int CSurveyAcquisition::IsGps1RecordDue() const
 {
     const auto& c = settings().SaveConfig;
@@ -167,12 +179,39 @@ int CSurveyAcquisition::IsGps1RecordDue() const
         const long long e = seconds * 1000 + millis(f.tmTime.seconds) - millis(last.time.seconds);
         return std::llabs(e) + 4 >= c.GPS1Time ? 1 : 0;
     }
-    if (c.GPS1Mode == 1) {
-        const double d = std::hypot(f.dX - last.x, f.dY - last.y);
-        const double r = c.GPS1Dis - d;
-        return r < 0.0001 || r < 0.5 * f.dSpeed ? 1 : 0;
-    }
+    if (c.GPS1Mode == 1)
+        return distanceDue(f, last, c.GPS1Dis);
     return 0;
+}
+
+int CSurveyAcquisition::IsGps2RecordDue() const
+{
+    const auto& c = settings().SaveConfig;
+    const OutGpsData& f = m_Gps2Fix;
+    const LastSurveyPoint& last = m_LastGps2Point;
+    if (!last.bValid)
+        return 1;
+    if (c.GPS2Mode == 0) {
+        // Whole seconds here, where GPS1 counts milliseconds.
+        const long long e = InstantSeconds(f.nYear, f.nMonth, f.nDay, f.tmTime)
+                            - InstantSeconds(last.nYear, last.nMonth, last.nDay, last.time);
+        return e >= c.GPS2Time ? 1 : 0;
+    }
+    if (c.GPS2Mode == 1)
+        return distanceDue(f, last, c.GPS2Dis);
+    return 0;
+}
+
+int CSurveyAcquisition::CheckGps2Quality() const
+{
+    using namespace kestrova::strings;
+    const std::string& t = m_Gps2Fix.strSolution;
+    switch (settings().SaveConfig.GPS2Condition) {
+    case 0: return t != k61248;
+    case 1: return t == k61250 || t == k61251 || t == k61252 || t == k61317 || t == k61318;
+    case 2: return t == k61252;
+    default: return 0;
+    }
 }
 
 int CSurveyAcquisition::CheckGps1Quality()

@@ -749,7 +749,14 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
                 StartNewRecordFile();
             RecordSurveyPoint(&recorded);
         }
-        // GPS2 recorded in step with GPS1 comes with the GPS2 intake.
+        const auto& c = s.SaveConfig;
+        if (s.nGPS2Use && c.GPS2Collect && c.GPS2SaveSync && m_Gps2Fix.bReceiving == 1) {
+            m_Gps2Fix.nYear = f.nYear, m_Gps2Fix.nMonth = f.nMonth, m_Gps2Fix.nDay = f.nDay;
+            m_Gps2Fix.tmTime = f.tmTime;
+            m_Gps2Fix.tmTime.flag = 0;
+            if (!betweenLines)
+                RecordGps2Point(&recorded, recorded, 1);
+        }
     }
     m_frame.arrFixDepths.clear();
     UpdateGpsInfoValues();

@@ -177,14 +177,19 @@ public:
     double GetCurrentSpeed();
     double GetCurrentHeading();
     int IsGps1RecordDue() const;
+    int IsGps2RecordDue() const;
 
     // ---- quality
     int CheckGps1Quality();
+    int CheckGps2Quality() const;
     static int CheckRecordFields(const project::OrgFileStruct& record);
 
     // ---- recording
     int BuildGps1Record();
+    int BuildGps2Record(int inStep);
     void RecordSurveyPoint(int* recorded);
+    // The GPS2 record: with inStep set it takes GPS1's decision and point name.
+    void RecordGps2Point(int* recorded, int gps1Decision, int inStep);
     void StartNewRecordFile();
     std::string FormatUserOutput(project::OrgFileStruct record) const;
     static bool ReadOrgFileTime(const std::filesystem::path& path, CalendarDate* date, GpsTimeOfDay* time);
@@ -220,7 +225,9 @@ public:
     CalendarDate m_CurrentDate;
     PreviousFix m_PrevFix;
     LastSurveyPoint m_LastGps1Point;
+    LastSurveyPoint m_LastGps2Point;
     project::OrgFileStruct m_Gps1Record;
+    project::OrgFileStruct m_Gps2Record;
     std::filesystem::path m_strRecordFile;
     std::filesystem::path m_strRecordFile2;
     int m_nGPS1PotNum = 0;
@@ -295,7 +302,16 @@ private:
     void autoLineChange();
     void closePort(CCommunication& port);
     void noteIncompleteRecord();
-    void fixDate(int& year, int& month, int& day) const;
+    void fixDate(const OutGpsData& fix, int& year, int& month, int& day) const;
+    // What a receiver's records carry of its settings.
+    struct ReceiverRecordSettings {
+        double antennaHeight;
+        int condition, mode, time;
+        double distance;
+        double offsets[6]; // antenna x, y, h, then survey point x, y, h
+    };
+    void fillFixColumns(project::OrgFileStruct& r, const OutGpsData& fix, int format, std::string_view suffix);
+    void fillSettingColumns(project::OrgFileStruct& r, const ReceiverRecordSettings& c);
 
     SurveyFrameRefs m_frame;
     SurveyHost& m_host;

@@ -274,3 +274,62 @@ TEST(FixPipeline, InformationRowsOfEveryFix)
             EXPECT_EQ(live.at(empty), "") << c.what;
     }
 }
+
+TEST(FixPipeline, Gps2InStepRecordsGoToTheLinesGps2FileWithGps1sNamesAndMarks)
+{
+    struct Case {
+        const char* what;
+        const char* gps2Solution;
+        int saveSync;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"in step, fixed solution", "固定解", 1, true},
+        {"in step, but the GPS2 gate refuses an invalid solution", "无效解", 1, false},
+        {"not in step: nothing from the GPS1 fixes", "固定解", 0, false},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        auto& s = e.settings();
+        s.nGPS2Use = 1;
+        s.SaveConfig.GPS2Collect = 1;
+        s.SaveConfig.GPS2SaveSync = c.saveSync;
+        s.SaveConfig.GPS1Time = 1000;
+        s.SaveConfig.nGPS1PtNo = 3;
+        s.GPS2Anth = 2.25;
+        OutGpsData& g = e.survey.m_Gps2Fix;
+        g.bReceiving = 1;
+        g.strSolution = c.gps2Solution;
+        g.dLatitude = 30.5, g.dLongitude = 114.25, g.dEllHeight = 11;
+        g.dX = 3377000.125, g.dY = 500000.5, g.dH = 9.5;
+        e.survey.StartNewRecordFile();
+        ASSERT_EQ(e.survey.m_strRecordFile2, e.pf.project / "Data" / "T3_2.org") << c.what;
+        e.pf.frame->m_bSurveying = 1;
+        std::vector<std::string> gps1Marks, gps1Names, gps1Times;
+        for (int i = 0; i < 4; ++i) {
+            e.feed(gga(12, 0, i * 0.5, i * 0.0001));
+            gps1Marks.push_back(e.survey.m_Gps1Record.strMark);
+            gps1Names.push_back(e.survey.m_Gps1Record.strPtName);
+            gps1Times.push_back(e.survey.m_Gps1Record.strTime);
+        }
+        e.pf.frame->m_SurveyFileSave.WriteOrgRecords({}, project::OrgFileStruct{}, true, true);
+        const auto records = readRecords(e.survey.m_strRecordFile2);
+        if (!c.recorded) {
+            EXPECT_TRUE(records.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(records.size(), 4u) << c.what;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const auto& r = records[i];
+            ASSERT_EQ(r.size(), 35u);
+            EXPECT_EQ(r[0], gps1Names[i]) << c.what << " " << i;
+            EXPECT_EQ(r[25], gps1Marks[i]) << c.what << " " << i;
+            EXPECT_EQ(r[2], gps1Times[i]) << c.what << ": GPS1's time";
+            EXPECT_EQ(r[6], "2.250");
+            EXPECT_EQ(r[7], "3377000.125");
+            EXPECT_EQ(r[8], "500000.500");
+            EXPECT_EQ(r[18], "TIME") << "GPS1's rule in step";
+        }
+        EXPECT_EQ(gps1Marks, (std::vector<std::string>{"1", "0", "1", "0"})) << c.what;
+    }
+}

@@ -163,6 +163,21 @@ int distanceDue(const OutGpsData& f, const LastSurveyPoint& last, double interva
     return r < 0.0001 || r < 0.5 * f.dSpeed ? 1 : 0;
 }
 
+// Without a last survey point the fix is due; mode 0 asks timeDue(whole seconds since that point),
+// mode 1 the distance rule, any other mode (manual) says no.
+template <class TimeDue>
+int recordDue(const OutGpsData& f, const LastSurveyPoint& last, int mode, double distance, TimeDue timeDue)
+{
+    if (!last.bValid)
+        return 1;
+    if (mode == 0)
+        return timeDue(InstantSeconds(f.nYear, f.nMonth, f.nDay, f.tmTime)
+                       - InstantSeconds(last.nYear, last.nMonth, last.nDay, last.time));
+    if (mode == 1)
+        return distanceDue(f, last, distance);
+    return 0;
+}
+
 } // namespace
 
 int CSurveyAcquisition::IsGps1RecordDue() const
@@ -170,36 +185,19 @@ int CSurveyAcquisition::IsGps1RecordDue() const
     const auto& c = settings().SaveConfig;
     const OutGpsData& f = m_CurrentFix;
     const LastSurveyPoint& last = m_LastGps1Point;
-    if (!last.bValid)
-        return 1;
-    if (c.GPS1Mode == 0) {
-        const long long seconds = InstantSeconds(f.nYear, f.nMonth, f.nDay, f.tmTime)
-                                  - InstantSeconds(last.nYear, last.nMonth, last.nDay, last.time);
+    return recordDue(f, last, c.GPS1Mode, c.GPS1Dis, [&](long long seconds) {
         const auto millis = [](double s) { return static_cast<long long>((s - std::floor(s)) * 1000.0); };
         const long long e = seconds * 1000 + millis(f.tmTime.seconds) - millis(last.time.seconds);
         return std::llabs(e) + 4 >= c.GPS1Time ? 1 : 0;
-    }
-    if (c.GPS1Mode == 1)
-        return distanceDue(f, last, c.GPS1Dis);
-    return 0;
+    });
 }
 
 int CSurveyAcquisition::IsGps2RecordDue() const
 {
     const auto& c = settings().SaveConfig;
-    const OutGpsData& f = m_Gps2Fix;
-    const LastSurveyPoint& last = m_LastGps2Point;
-    if (!last.bValid)
-        return 1;
-    if (c.GPS2Mode == 0) {
-        // Whole seconds here, where GPS1 counts milliseconds.
-        const long long e = InstantSeconds(f.nYear, f.nMonth, f.nDay, f.tmTime)
-                            - InstantSeconds(last.nYear, last.nMonth, last.nDay, last.time);
-        return e >= c.GPS2Time ? 1 : 0;
-    }
-    if (c.GPS2Mode == 1)
-        return distanceDue(f, last, c.GPS2Dis);
-    return 0;
+    // Whole seconds here, where GPS1 counts milliseconds.
+    return recordDue(m_Gps2Fix, m_LastGps2Point, c.GPS2Mode, c.GPS2Dis,
+                     [&](long long seconds) { return seconds >= c.GPS2Time ? 1 : 0; });
 }
 
 int CSurveyAcquisition::CheckGps2Quality() const

@@ -43,6 +43,17 @@ void joinDepths(std::string& column, const std::vector<double>& depths, int mode
     column.append(item);
 }
 
+// The survey point a fix became, as the interval tests measure from it.
+void remember(LastSurveyPoint& point, const OutGpsData& f)
+{
+    point.strName.assign(f.strPointName);
+    point.x = f.dX, point.y = f.dY, point.h = f.dH;
+    point.time = f.tmTime;
+    point.time.flag = 0;
+    point.nYear = f.nYear, point.nMonth = f.nMonth, point.nDay = f.nDay;
+    point.bValid = 1;
+}
+
 bool isDualFrequency(int type)
 {
     return type == 1 || type == 7 || type == 10 || type == 14 || type == 16 || type == 17;
@@ -183,18 +194,13 @@ void CSurveyAcquisition::RecordGps2Point(int* recorded, int gps1Decision, int in
         decision = IsGps2RecordDue();
     }
     *recorded = decision;
-    r.strMark.assign(decision ? "1" : "0");
+    r.strMark.assign(1, decision ? '1' : '0');
     if (decision && !inStep) {
         project::ProjectSettings named = s;
         named.SaveConfig.strSaveFileName += "_2";
         project::PointNameDepth depth{m_frame.dCurrentDepth, m_frame.bSounderDataSeen != 0};
         f.strPointName = project::MakePointName(named, depth, c.nGPS2GetPtNameMode, m_nGPS2PotNum);
-        m_LastGps2Point.strName = f.strPointName;
-        m_LastGps2Point.x = f.dX, m_LastGps2Point.y = f.dY, m_LastGps2Point.h = f.dH;
-        m_LastGps2Point.time = f.tmTime;
-        m_LastGps2Point.time.flag = 0;
-        m_LastGps2Point.nYear = f.nYear, m_LastGps2Point.nMonth = f.nMonth, m_LastGps2Point.nDay = f.nDay;
-        m_LastGps2Point.bValid = 1;
+        remember(m_LastGps2Point, f);
     }
     r.strPtName.assign(inStep ? m_CurrentFix.strPointName : f.strPointName);
     put(r.strAntennaH, m_buf, "%.3f", s.GPS2Anth);
@@ -241,7 +247,7 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
     *recorded = decision;
 
     if (decision) {
-        r.strMark.assign("1");
+        r.strMark.assign(1, '1');
         if (!betweenLines) {
             project::PointNameDepth depth{m_frame.dCurrentDepth, m_frame.bSounderDataSeen != 0};
             f.strPointName = project::MakePointName(s, depth, c.nGPS1GetPtNameMode, m_nGPS1PotNum);
@@ -292,16 +298,11 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
             m_host.SendMarkToSounderApp(m_buf);
         if (s.nFixboxUse)
             m_frame.markOut.SendCommand(s.szfixcommand);
-        m_LastGps1Point.strName = f.strPointName;
-        m_LastGps1Point.x = f.dX, m_LastGps1Point.y = f.dY, m_LastGps1Point.h = f.dH;
-        m_LastGps1Point.time = f.tmTime;
-        m_LastGps1Point.time.flag = 0;
-        m_LastGps1Point.nYear = f.nYear, m_LastGps1Point.nMonth = f.nMonth, m_LastGps1Point.nDay = f.nDay;
-        m_LastGps1Point.bValid = 1;
+        remember(m_LastGps1Point, f);
         if (s.nUseDefStrUse && m_frame.userString.IsThreadAlive())
             m_frame.userString.WriteString(FormatUserOutput(r));
     } else {
-        r.strMark.assign("0");
+        r.strMark.assign(1, '0');
     }
     r.strPtName.assign(f.strPointName);
     if (decision) {

@@ -110,7 +110,10 @@ void BM_FixRecordedFromLineToBroadcast(benchmark::State& state)
     const auto dir = std::filesystem::temp_directory_path() / ("bench_acquisition_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Members m;
-    m.m_szDataFolder = dir;
+    m.m_szProjectFolder = m.m_szDataFolder = m.adjust = dir;
+    m.projectFileName = "bench.tak";
+    m.m_ProjectSettings.nSounderType = 3; // one main record file
+    m.m_ProjectSettings.SaveConfig.bUnlimitSave = 1;
     m.m_ProjectSettings.SaveConfig.GPS1Mode = 0;
     m.m_ProjectSettings.SaveConfig.GPS1Time = 1000;
     QuietHost host;

@@ -17,7 +17,6 @@ namespace platform::link {
 namespace {
 
 constexpr const char* kSocketSuffix = ".sock";
-constexpr int kSendTimeoutMs = 1000;
 
 void putU32(std::string& out, std::uint32_t v)
 {
@@ -33,17 +32,20 @@ std::uint32_t getU32(const char* p)
     return v;
 }
 
-bool peerIsSameUser(int fd)
+// The peer's process when it runs as this user; 0 otherwise.
+pid_t sameUserPeer(int fd)
 {
     ucred cred{};
     socklen_t len = sizeof cred;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
-        return false;
-    return cred.uid == ::getuid();
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::getuid())
+        return 0;
+    return cred.pid;
 }
 
+bool peerIsSameUser(int fd) { return sameUserPeer(fd) != 0; }
+
 // Connects to one socket file, checks who listens there and writes the frame whole.
-bool sendFrameTo(const std::filesystem::path& socketPath, const std::string& frame)
+bool sendFrameTo(const std::filesystem::path& socketPath, const std::string& frame, int timeoutMs)
 {
     const std::string path = socketPath.string();
     sockaddr_un addr{};
@@ -55,7 +57,9 @@ bool sendFrameTo(const std::filesystem::path& socketPath, const std::string& fra
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    timeval tv{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
+    // On a local socket the send time-out bounds the connect as well: a peer whose queue is full
+    // (hung) costs at most this long.
+    timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && peerIsSameUser(fd);
     size_t done = 0;
@@ -113,7 +117,7 @@ std::string encodeFrame(std::uint32_t code, std::string_view bytes)
     return out;
 }
 
-int broadcast(std::uint32_t code, std::string_view bytes, const QString& self)
+int broadcast(std::uint32_t code, std::string_view bytes, const QString& self, int timeoutMs)
 {
     const std::filesystem::path dir = linkDir();
     if (dir.empty())
@@ -126,20 +130,37 @@ int broadcast(std::uint32_t code, std::string_view bytes, const QString& self)
         const std::string name = entry.path().filename().string();
         if (name == selfName || entry.path().extension() != kSocketSuffix)
             continue;
-        if (sendFrameTo(entry.path(), frame))
+        if (sendFrameTo(entry.path(), frame, timeoutMs))
             ++reached;
     }
     return reached;
 }
 
-bool sendTo(const QString& peer, std::uint32_t code, std::string_view bytes)
+bool sendTo(const QString& peer, std::uint32_t code, std::string_view bytes, int timeoutMs)
 {
     const std::filesystem::path dir = linkDir();
     const std::string name = peer.toStdString();
     // An identity is a plain file name in the link folder, never a path elsewhere.
     if (dir.empty() || name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         return false;
-    return sendFrameTo(dir / name, encodeFrame(code, bytes));
+    return sendFrameTo(dir / name, encodeFrame(code, bytes), timeoutMs);
+}
+
+qint64 identityProcess(const QString& identity)
+{
+    if (!identity.endsWith(QLatin1String(kSocketSuffix)) || identity.contains(QLatin1Char('/')))
+        return 0;
+    const qsizetype dash = identity.lastIndexOf(QLatin1Char('-'));
+    if (dash <= 0)
+        return 0;
+    bool ok = false;
+    const qint64 pid = identity.mid(dash + 1, identity.size() - dash - 1 - qsizetype(std::strlen(kSocketSuffix))).toLongLong(&ok);
+    return ok && pid > 0 ? pid : 0;
+}
+
+bool identityBelongsTo(const QString& identity, qint64 pid)
+{
+    return pid > 0 && identityProcess(identity) == pid;
 }
 
 LocalLink::LocalLink(const QString& program, QObject* parent) : QObject(parent), m_program(program) {}
@@ -175,11 +196,13 @@ bool LocalLink::listen()
 void LocalLink::accept()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!peerIsSameUser(static_cast<int>(socket->socketDescriptor()))) {
+        const pid_t sender = sameUserPeer(static_cast<int>(socket->socketDescriptor()));
+        if (sender == 0) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        socket->setProperty("linkSender", qint64(sender));
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrames(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         readFrames(socket);
@@ -200,7 +223,7 @@ void LocalLink::readFrames(QLocalSocket* socket)
             break;
         const QByteArray bytes = buffer.mid(8, length);
         buffer.remove(0, 8 + length);
-        emit frameReceived(code, bytes);
+        emit frameReceived(code, bytes, socket->property("linkSender").toLongLong());
     }
     socket->setProperty("linkBuffer", buffer);
 }

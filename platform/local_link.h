@@ -33,12 +33,24 @@ inline constexpr std::uint32_t kMaxFrameBytes = 1 << 20;
 // One frame as it goes over the socket.
 std::string encodeFrame(std::uint32_t code, std::string_view bytes);
 
-// Sends one frame to every listening peer of the user, except the socket named `self`. Callable from
-// any thread. Returns the number of peers that took the frame; peers that do not answer are skipped.
-int broadcast(std::uint32_t code, std::string_view bytes, const QString& self = QString());
+// How long a send may wait for a peer that does not take the frame (a hung or busy program).
+inline constexpr int kDefaultSendTimeoutMs = 1000;
 
-// Sends one frame to the peer with that identity; false when it cannot be reached.
-bool sendTo(const QString& peer, std::uint32_t code, std::string_view bytes);
+// Sends one frame to every listening peer of the user, except the socket named `self`. Callable from
+// any thread. Returns the number of peers that took the frame; peers that do not answer within the
+// time-out are skipped.
+int broadcast(std::uint32_t code, std::string_view bytes, const QString& self = QString(),
+              int timeoutMs = kDefaultSendTimeoutMs);
+
+// Sends one frame to the peer with that identity; false when it cannot be reached or does not take
+// the frame within the time-out. The peer keeps its own copy of the bytes.
+bool sendTo(const QString& peer, std::uint32_t code, std::string_view bytes, int timeoutMs = kDefaultSendTimeoutMs);
+
+// The process id an identity names ("fathomix-1234.sock" -> 1234); 0 when it is no identity.
+qint64 identityProcess(const QString& identity);
+// True when `identity` is a well-formed identity that belongs to the process `pid`: a peer can only
+// announce itself, never another program's socket.
+bool identityBelongsTo(const QString& identity, qint64 pid);
 
 // The listening side of a program. Frames are delivered on the thread that owns the object.
 class LocalLink : public QObject {
@@ -54,8 +66,9 @@ public:
     QString identity() const { return m_identity; }
 
 signals:
-    // A complete frame from a peer of the same user.
-    void frameReceived(quint32 code, const QByteArray& bytes);
+    // A complete frame from a peer of the same user; senderPid is the sending process (from the
+    // socket's peer credentials, not from anything the peer wrote).
+    void frameReceived(quint32 code, const QByteArray& bytes, qint64 senderPid);
 
 private:
     void accept();

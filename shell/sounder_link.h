@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/survey_link.h"
 
 namespace shell {
 
 inline constexpr double kDefaultScreenRate = 0.8868;
 
 // Name of the link message both programs register.
-inline constexpr const char* kSounderLinkMessageName = "_MY_MESSAGE_SURVEY_SOUNDER_APP_HWND";
+inline constexpr const char* kSounderLinkMessageName = platform::survey_link::kMessageName;
 
 // Where the echo-sounder program is looked for when no path is configured, in this order: the
 // program beside kestrova, then the install folders of the Windows suite (stored "D:\" paths, which

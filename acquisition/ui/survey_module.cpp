@@ -197,6 +197,12 @@ void CSurveyModule::SendViewCommand(int command)
         platform::sendMessage(m_frame.m_pChartView, platform::msg::WM_VIEW_COMMAND, command, 0);
 }
 
+void CSurveyModule::SendMarkToSounderApp(std::string_view mark)
+{
+    if (m_markSender)
+        m_markSender(mark);
+}
+
 platform::HWND CSurveyModule::PointScanWindow()
 {
     if (auto* scan = dynamic_cast<platform::MessageReceiver*>(m_frame.m_pPointScanDlg))

@@ -39,7 +39,11 @@ public:
     void SetStatusPane(std::string_view text) override;
     void SurveyStateChanged() override;
     void SendViewCommand(int command) override;
+    void SendMarkToSounderApp(std::string_view mark) override;
     platform::HWND PointScanWindow() override;
+
+    // Where fix marks for the echo-sounder program go (the sounder link).
+    void SetMarkSender(std::function<void(std::string_view)> sender) { m_markSender = std::move(sender); }
 
     // IReceiverSetupHost
     int Gps1ModelIndex() const override;
@@ -58,6 +62,7 @@ private:
     CMainFrame& m_frame;
     std::unique_ptr<CSurveyAcquisition> m_engine;
     DialogRunner m_runDialog;
+    std::function<void(std::string_view)> m_markSender;
 };
 
 // The frame's members the survey works on.

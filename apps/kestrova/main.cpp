@@ -1,7 +1,7 @@
 // Kestrova, the survey and navigation program.
 #include <QApplication>
 
-#include "acquisition/ui/survey_module.h"
+#include "acquisition/ui/sounder_link_module.h"
 #include "shell/ui/kestrova_app.h"
 
 int main(int argc, char* argv[])
@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     CKestrovaApp kestrova;
     if (!kestrova.InitInstance(app.arguments()))
         return 0;
-    // The survey attaches itself to the frame; the shell knows nothing of it.
-    acquisition::ui::AttachSurvey(*kestrova.MainFrame());
+    // The survey and the echo-sounder link attach themselves to the frame; the shell knows nothing of them.
+    acquisition::ui::AttachSurveyAndSounderLink(*kestrova.MainFrame());
     return app.exec();
 }

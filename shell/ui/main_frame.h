@@ -16,6 +16,7 @@
 #include "platform/local_link.h"
 #include "platform/messages.h"
 #include "project/project_frame_data.h"
+#include "project/project_session.h"
 #include "project/survey_file_save.h"
 #include "devices/beacon_station.h"
 #include "shell/frame_rules.h"
@@ -43,6 +44,10 @@ public:
     virtual bool OnFrameStopSurvey() { return false; }
     // The frame is being destroyed; its ports are still open.
     virtual void OnFrameDestroy() {}
+    // A frame of the local link (from a peer of the same user); true when the module took it.
+    virtual bool OnLinkFrame(quint32 code, const QByteArray& bytes, qint64 senderPid) { return false; }
+    // The link thread found the echo-sounder program (on the user-interface thread).
+    virtual void OnSounderLinked() {}
 };
 
 // Timer that runs once, a second after the frame is created.
@@ -60,6 +65,7 @@ struct FixTimeStamp {
 class CMainFrame : public QMainWindow,
                    public platform::MessageReceiver,
                    public project::ProjectFrameData,
+                   public project::OpenProjectData,
                    public shell::ProgramSettings {
     Q_OBJECT
 public:
@@ -82,6 +88,20 @@ public:
     void OnAppAbout();
 
     bool IsProjectOpen() const { return !m_szProjectFolder.empty(); }
+
+    // The project flow: the project menu's commands, the project dialog at start-up, opening,
+    // creating and modifying a project and the recent-project list.
+    void NewOrOpenProject(int bAtStartUp, int nMode);
+    void OnNewProject();
+    void OnOpenProject();
+    void OnModifyProject();
+    bool OpenProject(const std::filesystem::path& path);
+    int CreateProject(const std::string& name, int bTemplate);
+    int ReadRecentProjects();
+    int WriteRecentProjects();
+    project::ProjectSession& ProjectFlow() { return *m_pProjectSession; }
+    // Not surveying, connected or paused: the project and instrument commands may run.
+    bool IsFrameIdle() const;
     std::filesystem::path ProgramSettingsFile() const { return m_szProgramSettingsFile; }
 
     // Subscriber lists.
@@ -99,6 +119,11 @@ public:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
     QAction* CommandAction(int id) const;
+
+    // The echo-sounder link: this program's link identity, the search thread and its (re)start.
+    QString LinkIdentity() const { return m_link.identity(); }
+    shell::SounderLinkThread& SounderLinkThread() { return m_SounderLinkThread; }
+    void StartSounderLinkThread();
 
     // Attaches a module; the frame owns it and destroys it first.
     void AttachModule(std::unique_ptr<CFrameModule> module) { m_modules.push_back(std::move(module)); }
@@ -172,20 +197,10 @@ public:
     std::vector<sbxstruct> m_arrBeaconStations;
 
     // Project.
-    CoordPar m_CoordPar;
-    ConvertPar m_ConvertPar;
+    // The open project's paths, coordinate parameters and recent list are project::OpenProjectData.
     project::CSurveyFileSave m_SurveyFileSave;
     int m_nPlaneFitMode = 0;
     int m_nHeightFitMode = 0;
-    std::string m_szProjectFileName;
-    std::filesystem::path m_szGraphFolder;
-    std::filesystem::path m_szAdjustFolder;
-    std::filesystem::path m_szCoordParFile;
-    std::filesystem::path m_szControlPointFile;
-    std::filesystem::path m_szProjectRoot;
-    std::filesystem::path m_szUserFileFolder;
-    std::vector<std::string> m_arrRecentProjects;
-    int m_bUseOtherProject = 0;
     int nSelLayoutPtMode = 0;
     double dMinLayoutPrompt = 3.0;
     double dMaxLayoutPrompt = 9.0;
@@ -206,8 +221,6 @@ public:
     int m_bReverseLine = 0;
     int m_bPointLayoutOn = 0;
     int m_bLineGuideOn = 1;
-    int m_bShowNode = 1;
-    int m_bAutoChangeChannel = 0;
 
     QWidget* m_pPointScanDlg = nullptr;
     LanguageManager m_Languages;
@@ -234,6 +247,8 @@ private:
     shell::SounderLinkThread m_SounderLinkThread;
     bool m_bDestroyed = false;
     std::vector<std::unique_ptr<CFrameModule>> m_modules;
+    std::unique_ptr<project::ProjectHost> m_pProjectHost;
+    std::unique_ptr<project::ProjectSession> m_pProjectSession;
 };
 
 // The main frame; set by its constructor.

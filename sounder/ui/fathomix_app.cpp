@@ -75,13 +75,25 @@ bool CFathomixApp::InitInstance(const QStringList& arguments)
         m_frame->activateWindow();
     });
     m_frame->View()->OnInitialUpdate();
+    // "--record FILE" starts a recording into FILE without the Save-As dialog, so the program can
+    // run unattended (the suite's end-to-end runs, a sounder PC started from a script).
+    QString recordFile;
     for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--record") && i + 1 < arguments.size()) {
+            recordFile = arguments[++i];
+            continue;
+        }
         if (!arguments[i].startsWith(QLatin1Char('-'))) {
             OpenDocumentFile(arguments[i]);
             break;
         }
     }
     m_frame->showMaximized();
+    if (!recordFile.isEmpty()) {
+        const std::filesystem::path file = QFileInfo(recordFile).absoluteFilePath().toStdString();
+        m_frame->View()->SetRecordFileChooser([file](const std::filesystem::path&) { return file; });
+        m_frame->View()->OnRecord();
+    }
     m_frame->UpdateTitle();
     return true;
 }

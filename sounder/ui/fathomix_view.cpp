@@ -329,6 +329,12 @@ void CFathomixView::OnSerialError(const std::string& text) { ShowMessage(qs(text
 
 bool CFathomixView::Recording() const { return m_doc.GetRunState() == kRecording; }
 
+bool CFathomixView::LinkMarksWanted() const
+{
+    const CTraButton* record = FindButton(m_buttons, cmd::Record);
+    return Recording() && record && record->isEnabled();
+}
+
 QString CFathomixView::DepthText() const { return m_depthText + m_unitText; }
 
 // ---------------------------------------------------------------------------------------------

@@ -108,6 +108,8 @@ public:
     CPulsePicBox* Echogram() { return m_echogram; }
     QString DepthText() const;
     bool Recording() const;
+    // Marks from the survey program are taken while recording with the Record button enabled.
+    bool LinkMarksWanted() const;
     bool ReplayPaused() const { return m_replayPaused; }
     int ReplayPeriod() const { return m_replayPeriod; }
 

@@ -23,7 +23,9 @@
 #include "sounder/fathomix_doc.h"
 #include "sounder/ini_file.h"
 #include "sounder/language.h"
+#include "sounder/mark_ctrl.h"
 #include "sounder/string_table.h"
+#include "sounder/survey_app_link.h"
 #include "sounder/test_options.h"
 #include "sounder/ui/fathomix_view.h"
 #include "sounder/ui/skin.h"
@@ -117,13 +119,36 @@ CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
     m_fileBar->hide();
     m_controlBar->hide();
     m_replayBar->hide();
-    // The link with the survey program is announced here once the link arrives (a later change).
+    StartSurveyLink();
     UpdateTitle();
+}
+
+void CMainFrame::StartSurveyLink()
+{
+    CSurveyAppLink::Hooks hooks;
+    hooks.marksWanted = [this] { return m_view->LinkMarksWanted(); };
+    hooks.takeRecord = [this](const CESPulse* record) { m_view->OnNewRecord(record); };
+    // The survey program asks for a place beside it; a desktop that does not let a program place
+    // itself keeps the window where it is.
+    hooks.place = [this](const platform::survey_link::Rect& r) {
+        if (r.width > 0 && r.height > 0) {
+            showNormal();
+            setGeometry(r.x, r.y, r.width, r.height);
+        }
+    };
+    m_surveyLink = std::make_unique<CSurveyAppLink>(m_doc.MarkPipe(), std::move(hooks));
+    if (!m_link.listen())
+        return;
+    m_surveyLink->SetSelf(m_link.identity());
+    connect(&m_link, &platform::link::LocalLink::frameReceived, this,
+            [this](quint32 code, const QByteArray& bytes, qint64 sender) { m_surveyLink->OnFrame(code, bytes, sender); });
+    m_surveyLink->Announce();
 }
 
 CMainFrame::~CMainFrame()
 {
     unregisterReceiver();
+    disconnect(&m_link, nullptr, this, nullptr);
     // The view ends a running replay as it goes, and must not reach back into a half-destroyed frame.
     disconnect(m_view, nullptr, this, nullptr);
     delete m_view;

@@ -3,7 +3,9 @@
 // and the terminal view, the help, and the close guard.
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
+#include "platform/local_link.h"
 #include "platform/messages.h"
 
 class QLabel;
@@ -15,6 +17,7 @@ namespace sounder {
 
 class CFathomixDoc;
 class CFathomixView;
+class CSurveyAppLink;
 
 class CMainFrame : public QMainWindow, public platform::MessageReceiver {
     Q_OBJECT
@@ -73,6 +76,10 @@ private:
     bool m_closeWithoutAsking = false;
     bool m_closing = false;
     std::function<bool(const QString&)> m_open;
+    // The link with the survey program.
+    platform::link::LocalLink m_link{QStringLiteral("fathomix")};
+    std::unique_ptr<CSurveyAppLink> m_surveyLink;
+    void StartSurveyLink();
 };
 
 // Starts an outside program detached; false when it is not there or does not start.

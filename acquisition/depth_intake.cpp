@@ -1,0 +1,279 @@
+#include "acquisition/depth_intake.h"
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+
+#include "platform/c_number.h"
+#include "platform/message_ids.h"
+
+namespace acquisition {
+
+std::mutex g_DepthMutex;
+
+namespace {
+
+constexpr std::string_view kStartReceivingSounder = "开始接收测深仪数据";
+constexpr std::string_view kConfigureChannels = "配置多通道。";
+
+// Sounder types the parsers tell apart.
+enum : int {
+    kTypeSingle = 0,
+    kTypeDual = 1,
+    kTypeMultiChannel = 2,
+    kTypeHighLow = 7,
+    kTypeTagged = 10,
+    kTypeDeso30 = 14,
+    kTypeJapan = 16,
+    kTypeTagged2 = 17,
+    kTypeByteFrame = 18,
+};
+
+// Comma field n (from 0) of a text.
+std::string_view commaField(std::string_view text, int n)
+{
+    std::size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos)
+            return {};
+        start = comma + 1;
+    }
+    const std::size_t end = text.find(',', start);
+    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+double number(std::string_view text) { return platform::parseLeadingDouble(text); }
+
+// Characters [from, from + count) of a text; empty when the text ends before them.
+std::string_view slice(std::string_view text, std::size_t from, std::size_t count)
+{
+    return from < text.size() ? text.substr(from, count) : std::string_view{};
+}
+
+} // namespace
+
+CDepthIntake::CDepthIntake(SurveyFrameRefs frame, CSurveyAcquisition& survey, SurveyHost& host,
+                           platform::ReceiverList& multiChnListeners)
+    : m_frame(frame), m_survey(survey), m_host(host), m_multiChnListeners(multiChnListeners)
+{
+}
+
+void CDepthIntake::SelectSounderFormat()
+{
+    const DefineSounder* row = m_survey.m_DeviceTables.SounderAt(settings().nSounderType);
+    m_CurrentSounderFormat = row ? *row : DefineSounder{};
+}
+
+void CDepthIntake::NoteDataSeen()
+{
+    if (!m_frame.bSounderDataSeen) {
+        m_host.Prompt(kStartReceivingSounder, 0);
+        m_frame.bSounderDataSeen = 1;
+    }
+}
+
+platform::LRESULT CDepthIntake::OnSounderPortData(platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    m_survey.m_nSounderNoDataSec = 0;
+    m_survey.m_nSounderBytes = int(lParam);
+    NoteDataSeen();
+    if (settings().nSounderType == kTypeByteFrame) {
+        const auto byte = static_cast<unsigned char>(wParam);
+        if (!m_bBinFrameStarted) {
+            if (byte == 0xAA)
+                m_bBinFrameStarted = 1;
+            return 1;
+        }
+        m_abBinFrame[m_nBinFrameLen++] = byte;
+        if (m_nBinFrameLen >= 4) {
+            ParseSounderData();
+            m_bBinFrameStarted = 0;
+            m_nBinFrameLen = 0;
+            std::fill(std::begin(m_abBinFrame), std::end(m_abBinFrame), 0);
+        }
+        return 1;
+    }
+    const char* text = reinterpret_cast<const char*>(wParam);
+    if (!text)
+        return 1;
+    const std::string line(text);
+    const std::size_t at = line.find(m_CurrentSounderFormat.strHeader);
+    if (at != std::string::npos) {
+        m_strSounderText = line.substr(at);
+        ParseSounderData();
+    }
+    return 1;
+}
+
+void CDepthIntake::ParseSounderDepthText()
+{
+    const std::string_view text = m_strSounderText;
+    double d = 0.0;
+    if (text.starts_with("$GPTLV,")) {
+        const std::string_view field = slice(text, 7, 6);
+        if (field.empty())
+            return;
+        m_frame.fHfDepth = float(number(field));
+        d = m_frame.fHfDepth;
+    } else if (text.starts_with("$GPTLQ,")) {
+        const std::string_view hf = commaField(text, 1);
+        const std::string_view lf = commaField(text, 3);
+        if (hf.empty())
+            return;
+        m_frame.fHfDepth = float(number(hf));
+        if (!lf.empty())
+            m_frame.fLfDepth = float(number(lf));
+        d = m_frame.fHfDepth;
+    } else {
+        // A text without a depth leaves the depths alone: a zero here would be recorded as a sounding.
+        return;
+    }
+    UpdateDepth(d);
+}
+
+void CDepthIntake::ParseSounderData()
+{
+    const DefineSounder& f = m_CurrentSounderFormat;
+    const int type = settings().nSounderType;
+    const float scale = f.fScale != 0.0f ? f.fScale : 1.0f;
+    double d = 0.0;
+
+    if (type == kTypeByteFrame) {
+        d = double(m_abBinFrame[2] | (m_abBinFrame[3] << 8)) / 100.0;
+        UpdateDepth(d);
+        return;
+    }
+    const std::string_view text = m_strSounderText;
+    if (text.size() < 2)
+        return;
+    if (text.size() > 2 && text[2] == f.chInvalid) {
+        m_bDepthInvalid = 1;
+        return;
+    }
+    m_bDepthInvalid = 0;
+    const std::size_t start = f.nDepthStart > 0 ? std::size_t(f.nDepthStart - 1) : 0;
+    const std::size_t len = std::size_t(std::max(f.nDepthLen, 0));
+    const std::string_view field = slice(text, start, len);
+    if (field.find("GPTLW") != std::string_view::npos)
+        return;
+    // No depth field in the text: nothing to take.
+    if (field.empty() && type != kTypeDeso30)
+        return;
+    const auto scaled = [scale](std::string_view v) { return float(number(v) / scale); };
+    const std::string_view next = slice(text, start + len, len);
+
+    switch (type) {
+    case kTypeMultiChannel:
+        if (field.find(',') == std::string_view::npos) {
+            ConfigureChannels(field);
+        } else if (m_survey.m_CurrentFix.bReceiving) {
+            const int channel = int(platform::parseLeadingInt(commaField(field, 0)));
+            if (channel >= 1 && channel <= int(settings().MultiChn.Channels.size()))
+                m_nCurrentChannel = channel;
+        }
+        UpdateDepth(0.0);
+        return;
+    case kTypeHighLow:
+        m_frame.fHfDepth = scaled(field);
+        if (!next.empty())
+            m_frame.fLfDepth = scaled(next);
+        d = m_frame.fHfDepth;
+        break;
+    case kTypeTagged:
+    case kTypeTagged2: {
+        const char tag = start > 0 ? text[start - 1] : '\0';
+        if (tag == 'B') {
+            m_frame.fHfDepth = scaled(field);
+            if (!next.empty())
+                m_frame.fLfDepth = scaled(next);
+        } else if (tag == 'H') {
+            m_frame.fHfDepth = scaled(field);
+        } else if (tag == 'L') {
+            m_frame.fLfDepth = scaled(field);
+        }
+        d = m_frame.fHfDepth;
+        break;
+    }
+    case kTypeJapan: {
+        const std::string_view block = slice(text, start, 17);
+        m_frame.fLfDepth = float(number(commaField(block, 1)));
+        m_frame.fHfDepth = float(number(commaField(block, 3)));
+        d = m_frame.fHfDepth;
+        break;
+    }
+    case kTypeDual: {
+        const std::string_view block = slice(text, start, 24);
+        m_frame.fLfDepth = float(number(commaField(block, 2)));
+        m_frame.fHfDepth = float(number(commaField(block, 0)));
+        d = m_frame.fHfDepth;
+        break;
+    }
+    default:
+        d = scaled(field);
+        if (type == kTypeSingle)
+            m_frame.fHfDepth = float(d);
+        break;
+    }
+    if (type == kTypeDeso30 && text.size() > 3) {
+        const char c = text[3];
+        if (c == 'D') {
+            // The sounder's own data line: no depth in it.
+        } else if (c == 'E') {
+            m_frame.fLfDepth = scaled(slice(text, 12, 5));
+        } else {
+            m_frame.fHfDepth = scaled(slice(text, 6, 5));
+            d = m_frame.fHfDepth;
+        }
+    }
+    UpdateDepth(d);
+}
+
+void CDepthIntake::ConfigureChannels(std::string_view field)
+{
+    m_host.Prompt(kConfigureChannels, 1);
+    project::MultiChnConfig& config = settings().MultiChn;
+    config.Reset();
+    for (std::size_t i = 0; i < field.size(); ++i)
+        config.SetChannelEnabled(int(i) + 1, field[i] != '0');
+    platform::sendMessage(m_frame.hDepthTracePane, platform::msg::WM_DEPTH_DATA, 0, 0);
+    if (!m_frame.data.m_szProjectFolder.empty())
+        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName,
+                                           m_frame.data.m_ProjectSettings);
+}
+
+void CDepthIntake::UpdateDepth(double d)
+{
+    if (m_survey.m_bGps1SinceDepth) {
+        m_survey.m_bGps1SinceDepth = 0;
+        m_frame.bSounderDataSeen = 1;
+    }
+    {
+        std::lock_guard lock(g_DepthMutex);
+        if (m_frame.arrFixDepths.size() > 20)
+            m_frame.arrFixDepths.clear();
+        if (m_frame.arrHfDepths.size() > 40)
+            m_frame.arrHfDepths.clear();
+        if (m_frame.arrLfDepths.size() > 40)
+            m_frame.arrLfDepths.clear();
+        m_frame.arrFixDepths.push_back(d);
+        m_frame.arrHfDepths.push_back(m_frame.fHfDepth);
+        m_frame.arrLfDepths.push_back(m_frame.fLfDepth);
+        const std::vector<double>& depths = m_frame.arrFixDepths;
+        double& current = m_frame.dCurrentDepth;
+        if (depths.size() == 1) {
+            current = d;
+        } else {
+            switch (settings().SaveConfig.DeepMode) {
+            case 1: current = std::min(current, d); break;
+            case 2: current = std::max(current, d); break;
+            case 3: current = std::accumulate(depths.begin(), depths.end(), 0.0) / double(depths.size()); break;
+            default: current = d; break;
+            }
+        }
+    }
+    platform::sendMessage(m_frame.hDepthTracePane, platform::msg::WM_DEPTH_TRACE, 0, 0);
+    m_multiChnListeners.sendToAll(platform::msg::WM_MULTICHN_DATA, 0, 0);
+}
+
+} // namespace acquisition

@@ -1,0 +1,55 @@
+#pragma once
+// Depth intake of the survey: the echo-sounder program's depth texts from the link and the raw data
+// of the serial sounder formats, read into the depth arrays that the next survey record takes, the
+// current depth by the depth mode, and the notices to the depth panels.
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "acquisition/survey_acquisition.h"
+#include "devices/device_tables.h"
+#include "platform/messages.h"
+
+namespace acquisition {
+
+// Taken while the depth arrays and the current depth change.
+extern std::mutex g_DepthMutex;
+
+class CDepthIntake {
+public:
+    CDepthIntake(SurveyFrameRefs frame, CSurveyAcquisition& survey, SurveyHost& host,
+                 platform::ReceiverList& multiChnListeners);
+
+    // WM_PORT_SOUNDER: a line of a sounder serial port (for the byte-frame type the byte itself).
+    platform::LRESULT OnSounderPortData(platform::WPARAM wParam, platform::LPARAM lParam);
+    // A depth text from the echo-sounder program ("$GPTLV," or "$GPTLQ,").
+    void ParseSounderDepthText();
+    // Raw sounder data in the current format.
+    void ParseSounderData();
+
+    // The first sounder data of a run are noted in the message log.
+    void NoteDataSeen();
+
+    // The format the raw data are read with: the device table's row of the project's sounder type.
+    void SelectSounderFormat();
+
+    std::string m_strSounderText;
+    DefineSounder m_CurrentSounderFormat;
+    int m_bDepthInvalid = 0;
+    int m_nCurrentChannel = 0;
+    int m_bBinFrameStarted = 0;
+    int m_nBinFrameLen = 0;
+    unsigned char m_abBinFrame[5] = {};
+
+private:
+    void UpdateDepth(double d);
+    void ConfigureChannels(std::string_view field);
+    project::ProjectSettings& settings() { return m_frame.data.m_ProjectSettings; }
+
+    SurveyFrameRefs m_frame;
+    CSurveyAcquisition& m_survey;
+    SurveyHost& m_host;
+    platform::ReceiverList& m_multiChnListeners;
+};
+
+} // namespace acquisition

@@ -1,0 +1,216 @@
+#include "simulator/ui/ondrevar_dlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/registry.h"
+#include "platform/serial_port.h"
+#include "platform/system_clock.h"
+
+namespace simulator {
+namespace {
+
+constexpr const char* kProfileKey = "Software\\Ondrevar\\Ondrevar";
+constexpr int kLogLimit = 1024;
+
+std::string profile(const char* name, const char* fallback)
+{
+    return platform::registry::readString(platform::registry::Root::CurrentUser, kProfileKey, name, fallback);
+}
+void writeProfile(const char* name, const std::string& value)
+{
+    platform::registry::writeString(platform::registry::Root::CurrentUser, kProfileKey, name, value);
+}
+
+// Text read as "%f"; text that does not parse counts as below the limit.
+float limitedFrequency(const QString& text)
+{
+    float f = 0.0f;
+    if (std::sscanf(text.toUtf8().constData(), "%f", &f) != 1)
+        f = 0.0f;
+    f = std::min(f, 20.0f);
+    return std::max(f, 0.1f);
+}
+
+} // namespace
+
+COndrevarDlg::COndrevarDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("工控型测深仪波形模拟"));
+    m_nPortIndex = std::atoi(profile("COM Port", "3").c_str());
+    m_fFrequency = limitedFrequency(QString::fromStdString(profile("Frequency", "2.0")));
+    m_bBinary = std::atoi(profile("Binary Msg", "0").c_str()) != 0;
+
+    auto* form = new QFormLayout;
+    m_depthEdit = new QLineEdit(this);
+    m_widthEdit = new QLineEdit(this);
+    m_intensityEdit = new QLineEdit(this);
+    m_intensityEdit->setValidator(new QIntValidator(0, 1000000, this));
+    m_stepEdit = new QLineEdit(this);
+    m_stepEdit->setValidator(new QIntValidator(0, 1000000, this));
+    m_frequencyEdit = new QLineEdit(this);
+    m_randomCheck = new QCheckBox(QStringLiteral("随机"), this);
+    m_binaryCheck = new QCheckBox(QStringLiteral("二进制"), this);
+    m_portList = new QComboBox(this);
+    form->addRow(QStringLiteral("水深(m)："), m_depthEdit);
+    form->addRow(QStringLiteral("脉宽："), m_widthEdit);
+    form->addRow(QStringLiteral("强度："), m_intensityEdit);
+    form->addRow(QStringLiteral("水深增量(cm)："), m_stepEdit);
+    form->addRow(QString(), m_randomCheck);
+    form->addRow(QStringLiteral("输出频率：[0.1,20]"), m_frequencyEdit);
+    form->addRow(QString(), m_binaryCheck);
+    form->addRow(QStringLiteral("模拟信号输出端口："), m_portList);
+    m_logBox = new QPlainTextEdit(this);
+    m_logBox->setReadOnly(true);
+    auto* apply = new QPushButton(QStringLiteral("设置"), this);
+    auto* quit = new QPushButton(QStringLiteral("退出"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(apply);
+    buttons->addWidget(quit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_logBox);
+    layout->addLayout(buttons);
+
+    // Ports whose device is there, in number order.
+    for (int n = 1; n <= 255; ++n) {
+        std::error_code ec;
+        if (std::filesystem::exists(platform::SerialPortMap::instance().devicePath(n), ec))
+            m_portList->addItem(QStringLiteral("COM%1").arg(n));
+    }
+    UpdateData(false);
+
+    connect(apply, &QPushButton::clicked, this, &COndrevarDlg::OnApply);
+    connect(quit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_randomCheck, &QCheckBox::toggled, this, [this](bool on) { m_sim.m_bRandom = on; });
+    connect(m_binaryCheck, &QCheckBox::toggled, this, [this] {
+        UpdateData(true);
+        writeProfile("Binary Msg", m_bBinary ? "1" : "0");
+    });
+    connect(m_frequencyEdit, &QLineEdit::textEdited, this, &COndrevarDlg::OnFrequencyChanged);
+    connect(m_stepEdit, &QLineEdit::textEdited, this, [this] { UpdateData(true); });
+    connect(m_portList, &QComboBox::activated, this, &COndrevarDlg::OnPortChanged);
+    connect(&m_timer, &QTimer::timeout, this, &COndrevarDlg::OnTimer);
+
+    OpenPort();
+    m_timer.start(int(1000 / m_fFrequency));
+}
+
+COndrevarDlg::~COndrevarDlg()
+{
+    m_timer.stop();
+    m_Port.DetachDevice();
+    m_Port.CloseConnection();
+}
+
+void COndrevarDlg::UpdateData(bool fromControls)
+{
+    if (fromControls) {
+        m_sim.m_fDepth = m_depthEdit->text().toFloat();
+        m_sim.m_fPulseWidth = m_widthEdit->text().toFloat();
+        m_sim.m_nIntensity = m_intensityEdit->text().toInt();
+        m_sim.m_nDepthStep = m_stepEdit->text().toInt();
+        m_sim.m_bRandom = m_randomCheck->isChecked();
+        m_bBinary = m_binaryCheck->isChecked();
+        m_nPortIndex = m_portList->currentIndex();
+        return;
+    }
+    const QSignalBlocker b1(m_randomCheck), b2(m_binaryCheck), b3(m_portList);
+    m_depthEdit->setText(QString::asprintf("%f", double(m_sim.m_fDepth)));
+    m_widthEdit->setText(QString::asprintf("%f", double(m_sim.m_fPulseWidth)));
+    m_intensityEdit->setText(QString::number(m_sim.m_nIntensity));
+    m_stepEdit->setText(QString::number(m_sim.m_nDepthStep));
+    m_frequencyEdit->setText(QString::asprintf("%.1f", double(m_fFrequency)));
+    m_randomCheck->setChecked(m_sim.m_bRandom);
+    m_binaryCheck->setChecked(m_bBinary);
+    // An index beyond the list selects nothing.
+    m_portList->setCurrentIndex(m_nPortIndex < m_portList->count() ? m_nPortIndex : -1);
+}
+
+void COndrevarDlg::OpenPort()
+{
+    m_Port.Settings().PortName = m_portList->currentText().toStdString();
+    if (!m_Port.Settings().PortName.empty())
+        m_Port.OpenConnection(); // a port that cannot be opened is not reported
+    m_Port.AttachDevice(this);
+}
+
+void COndrevarDlg::OnPortChanged()
+{
+    UpdateData(true);
+    writeProfile("COM Port", std::to_string(m_nPortIndex));
+    m_Port.CloseConnection();
+    OpenPort();
+}
+
+void COndrevarDlg::OnApply()
+{
+    UpdateData(true);
+    m_timer.stop();
+    m_timer.start(int(1000 / m_fFrequency));
+}
+
+void COndrevarDlg::OnFrequencyChanged(const QString& text)
+{
+    m_fFrequency = limitedFrequency(text);
+    writeProfile("Frequency", text.toStdString());
+}
+
+void COndrevarDlg::OnTimer()
+{
+    if (!m_sim.m_bRandom)
+        UpdateData(true);
+    m_sim.RandomWalk(platform::currentTime());
+    if (m_sim.m_bRandom) {
+        m_depthEdit->setText(QString::asprintf("%f", double(m_sim.m_fDepth)));
+        m_widthEdit->setText(QString::asprintf("%f", double(m_sim.m_fPulseWidth)));
+        m_intensityEdit->setText(QString::number(m_sim.m_nIntensity));
+    }
+    m_sim.MakeProfile();
+    if (m_bBinary)
+        SendPulseBinary();
+    else
+        SendPulseText();
+}
+
+void COndrevarDlg::SendPulseText()
+{
+    const std::string text = m_sim.PulseText();
+    SendData(text.data(), text.size());
+}
+
+void COndrevarDlg::SendPulseBinary()
+{
+    const std::string frame = m_sim.PulseBinary();
+    SendData(frame.data(), frame.size());
+}
+
+void COndrevarDlg::OnRawData(const char* data, std::size_t count)
+{
+    QString text = QString::fromLatin1(data, qsizetype(count));
+    QMetaObject::invokeMethod(this, [this, text] {
+        if (m_strLog.size() > kLogLimit)
+            m_strLog.clear();
+        m_strLog += text;
+        const int scroll = m_logBox->verticalScrollBar()->value();
+        m_logBox->setPlainText(m_strLog);
+        m_logBox->verticalScrollBar()->setValue(scroll);
+    }, Qt::QueuedConnection);
+}
+
+} // namespace simulator

@@ -1,8 +1,6 @@
 #include "devices/gps_receive_data.h"
 
-namespace {
-
-void copyTime(GpsTimeOfDay& to, const GpsTimeOfDay& from)
+void CopyReceiverTime(GpsTimeOfDay& to, const GpsTimeOfDay& from)
 {
     to.hour = from.hour;
     to.minute = from.minute;
@@ -10,11 +8,9 @@ void copyTime(GpsTimeOfDay& to, const GpsTimeOfDay& from)
     to.flag = 0;
 }
 
-} // namespace
-
 GpsGgaData& GpsGgaData::operator=(const GpsGgaData& other)
 {
-    copyTime(time, other.time);
+    CopyReceiverTime(time, other.time);
     latitude = other.latitude;
     ns = other.ns;
     longitude = other.longitude;
@@ -32,7 +28,7 @@ GpsGgaData& GpsGgaData::operator=(const GpsGgaData& other)
 
 GpsGgkData& GpsGgkData::operator=(const GpsGgkData& other)
 {
-    copyTime(time, other.time);
+    CopyReceiverTime(time, other.time);
     latitude = other.latitude;
     ns = other.ns;
     longitude = other.longitude;
@@ -48,7 +44,7 @@ GpsGgkData& GpsGgkData::operator=(const GpsGgkData& other)
 
 GpsBestposData& GpsBestposData::operator=(const GpsBestposData& other)
 {
-    copyTime(time, other.time);
+    CopyReceiverTime(time, other.time);
     positionType = other.positionType;
     positionTypeText = other.positionTypeText;
     satellites = other.satellites;

@@ -22,6 +22,9 @@ struct GpsTimeOfDay {
     int flag = 0;
 };
 
+// Takes a receiver's time into `to`: a new receiver time is not local time yet (flag cleared).
+void CopyReceiverTime(GpsTimeOfDay& to, const GpsTimeOfDay& from);
+
 // First base position: three values of the base and its distance, from the base-information
 // sentences of one receiver family.
 struct GpsBaseValuesData {

@@ -153,26 +153,63 @@ double CSurveyAcquisition::GetCurrentHeading()
     return 0.0;
 }
 
+namespace {
+
+// The distance rule: due beyond the interval, or when less than half a second's run is left of it.
+int distanceDue(const OutGpsData& f, const LastSurveyPoint& last, double interval)
+{
+    const double d = std::hypot(f.dX - last.x, f.dY - last.y);
+    const double r = interval - d;
+    return r < 0.0001 || r < 0.5 * f.dSpeed ? 1 : 0;
+}
+
+// Without a last survey point the fix is due; mode 0 asks timeDue(whole seconds since that point),
+// mode 1 the distance rule, any other mode (manual) says no.
+template <class TimeDue>
+int recordDue(const OutGpsData& f, const LastSurveyPoint& last, int mode, double distance, TimeDue timeDue)
+{
+    if (!last.bValid)
+        return 1;
+    if (mode == 0)
+        return timeDue(InstantSeconds(f.nYear, f.nMonth, f.nDay, f.tmTime)
+                       - InstantSeconds(last.nYear, last.nMonth, last.nDay, last.time));
+    if (mode == 1)
+        return distanceDue(f, last, distance);
+    return 0;
+}
+
+} // namespace
+
 int CSurveyAcquisition::IsGps1RecordDue() const
 {
     const auto& c = settings().SaveConfig;
     const OutGpsData& f = m_CurrentFix;
     const LastSurveyPoint& last = m_LastGps1Point;
-    if (!last.bValid)
-        return 1;
-    if (c.GPS1Mode == 0) {
-        const long long seconds = InstantSeconds(f.nYear, f.nMonth, f.nDay, f.tmTime)
-                                  - InstantSeconds(last.nYear, last.nMonth, last.nDay, last.time);
+    return recordDue(f, last, c.GPS1Mode, c.GPS1Dis, [&](long long seconds) {
         const auto millis = [](double s) { return static_cast<long long>((s - std::floor(s)) * 1000.0); };
         const long long e = seconds * 1000 + millis(f.tmTime.seconds) - millis(last.time.seconds);
         return std::llabs(e) + 4 >= c.GPS1Time ? 1 : 0;
+    });
+}
+
+int CSurveyAcquisition::IsGps2RecordDue() const
+{
+    const auto& c = settings().SaveConfig;
+    // Whole seconds here, where GPS1 counts milliseconds.
+    return recordDue(m_Gps2Fix, m_LastGps2Point, c.GPS2Mode, c.GPS2Dis,
+                     [&](long long seconds) { return seconds >= c.GPS2Time ? 1 : 0; });
+}
+
+int CSurveyAcquisition::CheckGps2Quality() const
+{
+    using namespace kestrova::strings;
+    const std::string& t = m_Gps2Fix.strSolution;
+    switch (settings().SaveConfig.GPS2Condition) {
+    case 0: return t != k61248;
+    case 1: return t == k61250 || t == k61251 || t == k61252 || t == k61317 || t == k61318;
+    case 2: return t == k61252;
+    default: return 0;
     }
-    if (c.GPS1Mode == 1) {
-        const double d = std::hypot(f.dX - last.x, f.dY - last.y);
-        const double r = c.GPS1Dis - d;
-        return r < 0.0001 || r < 0.5 * f.dSpeed ? 1 : 0;
-    }
-    return 0;
 }
 
 int CSurveyAcquisition::CheckGps1Quality()

@@ -98,7 +98,6 @@ FixModeRow binaryFixMode(int mode, int format)
     }
 }
 
-
 } // namespace
 
 void CSurveyAcquisition::setStatusText(int lParam)
@@ -214,7 +213,7 @@ void CSurveyAcquisition::takeGga(const GpsGgaData& gga, bool stationId)
     f.dLatitude = signedDegrees(gga.latitude, gga.ns, 'N');
     f.dLongitude = signedDegrees(gga.longitude, gga.ew, 'E');
     f.dEllHeight = gga.altitude + gga.geoidSeparation;
-    CopyTimeOfDay(f.tmTime, gga.time);
+    CopyReceiverTime(f.tmTime, gga.time);
     if (stationId)
         f.strBaseId.assign(gga.stationId.view());
     f.dHDOP = gga.hdop;
@@ -236,7 +235,7 @@ void CSurveyAcquisition::takeBestpos(const GpsBestposData& best, bool withUndula
     f.dLatitude = best.latitude;
     f.dLongitude = best.longitude;
     f.dEllHeight = withUndulation ? best.height + best.undulation : best.height;
-    CopyTimeOfDay(f.tmTime, best.time);
+    CopyReceiverTime(f.tmTime, best.time);
     f.dHRMS = std::sqrt(best.latitudeSigma * best.latitudeSigma + best.longitudeSigma * best.longitudeSigma);
     f.dVRMS = best.heightSigma;
     f.nDiffState = static_cast<int>(best.differentialAge);
@@ -385,7 +384,7 @@ bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
         f.dLatitude = signedDegrees(r.ggk.latitude, r.ggk.ns, 'N');
         f.dLongitude = signedDegrees(r.ggk.longitude, r.ggk.ew, 'E');
         f.dEllHeight = r.ggk.height;
-        CopyTimeOfDay(f.tmTime, r.ggk.time);
+        CopyReceiverTime(f.tmTime, r.ggk.time);
         f.dHDOP = r.ggk.dop;
         setLiveF(text::kHdop, "%.2f", f.dHDOP);
         showPdop();
@@ -405,7 +404,7 @@ bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
             return false;
         f.dLatitude = signedDegrees(r.gll.latitude, r.gll.ns, 'N');
         f.dLongitude = signedDegrees(r.gll.longitude, r.gll.ew, 'E');
-        CopyTimeOfDay(f.tmTime, r.gll.time);
+        CopyReceiverTime(f.tmTime, r.gll.time);
         return true;
     case K::kRmc: {
         if (!r.rmc.valid)
@@ -419,7 +418,7 @@ bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
         m_CurrentDate = {r.rmc.year, r.rmc.month, r.rmc.day};
         m_bHaveReceiverDate = 1;
         f.nYear = r.rmc.year, f.nMonth = r.rmc.month, f.nDay = r.rmc.day;
-        CopyTimeOfDay(f.tmTime, r.rmc.time);
+        CopyReceiverTime(f.tmTime, r.rmc.time);
         return taken;
     }
     case K::kGsa:
@@ -457,7 +456,7 @@ bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
     case K::kGst:
         if (!r.gst.valid)
             return false;
-        CopyTimeOfDay(f.tmTime, r.gst.time);
+        CopyReceiverTime(f.tmTime, r.gst.time);
         f.dHRMS = std::sqrt(r.gst.latitudeSigma * r.gst.latitudeSigma + r.gst.longitudeSigma * r.gst.longitudeSigma);
         f.dVRMS = r.gst.altitudeSigma;
         setLiveF(text::kHrms, "%.3f", f.dHRMS);
@@ -566,7 +565,7 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
         m_CurrentDate = {r.zda.year, r.zda.month, r.zda.day};
         m_bHaveReceiverDate = 1;
         f.nYear = r.zda.year, f.nMonth = r.zda.month, f.nDay = r.zda.day;
-        CopyTimeOfDay(f.tmTime, r.zda.time);
+        CopyReceiverTime(f.tmTime, r.zda.time);
         f.dLatitude = r.gga.latitude;
         f.dLongitude = r.gga.longitude;
         f.dEllHeight = r.gga.altitude;
@@ -610,7 +609,7 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
             f.arrSatellites[i].nAzimuth = c.azimuth;
             f.arrSatellites[i].nSnr = static_cast<int>(c.snr);
         }
-        CopyTimeOfDay(f.tmTime, b.time);
+        CopyReceiverTime(f.tmTime, b.time);
         f.dLatitude = b.latitude;
         f.dLongitude = b.longitude;
         f.dEllHeight = b.height;
@@ -742,7 +741,13 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
                 StartNewRecordFile();
             RecordSurveyPoint(&recorded);
         }
-        // GPS2 recorded in step with GPS1 comes with the GPS2 intake.
+        const auto& c = s.SaveConfig;
+        if (s.nGPS2Use && c.GPS2Collect && c.GPS2SaveSync && m_Gps2Fix.bReceiving == 1) {
+            m_Gps2Fix.nYear = f.nYear, m_Gps2Fix.nMonth = f.nMonth, m_Gps2Fix.nDay = f.nDay;
+            CopyReceiverTime(m_Gps2Fix.tmTime, f.tmTime);
+            if (!betweenLines)
+                RecordGps2Point(&recorded, recorded, 1);
+        }
     }
     m_frame.arrFixDepths.clear();
     UpdateGpsInfoValues();

@@ -67,6 +67,19 @@ inline constexpr std::string_view kEllHeight = "椭球高";
 inline constexpr std::string_view kHeight = "高程h";
 inline constexpr std::string_view kGridX = "坐标x";
 inline constexpr std::string_view kGridY = "坐标y";
+inline constexpr std::string_view kCurrentLine = "当前测线";
+inline constexpr std::string_view kPointName = "测量点名";
+inline constexpr std::string_view kLongitude = "经 度";
+inline constexpr std::string_view kLatitude = "纬 度";
+inline constexpr std::string_view kSpeed = "航 速";
+inline constexpr std::string_view kCourse = "航 向";
+inline constexpr std::string_view kBaseDistance = "基站距离";
+inline constexpr std::string_view kBaseDistance2 = "基站距离2";
+inline constexpr std::string_view kTargetDistance = "目标距离";
+inline constexpr std::string_view kStartDistance = "起点距离";
+inline constexpr std::string_view kEndDistance = "终点距离";
+inline constexpr std::string_view kTargetDirection = "目标方向";
+inline constexpr std::string_view kNoBase = "无基站";
 
 // Solution and differential texts.
 inline constexpr std::string_view k3d = "3D状态";
@@ -95,6 +108,9 @@ inline constexpr std::string_view kNetAlreadyConnected = "客户端已经连接�
 inline constexpr std::string_view kNetConnected = "客户端连接成功！";
 inline constexpr std::string_view kNetDisconnected = "客户端断开成功！";
 inline constexpr std::string_view kNetAlreadyDisconnected = "客户端已经断开！";
+inline constexpr std::string_view kNetDisconnectFailed = "客户端断开失败！";
+inline constexpr std::string_view kBeaconGps1Connected = "GPS1已连接,请断开GPS1后再进行信标机设置!";
+inline constexpr std::string_view kInfoCaption = "信息提示:";
 // Said once when the receiver's data format gives records without heights, which the record
 // check refuses.
 inline constexpr std::string_view kNoHeightsNoRecords =

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "acquisition/string_table.h"
+#include "devices/format_degree_dms.h"
 #include "platform/message_ids.h"
 #include "shell/prompt_message.h"
 
@@ -113,13 +114,22 @@ bool heightsKnown(int format)
 
 } // namespace
 
-// The per-fix rows that the records also carry. The date and heights come from the fix itself, so
-// a record built from the same fix agrees with them.
+// The per-fix rows of the position, time, motion and base station. The date and heights come from
+// the fix itself, so a record built from the same fix agrees with them.
 void CSurveyAcquisition::UpdateGpsInfoValues()
 {
     using namespace text;
     const OutGpsData& f = m_CurrentFix;
-    const bool heights = heightsKnown(settings().nGPS1Format);
+    const auto& s = settings();
+    std::snprintf(m_buf, sizeof m_buf, "%s%d", s.SaveConfig.strSaveFileName.c_str(), s.SaveConfig.nGPS1PtNo);
+    setLive(kCurrentLine, m_buf);
+    setLive(kPointName, f.strPointName);
+    char dms[kDegreeDmsSize];
+    std::snprintf(m_buf, sizeof m_buf, "%s%s", FormatDegreeDms(f.dLongitude, dms), f.dLongitude >= 0.00001 ? " E" : " W");
+    setLive(kLongitude, m_buf);
+    std::snprintf(m_buf, sizeof m_buf, "%s%s", FormatDegreeDms(f.dLatitude, dms), f.dLatitude >= 0.00001 ? " N" : " S");
+    setLive(kLatitude, m_buf);
+    const bool heights = heightsKnown(s.nGPS1Format);
     setLive(kEllHeight, "");
     setLive(kHeight, "");
     if (heights) {
@@ -135,6 +145,29 @@ void CSurveyAcquisition::UpdateGpsInfoValues()
     setLive(kDate, m_buf);
     std::snprintf(m_buf, sizeof m_buf, "%02d:%02d:%05.2f", f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
     setLive(kTime, m_buf);
+    if (m_frame.nSpeedUnit == 1)
+        setLiveF(kSpeed, "%.3f km/h", f.dSpeed * 3.6);
+    else if (m_frame.nSpeedUnit == 2)
+        setLiveF(kSpeed, "%.3f kn", f.dSpeed * 3.6 / 1.852);
+    else
+        setLiveF(kSpeed, "%.3f m/s", f.dSpeed);
+    setLiveF(kCourse, "%.5f", f.dHeading);
+    // The base station is known once a reference-station message gave a position (a base of zeros
+    // is never stored).
+    const bool base = f.dBaseLat != 0 || f.dBaseLon != 0;
+    auto baseDistanceTo = [&](std::string_view title, const OutGpsData& receiver) {
+        if (!base) {
+            setLive(title, kNoBase);
+            return;
+        }
+        double azimuth = 0, distance = 0;
+        CConvert::CalcAzimuthDistance(f.dBaseX, f.dBaseY, receiver.dProjX, receiver.dProjY, &azimuth, &distance);
+        setLiveF(title, "%.3f", distance);
+    };
+    baseDistanceTo(kBaseDistance, f);
+    baseDistanceTo(kBaseDistance2, m_Gps2Fix);
+    for (std::string_view title : {kTargetDistance, kStartDistance, kEndDistance, kTargetDirection})
+        setLive(title, "");
 }
 
 } // namespace acquisition

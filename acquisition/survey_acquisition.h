@@ -48,8 +48,10 @@ inline constexpr int ID_PAUSE_SURVEY = 32809;
 inline constexpr int ID_STOP_SURVEY = 32805;
 inline constexpr int ID_STOP_RECORD = 32909;
 inline constexpr int ID_NEW_RECORD_FILE = 32892;
+inline constexpr int ID_BASE_SETUP = 32828;
 inline constexpr int ID_DIFF_FORMAT = 32904;
 inline constexpr int ID_BEACON_AUTO = 32933;
+inline constexpr int ID_BEACON_STATION_SELECT = 32936;
 inline constexpr int ID_NET_CONNECT = 32955;
 inline constexpr int ID_NET_DISCONNECT = 32956;
 
@@ -90,6 +92,8 @@ struct SurveyFrameRefs {
     int& nYear;
     int& nMonth;
     int& nDay;
+    // How speeds are shown: 1 km/h, 2 knots, otherwise m/s.
+    int& nSpeedUnit;
 };
 
 // Window services of the frame.
@@ -108,6 +112,8 @@ public:
     virtual void SendMarkToSounderApp(std::string_view mark) {}
     // A chart-view command (automatic line change) to the chart view, when there is one.
     virtual void SendViewCommand(int command) {}
+    // The measured-points window while it is open, else none.
+    virtual platform::HWND PointScanWindow() { return {}; }
 };
 
 // Grid position of the last survey point of a receiver.
@@ -171,14 +177,19 @@ public:
     double GetCurrentSpeed();
     double GetCurrentHeading();
     int IsGps1RecordDue() const;
+    int IsGps2RecordDue() const;
 
     // ---- quality
     int CheckGps1Quality();
+    int CheckGps2Quality() const;
     static int CheckRecordFields(const project::OrgFileStruct& record);
 
     // ---- recording
     int BuildGps1Record();
+    int BuildGps2Record(int inStep);
     void RecordSurveyPoint(int* recorded);
+    // The GPS2 record: with inStep set it takes GPS1's decision and point name.
+    void RecordGps2Point(int* recorded, int gps1Decision, int inStep);
     void StartNewRecordFile();
     std::string FormatUserOutput(project::OrgFileStruct record) const;
     static bool ReadOrgFileTime(const std::filesystem::path& path, CalendarDate* date, GpsTimeOfDay* time);
@@ -186,7 +197,13 @@ public:
     // ---- ports and set-up
     int OpenGps1Port(int mode);
     static void SendDiffFormatCommand(int type, int format, unsigned char* buffer, int* length);
+    // The formats chosen in the rover differential-format dialog: stored, sent to the receivers and
+    // saved with the project settings.
+    void ApplyDiffFormats(int gps1Format, int gps2Format);
     void OnBeaconAutoMode();
+    // The guard in front of the beacon receiver dialog, which opens the GPS1 port itself: false,
+    // after telling the user, while the survey holds that port.
+    bool MayShowBeaconStations();
     void OnNetConnect();
     void OnNetDisconnect();
 
@@ -208,7 +225,9 @@ public:
     CalendarDate m_CurrentDate;
     PreviousFix m_PrevFix;
     LastSurveyPoint m_LastGps1Point;
+    LastSurveyPoint m_LastGps2Point;
     project::OrgFileStruct m_Gps1Record;
+    project::OrgFileStruct m_Gps2Record;
     std::filesystem::path m_strRecordFile;
     std::filesystem::path m_strRecordFile2;
     int m_nGPS1PotNum = 0;
@@ -283,7 +302,16 @@ private:
     void autoLineChange();
     void closePort(CCommunication& port);
     void noteIncompleteRecord();
-    void fixDate(int& year, int& month, int& day) const;
+    void fixDate(const OutGpsData& fix, int& year, int& month, int& day) const;
+    // What a receiver's records carry of its settings.
+    struct ReceiverRecordSettings {
+        double antennaHeight;
+        int condition, mode, time;
+        double distance;
+        double offsets[6]; // antenna x, y, h, then survey point x, y, h
+    };
+    void fillFixColumns(project::OrgFileStruct& r, const OutGpsData& fix, int format, std::string_view suffix);
+    void fillSettingColumns(project::OrgFileStruct& r, const ReceiverRecordSettings& c);
 
     SurveyFrameRefs m_frame;
     SurveyHost& m_host;

@@ -84,6 +84,35 @@ void CSurveyAcquisition::SendDiffFormatCommand(int type, int format, unsigned ch
     ::SendDiffFormatCommand(type, format, buffer, 500, *length);
 }
 
+void CSurveyAcquisition::ApplyDiffFormats(int gps1Format, int gps2Format)
+{
+    auto& s = settings();
+    unsigned char bytes[devices::kScriptBufferSize];
+    int count = 0;
+    // Written whether or not the port is open: a closed port drops them.
+    s.nGPS1DifFormat = gps1Format;
+    SendDiffFormatCommand(s.nGPS1Type, s.nGPS1DifFormat, bytes, &count);
+    if (count > 0)
+        m_frame.gps1.WriteBuffer(bytes, count);
+    if (s.nGPS2Use) {
+        s.nGPS2DifFormat = gps2Format;
+        count = 0;
+        SendDiffFormatCommand(s.nGPS2Type, s.nGPS2DifFormat, bytes, &count);
+        if (count > 0)
+            m_frame.gps2.WriteBuffer(bytes, count);
+    }
+    if (!m_frame.data.m_szProjectFolder.empty())
+        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
+}
+
+bool CSurveyAcquisition::MayShowBeaconStations()
+{
+    if (!m_frame.gps1.IsThreadAlive())
+        return true;
+    m_host.MessageBox(text::kBeaconGps1Connected, text::kInfoCaption);
+    return false;
+}
+
 void CSurveyAcquisition::OnBeaconAutoMode()
 {
     if (!m_frame.bSurveying)
@@ -115,8 +144,7 @@ void CSurveyAcquisition::OnNetConnect()
 void CSurveyAcquisition::OnNetDisconnect()
 {
     if (m_SocketClient.IsConnected()) {
-        m_SocketClient.Disconnect();
-        m_host.Prompt(text::kNetDisconnected, 1);
+        m_host.Prompt(m_SocketClient.Disconnect() ? text::kNetDisconnected : text::kNetDisconnectFailed, 1);
     } else {
         m_host.Prompt(text::kNetAlreadyDisconnected, 1);
     }
@@ -374,7 +402,8 @@ bool CSurveyAcquisition::IsCommandEnabled(int id) const
     case ID_STOP_SURVEY: return surveying || paused || connected;
     case ID_CONNECT: return !surveying && !paused && !connected;
     case ID_STOP_RECORD: return surveying && !m_frame.bRecordStopped;
-    case ID_BEACON_AUTO: return settings().nGPS1Type == 4;
+    case ID_BEACON_AUTO:
+    case ID_BEACON_STATION_SELECT: return settings().nGPS1Type == 4;
     default: return true;
     }
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "acquisition/string_table.h"
+#include "platform/message_ids.h"
 #include "platform/system_clock.h"
 #include "project/ifstream_in08.h"
 #include "project/number_text.h"
@@ -42,6 +43,17 @@ void joinDepths(std::string& column, const std::vector<double>& depths, int mode
     column.append(item);
 }
 
+// The survey point a fix became, as the interval tests measure from it.
+void remember(LastSurveyPoint& point, const OutGpsData& f)
+{
+    point.strName.assign(f.strPointName);
+    point.x = f.dX, point.y = f.dY, point.h = f.dH;
+    point.time = f.tmTime;
+    point.time.flag = 0;
+    point.nYear = f.nYear, point.nMonth = f.nMonth, point.nDay = f.nDay;
+    point.bValid = 1;
+}
+
 bool isDualFrequency(int type)
 {
     return type == 1 || type == 7 || type == 10 || type == 14 || type == 16 || type == 17;
@@ -54,10 +66,10 @@ bool NamesHighFrequencyFile(int type)
     return type == 0 || type == 1 || type == 10 || type == 16 || type == 17;
 }
 
-void CSurveyAcquisition::fixDate(int& year, int& month, int& day) const
+void CSurveyAcquisition::fixDate(const OutGpsData& f, int& year, int& month, int& day) const
 {
-    if (m_CurrentFix.nYear > 4) {
-        year = m_CurrentFix.nYear, month = m_CurrentFix.nMonth, day = m_CurrentFix.nDay;
+    if (f.nYear > 4) {
+        year = f.nYear, month = f.nMonth, day = f.nDay;
         return;
     }
     const std::time_t now = platform::currentTime();
@@ -66,71 +78,133 @@ void CSurveyAcquisition::fixDate(int& year, int& month, int& day) const
     year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday;
 }
 
-int CSurveyAcquisition::BuildGps1Record()
+// The columns both receivers fill alike from their fix and their live rows (titles followed by
+// `suffix`). Date and heights come from the fix being recorded, not from the live rows, which are
+// refreshed only after recording.
+void CSurveyAcquisition::fillFixColumns(project::OrgFileStruct& r, const OutGpsData& f, int format,
+                                        std::string_view suffix)
 {
     using namespace text;
-    project::OrgFileStruct& r = m_Gps1Record;
-    const OutGpsData& f = m_CurrentFix;
-    const auto& s = settings();
-    const auto& c = s.SaveConfig;
     auto fromLive = [&](std::string& column, std::string_view title) {
-        if (const std::string* v = live(title))
+        char key[64];
+        const int n = std::snprintf(key, sizeof key, "%.*s%.*s", int(title.size()), title.data(), int(suffix.size()),
+                                    suffix.data());
+        if (const std::string* v = live(std::string_view(key, std::size_t(std::min(n, int(sizeof key) - 1)))))
             column.assign(*v);
     };
-
-    // Date and heights come from the fix being recorded, not from the live rows, which are
-    // refreshed only after recording.
     int year, month, day;
-    fixDate(year, month, day);
+    fixDate(f, year, month, day);
     put(r.strDate, m_buf, "%d-%02d-%02d", year, month, day);
     put(r.strTime, m_buf, "%02d:%02d:%05.2f", f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
     put(r.strLat, m_buf, "%.10f", CConvert::ConvertAngle(f.dLatitude * kPi / 180, false, 10));
     put(r.strLon, m_buf, "%.10f", CConvert::ConvertAngle(f.dLongitude * kPi / 180, false, 10));
-    const bool heights = s.nGPS1Format != 1 && s.nGPS1Format != 2;
-    if (heights) {
+    if (format != 1 && format != 2) {
         put(r.strEllipsoidH, m_buf, "%.3f", f.dEllHeight);
         put(r.strH, m_buf, "%.3f", f.dH);
     } else {
         r.strEllipsoidH.clear();
         r.strH.clear();
     }
-    put(r.strAntennaH, m_buf, "%.3f", s.GPS1Anth);
     put(r.strX, m_buf, "%.3f", f.dX);
     put(r.strY, m_buf, "%.3f", f.dY);
     fromLive(r.strSolution, kSolution);
     fromLive(r.strHRMS, kHrms);
     fromLive(r.strVRMS, kVrms);
-    if (f.dPDOP < 1e-5)
-        put(r.strPDOP, m_buf, "%.2f", f.dHDOP);
-    else
-        fromLive(r.strPDOP, kPdop);
+    fromLive(r.strPDOP, kPdop);
     fromLive(r.strHDOP, kHdop);
     fromLive(r.strVDOP, kVdop);
     fromLive(r.strSatellites, kVisible);
-    put(r.strCondition, m_buf, "%d", c.GPS1Condition);
-    r.strMode.assign(c.GPS1Mode == 0 ? "TIME" : c.GPS1Mode == 1 ? "DISTANCE" : c.GPS1Mode == 2 ? "SPACE" : "");
-    if (c.GPS1Mode == 0)
-        put(r.strInterval, m_buf, "%d", c.GPS1Time);
-    else if (c.GPS1Mode == 1)
-        put(r.strInterval, m_buf, "%.2f", c.GPS1Dis);
-    else
-        r.strInterval.clear();
-    joinDepths(r.strDepthList, m_frame.arrFixDepths, c.DeepMode);
-    put(r.strDepth, m_buf, "%.3f", m_frame.dCurrentDepth);
-    fromLive(r.strDepth, "水 深2");
-    fromLive(r.strDepth3, "水 深3");
-    fromLive(r.strDepth4, "水 深4");
-    r.strReserved.clear();
-    put(r.strAntOffsetX, m_buf, "%.3f", s.GPS1Offsetx);
-    put(r.strAntOffsetY, m_buf, "%.3f", s.GPS1Offsety);
-    put(r.strAntOffsetH, m_buf, "%.3f", s.GPS1Offseth);
-    put(r.strPtOffsetX, m_buf, "%.3f", s.GPS1SurveyOffsetx);
-    put(r.strPtOffsetY, m_buf, "%.3f", s.GPS1SurveyOffsety);
-    put(r.strPtOffsetH, m_buf, "%.3f", s.GPS1SurveyOffseth);
     put(r.strHeading, m_buf, "%.2f", f.dHeading);
     put(r.strSpeed, m_buf, "%.2f", f.dSpeed);
+}
+
+void CSurveyAcquisition::fillSettingColumns(project::OrgFileStruct& r, const ReceiverRecordSettings& c)
+{
+    put(r.strAntennaH, m_buf, "%.3f", c.antennaHeight);
+    put(r.strCondition, m_buf, "%d", c.condition);
+    r.strMode.assign(c.mode == 0 ? "TIME" : c.mode == 1 ? "DISTANCE" : c.mode == 2 ? "SPACE" : "");
+    if (c.mode == 0)
+        put(r.strInterval, m_buf, "%d", c.time);
+    else if (c.mode == 1)
+        put(r.strInterval, m_buf, "%.2f", c.distance);
+    else
+        r.strInterval.clear();
+    r.strReserved.clear();
+    put(r.strAntOffsetX, m_buf, "%.3f", c.offsets[0]);
+    put(r.strAntOffsetY, m_buf, "%.3f", c.offsets[1]);
+    put(r.strAntOffsetH, m_buf, "%.3f", c.offsets[2]);
+    put(r.strPtOffsetX, m_buf, "%.3f", c.offsets[3]);
+    put(r.strPtOffsetY, m_buf, "%.3f", c.offsets[4]);
+    put(r.strPtOffsetH, m_buf, "%.3f", c.offsets[5]);
+}
+
+int CSurveyAcquisition::BuildGps1Record()
+{
+    project::OrgFileStruct& r = m_Gps1Record;
+    const OutGpsData& f = m_CurrentFix;
+    const auto& s = settings();
+    const auto& c = s.SaveConfig;
+    fillFixColumns(r, f, s.nGPS1Format, "");
+    if (f.dPDOP < 1e-5)
+        put(r.strPDOP, m_buf, "%.2f", f.dHDOP);
+    fillSettingColumns(r, {s.GPS1Anth, c.GPS1Condition, c.GPS1Mode, c.GPS1Time, c.GPS1Dis,
+                           {s.GPS1Offsetx, s.GPS1Offsety, s.GPS1Offseth, s.GPS1SurveyOffsetx,
+                            s.GPS1SurveyOffsety, s.GPS1SurveyOffseth}});
+    joinDepths(r.strDepthList, m_frame.arrFixDepths, c.DeepMode);
+    put(r.strDepth, m_buf, "%.3f", m_frame.dCurrentDepth);
+    if (const std::string* v = live("水 深2"))
+        r.strDepth.assign(*v);
+    if (const std::string* v = live("水 深3"))
+        r.strDepth3.assign(*v);
+    if (const std::string* v = live("水 深4"))
+        r.strDepth4.assign(*v);
     put(r.strResidual, m_buf, "%.3f", double(f.fResidual));
     return CheckRecordFields(r);
+}
+
+int CSurveyAcquisition::BuildGps2Record(int inStep)
+{
+    project::OrgFileStruct& r = m_Gps2Record;
+    const auto& s = settings();
+    const auto& c = s.SaveConfig;
+    fillFixColumns(r, m_Gps2Fix, s.nGPS2Format, "2");
+    // In step with GPS1 the record carries GPS1's recording rule.
+    fillSettingColumns(r, {s.GPS2Anth, inStep ? c.GPS1Condition : c.GPS2Condition, inStep ? c.GPS1Mode : c.GPS2Mode,
+                           inStep ? c.GPS1Time : c.GPS2Time, inStep ? c.GPS1Dis : c.GPS2Dis,
+                           {s.GPS2Offsetx, s.GPS2Offsety, s.GPS2Offseth, s.GPS2SurveyOffsetx,
+                            s.GPS2SurveyOffsety, s.GPS2SurveyOffseth}});
+    return CheckRecordFields(r);
+}
+
+void CSurveyAcquisition::RecordGps2Point(int* recorded, int gps1Decision, int inStep)
+{
+    if (!CheckGps2Quality() || !BuildGps2Record(inStep))
+        return;
+    const auto& s = settings();
+    const auto& c = s.SaveConfig;
+    OutGpsData& f = m_Gps2Fix;
+    project::OrgFileStruct& r = m_Gps2Record;
+    int decision;
+    if (inStep) {
+        decision = gps1Decision;
+    } else if (c.GPS2Mode == 2) {
+        decision = m_frame.bManualRecord;
+        m_frame.bManualRecord = 0;
+    } else {
+        decision = IsGps2RecordDue();
+    }
+    *recorded = decision;
+    r.strMark.assign(1, decision ? '1' : '0');
+    if (decision && !inStep) {
+        project::ProjectSettings named = s;
+        named.SaveConfig.strSaveFileName += "_2";
+        project::PointNameDepth depth{m_frame.dCurrentDepth, m_frame.bSounderDataSeen != 0};
+        f.strPointName = project::MakePointName(named, depth, c.nGPS2GetPtNameMode, m_nGPS2PotNum);
+        remember(m_LastGps2Point, f);
+    }
+    r.strPtName.assign(inStep ? m_CurrentFix.strPointName : f.strPointName);
+    put(r.strAntennaH, m_buf, "%.3f", s.GPS2Anth);
+    m_frame.files.WriteOrgRecords(m_strRecordFile2, r, true, false);
 }
 
 void CSurveyAcquisition::noteIncompleteRecord()
@@ -173,7 +247,7 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
     *recorded = decision;
 
     if (decision) {
-        r.strMark.assign("1");
+        r.strMark.assign(1, '1');
         if (!betweenLines) {
             project::PointNameDepth depth{m_frame.dCurrentDepth, m_frame.bSounderDataSeen != 0};
             f.strPointName = project::MakePointName(s, depth, c.nGPS1GetPtNameMode, m_nGPS1PotNum);
@@ -224,18 +298,17 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
             m_host.SendMarkToSounderApp(m_buf);
         if (s.nFixboxUse)
             m_frame.markOut.SendCommand(s.szfixcommand);
-        m_LastGps1Point.strName = f.strPointName;
-        m_LastGps1Point.x = f.dX, m_LastGps1Point.y = f.dY, m_LastGps1Point.h = f.dH;
-        m_LastGps1Point.time = f.tmTime;
-        m_LastGps1Point.time.flag = 0;
-        m_LastGps1Point.nYear = f.nYear, m_LastGps1Point.nMonth = f.nMonth, m_LastGps1Point.nDay = f.nDay;
-        m_LastGps1Point.bValid = 1;
+        remember(m_LastGps1Point, f);
         if (s.nUseDefStrUse && m_frame.userString.IsThreadAlive())
             m_frame.userString.WriteString(FormatUserOutput(r));
     } else {
-        r.strMark.assign("0");
+        r.strMark.assign(1, '0');
     }
     r.strPtName.assign(f.strPointName);
+    if (decision) {
+        if (const platform::HWND scan = m_host.PointScanWindow())
+            platform::sendMessage(scan, platform::msg::WM_POINT_RECORDED, reinterpret_cast<platform::WPARAM>(&r), 0);
+    }
     put(r.strAntennaH, m_buf, "%.3f", s.GPS1Anth);
     writeRecordFiles(decision != 0, betweenLines);
 }

@@ -11,6 +11,7 @@
 #include "acquisition/survey_acquisition.h"
 #include "platform/message_ids.h"
 #include "platform/serial_port.h"
+#include "platform/system_clock.h"
 
 // After the engine's headers: the terminal headers define macros (B0) that clash with its names.
 #include <fcntl.h>
@@ -36,6 +37,7 @@ struct Members : project::ProjectFrameData {
     int depthSeen = 0;
     std::vector<double> fixDepths, hfDepths, lfDepths;
     int year = 2019, month = 4, day = 12;
+    int speedUnit = 1;
 
     Members()
     {
@@ -50,7 +52,7 @@ struct Members : project::ProjectFrameData {
     {
         return {*this, files, projectFileName, adjust, controlPoints, userFiles, par, live, listeners, fixDialog,
                 fixDialogMode, depthTrace, gps1, gps2, forward, userString, markOut, connected, surveying, paused,
-                recordStopped, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths, lfDepths, year, month, day};
+                recordStopped, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths, lfDepths, year, month, day, speedUnit};
     }
 };
 
@@ -98,6 +100,50 @@ void BM_FixFromLineToBroadcast(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FixFromLineToBroadcast)->Unit(benchmark::kMicrosecond);
+
+// The same while surveying: every fix becomes a record (one survey point a second) written to
+// its record file, at 5 Hz of fix time.
+void BM_FixRecordedFromLineToBroadcast(benchmark::State& state)
+{
+    // Records set the computer's clock to their time; not here.
+    platform::setSystemClockHook([](std::time_t) { return false; });
+    const auto dir = std::filesystem::temp_directory_path() / ("bench_acquisition_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Members m;
+    m.m_szProjectFolder = m.m_szDataFolder = m.adjust = dir;
+    m.projectFileName = "bench.tak";
+    m.m_ProjectSettings.nSounderType = 3; // one main record file
+    m.m_ProjectSettings.SaveConfig.bUnlimitSave = 1;
+    m.m_ProjectSettings.SaveConfig.GPS1Mode = 0;
+    m.m_ProjectSettings.SaveConfig.GPS1Time = 1000;
+    QuietHost host;
+    acquisition::CSurveyAcquisition survey(m.refs(), host);
+    Listener listener;
+    m.listeners.add(listener.hwnd());
+    survey.m_strRecordFile = dir / "bench.org";
+    survey.m_bNewRecordFile = 1;
+    m.surveying = 1;
+    // A day of fixes at 5 Hz, moving north.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5 * 86400; i += 1) {
+        char body[120];
+        const double seconds = i * 0.2;
+        const int hh = int(seconds / 3600), mm = int(seconds / 60) % 60;
+        std::snprintf(body, sizeof body,
+                      "$GPGGA,%02d%02d%05.2f,%010.5f,N,11415.00000,E,4,12,0.8,10.0,M,0.0,M,1,0001*", hh, mm,
+                      seconds - hh * 3600 - mm * 60, 3030.0 + i * 0.000002);
+        lines.push_back(checksummed(body));
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        survey.OnGps1Data(reinterpret_cast<platform::WPARAM>(lines[next].c_str()), 80);
+        next = (next + 1) % lines.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    m.files.WriteOrgRecords({}, project::OrgFileStruct{}, true, true);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FixRecordedFromLineToBroadcast)->Unit(benchmark::kMicrosecond);
 
 void BM_PtyLastByteToListener(benchmark::State& state)
 {

@@ -10,7 +10,7 @@ constexpr char kSecondSign[] = "\"";
 constexpr double kCarryTolerance = 0.0001;
 } // namespace
 
-std::string FormatDegreeDms(double degrees)
+const char* FormatDegreeDms(double degrees, char (&text)[kDegreeDmsSize])
 {
     if (!std::isfinite(degrees))
         degrees = 0.0;
@@ -27,8 +27,13 @@ std::string FormatDegreeDms(double degrees)
             d += 1.0;
         }
     }
-    char text[64];
     std::snprintf(text, sizeof text, "%s%03.0f%s%02d%s%07.4f%s", degrees < 0.0 ? "-" : "", d, kDegreeSign,
                   static_cast<int>(m), kMinuteSign, s, kSecondSign);
     return text;
+}
+
+std::string FormatDegreeDms(double degrees)
+{
+    char text[kDegreeDmsSize];
+    return FormatDegreeDms(degrees, text);
 }

@@ -6,3 +6,6 @@
 // its sign in front ("-120°15'00.0000\""). Seconds that round to 60 carry into the minutes and on
 // into the degrees.
 std::string FormatDegreeDms(double degrees);
+// The same text into a caller's buffer (no allocation); returns the buffer.
+inline constexpr int kDegreeDmsSize = 64;
+const char* FormatDegreeDms(double degrees, char (&text)[kDegreeDmsSize]);

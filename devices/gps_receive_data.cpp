@@ -1,8 +1,16 @@
 #include "devices/gps_receive_data.h"
 
+void CopyReceiverTime(GpsTimeOfDay& to, const GpsTimeOfDay& from)
+{
+    to.hour = from.hour;
+    to.minute = from.minute;
+    to.seconds = from.seconds;
+    to.flag = 0;
+}
+
 GpsGgaData& GpsGgaData::operator=(const GpsGgaData& other)
 {
-    CopyTimeOfDay(time, other.time);
+    CopyReceiverTime(time, other.time);
     latitude = other.latitude;
     ns = other.ns;
     longitude = other.longitude;
@@ -20,7 +28,7 @@ GpsGgaData& GpsGgaData::operator=(const GpsGgaData& other)
 
 GpsGgkData& GpsGgkData::operator=(const GpsGgkData& other)
 {
-    CopyTimeOfDay(time, other.time);
+    CopyReceiverTime(time, other.time);
     latitude = other.latitude;
     ns = other.ns;
     longitude = other.longitude;
@@ -36,7 +44,7 @@ GpsGgkData& GpsGgkData::operator=(const GpsGgkData& other)
 
 GpsBestposData& GpsBestposData::operator=(const GpsBestposData& other)
 {
-    CopyTimeOfDay(time, other.time);
+    CopyReceiverTime(time, other.time);
     positionType = other.positionType;
     positionTypeText = other.positionTypeText;
     satellites = other.satellites;

@@ -22,14 +22,8 @@ struct GpsTimeOfDay {
     int flag = 0;
 };
 
-// Copies the time of day; the flag belongs to the consumer and starts cleared in the copy.
-inline void CopyTimeOfDay(GpsTimeOfDay& to, const GpsTimeOfDay& from)
-{
-    to.hour = from.hour;
-    to.minute = from.minute;
-    to.seconds = from.seconds;
-    to.flag = 0;
-}
+// Takes a receiver's time into `to`: a new receiver time is not local time yet (flag cleared).
+void CopyReceiverTime(GpsTimeOfDay& to, const GpsTimeOfDay& from);
 
 // First base position: three values of the base and its distance, from the base-information
 // sentences of one receiver family.

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QObject>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <unordered_map>
@@ -228,7 +229,17 @@ bool ReceiverList::contains(HWND hwnd) const
 
 void ReceiverList::sendToAll(UINT msg, WPARAM wParam, LPARAM lParam) const
 {
-    // A handler may unsubscribe itself or others: walk a copy.
+    // A handler may unsubscribe itself or others: walk a copy, on the stack for the usual few
+    // subscribers, so that a broadcast per fix allocates nothing.
+    constexpr std::size_t kOnStack = 32;
+    if (m_list.size() <= kOnStack) {
+        std::array<HWND, kOnStack> copy;
+        const std::size_t n = m_list.size();
+        std::copy(m_list.begin(), m_list.end(), copy.begin());
+        for (std::size_t i = 0; i < n; ++i)
+            sendMessage(copy[i], msg, wParam, lParam);
+        return;
+    }
     const std::vector<HWND> copy = m_list;
     for (HWND hwnd : copy)
         sendMessage(hwnd, msg, wParam, lParam);

@@ -43,6 +43,14 @@ public:
     std::string convert(std::string_view in, std::string_view replacement, Input input)
     {
         std::string out;
+        convertInto(in, replacement, input, out);
+        return out;
+    }
+
+    // The same into out, reusing its room.
+    void convertInto(std::string_view in, std::string_view replacement, Input input, std::string& out)
+    {
+        out.clear();
         out.reserve(in.size() * 3 / 2 + 4);
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in.data());
@@ -65,7 +73,6 @@ public:
             srcLeft -= step;
             iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         }
-        return out;
     }
 
 private:
@@ -105,13 +112,22 @@ std::string gbkToUtf8(std::string_view gbk)
 
 std::string utf8ToGbk(std::string_view utf8)
 {
+    std::string gbk;
+    utf8ToGbk(utf8, gbk);
+    return gbk;
+}
+
+void utf8ToGbk(std::string_view utf8, std::string& gbk)
+{
     bool ascii = true;
     for (unsigned char c : utf8)
         if (c >= 0x80) { ascii = false; break; }
-    if (ascii)
-        return std::string(utf8);
+    if (ascii) {
+        gbk.assign(utf8);
+        return;
+    }
     thread_local Converter converter("CP936", "UTF-8");
-    return converter.convert(utf8, "?", Converter::Input::Utf8);
+    converter.convertInto(utf8, "?", Converter::Input::Utf8, gbk);
 }
 
 void TextFileWriter::line(std::string_view utf8)

@@ -18,6 +18,8 @@ std::string gbkToUtf8(std::string_view gbk);
 
 // UTF-8 to GBK bytes. A character that GBK cannot hold becomes '?'; invalid UTF-8 bytes too.
 std::string utf8ToGbk(std::string_view utf8);
+// The same into gbk, reusing its room (no allocation once it is large enough).
+void utf8ToGbk(std::string_view utf8, std::string& gbk);
 
 // Line end of every text file the programs write.
 inline constexpr std::string_view kCrLf = "\r\n";

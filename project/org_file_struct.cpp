@@ -38,14 +38,21 @@ bool OrgFileStruct::IsEmpty() const
 
 std::string OrgFileStruct::FileLine() const
 {
-    std::string line;
-    line.reserve(256);
+    std::string utf8, gbk;
+    FileLine(utf8, gbk);
+    return gbk;
+}
+
+void OrgFileStruct::FileLine(std::string& utf8, std::string& gbk) const
+{
+    utf8.clear();
+    utf8.reserve(256);
     for (const std::string* text : Columns()) {
-        line += *text;
-        line += ',';
+        utf8 += *text;
+        utf8 += ',';
     }
-    line += platform::kCrLf;
-    return platform::utf8ToGbk(line);
+    utf8 += platform::kCrLf;
+    platform::utf8ToGbk(utf8, gbk);
 }
 
 namespace {

@@ -72,6 +72,8 @@ struct OrgFileStruct {
     bool IsEmpty() const;
     // The file line in GBK: every text followed by a comma, then CR LF.
     std::string FileLine() const;
+    // The same into gbk, with utf8 as working room; both keep their room from call to call.
+    void FileLine(std::string& utf8, std::string& gbk) const;
 };
 
 // Record-file names in the Data folder: stem = the stem of the storage settings, line = its line

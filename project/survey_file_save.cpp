@@ -94,6 +94,22 @@ struct CSurveyFileSave::RecordSet {
     std::filesystem::path m_szOrgPath;
     std::vector<std::pair<std::filesystem::path, std::unique_ptr<platform::AppendFile>>> openFiles;
     std::optional<long long> copyPeriod; // the period of the last copy write
+    // Written lines keep their room here for the next records, so that a steady survey allocates
+    // nothing per record; utf8 is the working room of the line being formed.
+    std::vector<WaitingLine> spare;
+    std::string utf8;
+
+    // A new entry at the end of the list, from the spare ones when there are any.
+    WaitingLine& take(std::vector<WaitingLine>& list)
+    {
+        if (spare.empty()) {
+            list.emplace_back();
+        } else {
+            list.push_back(std::move(spare.back()));
+            spare.pop_back();
+        }
+        return list.back();
+    }
 
     platform::AppendFile* recordFile(const std::filesystem::path& path, int& error)
     {
@@ -130,26 +146,35 @@ struct Failure {
 
 // Writes the waiting lines in the order they were handed in; the lines of a file that fails stay,
 // in order, and the file is named once in the result.
+// Written lines go to spare with their room.
 template <class FileFor, class OnFailure>
-std::vector<Failure> drain(std::vector<WaitingLine>& list, FileFor&& fileFor, OnFailure&& onFailure)
+std::vector<Failure> drain(std::vector<WaitingLine>& list, std::vector<WaitingLine>& spare, FileFor&& fileFor,
+                           OnFailure&& onFailure)
 {
     std::vector<Failure> failures;
-    std::vector<WaitingLine> kept;
-    for (WaitingLine& w : list) {
+    std::size_t kept = 0; // the lines that stay are moved to the front, in order
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        WaitingLine& w = list[i];
         auto failed = [&](const Failure& f) { return f.path == w.path; };
-        if (std::any_of(failures.begin(), failures.end(), failed)) {
-            kept.push_back(std::move(w));
-            continue;
+        bool stays = std::any_of(failures.begin(), failures.end(), failed);
+        if (!stays) {
+            int error = 0;
+            auto* file = fileFor(w.path, error);
+            if (!file || !file->append(w.line, error)) {
+                failures.push_back({w.path, error});
+                onFailure(w.path);
+                stays = true;
+            }
         }
-        int error = 0;
-        auto* file = fileFor(w.path, error);
-        if (!file || !file->append(w.line, error)) {
-            failures.push_back({w.path, error});
-            onFailure(w.path);
-            kept.push_back(std::move(w));
+        if (stays) {
+            if (kept != i)
+                std::swap(list[kept], w);
+            ++kept;
         }
     }
-    list = std::move(kept);
+    for (std::size_t i = kept; i < list.size(); ++i)
+        spare.push_back(std::move(list[i]));
+    list.resize(kept);
     return failures;
 }
 
@@ -160,7 +185,7 @@ bool CSurveyFileSave::writeWaiting(RecordSet& set)
     if (set.m_arrOrg.empty())
         return true;
     auto failures = drain(
-        set.m_arrOrg, [&](const std::filesystem::path& p, int& e) { return set.recordFile(p, e); },
+        set.m_arrOrg, set.spare, [&](const std::filesystem::path& p, int& e) { return set.recordFile(p, e); },
         [&](const std::filesystem::path& p) { set.dropRecordFile(p); });
     int& failCount = m_frame.m_ProjectSettings.nOpenFailCount;
     if (failures.empty()) {
@@ -194,7 +219,7 @@ void CSurveyFileSave::writeCopies(RecordSet& set)
         return copies.back().second.get();
     };
     // A copy that cannot be written is skipped; its lines wait for the next turn.
-    drain(set.m_arrBk, copyFor, [](const std::filesystem::path&) {});
+    drain(set.m_arrBk, set.spare, copyFor, [](const std::filesystem::path&) {});
     for (auto& entry : copies)
         entry.second->sync();
     set.syncRecordFiles();
@@ -235,11 +260,21 @@ int CSurveyFileSave::WriteOrgRecords(const std::filesystem::path& path, const Or
 
     // An empty record is never written.
     if (!record.IsEmpty()) {
-        std::string line = record.FileLine();
-        set.m_arrBk.push_back({path, line});
-        set.m_arrOrg.push_back({path, std::move(line)});
+        // A path is assigned only when it differs: assigning one allocates even into a path that
+        // has the room.
+        auto setPath = [&](std::filesystem::path& p) {
+            if (p != path)
+                p = path;
+        };
+        WaitingLine& copy = set.take(set.m_arrBk);
+        setPath(copy.path);
+        record.FileLine(set.utf8, copy.line);
+        WaitingLine& waiting = set.take(set.m_arrOrg);
+        setPath(waiting.path);
+        waiting.line = copy.line;
     }
-    set.m_szOrgPath = path;
+    if (set.m_szOrgPath != path)
+        set.m_szOrgPath = path;
     const std::time_t now = platform::currentTime();
     m_tLastRecord = now;
     const bool written = writeWaiting(set);

@@ -2,8 +2,14 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 
+#include "devices/ui/beacon_station_set.h"
+#include "devices/ui/rover_radio_format.h"
+#include "devices/ui/set_base.h"
+#include "platform/c_number.h"
 #include "platform/message_ids.h"
 
 namespace acquisition::ui {
@@ -15,6 +21,10 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// Commands whose enabling follows the survey flags and the receiver model.
+constexpr int kStateCommands[] = {ID_CONNECT,     ID_START_SURVEY, ID_PAUSE_SURVEY,         ID_STOP_SURVEY,
+                                  ID_STOP_RECORD, ID_BEACON_AUTO,  ID_BEACON_STATION_SELECT};
+
 } // namespace
 
 SurveyFrameRefs FrameRefs(CMainFrame& f)
@@ -25,36 +35,125 @@ SurveyFrameRefs FrameRefs(CMainFrame& f)
         f.m_nFixDialogMode, f.m_hDepthTraceWnd, f.m_portGps1, f.m_portGps2, f.m_portGpsForward,
         f.m_portUserString, f.m_portMarkOut, f.m_bConnected, f.m_bSurveying, f.m_bPaused, f.m_bRecordStopped,
         f.m_bManualRecord, f.m_dCurrentDepth, f.m_fDepthHigh, f.m_fDepthLow, f.m_bDepthReceived,
-        f.m_arrPendingDepths, f.m_arrPendingDepthsHigh, f.m_arrPendingDepthsLow, f.m_nYear, f.m_nMonth, f.m_nDay};
+        f.m_arrPendingDepths, f.m_arrPendingDepthsHigh, f.m_arrPendingDepthsLow, f.m_nYear, f.m_nMonth, f.m_nDay, f.m_nSpeedUnit};
 }
 
-namespace {
-
-constexpr int kSurveyCommands[] = {ID_CONNECT, ID_START_SURVEY, ID_PAUSE_SURVEY, ID_STOP_SURVEY, ID_STOP_RECORD};
-
-} // namespace
-
 CSurveyModule::CSurveyModule(CMainFrame& frame)
-    : m_frame(frame), m_engine(std::make_unique<CSurveyAcquisition>(FrameRefs(frame), *this))
+    : m_frame(frame),
+      m_engine(std::make_unique<CSurveyAcquisition>(FrameRefs(frame), *this)),
+      m_runDialog([](QDialog& dialog) { return dialog.exec(); })
 {
+    CSurveyAcquisition* engine = m_engine.get();
     const std::pair<int, void (CSurveyAcquisition::*)()> commands[] = {
-        {ID_CONNECT, &CSurveyAcquisition::OnConnect},       {ID_START_SURVEY, &CSurveyAcquisition::OnStartSurvey},
+        {ID_CONNECT, &CSurveyAcquisition::OnConnect},         {ID_START_SURVEY, &CSurveyAcquisition::OnStartSurvey},
         {ID_PAUSE_SURVEY, &CSurveyAcquisition::OnPauseSurvey}, {ID_STOP_SURVEY, &CSurveyAcquisition::OnStopSurvey},
-        {ID_STOP_RECORD, &CSurveyAcquisition::OnStopRecord},
+        {ID_STOP_RECORD, &CSurveyAcquisition::OnStopRecord},   {ID_NET_CONNECT, &CSurveyAcquisition::OnNetConnect},
+        {ID_NET_DISCONNECT, &CSurveyAcquisition::OnNetDisconnect},
     };
-    for (const auto& [id, handler] : commands) {
-        // The menu item and the toolbar button are separate actions of the same command.
-        for (QAction* action : frame.findChildren<QAction*>()) {
-            if (action->property("commandId").toInt() != id)
-                continue;
-            QObject::connect(action, &QAction::triggered, action,
-                             [engine = m_engine.get(), handler = handler] { (engine->*handler)(); });
-        }
-    }
+    for (const auto& [id, handler] : commands)
+        connectCommand(id, [engine, handler = handler] { (engine->*handler)(); });
+    connectCommand(ID_BEACON_AUTO, [this] {
+        m_engine->OnBeaconAutoMode();
+        SurveyStateChanged();
+    });
+    connectCommand(ID_NEW_RECORD_FILE, [this] { OnNewRecordFile(); });
+    connectCommand(ID_DIFF_FORMAT, [this] { OnDiffFormat(); });
+    connectCommand(ID_BEACON_STATION_SELECT, [this] { OnBeaconStationSelect(); });
+    connectCommand(ID_BASE_SETUP, [this] { OnBaseStationSetup(); });
+    if (QAction* beaconAuto = frame.CommandAction(ID_BEACON_AUTO))
+        beaconAuto->setCheckable(true);
+
+    // The rules read settings that change outside the survey (the receiver model): menus apply
+    // them again whenever they open.
+    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>())
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { SurveyStateChanged(); });
+
+    // The space key asks for the next fix to be recorded, while there is a chart to steer by.
+    auto* space = new QAction(&frame);
+    space->setShortcut(QKeySequence(Qt::Key_Space));
+    space->setShortcutContext(Qt::WindowShortcut);
+    frame.addAction(space);
+    QObject::connect(space, &QAction::triggered, space, [&frame] {
+        if (frame.m_pChartView)
+            frame.m_bManualRecord = 1;
+    });
     SurveyStateChanged();
 }
 
 CSurveyModule::~CSurveyModule() = default;
+
+void CSurveyModule::connectCommand(int id, std::function<void()> handler)
+{
+    // The menu item and the toolbar button may be separate actions of the same command.
+    for (QAction* action : m_frame.findChildren<QAction*>()) {
+        if (action->property("commandId").toInt() != id)
+            continue;
+        action->setEnabled(true);
+        QObject::connect(action, &QAction::triggered, action, handler);
+    }
+}
+
+void CSurveyModule::OnNewRecordFile()
+{
+    // Record files live in the project's Data folder; without a project there is nowhere to start one.
+    if (m_frame.m_szDataFolder.empty())
+        return;
+    m_engine->StartNewRecordFile();
+}
+
+void CSurveyModule::OnDiffFormat()
+{
+    const auto& s = m_frame.m_ProjectSettings;
+    CRoverRadioFormat dialog(s.nGPS1DifFormat, s.nGPS2DifFormat, s.nGPS2Use != 0, s.nGPS1Type, s.nGPS2Type, &m_frame);
+    if (m_runDialog(dialog) == QDialog::Accepted)
+        m_engine->ApplyDiffFormats(dialog.m_nGps1DiffFormat, dialog.m_nGps2DiffFormat);
+}
+
+void CSurveyModule::OnBeaconStationSelect()
+{
+    if (!m_engine->MayShowBeaconStations())
+        return;
+    const auto& s = m_frame.m_ProjectSettings;
+    const BeaconPortSettings port{s.nGps1Port, s.nGps1Bandrate, s.nGps1Parity, s.nGps1Bytesize, s.nGps1Stopbit};
+    CBeaconStationSet dialog(m_frame.m_arrBeaconStations, port, DialogServices::standard(), &m_frame);
+    m_runDialog(dialog);
+}
+
+void CSurveyModule::OnBaseStationSetup()
+{
+    auto& s = m_frame.m_ProjectSettings;
+    CSetBase dialog(*this, DialogServices::standard(), &m_frame);
+    dialog.m_strCoord1 = QString::asprintf("%.8f", s.dBaseLat);
+    dialog.m_strCoord2 = QString::asprintf("%.8f", s.dBaseLon);
+    dialog.m_strCoord3 = QString::asprintf("%.3f", s.dBaseAlt);
+    dialog.m_nInterval = s.BaseInter;
+    dialog.m_dAntennaHeight = s.BaseAntH;
+    dialog.m_nDiffFormat = s.BaseFormat;
+    dialog.m_strBaseID = QString::fromStdString(s.szBaseID);
+    dialog.showMembers();
+    if (m_runDialog(dialog) != QDialog::Accepted)
+        return;
+    auto number = [](const QString& text) { return platform::parseLeadingDouble(text.toStdString()); };
+    if (dialog.m_nCoordType == CSetBase::kGeodetic) {
+        s.dBaseLat = number(dialog.m_strCoord1);
+        s.dBaseLon = number(dialog.m_strCoord2);
+        s.dBaseAlt = number(dialog.m_strCoord3);
+    } else {
+        double lat = 0, lon = 0, h = 0;
+        CConvert convert;
+        convert.LocalPlaneToWgs84(number(dialog.m_strCoord1), number(dialog.m_strCoord2), number(dialog.m_strCoord3),
+                                  m_frame.m_ConvertPar, &lat, &lon, &h);
+        s.dBaseLat = CConvert::ConvertAngle(lat, false, 8);
+        s.dBaseLon = CConvert::ConvertAngle(lon, false, 8);
+        s.dBaseAlt = h;
+    }
+    s.szBaseID = dialog.m_strBaseID.toStdString();
+    s.BaseFormat = dialog.m_nDiffFormat;
+    s.BaseInter = dialog.m_nInterval;
+    s.BaseAntH = dialog.m_dAntennaHeight;
+    if (m_frame.IsProjectOpen())
+        m_frame.m_SurveyFileSave.WriteProjectSettings(m_frame.m_szProjectFolder, m_frame.m_szProjectFileName, s);
+}
 
 bool CSurveyModule::OnFrameStopSurvey()
 {
@@ -103,9 +202,11 @@ void CSurveyModule::SurveyStateChanged()
 {
     for (QAction* action : m_frame.findChildren<QAction*>()) {
         const int id = action->property("commandId").toInt();
-        for (int command : kSurveyCommands)
+        for (int command : kStateCommands)
             if (id == command)
                 action->setEnabled(m_engine->IsCommandEnabled(id));
+        if (id == ID_BEACON_AUTO)
+            action->setChecked(m_engine->m_bBeaconAutoMode != 0);
     }
 }
 
@@ -121,12 +222,74 @@ void CSurveyModule::SendMarkToSounderApp(std::string_view mark)
         m_markSender(mark);
 }
 
-CSurveyAcquisition& AttachSurvey(CMainFrame& frame)
+platform::HWND CSurveyModule::PointScanWindow()
+{
+    if (auto* scan = dynamic_cast<platform::MessageReceiver*>(m_frame.m_pPointScanDlg))
+        return scan->hwnd();
+    return {};
+}
+
+int CSurveyModule::Gps1ModelIndex() const
+{
+    return m_frame.m_ProjectSettings.nGPS1Type;
+}
+
+const CDeviceTables& CSurveyModule::DeviceTables() const
+{
+    return m_engine->m_DeviceTables;
+}
+
+const ConvertPar& CSurveyModule::WorkingConvertPar() const
+{
+    return m_frame.m_ConvertPar;
+}
+
+void CSurveyModule::SetFixDialog(platform::HWND dialog)
+{
+    m_frame.m_hFixDialog = dialog;
+}
+
+bool CSurveyModule::OpenGps1Port(int mode)
+{
+    return m_engine->OpenGps1Port(mode) != 0;
+}
+
+void CSurveyModule::SetFixDialogMode(int mode)
+{
+    m_frame.m_nFixDialogMode = mode;
+    // The dialog opened the port for itself; a port the survey holds stays open.
+    if (mode == 0 && !m_frame.m_bConnected && !m_frame.m_bSurveying && !m_frame.m_bPaused &&
+        !m_frame.m_bRecordStopped && m_frame.m_portGps1.IsThreadAlive())
+        m_frame.m_portGps1.ClosePort();
+}
+
+bool CSurveyModule::SendToGps1Port(std::string_view text)
+{
+    return m_frame.m_portGps1.WriteString(text);
+}
+
+CCommunication* CSurveyModule::Gps1Port()
+{
+    return &m_frame.m_portGps1;
+}
+
+SetupFixPosition CSurveyModule::FixFromMessage(platform::WPARAM wParam) const
+{
+    const auto& f = *reinterpret_cast<const OutGpsData*>(wParam);
+    return {f.dLatitude, f.dLongitude, f.dEllHeight, f.dX, f.dY, f.dH};
+}
+
+CSurveyModule& AttachSurveyModule(CMainFrame& frame)
 {
     auto module = std::make_unique<CSurveyModule>(frame);
-    CSurveyAcquisition& engine = module->Acquisition();
+    CSurveyModule& attached = *module;
     frame.AttachModule(std::move(module));
-    return engine;
+    return attached;
+}
+
+CSurveyAcquisition& AttachSurvey(CMainFrame& frame)
+{
+    return AttachSurveyModule(frame).Acquisition();
 }
 
 } // namespace acquisition::ui

@@ -1,20 +1,34 @@
 #pragma once
 // The survey wired into the main frame: the acquisition engine on the frame's members, the survey
-// commands of the menu and toolbar with their enabling, the status bar pane and message boxes.
+// commands of the menu and toolbar with their enabling, the receiver set-up commands, the status bar
+// pane and message boxes.
 #include <functional>
 #include <memory>
 
 #include "acquisition/survey_acquisition.h"
+#include "devices/ui/receiver_setup_host.h"
 #include "shell/ui/main_frame.h"
+
+class QDialog;
 
 namespace acquisition::ui {
 
-class CSurveyModule : public CFrameModule, public SurveyHost {
+class CSurveyModule : public CFrameModule, public SurveyHost, public IReceiverSetupHost {
 public:
     explicit CSurveyModule(CMainFrame& frame);
     ~CSurveyModule() override;
 
     CSurveyAcquisition& Acquisition() { return *m_engine; }
+
+    // How the module shows its dialogs: modally; tests answer them instead. Returns the dialog's result.
+    using DialogRunner = std::function<int(QDialog&)>;
+    void SetDialogRunner(DialogRunner run) { m_runDialog = std::move(run); }
+
+    // Frame commands.
+    void OnNewRecordFile();
+    void OnDiffFormat();
+    void OnBeaconStationSelect();
+    void OnBaseStationSetup();
 
     // CFrameModule
     bool OnFrameStopSurvey() override;
@@ -27,13 +41,28 @@ public:
     void SurveyStateChanged() override;
     void SendViewCommand(int command) override;
     void SendMarkToSounderApp(std::string_view mark) override;
+    platform::HWND PointScanWindow() override;
 
     // Where fix marks for the echo-sounder program go (the sounder link).
     void SetMarkSender(std::function<void(std::string_view)> sender) { m_markSender = std::move(sender); }
 
+    // IReceiverSetupHost
+    int Gps1ModelIndex() const override;
+    const CDeviceTables& DeviceTables() const override;
+    const ConvertPar& WorkingConvertPar() const override;
+    void SetFixDialog(platform::HWND dialog) override;
+    bool OpenGps1Port(int mode) override;
+    void SetFixDialogMode(int mode) override;
+    bool SendToGps1Port(std::string_view text) override;
+    CCommunication* Gps1Port() override;
+    SetupFixPosition FixFromMessage(platform::WPARAM wParam) const override;
+
 private:
+    void connectCommand(int id, std::function<void()> handler);
+
     CMainFrame& m_frame;
     std::unique_ptr<CSurveyAcquisition> m_engine;
+    DialogRunner m_runDialog;
     std::function<void(std::string_view)> m_markSender;
 };
 
@@ -41,6 +70,7 @@ private:
 SurveyFrameRefs FrameRefs(CMainFrame& frame);
 
 // Attaches the survey to the frame (once, when the program starts); the frame owns it.
+CSurveyModule& AttachSurveyModule(CMainFrame& frame);
 CSurveyAcquisition& AttachSurvey(CMainFrame& frame);
 
 } // namespace acquisition::ui

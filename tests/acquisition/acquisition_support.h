@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -26,8 +27,13 @@ public:
     void Prompt(std::string_view text, int level) override { prompts.emplace_back(text); }
     void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
     void SetStatusPane(std::string_view text) override { status = text; }
-    void SendMarkToSounderApp(std::string_view mark) override { marks.emplace_back(mark); }
+    void SendMarkToSounderApp(std::string_view mark) override
+    {
+        if (keepMarks)
+            marks.emplace_back(mark);
+    }
     std::vector<std::string> prompts, boxes, marks;
+    bool keepMarks = true; // off where the test must not allocate itself
     std::string status;
 };
 
@@ -161,5 +167,48 @@ inline std::vector<std::vector<std::string>> readRecords(const std::filesystem::
     }
     return out;
 }
+
+inline std::string withChecksum(const std::string& body)
+{
+    unsigned char sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X", sum);
+    return "$" + body + tail;
+}
+
+// A GGA at hh:mm:ss with the position moved north by `north` metres (about), quality q.
+inline std::string gga(int hh, int mm, double ss, double minutesNorth = 0, int quality = 1, const std::string& alt = "10.0")
+{
+    char body[200];
+    std::snprintf(body, sizeof body, "GPGGA,%02d%02d%05.2f,%010.5f,N,11415.00000,E,%d,10,0.9,%s,M,0.0,M,,", hh, mm, ss,
+                  3030.0 + minutesNorth, quality, alt.c_str());
+    return withChecksum(body);
+}
+
+struct Engine {
+    FixedClock clock;
+    ProjectFrame pf;
+    RecordingHost host;
+    acquisition::CSurveyAcquisition survey{acquisition::ui::FrameRefs(*pf.frame), host};
+    FixListener listener;
+
+    Engine()
+    {
+        pf.frame->m_ConvertPar.dTCenter = 114.0;
+        pf.frame->AddFixListener(listener.hwnd());
+    }
+    ~Engine() { pf.frame->RemoveFixListener(listener.hwnd()); }
+    project::ProjectSettings& settings() { return pf.frame->m_ProjectSettings; }
+    void feed(const std::string& line) { survey.OnGps1Data(reinterpret_cast<platform::WPARAM>(line.c_str()), 1); }
+    // Starts recording into a new file without a port.
+    void startRecording()
+    {
+        survey.m_bNewRecordFile = 1;
+        pf.frame->m_bSurveying = 1;
+        survey.m_strRecordFile = pf.project / "Data" / "direct.org";
+    }
+};
 
 } // namespace acqtest

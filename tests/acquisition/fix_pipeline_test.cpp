@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "acquisition_support.h"
 #include "devices/nmea0183.h"
@@ -16,53 +17,6 @@
 
 using namespace acqtest;
 using acquisition::CSurveyAcquisition;
-
-namespace {
-
-std::string withChecksum(const std::string& body)
-{
-    unsigned char sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "$" + body + tail;
-}
-
-// A GGA at hh:mm:ss with the position moved north by `north` metres (about), quality q.
-std::string gga(int hh, int mm, double ss, double minutesNorth = 0, int quality = 1, const std::string& alt = "10.0")
-{
-    char body[200];
-    std::snprintf(body, sizeof body, "GPGGA,%02d%02d%05.2f,%010.5f,N,11415.00000,E,%d,10,0.9,%s,M,0.0,M,,", hh, mm, ss,
-                  3030.0 + minutesNorth, quality, alt.c_str());
-    return withChecksum(body);
-}
-
-struct Engine {
-    FixedClock clock;
-    ProjectFrame pf;
-    RecordingHost host;
-    CSurveyAcquisition survey{acquisition::ui::FrameRefs(*pf.frame), host};
-    FixListener listener;
-
-    Engine()
-    {
-        pf.frame->m_ConvertPar.dTCenter = 114.0;
-        pf.frame->AddFixListener(listener.hwnd());
-    }
-    ~Engine() { pf.frame->RemoveFixListener(listener.hwnd()); }
-    project::ProjectSettings& settings() { return pf.frame->m_ProjectSettings; }
-    void feed(const std::string& line) { survey.OnGps1Data(reinterpret_cast<platform::WPARAM>(line.c_str()), 1); }
-    // Starts recording into a new file without a port.
-    void startRecording()
-    {
-        survey.m_bNewRecordFile = 1;
-        pf.frame->m_bSurveying = 1;
-        survey.m_strRecordFile = pf.project / "Data" / "direct.org";
-    }
-};
-
-} // namespace
 
 TEST(FixPipeline, ReductionAndLatencyMoveTheSurveyPointAlongTheHeading)
 {
@@ -272,4 +226,110 @@ TEST(FixPipeline, FailedGgaSendsToTheServerAreReportedOncePerOutage)
         failures += p == acquisition::text::kNetSendFailed;
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(e.host.boxes.empty()) << "no message box inside the port's delivery";
+}
+
+TEST(FixPipeline, InformationRowsOfEveryFix)
+{
+    struct Case {
+        const char* what;
+        double lat, lon;
+        int format, year, speedUnit;
+        bool base;
+        std::map<std::string, std::string> rows;
+    };
+    const Case cases[] = {
+        {"north-east, km/h, a base 30 m and 40 m away", 30.5, 114.25, 0, 2019, 1, true,
+         {{"经 度", "114°15'00.0000\" E"}, {"纬 度", "030°30'00.0000\" N"}, {"航 速", "7.200 km/h"},
+          {"日 期", "2019-04-12"}, {"椭球高", "10.000"}, {"基站距离", "50.000"}, {"当前测线", "T5"},
+          {"测量点名", "T5_7"}, {"航 向", "45.25000"}}},
+        {"zero latitude and longitude are south and west, knots, no base", 0, 0, 0, 2019, 2, false,
+         {{"经 度", "000°00'00.0000\" W"}, {"纬 度", "000°00'00.0000\" S"}, {"航 速", "3.888 kn"},
+          {"基站距离", "无基站"}, {"基站距离2", "无基站"}}},
+        {"no heights in the format, no date, m/s", 30.5, 114.25, 1, 3, 0, false,
+         {{"椭球高", ""}, {"高程h", ""}, {"日 期", ""}, {"时 间", "12:00:01.50"}, {"航 速", "2.000 m/s"}}},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        e.settings().nGPS1Format = c.format;
+        e.settings().SaveConfig.nGPS1PtNo = 5;
+        e.pf.frame->m_nSpeedUnit = c.speedUnit;
+        OutGpsData& f = e.survey.m_CurrentFix;
+        f.dLatitude = c.lat, f.dLongitude = c.lon, f.dEllHeight = 10;
+        f.nYear = c.year, f.nMonth = 4, f.nDay = 12;
+        f.tmTime.hour = 12, f.tmTime.minute = 0, f.tmTime.seconds = 1.5;
+        f.dSpeed = 2, f.dHeading = 45.25;
+        f.strPointName = "T5_7";
+        f.dProjX = 1000, f.dProjY = 2000;
+        if (c.base) {
+            f.dBaseLat = 30.4, f.dBaseLon = 114.2;
+            f.dBaseX = 1030, f.dBaseY = 2040;
+        }
+        e.survey.UpdateGpsInfoValues();
+        const auto& live = e.pf.frame->m_mapLiveValues;
+        for (const auto& [title, value] : c.rows) {
+            ASSERT_TRUE(live.count(title)) << c.what << ": " << title;
+            EXPECT_EQ(live.at(title), value) << c.what << ": " << title;
+        }
+        for (const char* empty : {"目标距离", "起点距离", "终点距离", "目标方向"})
+            EXPECT_EQ(live.at(empty), "") << c.what;
+    }
+}
+
+TEST(FixPipeline, Gps2InStepRecordsGoToTheLinesGps2FileWithGps1sNamesAndMarks)
+{
+    struct Case {
+        const char* what;
+        const char* gps2Solution;
+        int saveSync;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"in step, fixed solution", "固定解", 1, true},
+        {"in step, but the GPS2 gate refuses an invalid solution", "无效解", 1, false},
+        {"not in step: nothing from the GPS1 fixes", "固定解", 0, false},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        auto& s = e.settings();
+        s.nGPS2Use = 1;
+        s.SaveConfig.GPS2Collect = 1;
+        s.SaveConfig.GPS2SaveSync = c.saveSync;
+        s.SaveConfig.GPS1Time = 1000;
+        s.SaveConfig.nGPS1PtNo = 3;
+        s.GPS2Anth = 2.25;
+        OutGpsData& g = e.survey.m_Gps2Fix;
+        g.bReceiving = 1;
+        g.strSolution = c.gps2Solution;
+        g.dLatitude = 30.5, g.dLongitude = 114.25, g.dEllHeight = 11;
+        g.dX = 3377000.125, g.dY = 500000.5, g.dH = 9.5;
+        e.survey.StartNewRecordFile();
+        ASSERT_EQ(e.survey.m_strRecordFile2, e.pf.project / "Data" / "T3_2.org") << c.what;
+        e.pf.frame->m_bSurveying = 1;
+        std::vector<std::string> gps1Marks, gps1Names, gps1Times;
+        for (int i = 0; i < 4; ++i) {
+            e.feed(gga(12, 0, i * 0.5, i * 0.0001));
+            gps1Marks.push_back(e.survey.m_Gps1Record.strMark);
+            gps1Names.push_back(e.survey.m_Gps1Record.strPtName);
+            gps1Times.push_back(e.survey.m_Gps1Record.strTime);
+        }
+        e.pf.frame->m_SurveyFileSave.WriteOrgRecords({}, project::OrgFileStruct{}, true, true);
+        const auto records = readRecords(e.survey.m_strRecordFile2);
+        if (!c.recorded) {
+            EXPECT_TRUE(records.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(records.size(), 4u) << c.what;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const auto& r = records[i];
+            ASSERT_EQ(r.size(), 35u);
+            EXPECT_EQ(r[0], gps1Names[i]) << c.what << " " << i;
+            EXPECT_EQ(r[25], gps1Marks[i]) << c.what << " " << i;
+            EXPECT_EQ(r[2], gps1Times[i]) << c.what << ": GPS1's time";
+            EXPECT_EQ(r[6], "2.250");
+            EXPECT_EQ(r[7], "3377000.125");
+            EXPECT_EQ(r[8], "500000.500");
+            EXPECT_EQ(r[18], "TIME") << "GPS1's rule in step";
+        }
+        EXPECT_EQ(gps1Marks, (std::vector<std::string>{"1", "0", "1", "0"})) << c.what;
+    }
 }

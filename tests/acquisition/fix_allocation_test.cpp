@@ -1,0 +1,82 @@
+// The per-fix pipeline allocates nothing once it is warm: from the decoded line through conversion,
+// reduction, live values and recording to the broadcast, every global allocation made on the
+// user-interface thread is counted over a run of fixes.
+//
+// The counting allocator replaces the global allocation functions of this whole test program.
+#include "allocation_counter.h"
+
+#include <gtest/gtest.h>
+
+#include "acquisition_support.h"
+
+using namespace acqtest;
+using testsupport::allocationsOf;
+
+namespace {
+
+// A fix listener that keeps nothing, so that it allocates nothing itself.
+class CountingListener : public platform::MessageReceiver {
+public:
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM) override
+    {
+        count += msg == platform::msg::WM_VIEW_NEWFIX;
+        return 1;
+    }
+    long count = 0;
+};
+
+// 5 Hz fixes moving north about 0.4 m per fix, from 12:00:00 on.
+std::vector<std::string> fixLines(int first, int count)
+{
+    std::vector<std::string> lines;
+    for (int i = first; i < first + count; ++i)
+        lines.push_back(gga(12, i / 300, (i % 300) * 0.2, i * 0.0002, 4));
+    return lines;
+}
+
+} // namespace
+
+TEST(FixAllocations, SteadyStatePipelineAllocatesNothing)
+{
+    ASSERT_EQ(allocationsOf([] { std::string s(100, 'x'); (void)s; }), 1) << "the counter must count";
+
+    struct Case {
+        const char* what;
+        bool surveying;
+        int posSmooth, headingSmooth;
+    };
+    const Case cases[] = {
+        {"display only", false, 0, 0},
+        {"recording one point a second", true, 0, 0},
+        {"recording, position smoothing", true, 4, 0},
+        {"recording, heading smoothing", true, 0, 3},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        CountingListener listener;
+        e.host.keepMarks = false;
+        e.pf.frame->RemoveFixListener(e.listener.hwnd());
+        e.pf.frame->AddFixListener(listener.hwnd());
+        auto& s = e.settings();
+        s.nPosSmooth = c.posSmooth;
+        s.nHeadingSmooth = c.headingSmooth;
+        s.SaveConfig.GPS1Mode = 0;
+        s.SaveConfig.GPS1Time = 1000;
+        if (c.surveying)
+            e.startRecording();
+        // Warm-up: the first record file, the live rows and one whole two-minute period of the
+        // record file's running copy, whose lines wait for the copy write at 12:02:00.
+        for (const std::string& line : fixLines(0, 700))
+            e.feed(line);
+        // Within the next period: the periodic copy write is a file event, not a fix.
+        const std::vector<std::string> lines = fixLines(700, 450);
+        const long before = listener.count;
+        const long allocations = allocationsOf([&] {
+            for (const std::string& line : lines)
+                e.feed(line);
+        });
+        EXPECT_EQ(allocations, 0) << c.what;
+        EXPECT_EQ(listener.count - before, long(lines.size())) << c.what;
+        e.pf.frame->RemoveFixListener(listener.hwnd());
+    }
+}

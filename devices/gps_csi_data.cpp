@@ -84,6 +84,10 @@ void CGpsCSIData::PushByte(unsigned char byte)
             m_bInMessage = false;
             const std::string_view reply(reinterpret_cast<const char*>(m_message), m_nLength);
             m_strLastReply.assign(reply);
+            // The consumer takes the replies with each fix; a receiver that sends replies and no
+            // fixes must not grow the list without end, so the oldest give way.
+            if (m_arrReplies.size() == kMaxReplies)
+                m_arrReplies.erase(m_arrReplies.begin());
             m_arrReplies.emplace_back(reply);
             return;
         }

@@ -34,6 +34,7 @@ public:
     // The last text reply, from its "$" (the SBAS satellite line), and every reply received.
     devices::FixedText<kBufferSize> m_strLastReply;
     std::vector<std::string> m_arrReplies;
+    static constexpr std::size_t kMaxReplies = 64;
 
 private:
     static constexpr std::size_t kSyncLength = 5;

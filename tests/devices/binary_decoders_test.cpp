@@ -429,6 +429,15 @@ TEST(CsiDecoder, KeepsTextReplies)
     feed(e, text("$>JGE" + std::string(600, 'x') + "\r$>JGE,OK\r"), &CGpsCSIData::m_bMessage1Done);
     EXPECT_EQ(e.m_nLengthFailures, 1);
     EXPECT_EQ(e.m_strLastReply, "$>JGE,OK");
+
+    // Replies nobody takes keep only the newest.
+    CGpsCSIData f;
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+        many += "$>JGE," + std::to_string(i) + "\r";
+    feed(f, text(many), &CGpsCSIData::m_bMessage1Done);
+    ASSERT_EQ(f.m_arrReplies.size(), CGpsCSIData::kMaxReplies);
+    EXPECT_EQ(f.m_arrReplies.back(), "$>JGE,99");
 }
 
 TEST(GpsTime, WeekAndSecondsToCalendar)

@@ -218,9 +218,12 @@ void CDepthIntake::ParseSounderData()
     if (type == kTypeDeso30 && text.size() > 3) {
         const char c = text[3];
         if (c == 'D') {
-            // The sounder's own data line: no depth in it.
+            // The sounder's own data line: no depth in it, and a zero would be recorded as a sounding.
+            return;
         } else if (c == 'E') {
+            // Low frequency only: the high-frequency depth stays the sounding, as with an 'L' tag.
             m_frame.fLfDepth = scaled(slice(text, 12, 5));
+            d = m_frame.fHfDepth;
         } else {
             m_frame.fHfDepth = scaled(slice(text, 6, 5));
             d = m_frame.fHfDepth;

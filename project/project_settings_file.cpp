@@ -376,7 +376,8 @@ int CSurveyFileSave::WriteProjectSettings(const std::filesystem::path& folder, c
 {
     m_lastError.clear();
     CConfigFile file;
-    if (fileName.empty() || !file.Open(folder / fileName)) {
+    // No folder means no project is open: a bare file name would land in the working directory.
+    if (folder.empty() || fileName.empty() || !file.Open(folder / fileName)) {
         m_lastError = std::string(kWriteFailedMessage) + (folder / fileName).string();
         return 0;
     }

@@ -10,6 +10,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/message_ids.h"
+#include "project/ui/project_dialogs.h"
 #include "shell/app_globals.h"
 #include "shell/command_ids.h"
 #include "shell/prompt_message.h"
@@ -36,6 +37,41 @@ constexpr int kInfoBarId = 123;
 constexpr int kInfoTabsId = 125;
 constexpr char kCommandIdProperty[] = "commandId";
 
+// What the project flow needs of the frame besides its dialogs. The survey module keeps the device
+// tables, the stake-out and line-lock settings and the position state; until it takes the project
+// steps below, it reads its own files when it is attached.
+class FrameProjectHost : public project::ui::ProjectDialogHost {
+public:
+    explicit FrameProjectHost(CMainFrame& frame) : ProjectDialogHost(&frame, frame, frame), m_mainFrame(frame) {}
+
+    void ShowPromptMessage(const std::string& text, int level) override { ::ShowPromptMessage(text, level); }
+    void RefreshTitle(const std::string& projectPath) override
+    {
+        m_mainFrame.setWindowTitle(fromUtf8(kestrova::strings::k61209) + QStringLiteral("--") + fromUtf8(projectPath));
+    }
+    void SendViewCommand(int code) override
+    {
+        platform::sendMessage(m_mainFrame.m_pChartView, platform::msg::WM_VIEW_COMMAND, code, 0);
+    }
+    void SendDataViewCommand(int code) override
+    {
+        platform::sendMessage(m_mainFrame.m_hDataView, platform::msg::WM_DATAVIEW_COMMAND, code, 0);
+    }
+    bool GraphicsChanged() const override { return g_bGraphicsChanged != 0; }
+    void ClearGraphicsChanged() override { g_bGraphicsChanged = 0; }
+    void LoadGpsDefFile() override {}
+    void LoadProjectSounderDef() override {}
+    void ReadPtLayoutConfig(const std::filesystem::path&) override {}
+    void ReadLineLockConfig(const std::filesystem::path&) override {}
+    void ResetPositionData() override {}
+    void ResetSurveyDisplay() override {}
+    void UpdateRefPointPlaneCoords() override {}
+    void PostClose() override { QMetaObject::invokeMethod(&m_mainFrame, &QWidget::close, Qt::QueuedConnection); }
+
+private:
+    CMainFrame& m_mainFrame;
+};
+
 } // namespace
 
 CMainFrame::CMainFrame(const std::filesystem::path& programFolder, const std::filesystem::path& settingsFile)
@@ -44,8 +80,10 @@ CMainFrame::CMainFrame(const std::filesystem::path& programFolder, const std::fi
       m_szProgramSettingsFile(settingsFile),
       m_link(QStringLiteral("kestrova"))
 {
-    m_szSoftVersion = "2014.08.08";
+    m_szSoftVersion = project::kSoftVersion;
     g_pMainFrame = this;
+    m_pProjectHost = std::make_unique<FrameProjectHost>(*this);
+    m_pProjectSession = std::make_unique<project::ProjectSession>(*this, *this, m_SurveyFileSave, *m_pProjectHost);
 
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -105,8 +143,8 @@ int CMainFrame::OnCreate()
 
     m_szProjectRoot = shell::ProjectsRoot();
     m_szUserFileFolder = m_szProjectRoot;
-    // RECENT LIST AND DEVICE TABLES: ReadRecentProjects, BuildDeviceTables, LoadGpsDefFile and
-    // LoadSounderDef come with the project flow and the decoders.
+    ReadRecentProjects();
+    WriteRecentProjects();
 
     m_startTimer.setSingleShot(true);
     m_startTimer.setInterval(1000);
@@ -148,6 +186,15 @@ void CMainFrame::buildMenus()
     for (const shell::cmd::Accelerator& accelerator : shell::cmd::Accelerators()) {
         if (QAction* action = CommandAction(accelerator.id))
             action->setShortcut(QKeySequence(fromUtf8(accelerator.keys)));
+    }
+
+    const std::pair<int, void (CMainFrame::*)()> projectCommands[] = {{project::ID_NEW_PROJECT, &CMainFrame::OnNewProject},
+                                                                       {project::ID_OPEN_PROJECT, &CMainFrame::OnOpenProject},
+                                                                       {project::ID_MODIFY_PROJECT, &CMainFrame::OnModifyProject}};
+    for (const auto& [id, handler] : projectCommands) {
+        QAction* action = CommandAction(id);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, handler);
     }
 
     QAction* about = CommandAction(shell::cmd::ID_APP_ABOUT);
@@ -240,11 +287,15 @@ void CMainFrame::StartSounderLinkThread()
     hooks.prompt = [](const std::string& text, int level, platform::SendCanceller* canceller) {
         ShowPromptMessage(text, level, canceller);
     };
-    // Window placement and the project dialog belong to this thread, not to the link thread.
+    // Window placement and the project dialog belong to this thread, not to the link thread. The
+    // first handshake of the run brings the project dialog, after the windows are placed.
     hooks.linked = [this] {
         QMetaObject::invokeMethod(this, [this] {
+            const bool projectDialog = m_SounderLink.m_bProjectDialogPending != 0;
             for (const auto& module : m_modules)
                 module->OnSounderLinked();
+            if (projectDialog)
+                NewOrOpenProject(1, 1);
         }, Qt::QueuedConnection);
     };
     m_SounderLinkThread.Start(std::move(hooks));
@@ -321,6 +372,55 @@ void CMainFrame::OnDestroy()
         if (port->IsThreadAlive())
             port->ClosePort();
     }
+}
+
+bool CMainFrame::IsFrameIdle() const
+{
+    return !m_bSurveying && !m_bConnected && !m_bPaused;
+}
+
+void CMainFrame::NewOrOpenProject(int bAtStartUp, int nMode)
+{
+    m_SounderLink.m_bProjectDialogPending = 0;
+    m_pProjectSession->NewOrOpenProject(bAtStartUp, nMode);
+}
+
+void CMainFrame::OnNewProject()
+{
+    if (IsFrameIdle())
+        NewOrOpenProject(0, 0);
+}
+
+void CMainFrame::OnOpenProject()
+{
+    if (IsFrameIdle())
+        NewOrOpenProject(0, 1);
+}
+
+void CMainFrame::OnModifyProject()
+{
+    if (IsFrameIdle())
+        m_pProjectSession->OnModifyProject();
+}
+
+bool CMainFrame::OpenProject(const std::filesystem::path& path)
+{
+    return m_pProjectSession->OpenProject(path);
+}
+
+int CMainFrame::CreateProject(const std::string& name, int bTemplate)
+{
+    return m_pProjectSession->CreateProject(name, bTemplate);
+}
+
+int CMainFrame::ReadRecentProjects()
+{
+    return m_pProjectSession->ReadRecentProjects();
+}
+
+int CMainFrame::WriteRecentProjects()
+{
+    return m_pProjectSession->WriteRecentProjects();
 }
 
 void CMainFrame::OnAppAbout()

@@ -16,6 +16,7 @@
 #include "platform/local_link.h"
 #include "platform/messages.h"
 #include "project/project_frame_data.h"
+#include "project/project_session.h"
 #include "project/survey_file_save.h"
 #include "devices/beacon_station.h"
 #include "shell/frame_rules.h"
@@ -64,6 +65,7 @@ struct FixTimeStamp {
 class CMainFrame : public QMainWindow,
                    public platform::MessageReceiver,
                    public project::ProjectFrameData,
+                   public project::OpenProjectData,
                    public shell::ProgramSettings {
     Q_OBJECT
 public:
@@ -86,6 +88,20 @@ public:
     void OnAppAbout();
 
     bool IsProjectOpen() const { return !m_szProjectFolder.empty(); }
+
+    // The project flow: the project menu's commands, the project dialog at start-up, opening,
+    // creating and modifying a project and the recent-project list.
+    void NewOrOpenProject(int bAtStartUp, int nMode);
+    void OnNewProject();
+    void OnOpenProject();
+    void OnModifyProject();
+    bool OpenProject(const std::filesystem::path& path);
+    int CreateProject(const std::string& name, int bTemplate);
+    int ReadRecentProjects();
+    int WriteRecentProjects();
+    project::ProjectSession& ProjectFlow() { return *m_pProjectSession; }
+    // Not surveying, connected or paused: the project and instrument commands may run.
+    bool IsFrameIdle() const;
     std::filesystem::path ProgramSettingsFile() const { return m_szProgramSettingsFile; }
 
     // Subscriber lists.
@@ -181,20 +197,10 @@ public:
     std::vector<sbxstruct> m_arrBeaconStations;
 
     // Project.
-    CoordPar m_CoordPar;
-    ConvertPar m_ConvertPar;
+    // The open project's paths, coordinate parameters and recent list are project::OpenProjectData.
     project::CSurveyFileSave m_SurveyFileSave;
     int m_nPlaneFitMode = 0;
     int m_nHeightFitMode = 0;
-    std::string m_szProjectFileName;
-    std::filesystem::path m_szGraphFolder;
-    std::filesystem::path m_szAdjustFolder;
-    std::filesystem::path m_szCoordParFile;
-    std::filesystem::path m_szControlPointFile;
-    std::filesystem::path m_szProjectRoot;
-    std::filesystem::path m_szUserFileFolder;
-    std::vector<std::string> m_arrRecentProjects;
-    int m_bUseOtherProject = 0;
     int nSelLayoutPtMode = 0;
     double dMinLayoutPrompt = 3.0;
     double dMaxLayoutPrompt = 9.0;
@@ -215,8 +221,6 @@ public:
     int m_bReverseLine = 0;
     int m_bPointLayoutOn = 0;
     int m_bLineGuideOn = 1;
-    int m_bShowNode = 1;
-    int m_bAutoChangeChannel = 0;
 
     QWidget* m_pPointScanDlg = nullptr;
     LanguageManager m_Languages;
@@ -243,6 +247,8 @@ private:
     shell::SounderLinkThread m_SounderLinkThread;
     bool m_bDestroyed = false;
     std::vector<std::unique_ptr<CFrameModule>> m_modules;
+    std::unique_ptr<project::ProjectHost> m_pProjectHost;
+    std::unique_ptr<project::ProjectSession> m_pProjectSession;
 };
 
 // The main frame; set by its constructor.

@@ -1,0 +1,33 @@
+#pragma once
+// What the five pages of the project wizard share: their data exchange between members and
+// controls, and numeric fields that refuse a text that is no number.
+#include <QWidget>
+
+class QLineEdit;
+
+namespace project::ui {
+
+inline constexpr const char* kNotANumberMessage = "请输入一个数字。";
+
+class CWizardPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    int m_bLoaded = 0;
+
+    // Builds the page's state from what it was handed; run once, before the page is first shown.
+    virtual void OnInitDialog() = 0;
+    // Controls to members; false when a numeric field held no number (its member kept its value).
+    virtual bool readControls() = 0;
+    virtual void writeControls() = 0;
+
+protected:
+    // A numeric field to its member; refuses a text that is not a number with the message box.
+    bool readNumber(QLineEdit* field, double& value);
+    void writeNumber(QLineEdit* field, double value);
+    // A text field of the page, found by its name.
+    QLineEdit* lineEdit(const char* name, bool readOnly = false);
+};
+
+} // namespace project::ui

@@ -1,0 +1,531 @@
+// The project flow on the engine: opening, creating, modifying, the new/open request, the recent
+// list, the version check and the name rules, with a host that records what the frame was asked.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "project/project_name.h"
+#include "project/project_session.h"
+#include "project/project_version.h"
+#include "project/recent_projects.h"
+#include "project_test_support.h"
+
+namespace {
+
+using namespace project;
+namespace fs = std::filesystem;
+using projecttest::bytesOf;
+using projecttest::ScratchDir;
+
+struct Box {
+    std::string text;
+    std::string caption;
+};
+
+// The frame as the flow sees it: answers prepared by the test, every call recorded.
+class FakeHost : public ProjectHost {
+public:
+    std::vector<Box> boxes;
+    std::deque<MsgResult> answers; // for boxes with a choice; Ok/Yes when none is left
+    std::vector<std::string> calls;
+    std::string title;
+    bool graphicsChanged = false;
+    std::function<bool(NewOpenChoice&)> newOpen = [](NewOpenChoice&) { return false; };
+    std::function<bool(WizardRequest&)> wizard = [](WizardRequest&) { return false; };
+    std::optional<fs::path> templateFile;
+
+    MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon) override
+    {
+        boxes.push_back({std::string(text), std::string(caption)});
+        if (buttons == MsgButtons::Ok)
+            return MsgResult::Ok;
+        if (answers.empty())
+            return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
+        MsgResult r = answers.front();
+        answers.pop_front();
+        return r;
+    }
+    void ShowPromptMessage(const std::string& text, int level) override
+    {
+        calls.push_back("prompt " + std::to_string(level) + " " + text);
+    }
+    void RefreshTitle(const std::string& path) override { title = path; }
+    bool RunNewOpenDialog(NewOpenChoice& choice) override { return newOpen(choice); }
+    bool RunWizard(WizardRequest& request) override { return wizard(request); }
+    std::optional<fs::path> ChooseTemplateFile(const fs::path&) override { return templateFile; }
+    void SendViewCommand(int code) override { calls.push_back("view " + std::to_string(code)); }
+    void SendDataViewCommand(int code) override { calls.push_back("dataview " + std::to_string(code)); }
+    bool GraphicsChanged() const override { return graphicsChanged; }
+    void ClearGraphicsChanged() override { graphicsChanged = false; }
+    void LoadGpsDefFile() override { calls.push_back("gps.def"); }
+    void LoadProjectSounderDef() override { calls.push_back("sounder.def"); }
+    void ReadPtLayoutConfig(const fs::path&) override { calls.push_back("layout"); }
+    void ReadLineLockConfig(const fs::path&) override { calls.push_back("linelock"); }
+    void ResetPositionData() override { calls.push_back("reset position"); }
+    void ResetSurveyDisplay() override { calls.push_back("reset display"); }
+    void UpdateRefPointPlaneCoords() override { calls.push_back("ref points"); }
+    void PostClose() override { calls.push_back("close"); }
+};
+
+struct Frame : ProjectFrameData, OpenProjectData {};
+
+struct Flow {
+    Frame frame;
+    CSurveyFileSave save{frame};
+    FakeHost host;
+    ProjectSession session{frame, frame, save, host};
+    std::vector<std::string> readerMessages;
+    Flow(const fs::path& root)
+    {
+        frame.m_szProjectRoot = root / "projects";
+        frame.m_szUserFileFolder = frame.m_szProjectRoot;
+        fs::create_directories(frame.m_szProjectRoot);
+        save.SetMessageSink([this](const std::string& text) { readerMessages.push_back(text); });
+    }
+    // A wizard that accepts what it is given, as the wizard does for a name the user leaves alone.
+    void acceptWizard(std::function<void(WizardRequest&)> edit = {})
+    {
+        host.wizard = [edit](WizardRequest& r) {
+            ProjectBaseInfo& b = r.settings.BaseInfo;
+            if (!r.bModify)
+                b.strProjFileName = b.strProjName + ".tak";
+            if (edit)
+                edit(r);
+            return true;
+        };
+    }
+};
+
+void writeGbk(const fs::path& path, const std::string& utf8)
+{
+    platform::TextFileWriter w;
+    w.text(utf8);
+    ASSERT_TRUE(w.commit(path));
+}
+
+TEST(ProjectVersion, ComparesYearMonthDayAsNumbers)
+{
+    struct Case {
+        const char* project;
+        ProjectAge age;
+    } cases[] = {
+        {"2014.08.08", ProjectAge::Same},
+        {"2014.8.8", ProjectAge::Same},
+        {"2014.08.08(beta 2)", ProjectAge::Same},
+        {"2014.08.07", ProjectAge::Older},
+        {"2013.12.31", ProjectAge::Older},
+        {"", ProjectAge::Older},
+        {"V3.2 测深版", ProjectAge::Older},
+        {"2015", ProjectAge::Newer},
+        {"2014.09", ProjectAge::Newer},
+        {"2014.08.09(x)", ProjectAge::Newer},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareProjectVersion(c.project, "2014.08.08"), c.age) << c.project;
+}
+
+TEST(ProjectVersion, UnreadableFileOrMissingKeyCountsAsOwnVersion)
+{
+    ScratchDir dir;
+    EXPECT_EQ(ReadProjectVersion(dir / "none.tak", "2014.08.08"), "2014.08.08");
+    writeGbk(dir / "a.tak", "[BaseInformation]\r\nstrProjName=a\r\n");
+    EXPECT_EQ(ReadProjectVersion(dir / "a.tak", "2014.08.08"), "2014.08.08");
+    writeGbk(dir / "b.tak", "[SoftInfo]\r\nszSoftVersion=\r\n");
+    EXPECT_EQ(ReadProjectVersion(dir / "b.tak", "2014.08.08"), "");
+}
+
+TEST(ProjectName, RulesInPlaceOfAProbeFile)
+{
+    struct Case {
+        const char* typed;
+        ProjectNameCheck result;
+    } cases[] = {
+        {"survey1", ProjectNameCheck::Ok},
+        {"  珠江口 2024", ProjectNameCheck::Ok},
+        {"name with trailing blank ", ProjectNameCheck::Ok},
+        {"", ProjectNameCheck::Empty},
+        {" \t\r\n", ProjectNameCheck::Empty},
+        {".", ProjectNameCheck::Invalid},
+        {"..", ProjectNameCheck::Invalid},
+        {" .", ProjectNameCheck::Invalid},
+        {"/", ProjectNameCheck::Invalid},
+        {"\\", ProjectNameCheck::Invalid},
+        {"a/b", ProjectNameCheck::Invalid},
+        {"a\\b", ProjectNameCheck::Invalid},
+        {"c:x", ProjectNameCheck::Invalid},
+        {"what?", ProjectNameCheck::Invalid},
+        {"a*b", ProjectNameCheck::Invalid},
+        {"a\"b", ProjectNameCheck::Invalid},
+        {"a<b>", ProjectNameCheck::Invalid},
+        {"a|b", ProjectNameCheck::Invalid},
+        {"tab\tinside", ProjectNameCheck::Invalid},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckProjectName(c.typed), c.result) << '"' << c.typed << '"';
+    EXPECT_EQ(CheckProjectName(std::string(251, 'a')), ProjectNameCheck::Ok);
+    EXPECT_EQ(CheckProjectName(std::string(252, 'a')), ProjectNameCheck::Invalid);
+    EXPECT_EQ(TrimLeadingSpace(" \t x y "), "x y ");
+}
+
+TEST(RecentProjects, GapEndsTheListAndMissingFilesAreDropped)
+{
+    ScratchDir dir;
+    for (const char* name : {"a.tak", "c.tak", "d.tak"})
+        writeGbk(dir / name, "");
+    const std::string a = (dir / "a.tak").string(), b = (dir / "b.tak").string(), c = (dir / "c.tak").string(),
+                      d = (dir / "d.tak").string();
+    // b is gone; RECENT3 is missing, so d after the gap is not read.
+    writeGbk(dir / "Recent", "[Recent Project File]\r\nRECENT0=" + a + "\r\nRECENT1=" + b + "\r\nRECENT2=" + c
+                                 + "\r\nRECENT4=" + d + "\r\n");
+    std::vector<std::string> list{"stale"};
+    EXPECT_EQ(ReadRecentProjects(dir / "Recent", list), 1);
+    EXPECT_EQ(list, (std::vector<std::string>{a, c}));
+
+    // Writing renumbers without gaps and leaves out the missing ones.
+    EXPECT_EQ(WriteRecentProjects(dir / "Recent", {b, c, a, c}), 1);
+    EXPECT_EQ(bytesOf(dir / "Recent"), platform::utf8ToGbk("[Recent Project File]\r\nRECENT0=" + c + "\r\nRECENT1=" + a
+                                                           + "\r\nRECENT2=" + c + "\r\n"));
+    EXPECT_EQ(WriteRecentProjects(dir / "Recent", {}), 1);
+    EXPECT_EQ(bytesOf(dir / "Recent"), "[Recent Project File]\r\n");
+
+    EXPECT_EQ(ReadRecentProjects(dir / "none", list), 0);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(WriteRecentProjects(dir / "no-folder" / "Recent", {a}), 0);
+}
+
+TEST(RecentProjects, DisplayTextKeepsTheTailFromASeparator)
+{
+    EXPECT_EQ(RecentDisplayText("/short/path.tak"), "/short/path.tak");
+    const std::string forty = "/" + std::string(31, 'x') + "/abc.tak"; // 1 + 31 + 8 = 40
+    ASSERT_EQ(forty.size(), 40u);
+    EXPECT_EQ(RecentDisplayText(forty), forty);
+    EXPECT_EQ(RecentDisplayText("h" + forty), "..." + forty);
+    const std::string noSeparator = "/a" + std::string(45, 'y');
+    EXPECT_EQ(RecentDisplayText(noSeparator), noSeparator);
+    // Characters, not bytes: 40 Chinese characters after one more separator.
+    std::string wide;
+    for (int i = 0; i < 39; ++i)
+        wide += "测";
+    EXPECT_EQ(RecentDisplayText("/root/" + wide), ".../" + wide);
+}
+
+TEST(OpenProject, HandWrittenGbkFileWithMissingKeysGivesDefaultsNotThePreviousProject)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    // A previous project whose values differ from the defaults everywhere we look.
+    ProjectSettings& s = f.frame.m_ProjectSettings;
+    f.save.InitProjectSettingsDefaults(s);
+    s.nGps1Port = 9;
+    s.nGps1Bandrate = 4800;
+    s.BaseInfo.strOperateName = "前任";
+    s.SaveConfig.strSaveFileName = "旧测线";
+    s.bShowNode = 1;
+    f.frame.m_nGPS1PtCount = 77;
+    f.frame.m_arrRecordFiles = {"/old/Data/Ln1.org"};
+
+    fs::create_directories(dir / "hand" / "Adjust");
+    writeGbk(dir / "hand" / "hand.tak",
+             "[SoftInfo]\r\nszSoftVersion=2014.08.08\r\n\r\n[BaseInformation]\r\nstrProjName=手写工程\r\n"
+             "strConstructCo=长江航道局\r\n\r\n[GPS1 Port]\r\nnGps1Port=5\r\n");
+    ASSERT_TRUE(f.session.OpenProject(dir / "hand" / "hand.tak"));
+
+    ProjectSettings defaults;
+    f.save.InitProjectSettingsDefaults(defaults);
+    EXPECT_EQ(s.BaseInfo.strProjName, "手写工程");
+    EXPECT_EQ(s.BaseInfo.strConstructCo, "长江航道局");
+    EXPECT_EQ(s.nGps1Port, 5);
+    EXPECT_EQ(s.nGps1Bandrate, defaults.nGps1Bandrate);
+    EXPECT_EQ(s.BaseInfo.strOperateName, "");
+    EXPECT_EQ(s.SaveConfig.strSaveFileName, "Ln");
+    EXPECT_EQ(f.frame.m_bShowNode, defaults.bShowNode);
+    EXPECT_EQ(f.frame.m_nGPS1PtCount, 0);
+    EXPECT_TRUE(f.frame.m_arrRecordFiles.empty());
+
+    // The project's paths, and the parameter files written with their defaults.
+    EXPECT_EQ(f.frame.m_szProjectFolder, dir / "hand" / "");
+    EXPECT_EQ(f.frame.m_szProjectFileName, "hand.tak");
+    EXPECT_EQ(f.frame.m_szDataFolder, dir / "hand" / "Data" / "");
+    EXPECT_EQ(f.frame.m_szCoordParFile, dir / "hand" / "hand.apr");
+    EXPECT_EQ(f.frame.m_szControlPointFile, dir / "hand" / "Adjust" / "hand.adt");
+    EXPECT_TRUE(fs::exists(dir / "hand" / "hand.apr"));
+    EXPECT_TRUE(fs::exists(dir / "hand" / "Adjust" / "hand.adt"));
+    CoordPar defaultsPar;
+    InitCoordParDefaults(defaultsPar);
+    EXPECT_EQ(f.frame.m_CoordPar, defaultsPar);
+    EXPECT_EQ(f.frame.m_ConvertPar, defaultsPar.convertPar);
+    EXPECT_TRUE(f.host.boxes.empty());
+    EXPECT_EQ(f.host.calls, (std::vector<std::string>{"gps.def", "sounder.def", "layout", "linelock", "view 21",
+                                                      "dataview 1"}));
+}
+
+TEST(OpenProject, MissingSettingsFileGivesDefaultsWrittenBack)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    ASSERT_TRUE(f.session.OpenProject(dir / "new.tak"));
+    // The readers' messages, and the control-point file that has no Adjust folder to go to.
+    EXPECT_EQ(f.readerMessages, (std::vector<std::string>{std::string(kReadSettingsFailedMessage),
+                                                          std::string(kReadCoordParFailedMessage),
+                                                          std::string(kReadControlPointsFailedMessage),
+                                                          std::string(kWriteControlPointsFailedMessage)}));
+    EXPECT_TRUE(fs::exists(dir / "new.tak"));
+    EXPECT_TRUE(fs::exists(dir / "new.apr"));
+    EXPECT_FALSE(fs::exists(dir / "Adjust")); // opening creates no folder
+    EXPECT_EQ(f.frame.m_ProjectSettings.SaveConfig.strSaveFileName, "Ln");
+}
+
+TEST(OpenProject, VersionQuestionsAndUpgrade)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    writeGbk(dir / "first.tak", "[SoftInfo]\r\nszSoftVersion=2014.08.08\r\n[BaseInformation]\r\nstrProjName=first\r\n");
+    ASSERT_TRUE(f.session.OpenProject(dir / "first.tak"));
+
+    // Newer, cancelled: the first project stays open, untouched.
+    writeGbk(dir / "newer.tak", "[SoftInfo]\r\nszSoftVersion=2020.01.01\r\n[BaseInformation]\r\nstrProjName=newer\r\n");
+    f.host.answers = {MsgResult::Cancel};
+    EXPECT_FALSE(f.session.OpenProject(dir / "newer.tak"));
+    ASSERT_EQ(f.host.boxes.size(), 1u);
+    EXPECT_EQ(f.host.boxes[0].text, kNewerVersionQuestion);
+    EXPECT_EQ(f.host.boxes[0].caption, kWarningCaption);
+    EXPECT_EQ(f.frame.m_szProjectFileName, "first.tak");
+    EXPECT_EQ(f.frame.m_ProjectSettings.BaseInfo.strProjName, "first");
+
+    // Newer, confirmed: opened, the version kept.
+    f.host.answers = {MsgResult::Ok};
+    EXPECT_TRUE(f.session.OpenProject(dir / "newer.tak"));
+    EXPECT_EQ(f.frame.m_ProjectSettings.szSoftVersion, "2020.01.01");
+
+    // Older (an empty version counts as older): told, and upgraded in memory.
+    f.host.boxes.clear();
+    writeGbk(dir / "older.tak", "[SoftInfo]\r\nszSoftVersion=\r\n");
+    EXPECT_TRUE(f.session.OpenProject(dir / "older.tak"));
+    ASSERT_EQ(f.host.boxes.size(), 1u);
+    EXPECT_EQ(f.host.boxes[0].text, kOlderVersionMessage);
+    EXPECT_EQ(f.frame.m_ProjectSettings.szSoftVersion, "2014.08.08");
+}
+
+TEST(CreateProject, WritesFoldersAndFilesAndOpensTheNewProject)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    f.acceptWizard();
+    ASSERT_EQ(f.session.CreateProject("测区A", 0), 1);
+    const fs::path folder = f.frame.m_szProjectRoot / "测区A";
+    for (const char* sub : {"Graph", "Adjust", "Data"})
+        EXPECT_TRUE(fs::is_directory(folder / sub)) << sub;
+    EXPECT_TRUE(fs::exists(folder / "测区A.tak"));
+    EXPECT_TRUE(fs::exists(folder / "测区A.apr"));
+    EXPECT_TRUE(fs::exists(folder / "Adjust" / "测区A.adt"));
+    EXPECT_EQ(f.session.ProjectFilePath(), (folder / "测区A.tak").string());
+    EXPECT_EQ(f.host.calls, (std::vector<std::string>{"dataview 2", "view 37", "view 33"}));
+}
+
+TEST(CreateProject, CancelOrRefusedOverwriteLeavesNoProjectAndWritesNothing)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    ASSERT_TRUE(f.session.OpenProject(dir / "old.tak"));
+    ASSERT_TRUE(f.session.IsProjectOpen());
+
+    // Wizard cancelled.
+    EXPECT_EQ(f.session.CreateProject("x", 0), 0);
+    EXPECT_FALSE(f.session.IsProjectOpen());
+    EXPECT_EQ(f.frame.m_szProjectFileName, "");
+    EXPECT_EQ(f.frame.m_szCoordParFile, fs::path());
+
+    // A settings file already there, overwrite refused: nothing touched, nothing left open.
+    const fs::path folder = f.frame.m_szProjectRoot / "y";
+    fs::create_directories(folder);
+    writeGbk(folder / "y.tak", "keep");
+    f.acceptWizard();
+    f.host.answers = {MsgResult::No};
+    EXPECT_EQ(f.session.CreateProject("y", 0), 0);
+    EXPECT_EQ(f.host.boxes.back().text, kOverwriteQuestion);
+    EXPECT_EQ(bytesOf(folder / "y.tak"), "keep");
+    EXPECT_FALSE(fs::exists(folder / "Graph"));
+    EXPECT_FALSE(f.session.IsProjectOpen());
+    EXPECT_EQ(f.frame.m_szProjectFileName, "");
+    EXPECT_EQ(f.frame.m_szDataFolder, fs::path());
+
+    // Overwrite accepted: files in the sub-folders stay, the project files are new.
+    fs::create_directories(folder / "Data");
+    writeGbk(folder / "Data" / "Ln1.org", "record");
+    f.host.answers = {MsgResult::Yes};
+    EXPECT_EQ(f.session.CreateProject("y", 0), 1);
+    EXPECT_EQ(bytesOf(folder / "Data" / "Ln1.org"), "record");
+    EXPECT_NE(bytesOf(folder / "y.tak"), "keep");
+}
+
+TEST(CreateProject, TemplateTakesTheOtherProjectsParameters)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    f.acceptWizard();
+    ASSERT_EQ(f.session.CreateProject("src", 0), 1);
+    f.frame.m_ProjectSettings.nGps1Bandrate = 38400;
+    f.frame.m_CoordPar.convertPar.dTCenter = 117.0;
+    ASSERT_EQ(f.session.WriteProjectSettings(), 1);
+    ASSERT_EQ(f.save.WriteCoordParFile(f.frame.m_szCoordParFile, &f.frame.m_CoordPar), 1);
+
+    WizardRequest seen;
+    f.acceptWizard([&](WizardRequest& r) { seen = r; });
+    f.host.templateFile = fs::path(f.session.ProjectFilePath());
+    ASSERT_EQ(f.session.CreateProject("dst", 1), 1);
+    EXPECT_EQ(seen.settings.nGps1Bandrate, 38400);
+    EXPECT_EQ(seen.coordPar.convertPar.dTCenter, 117.0);
+    EXPECT_EQ(seen.settings.BaseInfo.strProjName, "dst");
+    EXPECT_EQ(seen.settings.BaseInfo.strProjFilePath, (f.frame.m_szProjectRoot / "dst" / "").string());
+    EXPECT_EQ(seen.storagePath, (f.frame.m_szProjectRoot / "dst" / "Data" / "").string());
+
+    // A file of another type ends creation; the type is compared without regard to case.
+    f.host.templateFile = dir / "params.TXT";
+    EXPECT_EQ(f.session.CreateProject("dst2", 1), 0);
+    EXPECT_EQ(f.host.boxes.back().text, kTemplateTypeMessage);
+    f.host.templateFile.reset();
+    EXPECT_EQ(f.session.CreateProject("dst3", 1), 0);
+    EXPECT_FALSE(f.session.IsProjectOpen());
+}
+
+TEST(ModifyProject, RewritesTheFilesAndEmptiesTheControlPoints)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    f.acceptWizard();
+    ASSERT_EQ(f.session.CreateProject("m", 0), 1);
+    f.frame.m_nAdjustNumber = 2;
+    f.frame.m_AdjustPoints[0].dKnowx = 100.0;
+    ASSERT_EQ(f.save.WriteControlPointFile(f.frame.m_szControlPointFile), 1);
+
+    f.acceptWizard([](WizardRequest& r) {
+        EXPECT_EQ(r.bModify, 1);
+        r.settings.BaseInfo.strOperateName = "李四";
+        r.coordPar.convertPar.dTCenter = 114.0;
+    });
+    f.host.calls.clear();
+    f.session.OnModifyProject();
+    EXPECT_EQ(f.frame.m_nAdjustNumber, 0);
+    EXPECT_EQ(f.frame.m_ConvertPar.dTCenter, 114.0);
+    EXPECT_EQ(f.host.calls, (std::vector<std::string>{"ref points"}));
+
+    Flow g(dir.path());
+    ASSERT_TRUE(g.session.OpenProject(f.session.ProjectFilePath()));
+    EXPECT_EQ(g.frame.m_ProjectSettings.BaseInfo.strOperateName, "李四");
+    EXPECT_EQ(g.frame.m_CoordPar.convertPar.dTCenter, 114.0);
+    EXPECT_EQ(g.frame.m_nAdjustNumber, 0);
+}
+
+TEST(ProjectSettingsCommands, WriteNothingWithoutAnOpenProject)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.path());
+    EXPECT_EQ(f.session.WriteProjectSettings(), 0);
+    EXPECT_EQ(f.save.WriteProjectSettings("", "x.tak", f.frame.m_ProjectSettings), 0);
+    fs::current_path(cwd);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1); // "projects"
+}
+
+TEST(NewOrOpenProject, NewProjectGoesToTheFrontOfTheRecentListAndTheTitle)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    f.acceptWizard();
+    f.host.newOpen = [](NewOpenChoice& c) {
+        EXPECT_EQ(c.m_nOpenMode, 0);
+        c.m_szProjectName = "p1";
+        return true;
+    };
+    f.session.OnNewProject();
+    const std::string p1 = (f.frame.m_szProjectRoot / "p1" / "p1.tak").string();
+    EXPECT_EQ(f.frame.m_arrRecentProjects, (std::vector<std::string>{p1}));
+    EXPECT_EQ(f.host.title, p1);
+    std::vector<std::string> stored;
+    ReadRecentProjects(f.frame.m_szUserFileFolder / "Recent", stored);
+    EXPECT_EQ(stored, f.frame.m_arrRecentProjects);
+    EXPECT_EQ(f.host.calls.back(), "reset display");
+}
+
+TEST(NewOrOpenProject, OpeningFromTheListReordersAndRefusesTheOpenOne)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    f.acceptWizard();
+    ASSERT_EQ(f.session.CreateProject("a", 0), 1);
+    const std::string a = f.session.ProjectFilePath();
+    ASSERT_EQ(f.session.CreateProject("b", 0), 1);
+    const std::string b = f.session.ProjectFilePath();
+    f.frame.m_arrRecentProjects = {b, a};
+
+    int row = 2;
+    f.host.newOpen = [&](NewOpenChoice& c) {
+        EXPECT_EQ(c.m_nOpenMode, 1);
+        c.m_nSelProject = row;
+        return true;
+    };
+    f.session.OnOpenProject();
+    EXPECT_EQ(f.session.ProjectFilePath(), a);
+    EXPECT_EQ(f.frame.m_arrRecentProjects, (std::vector<std::string>{a, b}));
+    EXPECT_EQ(f.host.title, a);
+
+    // The open one again: told, nothing else changes.
+    row = 1;
+    f.host.title.clear();
+    f.session.OnOpenProject();
+    EXPECT_EQ(f.host.boxes.back().text, kAlreadyOpenMessage);
+    EXPECT_EQ(f.host.title, "");
+    EXPECT_EQ(f.frame.m_arrRecentProjects, (std::vector<std::string>{a, b}));
+
+    // A row beyond the list.
+    row = 5;
+    f.session.OnOpenProject();
+    EXPECT_EQ(f.host.boxes.back().text, kReadProjectFailedMessage);
+    EXPECT_EQ(f.host.title, a);
+}
+
+TEST(NewOrOpenProject, AtStartUpACancelClosesTheProgram)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    f.host.graphicsChanged = true; // not asked at start-up
+    f.session.NewOrOpenProject(1, 1);
+    EXPECT_EQ(f.host.calls, (std::vector<std::string>{"close"}));
+    EXPECT_TRUE(f.host.boxes.empty());
+
+    // A new project whose wizard is cancelled closes it too.
+    f.host.calls.clear();
+    f.host.newOpen = [](NewOpenChoice& c) {
+        c.m_nOpenMode = 0;
+        c.m_szProjectName = "n";
+        return true;
+    };
+    f.session.NewOrOpenProject(1, 1);
+    EXPECT_EQ(f.host.calls.front(), "close");
+}
+
+TEST(NewOrOpenProject, ChangedGraphicsAreSavedOrDroppedFirst)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    f.host.graphicsChanged = true;
+    f.host.answers = {MsgResult::Ok};
+    f.session.OnOpenProject();
+    EXPECT_EQ(f.host.boxes.at(0).text, kGraphicsChangedQuestion);
+    EXPECT_EQ(f.host.calls.at(0), "view 16");
+
+    f.host.answers = {MsgResult::Cancel};
+    f.host.calls.clear();
+    f.session.OnOpenProject();
+    EXPECT_FALSE(f.host.graphicsChanged);
+    EXPECT_TRUE(f.host.calls.empty());
+}
+
+} // namespace

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <numeric>
 
 #include "platform/c_number.h"
 #include "platform/message_ids.h"
+#include "shell/app_globals.h"
 
 namespace acquisition {
-
-std::mutex g_DepthMutex;
 
 namespace {
 
@@ -252,7 +252,8 @@ void CDepthIntake::UpdateDepth(double d)
         m_frame.bSounderDataSeen = 1;
     }
     {
-        std::lock_guard lock(g_DepthMutex);
+        // The record writer reads the arrays under the same lock.
+        std::lock_guard lock(g_DepthDataMutex);
         if (m_frame.arrFixDepths.size() > 20)
             m_frame.arrFixDepths.clear();
         if (m_frame.arrHfDepths.size() > 40)

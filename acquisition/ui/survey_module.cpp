@@ -102,6 +102,18 @@ void CSurveyModule::SendMarkToSounderApp(std::string_view mark)
         m_markSender(mark);
 }
 
+bool StartSurveyUnattended(CMainFrame& frame, const std::filesystem::path& projectFile)
+{
+    // No project dialog after the handshake: the project is given.
+    frame.m_SounderLink.m_bProjectDialogPending = 0;
+    if (!frame.OpenProject(projectFile))
+        return false;
+    for (int command : {ID_CONNECT, ID_START_SURVEY})
+        if (QAction* action = frame.CommandAction(command); action && action->isEnabled())
+            action->trigger();
+    return frame.m_bSurveying != 0;
+}
+
 CSurveyAcquisition& AttachSurvey(CMainFrame& frame)
 {
     auto module = std::make_unique<CSurveyModule>(frame);

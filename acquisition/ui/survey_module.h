@@ -1,6 +1,7 @@
 #pragma once
 // The survey wired into the main frame: the acquisition engine on the frame's members, the survey
 // commands of the menu and toolbar with their enabling, the status bar pane and message boxes.
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -41,5 +42,10 @@ SurveyFrameRefs FrameRefs(CMainFrame& frame);
 
 // Attaches the survey to the frame (once, when the program starts); the frame owns it.
 CSurveyAcquisition& AttachSurvey(CMainFrame& frame);
+
+// For runs without a person (the suite's end-to-end test, a survey PC started from a script): opens
+// the project file instead of asking with the project dialog, then connects and starts the survey
+// as F5 and F6 would. False when the project did not open or the survey did not start.
+bool StartSurveyUnattended(CMainFrame& frame, const std::filesystem::path& projectFile);
 
 } // namespace acquisition::ui

@@ -106,6 +106,8 @@ struct SurveyEnd {
         pf.frame->AttachModule(std::move(module));
         pf.frame->m_ProjectSettings.nSounderUse = 1;
         pf.frame->m_bSurveying = 1;
+        // The project is open already: no project dialog after the handshake.
+        pf.frame->m_SounderLink.m_bProjectDialogPending = 0;
     }
     std::string peer() const { return pf.frame->m_SounderLink.m_hSounderWnd; }
     bool prompted(const QString& text) const

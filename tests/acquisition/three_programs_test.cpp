@@ -160,16 +160,18 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
               << "COM" << kReceiverPort << "=" << receiverLine.path << "\n";
         std::ofstream sounderConfig(config / "fathomix" / "Config.ini", std::ios::binary);
         sounderConfig << "[COM_ES]\r\nPort=COM" << kSounderPort << "\r\n";
+        // kestrova starts no sounder program of its own: the test starts it, with its recording.
+        std::ofstream surveySettings(config / shell::kProgramSettingsFileName, std::ios::binary);
+        surveySettings << "[szFathomixPath]/nonexistent/fathomix\r\n";
     }
 
-    // Settings the programs keep in the registry stand-in: ondrevar's port (the first of its list,
-    // COM1), rate and text form; kestrova starts no sounder program of its own (the test does).
+    // ondrevar's settings in the registry stand-in: its port (the first of its list, COM1), rate and
+    // text form.
     platform::paths::setConfigDir(config);
     using platform::registry::Root;
     platform::registry::writeString(Root::CurrentUser, "Software\\Ondrevar\\Ondrevar", "COM Port", "0");
     platform::registry::writeString(Root::CurrentUser, "Software\\Ondrevar\\Ondrevar", "Frequency", "7");
     platform::registry::writeString(Root::CurrentUser, "Software\\Ondrevar\\Ondrevar", "Binary Msg", "0");
-    platform::registry::writeString(Root::CurrentUser, shell::kSounderPathKey, shell::kSounderPathValue, "");
     platform::paths::setConfigDir({});
 
     // A project whose GPS1 is the receiver line, with the sounder in use and a record every fix.

@@ -94,14 +94,8 @@ private:
 // The log's epochs, each starting with its RMC, lines ended CR LF as a receiver sends them.
 std::vector<std::string> receiverEpochs()
 {
-    std::ifstream in(std::string(SURVEY_SHARED_DIR) + "/data/nmea/ublox-zed-f9p-nmea.log", std::ios::binary);
     std::vector<std::string> epochs;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (const std::string& line : receiverLogLines()) {
         if (line.rfind("$GNRMC", 0) == 0)
             epochs.emplace_back();
         if (!epochs.empty())
@@ -184,20 +178,11 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
         project::ProjectSettings s;
         save.InitProjectSettingsDefaults(s);
         s.szSoftVersion = "2014.08.08";
-        s.nGPS1Use = 1;
-        s.nGPS1Type = 1;
-        s.nGPS1Format = 0;
+        useNmeaReceiver(s);
         s.nGps1Port = kReceiverPort;
-        s.nGps1Bandrate = 115200;
-        s.nGps1Bytesize = 8;
         s.nSounderUse = 1;
         s.nSounderType = 0;
-        s.dGMTTime = 12;
-        s.SaveConfig.strSaveFileName = "T";
-        s.SaveConfig.GPS1Condition = 0;
-        s.SaveConfig.GPS1Mode = 0;
         s.SaveConfig.GPS1Time = 1000;
-        s.SaveConfig.bUnlimitSave = 1;
         ASSERT_TRUE(save.WriteProjectSettings(projectFolder, "survey.tak", s));
     }
 

@@ -112,6 +112,21 @@ TEST(DepthIntake, EverySounderFormatGivesItsDepths)
     EXPECT_EQ(in.intake.m_bDepthInvalid, 0);
 }
 
+TEST(DepthIntake, MultiChannelConfigurationLine)
+{
+    Intake in;
+    in.reset(2);
+    in.line("$GPTLW,1101");
+    const project::MultiChnConfig& config = in.pf.frame->m_ProjectSettings.MultiChn;
+    ASSERT_EQ(config.Channels.size(), 4u);
+    const bool used[] = {true, true, false, true};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(config.Channels[std::size_t(i)].bUsed, used[i]) << i + 1;
+    EXPECT_EQ(in.host.prompts, (std::vector<std::string>{"开始接收测深仪数据", "配置多通道。"}));
+    // The layout is kept with the project.
+    EXPECT_TRUE(std::filesystem::exists(in.pf.project / "survey.tak"));
+}
+
 TEST(DepthIntake, LinkTextsAndTheDepthModes)
 {
     Intake in;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <numeric>
 
 #include "platform/c_number.h"
 #include "platform/message_ids.h"
+#include "shell/app_globals.h"
 
 namespace acquisition {
-
-std::mutex g_DepthMutex;
 
 namespace {
 
@@ -218,9 +218,12 @@ void CDepthIntake::ParseSounderData()
     if (type == kTypeDeso30 && text.size() > 3) {
         const char c = text[3];
         if (c == 'D') {
-            // The sounder's own data line: no depth in it.
+            // The sounder's own data line: no depth in it, and a zero would be recorded as a sounding.
+            return;
         } else if (c == 'E') {
+            // Low frequency only: the high-frequency depth stays the sounding, as with an 'L' tag.
             m_frame.fLfDepth = scaled(slice(text, 12, 5));
+            d = m_frame.fHfDepth;
         } else {
             m_frame.fHfDepth = scaled(slice(text, 6, 5));
             d = m_frame.fHfDepth;
@@ -249,7 +252,8 @@ void CDepthIntake::UpdateDepth(double d)
         m_frame.bSounderDataSeen = 1;
     }
     {
-        std::lock_guard lock(g_DepthMutex);
+        // The record writer reads the arrays under the same lock.
+        std::lock_guard lock(g_DepthDataMutex);
         if (m_frame.arrFixDepths.size() > 20)
             m_frame.arrFixDepths.clear();
         if (m_frame.arrHfDepths.size() > 40)

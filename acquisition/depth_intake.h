@@ -2,7 +2,6 @@
 // Depth intake of the survey: the echo-sounder program's depth texts from the link and the raw data
 // of the serial sounder formats, read into the depth arrays that the next survey record takes, the
 // current depth by the depth mode, and the notices to the depth panels.
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -11,9 +10,6 @@
 #include "platform/messages.h"
 
 namespace acquisition {
-
-// Taken while the depth arrays and the current depth change.
-extern std::mutex g_DepthMutex;
 
 class CDepthIntake {
 public:

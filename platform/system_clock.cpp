@@ -1,6 +1,8 @@
 #include "platform/system_clock.h"
 
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -31,6 +33,11 @@ bool setSystemClock(std::time_t when)
     }
     if (hook)
         return hook(when);
+    // SURVEY_NO_CLOCK_SET=1 makes the program refuse to set the clock, as a user without the right
+    // would: test runs start the real programs as root with fake receiver data, and those must
+    // never move the machine's time.
+    if (const char* refuse = std::getenv("SURVEY_NO_CLOCK_SET"); refuse && *refuse && std::string_view(refuse) != "0")
+        return false;
     timespec ts{};
     ts.tv_sec = when;
     return ::clock_settime(CLOCK_REALTIME, &ts) == 0;

@@ -10,7 +10,9 @@ namespace platform {
 // Seconds since the epoch, as time() gives them.
 std::time_t currentTime();
 
-// Sets the system clock (CLOCK_REALTIME) to the given second; false when the system refused.
+// Sets the system clock (CLOCK_REALTIME) to the given second; false when the system refused, or
+// when the environment variable SURVEY_NO_CLOCK_SET is set (and not "0"): then the program never
+// touches the clock, whatever rights it has.
 bool setSystemClock(std::time_t when);
 
 // Replacements for tests; an empty function goes back to the system. Each returns the previous hook.

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libproj-dev proj-bin libgeographiclib-dev python3-ezdxf
   fonts-wqy-microhei
+  socat
 )
 
 missing=()

@@ -279,6 +279,18 @@ SetupFixPosition CSurveyModule::FixFromMessage(platform::WPARAM wParam) const
     return {f.dLatitude, f.dLongitude, f.dEllHeight, f.dX, f.dY, f.dH};
 }
 
+bool StartSurveyUnattended(CMainFrame& frame, const std::filesystem::path& projectFile)
+{
+    // No project dialog after the handshake: the project is given.
+    frame.m_SounderLink.m_bProjectDialogPending = 0;
+    if (!frame.OpenProject(projectFile))
+        return false;
+    for (int command : {ID_CONNECT, ID_START_SURVEY})
+        if (QAction* action = frame.CommandAction(command); action && action->isEnabled())
+            action->trigger();
+    return frame.m_bSurveying != 0;
+}
+
 CSurveyModule& AttachSurveyModule(CMainFrame& frame)
 {
     auto module = std::make_unique<CSurveyModule>(frame);

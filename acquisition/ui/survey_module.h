@@ -2,6 +2,7 @@
 // The survey wired into the main frame: the acquisition engine on the frame's members, the survey
 // commands of the menu and toolbar with their enabling, the receiver set-up commands, the status bar
 // pane and message boxes.
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -72,5 +73,10 @@ SurveyFrameRefs FrameRefs(CMainFrame& frame);
 // Attaches the survey to the frame (once, when the program starts); the frame owns it.
 CSurveyModule& AttachSurveyModule(CMainFrame& frame);
 CSurveyAcquisition& AttachSurvey(CMainFrame& frame);
+
+// For runs without a person (the suite's end-to-end test, a survey PC started from a script): opens
+// the project file instead of asking with the project dialog, then connects and starts the survey
+// as F5 and F6 would. False when the project did not open or the survey did not start.
+bool StartSurveyUnattended(CMainFrame& frame, const std::filesystem::path& projectFile);
 
 } // namespace acquisition::ui

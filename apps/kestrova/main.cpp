@@ -12,5 +12,10 @@ int main(int argc, char* argv[])
         return 0;
     // The survey and the echo-sounder link attach themselves to the frame; the shell knows nothing of them.
     acquisition::ui::AttachSurveyAndSounderLink(*kestrova.MainFrame());
+    // KESTROVA_AUTO_SURVEY=<project file>: a run without a person opens that project and starts
+    // surveying at once.
+    if (const QString project = qEnvironmentVariable("KESTROVA_AUTO_SURVEY"); !project.isEmpty() &&
+        !acquisition::ui::StartSurveyUnattended(*kestrova.MainFrame(), project.toStdString()))
+        qWarning("Kestrova: the survey of %s did not start", qPrintable(project));
     return app.exec();
 }

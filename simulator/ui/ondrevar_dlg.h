@@ -26,6 +26,8 @@ public:
     void OnTimer();
     CPulseSimulator& Simulator() { return m_sim; }
     QString LogText() const { return m_strLog; }
+    // The period of the tick timer: one message per period.
+    int TickPeriodMs() const { return m_timer.interval(); }
 
 private:
     void UpdateData(bool fromControls);

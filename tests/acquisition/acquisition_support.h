@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,6 +83,36 @@ inline void useUtc()
     ::tzset();
 }
 
+// GPS1 an NMEA receiver at 115200 baud in zone +12, records by time into files "T<n>.org".
+inline void useNmeaReceiver(project::ProjectSettings& s)
+{
+    s.nGPS1Use = 1;
+    s.nGPS1Type = 1;
+    s.nGPS1Format = 0;
+    s.nGps1Bandrate = 115200;
+    s.nGps1Bytesize = 8;
+    s.dGMTTime = 12;
+    s.SaveConfig.strSaveFileName = "T";
+    s.SaveConfig.GPS1Condition = 0;
+    s.SaveConfig.GPS1Mode = 0;
+    s.SaveConfig.bUnlimitSave = 1;
+}
+
+// The lines of the receiver log (a real receiver's output), without comments and line ends.
+inline std::vector<std::string> receiverLogLines()
+{
+    std::ifstream in(std::string(SURVEY_SHARED_DIR) + "/data/nmea/ublox-zed-f9p-nmea.log", std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    }
+    return lines;
+}
+
 // A frame with a new project "survey" in its own folder.
 struct ProjectFrame {
     FrameFolder folder;
@@ -101,21 +132,12 @@ struct ProjectFrame {
         frame->m_szControlPointFile = project / "survey.adt";
         frame->m_szProjectFileName = "survey.tak";
         auto& s = frame->m_ProjectSettings;
-        s.nGPS1Use = 1;
-        s.nGPS1Type = 1;
-        s.nGPS1Format = 0;
-        s.nGps1Bandrate = 115200;
-        s.nGps1Bytesize = 8;
+        useNmeaReceiver(s);
         s.nSounderUse = 0;
         s.nSounderType = 3;
-        s.dGMTTime = 12;
         s.GPS1Anth = 1.5;
-        s.SaveConfig.strSaveFileName = "T";
         s.SaveConfig.nGPS1PtNo = 0;
-        s.SaveConfig.GPS1Condition = 0;
-        s.SaveConfig.GPS1Mode = 0;
         s.SaveConfig.GPS1Time = 2000;
-        s.SaveConfig.bUnlimitSave = 1;
         s.nPosSmooth = 0;
         s.nHeadingSmooth = 0;
         // Gauss-Krueger on WGS-84 about the receiver's meridian.

@@ -47,15 +47,11 @@ std::vector<std::string> splitCsv(const std::string& s)
 // The receiver log's epochs (one string per second, starting with its RMC) and its GGA fixes.
 void readLog(std::vector<std::string>& epochs, std::vector<LogFix>& fixes)
 {
-    std::ifstream in(std::string(SURVEY_SHARED_DIR) + "/data/nmea/ublox-zed-f9p-nmea.log", std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (const std::string& line : receiverLogLines()) {
         if (line.rfind("$GNRMC", 0) == 0)
             epochs.emplace_back();
         if (!epochs.empty())
-            epochs.back() += line + "\n";
+            epochs.back() += line + "\r\n";
         if (line.rfind("$GNGGA", 0) == 0) {
             auto f = splitCsv(line);
             fixes.push_back({nmeaDegrees(f[2], f[3]), nmeaDegrees(f[4], f[5]), std::stod(f[9]) + std::stod(f[11]), f[1]});

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/registry.h"
+#include "shell/program_settings.h"
 #include "shell/ui/main_frame.h"
 #include "test_support.h"
 
@@ -28,6 +29,10 @@ public:
         m_env.insert(QStringLiteral("SURVEY_DATA_ROOT"), root + QStringLiteral("/data"));
         m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
         QFile::setPermissions(root + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // The copies start no echo-sounder program: one started beside the program would outlive the test.
+        QFile settings(root + QStringLiteral("/config/") + QString::fromLatin1(shell::kProgramSettingsFileName));
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write("[szFathomixPath]/nonexistent/fathomix\r\n");
     }
 
     // The socket the running copy listens on.

@@ -1,0 +1,164 @@
+// The simulator's messages read by the sounder program's own parser, the random walk's limits, and
+// the dialog's rate and port.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "pty_pair.h"
+#include "simulator/pulse_simulator.h"
+#include "simulator/ui/ondrevar_dlg.h"
+#include "sounder/echo_device_ctrl.h"
+
+using simulator::CPulseSimulator;
+using sounder::CESPulse;
+
+namespace {
+
+// What the sounder program made of the bytes: the records in order, with their depths.
+struct Parsed {
+    std::vector<CESPulse> records;
+    std::vector<float> depths;
+};
+
+Parsed parse(sounder::CEchoDeviceCtrl& echo, const std::string& bytes)
+{
+    echo.OnGetData(bytes.data(), bytes.size());
+    echo.ApartMsg();
+    Parsed out;
+    CESPulse record;
+    float depth = 0;
+    while (echo.TakePulse(record, depth)) {
+        out.records.push_back(record);
+        out.depths.push_back(depth);
+    }
+    return out;
+}
+
+TEST(Simulator, TextAndBinaryMessagesAreWhatTheSounderProgramReads)
+{
+    std::srand(7);
+    CPulseSimulator sim;
+    sounder::CEchoDeviceCtrl echo; // the sounder's defaults: draft 0.5 m, 1480 m/s, range grade 1
+    std::string stream;
+    std::vector<CESPulse> sent;
+    for (int tick = 0; tick < 200; ++tick) {
+        sim.RandomWalk(std::time_t(1555070400 + tick / 7));
+        sim.MakeProfile();
+        sent.push_back(sim.m_Pulse);
+        stream += tick % 3 == 2 ? sim.PulseBinary() : sim.PulseText();
+    }
+    // The line delivers the bytes in pieces that do not respect message boundaries.
+    Parsed parsed;
+    for (std::size_t at = 0; at < stream.size(); at += 97) {
+        Parsed part = parse(echo, stream.substr(at, 97));
+        parsed.records.insert(parsed.records.end(), part.records.begin(), part.records.end());
+        parsed.depths.insert(parsed.depths.end(), part.depths.begin(), part.depths.end());
+    }
+    ASSERT_EQ(parsed.records.size(), sent.size());
+
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CESPulse& want = sent[i];
+        const CESPulse& got = parsed.records[i];
+        const bool binary = i % 3 == 2;
+        EXPECT_EQ(got.kind(), CESPulse::kPulse);
+        EXPECT_EQ(got.first(0), want.first(0));
+        EXPECT_FLOAT_EQ(parsed.depths[i], want.first(0) / 100.0f);
+        int n = 1;
+        for (; n < CESPulse::kEntries - 1 && !(want.second(n) == 0 && want.second(n + 1) == 0); ++n) {
+            if (binary) {
+                // Sample indices and intensity sixths: a centimetre and three units at most.
+                EXPECT_NEAR(got.first(n), want.first(n), 1) << n;
+                EXPECT_NEAR(got.second(n), want.second(n), 3) << n;
+            } else {
+                EXPECT_EQ(got.first(n), want.first(n)) << n;
+                EXPECT_EQ(got.second(n), want.second(n)) << n;
+            }
+        }
+        // Both echoes and the gap between them were sent, nothing behind them.
+        EXPECT_GT(n, 10);
+        for (int k = n; k < CESPulse::kEntries; ++k)
+            EXPECT_EQ(got.second(k), 0) << k;
+    }
+}
+
+TEST(Simulator, TheRandomWalkStaysInItsLimits)
+{
+    std::srand(11);
+    CPulseSimulator sim;
+    float lowest = sim.m_fDepth, highest = sim.m_fDepth;
+    for (int tick = 0; tick < 20000; ++tick) {
+        sim.RandomWalk(std::time_t(1555070400 + tick / 2));
+        sim.MakeProfile();
+        ASSERT_GE(sim.m_fDepth, 5.0f) << tick;
+        ASSERT_LE(sim.m_fDepth, 25.0f) << tick;
+        ASSERT_GE(sim.m_fPulseWidth, 0.8f) << tick;
+        ASSERT_LE(sim.m_fPulseWidth, 3.0f) << tick;
+        ASSERT_GE(sim.m_nIntensity, 20) << tick;
+        ASSERT_LE(sim.m_nIntensity, 100) << tick;
+        // Entry 0 is the depth; every echo sample has an intensity in its echo's range.
+        ASSERT_EQ(sim.m_Pulse.first(0), std::uint16_t(int(sim.m_fDepth * 100)));
+        for (int k = 1; k <= sim.SentEntries(); ++k) {
+            const int v = sim.m_Pulse.second(k);
+            ASSERT_TRUE(v == 0 || (v >= 5 && v <= 100)) << tick << " " << k << " " << v;
+        }
+        lowest = std::min(lowest, sim.m_fDepth);
+        highest = std::max(highest, sim.m_fDepth);
+    }
+    // It wanders over the range, not about one spot.
+    EXPECT_LT(lowest, 7.0f);
+    EXPECT_GT(highest, 20.0f);
+
+    // A depth step replaces the walk of the depth; typed values stand when the walk is off.
+    sim.m_fDepth = 10.0f;
+    sim.m_nDepthStep = 25;
+    sim.RandomWalk(1555070400);
+    EXPECT_FLOAT_EQ(sim.m_fDepth, 10.25f);
+    sim.m_bRandom = false;
+    sim.m_fPulseWidth = 2.5f;
+    sim.RandomWalk(1555070400);
+    EXPECT_FLOAT_EQ(sim.m_fDepth, 10.25f);
+    EXPECT_FLOAT_EQ(sim.m_fPulseWidth, 2.5f);
+}
+
+TEST(Simulator, DialogTicksAtTheStoredRateOnTheStoredPort)
+{
+    QTemporaryDir dir;
+    platform::paths::setConfigDir(dir.path().toStdString());
+    const char* key = "Software\\Ondrevar\\Ondrevar";
+    using platform::registry::Root;
+    testsupport::PtyPair pty(1); // COM1, the first entry of the port list
+    ASSERT_TRUE(pty.ok());
+    platform::registry::writeString(Root::CurrentUser, key, "COM Port", "0");
+
+    // The rate is limited to 0.1 to 20 messages a second; text that does not parse is the lowest.
+    struct Case {
+        const char* stored;
+        int periodMs;
+    } cases[] = {{"7", 142}, {"2.0", 500}, {"50", 50}, {"0.01", 10000}, {"abc", 10000}};
+    for (const Case& c : cases) {
+        platform::registry::writeString(Root::CurrentUser, key, "Frequency", c.stored);
+        simulator::COndrevarDlg dialog;
+        EXPECT_EQ(dialog.TickPeriodMs(), c.periodMs) << c.stored;
+    }
+
+    // One tick is one message on the line, in the form the profile chose.
+    for (const char* binary : {"0", "1"}) {
+        platform::registry::writeString(Root::CurrentUser, key, "Binary Msg", binary);
+        simulator::COndrevarDlg dialog;
+        pty.drain(0);
+        dialog.OnTimer();
+        const std::string want = *binary == '1' ? dialog.Simulator().PulseBinary() : dialog.Simulator().PulseText();
+        EXPECT_EQ(pty.receive(want.size()), want) << binary;
+        sounder::CEchoDeviceCtrl echo;
+        EXPECT_EQ(parse(echo, want).records.size(), 1u);
+    }
+    platform::paths::setConfigDir({});
+}
+
+} // namespace

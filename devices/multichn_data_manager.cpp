@@ -35,9 +35,7 @@ void MultiChnDataManager::CommitChannels()
             s->depth = p.depth;
             s->time = p.time;
         } else {
-            // A new stored record starts enabled, like a new pending one.
             m_stored.push_back(p);
-            m_stored.back().enabled = 1;
         }
     }
 }

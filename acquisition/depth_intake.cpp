@@ -7,6 +7,7 @@
 
 #include "platform/c_number.h"
 #include "platform/message_ids.h"
+#include "project/plane_geometry.h"
 #include "shell/app_globals.h"
 
 namespace acquisition {
@@ -167,10 +168,25 @@ void CDepthIntake::ParseSounderData()
     case kTypeMultiChannel:
         if (field.find(',') == std::string_view::npos) {
             ConfigureChannels(field);
+            m_survey.UpdateChannelFlags();
         } else if (m_survey.m_CurrentFix.bReceiving) {
             const int channel = int(platform::parseLeadingInt(commaField(field, 0)));
-            if (channel >= 1 && channel <= int(settings().MultiChn.Channels.size()))
+            const project::MultiChnConfig& layout = settings().MultiChn;
+            if (channel >= 1 && channel <= int(layout.Channels.size())) {
+                // The transducer sits at the channel's offsets on the vessel; the antenna at the GPS1
+                // offsets. Both turn with the heading about the antenna's plane position.
+                const OutGpsData& fix = m_survey.m_CurrentFix;
+                const project::MultiChnChannel& entry = layout.Channels[std::size_t(channel - 1)];
+                const auto& s = settings();
+                struct P { double X = 0, Y = 0; };
+                const P antenna{s.GPS1Offsetx, s.GPS1Offsety};
+                const P transducer{entry.levelOffset + s.GPS1Offsetx, entry.levelYOffset + s.GPS1Offsety};
+                P at;
+                project::RotatePlanePoint(fix.dHeading, antenna, transducer, P{fix.dAntX, fix.dAntY}, at);
+                const double z = fix.dAntH + layout.VerticalOffset + s.GPS1Offseth;
+                m_frame.multiChnData.UpdateChannel(channel, at.X, at.Y, z, number(commaField(field, 1)), fix.tmTime);
                 m_nCurrentChannel = channel;
+            }
         }
         UpdateDepth(0.0);
         return;

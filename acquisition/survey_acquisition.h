@@ -27,6 +27,7 @@
 #include "devices/gps_compass_data.h"
 #include "devices/gps_csi_data.h"
 #include "devices/gps_data.h"
+#include "devices/multichn_data_manager.h"
 #include "devices/script_line.h"
 #include "geodesy/convert.h"
 #include "platform/messages.h"
@@ -94,6 +95,8 @@ struct SurveyFrameRefs {
     int& nDay;
     // How speeds are shown: 1 km/h, 2 knots, otherwise m/s.
     int& nSpeedUnit;
+    // The multi-channel sounder's depths per channel.
+    devices::MultiChnDataManager& multiChnData;
 };
 
 // Window services of the frame.
@@ -191,6 +194,8 @@ public:
     // The GPS2 record: with inStep set it takes GPS1's decision and point name.
     void RecordGps2Point(int* recorded, int gps1Decision, int inStep);
     void StartNewRecordFile();
+    // The channels' enabled flags in the multi-channel store follow the project's channel layout.
+    void UpdateChannelFlags();
     std::string FormatUserOutput(project::OrgFileStruct record) const;
     static bool ReadOrgFileTime(const std::filesystem::path& path, CalendarDate* date, GpsTimeOfDay* time);
 
@@ -294,6 +299,8 @@ private:
     void reduceToSurveyPoint();
     bool smoothAndBroadcast(int recorded);
     void writeRecordFiles(bool surveyPoint, bool betweenLines);
+    void writeChannelRecords();
+    bool nameChannelFiles();
     std::filesystem::path recordBaseName() const;
     void chooseRecordFile();
     void registerNewRecordFile();

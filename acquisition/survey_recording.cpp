@@ -331,7 +331,7 @@ void CSurveyAcquisition::writeRecordFiles(bool surveyPoint, bool betweenLines)
     project::OrgFileStruct& r = m_Gps1Record;
     const int type = s.nSounderType;
     if (s.nSounderUse && type == 2) {
-        // Channel records come with the multi-channel depth intake.
+        writeChannelRecords();
         return;
     }
     if (type == 0) {
@@ -359,6 +359,43 @@ void CSurveyAcquisition::writeRecordFiles(bool surveyPoint, bool betweenLines)
         m_frame.files.WriteOrgRecords(m_strRecordFile, r, true, false);
 }
 
+// One record per enabled channel of the multi-channel store, each to its channel's file: the GPS1
+// record with the channel's transducer position and depth, and the channel's offsets when the
+// layout has an entry at the record's position.
+void CSurveyAcquisition::writeChannelRecords()
+{
+    const project::MultiChnConfig& layout = settings().MultiChn;
+    devices::MultiChnDataManager& store = m_frame.multiChnData;
+    store.CommitChannels();
+    const auto& c = settings().SaveConfig;
+    const int count = store.GetRecordCount();
+    for (int i = 0; i < count; ++i) {
+        devices::MultiChnRecord channel;
+        if (!store.GetRecordAt(i, channel) || !channel.enabled)
+            continue;
+        project::OrgFileStruct r = m_Gps1Record;
+        put(r.strX, m_buf, "%.4f", channel.x);
+        put(r.strY, m_buf, "%.4f", channel.y);
+        put(r.strH, m_buf, "%.4f", channel.z);
+        put(r.strDepthList, m_buf, "%.4f", channel.depth);
+        if (i < layout.ChnNum && i < int(layout.Channels.size())) {
+            const project::MultiChnChannel& entry = layout.Channels[std::size_t(i)];
+            put(r.strPtOffsetX, m_buf, "%.3f", entry.levelOffset);
+            put(r.strPtOffsetY, m_buf, "%.3f", entry.levelYOffset);
+            put(r.strPtOffsetH, m_buf, "%.3f", layout.VerticalOffset);
+        }
+        m_frame.files.WriteOrgRecords(
+            project::ChannelRecordFile(m_frame.data.m_szDataFolder, c.strSaveFileName, c.nGPS1PtNo, channel.ChnID), r,
+            true, false);
+    }
+}
+
+void CSurveyAcquisition::UpdateChannelFlags()
+{
+    for (const project::MultiChnChannel& entry : settings().MultiChn.Channels)
+        m_frame.multiChnData.SetChannelEnabled(entry.ChnID, entry.bUsed ? 1 : 0);
+}
+
 // A new record file: the line number is saved with the settings, the file joins the track list,
 // and GPS2 records go to the file of the same line.
 void CSurveyAcquisition::registerNewRecordFile()
@@ -373,6 +410,30 @@ void CSurveyAcquisition::registerNewRecordFile()
         m_strRecordFile2 = project::Gps2RecordFile(m_frame.data.m_szDataFolder, c.strSaveFileName, c.nGPS1PtNo);
 }
 
+// The files of the enabled stored channels for the current line number, in store order, up to the
+// first that exists; the missing ones join the track list. The main name is the last one formed;
+// false when no channel gave one.
+bool CSurveyAcquisition::nameChannelFiles()
+{
+    const auto& c = settings().SaveConfig;
+    const devices::MultiChnDataManager& store = m_frame.multiChnData;
+    const int count = store.GetRecordCount();
+    bool named = false;
+    for (int i = 0; i < count; ++i) {
+        devices::MultiChnRecord channel;
+        if (!store.GetRecordAt(i, channel) || !channel.enabled)
+            continue;
+        named = true;
+        m_strRecordFile = project::ChannelRecordFile(m_frame.data.m_szDataFolder, c.strSaveFileName, c.nGPS1PtNo,
+                                                     channel.ChnID);
+        std::error_code ec;
+        if (std::filesystem::exists(m_strRecordFile, ec))
+            break;
+        m_frame.data.m_arrRecordFiles.push_back(m_strRecordFile);
+    }
+    return named;
+}
+
 void CSurveyAcquisition::StartNewRecordFile()
 {
     auto& s = settings();
@@ -380,12 +441,14 @@ void CSurveyAcquisition::StartNewRecordFile()
     const auto& folder = m_frame.data.m_szDataFolder;
     const int type = s.nSounderType;
     for (int guard = 0; guard < 100000; ++guard) {
-        if (NamesHighFrequencyFile(type))
+        if (NamesHighFrequencyFile(type)) {
             m_strRecordFile = project::HighFrequencyRecordFile(folder, c.strSaveFileName, c.nGPS1PtNo);
-        else if (type == 2)
-            m_strRecordFile = project::ChannelRecordFile(folder, c.strSaveFileName, c.nGPS1PtNo, 1);
-        else
+        } else if (type == 2) {
+            if (!nameChannelFiles())
+                break; // no enabled channel stored yet: no file to name, the line number stays
+        } else {
             m_strRecordFile = project::Gps1RecordFile(folder, c.strSaveFileName, c.nGPS1PtNo);
+        }
         std::error_code ec;
         if (!std::filesystem::exists(m_strRecordFile, ec))
             break;

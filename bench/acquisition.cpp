@@ -38,6 +38,7 @@ struct Members : project::ProjectFrameData {
     std::vector<double> fixDepths, hfDepths, lfDepths;
     int year = 2019, month = 4, day = 12;
     int speedUnit = 1;
+    devices::MultiChnDataManager multiChnData;
 
     Members()
     {
@@ -52,7 +53,8 @@ struct Members : project::ProjectFrameData {
     {
         return {*this, files, projectFileName, adjust, controlPoints, userFiles, par, live, listeners, fixDialog,
                 fixDialogMode, depthTrace, gps1, gps2, forward, userString, markOut, connected, surveying, paused,
-                recordStopped, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths, lfDepths, year, month, day, speedUnit};
+                recordStopped, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths, lfDepths, year, month, day, speedUnit,
+                multiChnData};
     }
 };
 

@@ -7,6 +7,7 @@ namespace project {
 void MultiChnConfig::Reset()
 {
     MainPointOffset = 1.0;
+    VerticalOffset = 0.0;
     Channels.clear();
     ChnNum = 0;
     DisPlayDectector = false;
@@ -24,6 +25,7 @@ MultiChnConfig& MultiChnConfig::operator=(const MultiChnConfig& other)
     ChnNum = other.ChnNum;
     DisPlayDectector = other.DisPlayDectector;
     MainPointOffset = other.MainPointOffset;
+    VerticalOffset = other.VerticalOffset;
     Channels = other.Channels;
     return *this;
 }

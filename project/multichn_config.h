@@ -35,6 +35,9 @@ public:
     bool DisPlayDectector = false;
     std::vector<MultiChnChannel> Channels;
     double MainPointOffset = 1.0;
+    // Vertical offset common to all transducers, added to the fix height with the GPS1 antenna's
+    // own. Not kept in the project settings file: nothing edits it yet, so it stays 0.
+    double VerticalOffset = 0.0;
     int MainChannel = -1;
 
 private:

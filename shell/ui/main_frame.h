@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "devices/communication.h"
+#include "devices/multichn_data_manager.h"
 #include "geodesy/convert_par.h"
 #include "platform/local_link.h"
 #include "platform/messages.h"
@@ -189,6 +190,8 @@ public:
     std::vector<double> m_arrPendingDepths;
     std::vector<double> m_arrPendingDepthsHigh;
     std::vector<double> m_arrPendingDepthsLow;
+    // Per-channel depths of the multi-channel sounder; kept for the whole run.
+    devices::MultiChnDataManager m_MultiChnData;
     std::vector<double> m_arrPendingPressure;
     int m_bConnected = 0;
     int m_bSurveying = 0;

@@ -14,9 +14,7 @@
 #include "platform/system_clock.h"
 
 // After the engine's headers: the terminal headers define macros (B0) that clash with its names.
-#include <fcntl.h>
-#include <pty.h>
-#include <unistd.h>
+#include "../tests/pty_pair.h"
 
 namespace {
 
@@ -149,13 +147,11 @@ BENCHMARK(BM_FixRecordedFromLineToBroadcast)->Unit(benchmark::kMicrosecond);
 
 void BM_PtyLastByteToListener(benchmark::State& state)
 {
-    int master = -1, slave = -1;
-    char name[256] = {};
-    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+    testsupport::PtyPair pty(77);
+    if (!pty.ok()) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    platform::SerialPortMap::instance().setPath(77, name);
     Members m;
     m.m_ProjectSettings.nGps1Port = 77;
     m.m_ProjectSettings.nGps1Bandrate = 115200;
@@ -172,16 +168,13 @@ void BM_PtyLastByteToListener(benchmark::State& state)
     const std::string line = checksummed(kGga) + "\r\n";
     for (auto _ : state) {
         const long before = listener.count;
-        (void)::write(master, line.data(), line.size());
+        pty.send(line);
         const auto sent = std::chrono::steady_clock::now();
         while (listener.count == before)
             QCoreApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(listener.received - sent).count());
     }
     m.gps1.ClosePort();
-    platform::SerialPortMap::instance().clear(77);
-    ::close(master);
-    ::close(slave);
 }
 BENCHMARK(BM_PtyLastByteToListener)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

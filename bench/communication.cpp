@@ -6,14 +6,11 @@
 
 #include <QCoreApplication>
 #include <atomic>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <thread>
-#include <unistd.h>
 
 #include "devices/communication.h"
 #include "platform/message_ids.h"
+#include "../tests/pty_pair.h"
 
 namespace {
 
@@ -33,17 +30,15 @@ public:
 
 void BM_LineModeDelivery(benchmark::State& state)
 {
-    int master = -1, slave = -1;
-    char name[256] = {};
-    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+    testsupport::PtyPair pty(60);
+    if (!pty.ok()) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    platform::SerialPortMap::instance().setPath(60, name);
 
     LineCounter owner;
     CCommunication port;
-    port.SetPortSettings(60, 115200, 0, 8, 0, true, true);
+    port.SetPortSettings(pty.port(), 115200, 0, 8, 0, true, true);
     port.SetOwner(owner.hwnd(), platform::msg::WM_PORT_GPS1);
     if (!port.OpenPort()) {
         state.SkipWithError("cannot open the port");
@@ -55,20 +50,9 @@ void BM_LineModeDelivery(benchmark::State& state)
         std::string burst;
         for (int i = 0; i < 40; ++i)
             burst += kSentence;
-        while (!stop) {
-            size_t done = 0;
-            while (done < burst.size() && !stop) {
-                ssize_t n = ::write(master, burst.data() + done, burst.size() - done);
-                if (n > 0)
-                    done += static_cast<size_t>(n);
-                else {
-                    pollfd pfd{master, POLLOUT, 0};
-                    ::poll(&pfd, 1, 10);
-                }
-            }
-        }
+        while (!stop)
+            pty.send(burst, 100);
     });
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
 
     for (auto _ : state) {
         const std::size_t target = owner.bytes + (1 << 20);
@@ -80,9 +64,6 @@ void BM_LineModeDelivery(benchmark::State& state)
     stop = true;
     port.ClosePort();
     device.join();
-    ::close(master);
-    ::close(slave);
-    platform::SerialPortMap::instance().clear(60);
 }
 BENCHMARK(BM_LineModeDelivery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

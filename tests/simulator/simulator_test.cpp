@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "pty_pair.h"
+#include "screenshot.h"
 #include "simulator/pulse_simulator.h"
 #include "simulator/ui/ondrevar_dlg.h"
 #include "sounder/echo_device_ctrl.h"
@@ -157,6 +158,12 @@ TEST(Simulator, DialogTicksAtTheStoredRateOnTheStoredPort)
         EXPECT_EQ(pty.receive(want.size()), want) << binary;
         sounder::CEchoDeviceCtrl echo;
         EXPECT_EQ(parse(echo, want).records.size(), 1u);
+    }
+    {
+        simulator::COndrevarDlg dialog;
+        dialog.OnTimer();
+        dialog.show();
+        EXPECT_FALSE(testsupport::saveScreenshot(dialog, "ondrevar_dialog").isEmpty());
     }
     platform::paths::setConfigDir({});
 }

@@ -124,11 +124,15 @@ void CSurveyAcquisition::UpdateGpsInfoValues()
     std::snprintf(m_buf, sizeof m_buf, "%s%d", s.SaveConfig.strSaveFileName.c_str(), s.SaveConfig.nGPS1PtNo);
     setLive(kCurrentLine, m_buf);
     setLive(kPointName, f.strPointName);
-    char dms[kDegreeDmsSize];
-    std::snprintf(m_buf, sizeof m_buf, "%s%s", FormatDegreeDms(f.dLongitude, dms), f.dLongitude >= 0.00001 ? " E" : " W");
-    setLive(kLongitude, m_buf);
-    std::snprintf(m_buf, sizeof m_buf, "%s%s", FormatDegreeDms(f.dLatitude, dms), f.dLatitude >= 0.00001 ? " N" : " S");
-    setLive(kLatitude, m_buf);
+    // The hemisphere letter carries the sign, so the angle is written without one.
+    auto hemisphereRow = [&](std::string_view title, double angle, const char* positive, const char* negative) {
+        char dms[kDegreeDmsSize];
+        std::snprintf(m_buf, sizeof m_buf, "%s%s", FormatDegreeDms(std::fabs(angle), dms),
+                      angle >= 0.00001 ? positive : negative);
+        setLive(title, m_buf);
+    };
+    hemisphereRow(kLongitude, f.dLongitude, " E", " W");
+    hemisphereRow(kLatitude, f.dLatitude, " N", " S");
     const bool heights = heightsKnown(s.nGPS1Format);
     setLive(kEllHeight, "");
     setLive(kHeight, "");

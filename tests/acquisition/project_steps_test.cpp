@@ -7,6 +7,20 @@
 
 using namespace acqtest;
 
+namespace {
+
+// A device file of the user's own rows, in the device-file folder.
+bool writeUserDeviceFile(const std::filesystem::path& file, std::initializer_list<std::string_view> lines)
+{
+    std::filesystem::create_directories(file.parent_path());
+    platform::TextFileWriter writer;
+    for (std::string_view line : lines)
+        writer.line(line);
+    return writer.commit(file);
+}
+
+} // namespace
+
 TEST(ProjectSteps, DeviceFilesAreReadAgainAndThePositionStartsAfresh)
 {
     ProjectFrame pf;
@@ -15,12 +29,7 @@ TEST(ProjectSteps, DeviceFilesAreReadAgainAndThePositionStartsAfresh)
     const size_t before = survey.m_DeviceTables.GpsDeviceCount();
 
     // A user receiver model appears in the device-file folder after the survey was attached.
-    std::filesystem::create_directories(frame.m_szUserFileFolder);
-    platform::TextFileWriter gpsDef;
-    gpsDef.line("[用户接收机]");
-    gpsDef.line("log gpgga ontime 1");
-    gpsDef.line("");
-    ASSERT_TRUE(gpsDef.commit(frame.m_szUserFileFolder / "gps.def"));
+    ASSERT_TRUE(writeUserDeviceFile(frame.m_szUserFileFolder / "gps.def", {"[用户接收机]", "log gpgga ontime 1", ""}));
 
     survey.m_CurrentFix.nSolution = 10;
     survey.m_CurrentFix.dX = 1234.5;
@@ -56,15 +65,8 @@ TEST(ProjectSteps, BothDeviceFilesAreReadWhenTheSurveyStarts)
     CMainFrame& frame = *pf.frame;
     CDeviceTables builtIn;
     builtIn.BuildDeviceTables();
-    std::filesystem::create_directories(frame.m_szUserFileFolder);
-    platform::TextFileWriter gpsDef;
-    gpsDef.line("[用户接收机]");
-    gpsDef.line("log gpgga ontime 1");
-    gpsDef.line("");
-    ASSERT_TRUE(gpsDef.commit(frame.m_szUserFileFolder / "gps.def"));
-    platform::TextFileWriter sounderDef;
-    sounderDef.line("测深仪,DT,13,4,6,100");
-    ASSERT_TRUE(sounderDef.commit(frame.m_szUserFileFolder / "sounder.def"));
+    ASSERT_TRUE(writeUserDeviceFile(frame.m_szUserFileFolder / "gps.def", {"[用户接收机]", "log gpgga ontime 1", ""}));
+    ASSERT_TRUE(writeUserDeviceFile(frame.m_szUserFileFolder / "sounder.def", {"测深仪,DT,13,4,6,100"}));
 
     acquisition::CSurveyAcquisition& survey = acquisition::ui::AttachSurvey(frame);
     EXPECT_EQ(survey.m_DeviceTables.GpsDeviceCount(), builtIn.GpsDeviceCount() + 1);

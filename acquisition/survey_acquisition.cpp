@@ -1,10 +1,13 @@
 #include "acquisition/survey_acquisition.h"
 
+#include <cmath>
 #include <cstdio>
+#include <mutex>
 
 #include "acquisition/string_table.h"
 #include "devices/format_degree_dms.h"
 #include "platform/message_ids.h"
+#include "shell/app_globals.h"
 #include "shell/prompt_message.h"
 
 namespace acquisition {
@@ -19,6 +22,7 @@ CSurveyAcquisition::CSurveyAcquisition(SurveyFrameRefs frame, SurveyHost& host) 
     m_CurrentDate = {frame.nYear, frame.nMonth, frame.nDay};
     m_DeviceTables.BuildDeviceTables();
     m_DeviceTables.LoadGpsDefFile(frame.userFileFolder);
+    m_DeviceTables.LoadSounderDef(frame.userFileFolder);
     ResetPositionData();
     m_watchdog.setInterval(1000);
     QObject::connect(&m_watchdog, &QTimer::timeout, [this] { OnTimer(TIMER_DATA_WATCHDOG); });
@@ -71,6 +75,23 @@ void CSurveyAcquisition::ResetPositionData()
 {
     m_CurrentFix.ResetPosition();
     m_Gps2Fix.ResetPosition();
+    ForgetDepth();
+    m_dCompassHeading = 0;
+    m_nSounderBytes = 0;
+}
+
+void CSurveyAcquisition::ForgetDepth()
+{
+    {
+        std::lock_guard lock(g_DepthDataMutex);
+        m_frame.arrFixDepths.clear();
+        m_frame.arrHfDepths.clear();
+        m_frame.arrLfDepths.clear();
+        m_frame.dCurrentDepth = 0;
+        m_frame.fHfDepth = m_frame.fLfDepth = 0;
+    }
+    m_frame.bSounderDataSeen = 0;
+    m_nTicksSinceDepth = kSounderSilentTicks;
 }
 
 void CSurveyAcquisition::UpdateVisibleSatellites()
@@ -124,11 +145,15 @@ void CSurveyAcquisition::UpdateGpsInfoValues()
     std::snprintf(m_buf, sizeof m_buf, "%s%d", s.SaveConfig.strSaveFileName.c_str(), s.SaveConfig.nGPS1PtNo);
     setLive(kCurrentLine, m_buf);
     setLive(kPointName, f.strPointName);
-    char dms[kDegreeDmsSize];
-    std::snprintf(m_buf, sizeof m_buf, "%s%s", FormatDegreeDms(f.dLongitude, dms), f.dLongitude >= 0.00001 ? " E" : " W");
-    setLive(kLongitude, m_buf);
-    std::snprintf(m_buf, sizeof m_buf, "%s%s", FormatDegreeDms(f.dLatitude, dms), f.dLatitude >= 0.00001 ? " N" : " S");
-    setLive(kLatitude, m_buf);
+    // The hemisphere letter carries the sign, so the angle is written without one.
+    auto hemisphereRow = [&](std::string_view title, double angle, const char* positive, const char* negative) {
+        char dms[kDegreeDmsSize];
+        std::snprintf(m_buf, sizeof m_buf, "%s%s", FormatDegreeDms(std::fabs(angle), dms),
+                      angle >= 0.00001 ? positive : negative);
+        setLive(title, m_buf);
+    };
+    hemisphereRow(kLongitude, f.dLongitude, " E", " W");
+    hemisphereRow(kLatitude, f.dLatitude, " N", " S");
     const bool heights = heightsKnown(s.nGPS1Format);
     setLive(kEllHeight, "");
     setLive(kHeight, "");

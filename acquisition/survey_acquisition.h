@@ -41,6 +41,8 @@ namespace acquisition {
 inline constexpr int TIMER_DATA_WATCHDOG = 5555;
 inline constexpr int TIMER_START_DELAY = 9999;
 inline constexpr int TIMER_BEACON_POLL = 7879;
+// Watchdog ticks (seconds) without data after which the sounder counts as silent.
+inline constexpr int kSounderSilentTicks = 15;
 
 // Survey commands of the frame's menu.
 inline constexpr int ID_CONNECT = 32891;
@@ -173,6 +175,8 @@ public:
     // Conversion, reduction, recording, smoothing and broadcast after every message.
     void CompleteFix(bool positionTaken);
     void ResetPositionData();
+    // The depth state as before the sounder's first depth: no current depth, no samples waiting.
+    void ForgetDepth();
     void UpdateVisibleSatellites();
     void UpdateGpsInfoValues();
 
@@ -243,6 +247,9 @@ public:
     int m_nGps1NoDataSec = 0;
     int m_nGps2NoDataSec = 0;
     int m_nSounderNoDataSec = 0;
+    // Watchdog ticks since the last depth; at kSounderSilentTicks the depth no longer belongs to
+    // the survey points.
+    int m_nTicksSinceDepth = kSounderSilentTicks;
     int m_bGps1SinceDepth = 0;
     int m_nSounderBytes = 0;
     int m_bMultiGsa = 0;

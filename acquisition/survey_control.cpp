@@ -6,9 +6,6 @@
 
 #include "acquisition/string_table.h"
 #include "platform/message_ids.h"
-#include "shell/app_globals.h"
-
-#include <mutex>
 
 namespace acquisition {
 
@@ -319,12 +316,8 @@ void CSurveyAcquisition::closePort(CCommunication& port)
 void CSurveyAcquisition::OnStopSurvey()
 {
     const auto& s = settings();
-    {
-        std::lock_guard lock(g_DepthDataMutex);
-        m_frame.arrFixDepths.clear();
-        m_frame.arrHfDepths.clear();
-        m_frame.arrLfDepths.clear();
-    }
+    // The watchdog stops with the survey, so a depth kept now would look current to the next one.
+    ForgetDepth();
     if (!m_frame.data.m_szProjectFolder.empty())
         m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
     m_frame.files.WriteOrgRecords({}, project::OrgFileStruct{}, true, true);
@@ -386,10 +379,14 @@ void CSurveyAcquisition::OnTimer(int id)
         }
     }
     if (s.nSounderUse) {
-        if (++m_nSounderNoDataSec == 15) {
+        if (++m_nSounderNoDataSec == kSounderSilentTicks) {
             m_host.Prompt(text::kNoSounderData, 2);
             m_frame.bSounderDataSeen = 0;
         }
+        // A depth belongs to the survey points only while the sounder delivers depths; lines
+        // without one (a lost bottom, texts of other kinds) do not keep the last one current.
+        if (m_nTicksSinceDepth < kSounderSilentTicks && ++m_nTicksSinceDepth == kSounderSilentTicks)
+            ForgetDepth();
     }
 }
 

@@ -2,8 +2,11 @@
 // high- and low-frequency depths and the depth arrays the next record takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "acquisition/depth_intake.h"
 #include "acquisition/sounder_link_peer.h"
+#include "acquisition/string_table.h"
 #include "acquisition_support.h"
 #include "platform/survey_link.h"
 
@@ -224,6 +227,87 @@ TEST(DepthIntake, DepthsComeOnlyFromTheLinkedPeer)
     in.pf.frame->m_bSurveying = 0;
     EXPECT_TRUE(peer.OnFrame(sl::LINK_CD_DEPTH, sentence, 4242));
     EXPECT_EQ(in.fixDepths().size(), 1u);
+}
+
+// The survey with the sounder's lines coming in beside the GPS1 fixes.
+struct SurveyWithSounder : Engine {
+    CDepthIntake intake{acquisition::ui::FrameRefs(*pf.frame), survey, host, pf.frame->m_arrMultiChnListeners};
+
+    void sounderLine(const std::string& text)
+    {
+        intake.OnSounderPortData(reinterpret_cast<platform::WPARAM>(text.c_str()), platform::LPARAM(text.size()));
+    }
+    void tick() { survey.OnTimer(acquisition::TIMER_DATA_WATCHDOG); }
+    int prompts(std::string_view text) const { return int(std::count(host.prompts.begin(), host.prompts.end(), text)); }
+};
+
+TEST(DepthIntake, ADepthBelongsToSurveyPointsOnlyWhileTheSounderDeliversDepths)
+{
+    struct Case {
+        const char* what;
+        int type;
+        const char* file;
+        std::string depth12, depth7; // lines with 12.34 m and 7.50 m
+        std::string silence;         // what the sounder sends while no depth comes ("" nothing)
+        int silentNotices;           // "未收到水深数据" shown
+    };
+    const Case cases[] = {
+        {"the sounder program closes", 0, "T1-H.org", "$GPTLV,012.34,1480,0.50,0.10,0.0,,",
+         "$GPTLV,007.50,1480,0.50,0.10,0.0,,", "", 1},
+        {"the sounder goes on with lines that carry no valid depth", 3, "T1.org", "DT 001234", "DT 000750",
+         "DTE001234", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SurveyWithSounder e;
+        auto& s = e.settings();
+        s.nSounderUse = 1;
+        s.nSounderType = c.type;
+        s.SaveConfig.GPS1Time = 1000;
+        s.SaveConfig.nGPS1GetPtNameMode = 3; // points named by their depth, "0" without one
+        e.intake.SelectSounderFormat();
+        e.startRecording();
+        e.survey.m_strRecordFile = e.pf.project / "Data" / c.file;
+        int second = 0;
+        auto fix = [&] { e.feed(gga(12, 0, second++)); };
+        auto quietFor = [&](int ticks) {
+            for (int i = 0; i < ticks; ++i) {
+                if (!c.silence.empty())
+                    e.sounderLine(c.silence);
+                e.tick();
+            }
+        };
+
+        e.sounderLine(c.depth12);
+        fix();
+        quietFor(acquisition::kSounderSilentTicks - 1);
+        fix(); // still inside the sounder's window
+        quietFor(1);
+        fix(); // the window has passed
+        EXPECT_EQ(e.prompts(acquisition::text::kNoSounderData), c.silentNotices);
+        EXPECT_EQ(e.pf.frame->m_mapLiveValues.at("水 深"), "");
+        e.sounderLine(c.depth7);
+        fix();
+        // A survey stopped and started again begins without a depth.
+        e.survey.OnStopSurvey();
+        e.startRecording();
+        e.survey.m_strRecordFile = e.pf.project / "Data" / c.file;
+        fix();
+        e.survey.OnStopSurvey();
+
+        const auto r = readRecords(e.pf.project / "Data" / c.file);
+        struct Expected { const char* name; const char* samples; const char* depth; };
+        const Expected expected[] = {
+            {"12.34", "12.340#0", "12.340"}, {"12.34", "#0", "12.340"}, {"0", "#0", "0.000"},
+            {"7.50", "7.500#0", "7.500"},    {"0", "#0", "0.000"},
+        };
+        ASSERT_EQ(r.size(), std::size(expected));
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            EXPECT_EQ(r[i][0], expected[i].name) << i;
+            EXPECT_EQ(r[i][20], expected[i].samples) << i;
+            EXPECT_EQ(r[i][21], expected[i].depth) << i;
+        }
+    }
 }
 
 } // namespace

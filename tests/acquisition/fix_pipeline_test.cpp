@@ -245,6 +245,8 @@ TEST(FixPipeline, InformationRowsOfEveryFix)
         {"zero latitude and longitude are south and west, knots, no base", 0, 0, 0, 2019, 2, false,
          {{"经 度", "000°00'00.0000\" W"}, {"纬 度", "000°00'00.0000\" S"}, {"航 速", "3.888 kn"},
           {"基站距离", "无基站"}, {"基站距离2", "无基站"}}},
+        {"south-west: the letter alone carries the sign", -33.5, -75.5, 0, 2019, 1, false,
+         {{"经 度", "075°30'00.0000\" W"}, {"纬 度", "033°30'00.0000\" S"}}},
         {"no heights in the format, no date, m/s", 30.5, 114.25, 1, 3, 0, false,
          {{"椭球高", ""}, {"高程h", ""}, {"日 期", ""}, {"时 间", "12:00:01.50"}, {"航 速", "2.000 m/s"}}},
     };

@@ -58,7 +58,6 @@ bool isDecimal(std::string_view text, bool signAllowed)
     return digit;
 }
 
-
 constexpr double kMaxLatitude = 90.0;
 constexpr double kMaxLongitude = 180.0;
 constexpr double kMinutesPerDegree = 60.0;
@@ -119,8 +118,10 @@ void FieldReader::timeOfDay(std::string_view field, GpsTimeOfDay& time)
     time.seconds = 0.0;
     if (secondsText.empty())
         return;
-    if (!isDecimal(secondsText, false))
-        return static_cast<void>(reject());
+    if (!isDecimal(secondsText, false)) {
+        reject();
+        return;
+    }
     time.seconds = platform::parseLeadingDouble(secondsText);
     if (time.seconds >= kSecondsPerMinute)
         time.seconds = reject();

@@ -56,9 +56,6 @@ constexpr double kTolerance = 0.000001;
 constexpr int kSecondsPerDay = 86400;
 constexpr double kSecondsPerWeek = 7.0 * kSecondsPerDay;
 
-// Signed degrees of the logs and base sentences.
-constexpr double kMaxLatitude = 90.0;
-constexpr double kMaxLongitude = 180.0;
 
 // Position types of the ASCII best-position log: the type's name, the code and text stored.
 struct PositionType {
@@ -177,8 +174,8 @@ void CGpsData::ParseBestposLog(std::string_view line)
             break;
         }
     }
-    best.latitude = in.number(f[11], -kMaxLatitude, kMaxLatitude);
-    best.longitude = in.number(f[12], -kMaxLongitude, kMaxLongitude);
+    best.latitude = in.signedLatitude(f[11]);
+    best.longitude = in.signedLongitude(f[12]);
     best.height = in.number(f[13]);
     best.undulation = in.number(f[14]);
     best.latitudeSigma = in.number(f[16]);
@@ -279,8 +276,8 @@ void CGpsData::ParseBaseValues(std::string_view line)
 {
     const SentenceFields<kBaseValuesFields> f(line);
     FieldReader in;
-    const double a = in.number(f[2], -kMaxLatitude, kMaxLatitude);
-    const double b = in.number(f[3], -kMaxLongitude, kMaxLongitude);
+    const double a = in.signedLatitude(f[2]);
+    const double b = in.signedLongitude(f[3]);
     const double c = in.number(f[4]);
     if (!accepted(in))
         return;

@@ -92,6 +92,8 @@ float FieldReader::single(std::string_view field)
 
 double FieldReader::latitude(std::string_view field) { return degreesMinutes(field, 2, kMaxLatitude); }
 double FieldReader::longitude(std::string_view field) { return degreesMinutes(field, 3, kMaxLongitude); }
+double FieldReader::signedLatitude(std::string_view field) { return number(field, -kMaxLatitude, kMaxLatitude); }
+double FieldReader::signedLongitude(std::string_view field) { return number(field, -kMaxLongitude, kMaxLongitude); }
 
 // Whole degrees and minutes are read apart, so that neither can hide the other's fault: 9952.65
 // is 99 degrees, not 99.877.

@@ -92,6 +92,9 @@ public:
     // them; at most 90 (180) degrees in all. Unsigned: the hemisphere letter gives the sign.
     double latitude(std::string_view field);
     double longitude(std::string_view field);
+    // Signed decimal degrees, as the receivers' logs write them: at most 90 (180) either way.
+    double signedLatitude(std::string_view field);
+    double signedLongitude(std::string_view field);
     // hhmmss.ss: hours below 24, minutes and seconds below 60.
     void timeOfDay(std::string_view field, GpsTimeOfDay& time);
 

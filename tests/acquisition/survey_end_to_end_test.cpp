@@ -159,24 +159,38 @@ TEST(SurveyEndToEnd, ReceiverLogBecomesRecordsInTheProjectGrid)
     frame.RemoveFixListener(listener.hwnd());
 }
 
-TEST(SurveyEndToEnd, BinaryBestposStreamIsRecorded)
-{
+namespace {
+
+// The survey engine on the frame, its GPS1 port a pseudo-terminal, recording every fix (1000 ms at
+// 1 Hz); the host keeps what the survey said.
+class SurveyOverPty : public ::testing::Test {
+protected:
+    SurveyOverPty()
+    {
+        auto& s = frame.m_ProjectSettings;
+        s.nGps1Port = pty.port();
+        s.SaveConfig.GPS1Time = 1000;
+        frame.m_ConvertPar.dTCenter = 114.0;
+        survey.SetScriptSleep([](int) {});
+        frame.AddFixListener(listener.hwnd());
+    }
+    ~SurveyOverPty() override { frame.RemoveFixListener(listener.hwnd()); }
+
     FixedClock clock;
     ProjectFrame pf;
     CMainFrame& frame = *pf.frame;
-    testsupport::PtyPair pty(kPort + 1);
-    ASSERT_TRUE(pty.ok());
-    auto& s = frame.m_ProjectSettings;
-    s.nGps1Port = kPort + 1;
-    s.nGPS1Format = 6;
-    s.SaveConfig.GPS1Time = 1000;
-    frame.m_ConvertPar.dTCenter = 114.0;
+    testsupport::PtyPair pty{kPort + 1};
     acqtest::RecordingHost host;
-    acquisition::CSurveyAcquisition survey(acquisition::ui::FrameRefs(frame), host);
-    survey.SetScriptSleep([](int) {});
+    acquisition::CSurveyAcquisition survey{acquisition::ui::FrameRefs(frame), host};
     FixListener listener;
-    frame.AddFixListener(listener.hwnd());
+};
 
+} // namespace
+
+TEST_F(SurveyOverPty, BinaryBestposStreamIsRecorded)
+{
+    ASSERT_TRUE(pty.ok());
+    frame.m_ProjectSettings.nGPS1Format = 6;
     survey.OnStartSurvey();
     ASSERT_TRUE(frame.m_bSurveying);
     ASSERT_FALSE(frame.m_portGps1.IsLineMode()) << "binary formats are read byte by byte";
@@ -211,26 +225,13 @@ TEST(SurveyEndToEnd, BinaryBestposStreamIsRecorded)
         EXPECT_NEAR(std::stod(r[9]), 21.5 - 1.5, 0.0006) << "the log's height, without the undulation";
         EXPECT_EQ(r[5], "21.500");
     }
-    frame.RemoveFixListener(listener.hwnd());
 }
 
 // A receiver that sends impossible values with valid checksums among its fixes: none of them
 // becomes a fix or a record, and the message log says so once per survey.
-TEST(SurveyEndToEnd, SentencesWithImpossibleValuesAreNeverRecorded)
+TEST_F(SurveyOverPty, SentencesWithImpossibleValuesAreNeverRecorded)
 {
-    FixedClock clock;
-    ProjectFrame pf;
-    CMainFrame& frame = *pf.frame;
-    testsupport::PtyPair pty(kPort + 2);
     ASSERT_TRUE(pty.ok());
-    frame.m_ProjectSettings.nGps1Port = kPort + 2;
-    frame.m_ProjectSettings.SaveConfig.GPS1Time = 1000;
-    frame.m_ConvertPar.dTCenter = 114.0;
-    acqtest::RecordingHost host;
-    acquisition::CSurveyAcquisition survey(acquisition::ui::FrameRefs(frame), host);
-    survey.SetScriptSleep([](int) {});
-    FixListener listener;
-    frame.AddFixListener(listener.hwnd());
     auto notes = [&] {
         return std::count_if(host.prompts.begin(), host.prompts.end(), [](const std::string& p) {
             return p.rfind(acquisition::text::kOutOfRange, 0) == 0;
@@ -269,5 +270,4 @@ TEST(SurveyEndToEnd, SentencesWithImpossibleValuesAreNeverRecorded)
     survey.OnStopSurvey();
     EXPECT_EQ(survey.m_nOutOfRangeSentences, 2);
     EXPECT_EQ(notes(), 2);
-    frame.RemoveFixListener(listener.hwnd());
 }

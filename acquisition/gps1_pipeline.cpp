@@ -157,7 +157,10 @@ platform::LRESULT CSurveyAcquisition::OnGps1Data(platform::WPARAM wParam, platfo
         showSatelliteReply(line);
         const int kind = m_gps1Text.ParseSentence(line);
         m_CurrentFix.nByteCount = static_cast<int>(lParam);
-        taken = TakeSentence(kind, line);
+        if (m_gps1Text.OutOfRange())
+            noteOutOfRange(line);
+        else
+            taken = TakeSentence(kind, line);
     } else {
         const auto byte = static_cast<unsigned char>(wParam);
         if (forward)
@@ -166,6 +169,20 @@ platform::LRESULT CSurveyAcquisition::OnGps1Data(platform::WPARAM wParam, platfo
     }
     CompleteFix(taken);
     return 0;
+}
+
+// A sentence with an impossible value is no fix. The decoder left its block as it was, so taking
+// the sentence would repeat the previous fix; it is counted and said once per survey instead.
+void CSurveyAcquisition::noteOutOfRange(std::string_view line)
+{
+    ++m_nOutOfRangeSentences;
+    if (m_bOutOfRangeNoted)
+        return;
+    m_bOutOfRangeNoted = 1;
+    const std::string_view sentence = SentenceFromLine(line);
+    std::snprintf(m_buf, sizeof m_buf, "%.*s%.*s", int(text::kOutOfRange.size()), text::kOutOfRange.data(),
+                  int(sentence.size()), sentence.data());
+    m_host.Prompt(m_buf, 2);
 }
 
 void CSurveyAcquisition::showPdop()

@@ -115,6 +115,9 @@ inline constexpr std::string_view kInfoCaption = "信息提示:";
 // check refuses.
 inline constexpr std::string_view kNoHeightsNoRecords =
     "GPS1数据格式(GLL/RMC)不含高程,记录不完整,不记录测量点";
+// Said once per survey, before the first GPS1 sentence that held an impossible value (a field out of
+// its range, or a number that is none); such sentences make no fix.
+inline constexpr std::string_view kOutOfRange = "GPS1语句数值超出范围,不作定位,不记录: ";
 // Said once per outage of the network rover link.
 inline constexpr std::string_view kNetSendFailed = "GGA数据发送至网络服务器失败!";
 

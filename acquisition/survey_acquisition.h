@@ -253,6 +253,7 @@ public:
     int m_bGps1SinceDepth = 0;
     int m_nSounderBytes = 0;
     int m_bMultiGsa = 0;
+    int m_nOutOfRangeSentences = 0; // GPS1 sentences with an impossible value, this survey
     int m_bBaseInfoReceived = 0;
     int m_bBaseReported = 0;
     int m_bReportBaseInfo = 1;
@@ -302,6 +303,7 @@ private:
     void forwardGgaToServer(std::string_view line);
     void setStatusText(int lParam);
     void showSatelliteReply(std::string_view line);
+    void noteOutOfRange(std::string_view line);
     void recordFixDate();
     void reduceToSurveyPoint();
     bool smoothAndBroadcast(int recorded);
@@ -333,6 +335,7 @@ private:
     int m_bHaveReceiverDate = 0;
     int m_bNetSendFailed = 0;
     int m_bIncompleteNoted = 0;
+    int m_bOutOfRangeNoted = 0;
     char m_buf[512] = {};
 };
 

@@ -287,6 +287,8 @@ void CSurveyAcquisition::OnStartSurvey()
         m_frame.bSurveying = 1;
         m_frame.bRecordStopped = 0;
         m_bIncompleteNoted = 0;
+        m_bOutOfRangeNoted = 0;
+        m_nOutOfRangeSentences = 0;
     }
     if (s.nPosSmooth) {
         m_bPositionPrimed = 0;

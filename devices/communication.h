@@ -47,6 +47,8 @@ public:
     void SetOwner(platform::HWND owner, platform::UINT message);
 
     bool IsLineMode() const { return m_lineMode; }
+    // The settings the next open takes (the last ones given to SetPortSettings).
+    const platform::SerialSettings& PortSettings() const { return m_settings; }
     // True while the watcher runs: callers take it as the sign that the port is open.
     bool IsThreadAlive() const;
     // The line settings as the device took them at the last open.

@@ -8,10 +8,7 @@
 #include <cctype>
 #include <cmath>
 
-using devices::readDegreesMinutes;
-using devices::readDouble;
-using devices::readFloat;
-using devices::readInt;
+using devices::FieldReader;
 using devices::SentenceFields;
 namespace text = devices::solution_text;
 
@@ -57,6 +54,8 @@ constexpr std::size_t kBasePositionFields = 15;
 constexpr double kTolerance = 0.000001;
 
 constexpr int kSecondsPerDay = 86400;
+constexpr double kSecondsPerWeek = 7.0 * kSecondsPerDay;
+
 
 // Position types of the ASCII best-position log: the type's name, the code and text stored.
 struct PositionType {
@@ -121,7 +120,7 @@ void setHeading(GpsHeadingData& heading, float value)
 int CGpsData::ParseSentence(std::string_view line)
 {
     const int kind = CNMEA0183::ParseSentence(line);
-    if (kind == kGga)
+    if (kind == kGga && !OutOfRange())
         m_strLastGga.assign(SentenceFromLine(line));
     if (kind == kNone)
         return ParseExtraSentence(line);
@@ -130,6 +129,7 @@ int CGpsData::ParseSentence(std::string_view line)
 
 int CGpsData::ParseExtraSentence(std::string_view line)
 {
+    m_bOutOfRange = false;
     for (const ExtraRule& rule : kExtraRules) {
         if (contains(line, rule.word)) {
             (this->*rule.parse)(line);
@@ -162,8 +162,9 @@ void CGpsData::ParseBestposLog(std::string_view line)
     if (!CheckAsciiLogCrc(line))
         return;
     const SentenceFields<kBestposFields> f(line);
-    GpsBestposData& best = m_receiveData.bestpos;
-    secondsOfWeekToTime(readDouble(f[6]), best.time);
+    FieldReader in;
+    GpsBestposData best = m_receiveData.bestpos;
+    secondsOfWeekToTime(in.number(f[6], 0.0, kSecondsPerWeek), best.time);
     best.positionType = 0;
     best.positionTypeText.assign(text::kInvalid);
     for (const PositionType& type : kPositionTypes) {
@@ -173,17 +174,19 @@ void CGpsData::ParseBestposLog(std::string_view line)
             break;
         }
     }
-    best.latitude = readDouble(f[11]);
-    best.longitude = readDouble(f[12]);
-    best.height = readDouble(f[13]);
-    best.undulation = readDouble(f[14]);
-    best.latitudeSigma = readDouble(f[16]);
-    best.longitudeSigma = readDouble(f[17]);
-    best.heightSigma = readDouble(f[18]);
+    best.latitude = in.signedLatitude(f[11]);
+    best.longitude = in.signedLongitude(f[12]);
+    best.height = in.number(f[13]);
+    best.undulation = in.number(f[14]);
+    best.latitudeSigma = in.number(f[16]);
+    best.longitudeSigma = in.number(f[17]);
+    best.heightSigma = in.number(f[18]);
     best.stationId.assign(quotedText(f[19]));
-    best.differentialAge = readDouble(f[20]);
-    best.solutionAge = readDouble(f[21]);
+    best.differentialAge = in.number(f[20]);
+    best.solutionAge = in.number(f[21]);
     best.valid = 1;
+    if (accepted(in))
+        m_receiveData.bestpos = best;
 }
 
 void CGpsData::ParseHeadingLog(std::string_view line)
@@ -191,7 +194,10 @@ void CGpsData::ParseHeadingLog(std::string_view line)
     if (!CheckAsciiLogCrc(line))
         return;
     const SentenceFields<kHeadingLogFields> f(line);
-    setHeading(m_receiveData.heading, readFloat(f[12]));
+    FieldReader in;
+    const float heading = in.single(f[12]);
+    if (accepted(in))
+        setHeading(m_receiveData.heading, heading);
 }
 
 void CGpsData::ParseRefStationLog(std::string_view line)
@@ -199,10 +205,13 @@ void CGpsData::ParseRefStationLog(std::string_view line)
     if (!CheckAsciiLogCrc(line))
         return;
     const SentenceFields<kRefStationFields> f(line);
+    FieldReader in;
+    const double x = in.number(f[10]);
+    const double y = in.number(f[11]);
+    const double z = in.number(f[12]);
+    if (!accepted(in))
+        return;
     GpsRefStationData& ref = m_receiveData.refStation;
-    const double x = readDouble(f[10]);
-    const double y = readDouble(f[11]);
-    const double z = readDouble(f[12]);
     ref.changed = movedFrom(ref.x, ref.y, ref.z, x, y, z, ref.haveData) ? 1 : 0;
     ref.x = x;
     ref.y = y;
@@ -218,45 +227,61 @@ void CGpsData::ParseNavPos(std::string_view) {}
 void CGpsData::ParseBeaconChannelStatus(std::string_view line)
 {
     const SentenceFields<kChannelStatusFields> f(line);
-    GpsBeaconStatus& status = m_receiveData.beaconCs;
-    status.signalStrength = readInt(f[8]);
-    status.snr = readInt(f[9]);
-    status.frequency = readFloat(f[4]);
-    status.bitRate = readInt(f[6]);
+    FieldReader in;
+    GpsBeaconStatus status;
+    status.signalStrength = in.integer(f[8]);
+    status.snr = in.integer(f[9]);
+    status.frequency = in.single(f[4]);
+    status.bitRate = in.integer(f[6]);
+    if (accepted(in))
+        m_receiveData.beaconCs = status;
 }
 
 void CGpsData::ParseBeaconSignalStatus(std::string_view line)
 {
     const SentenceFields<kSignalStatusFields> f(line);
-    GpsBeaconStatus& status = m_receiveData.beaconRmss;
-    status.signalStrength = readInt(f[1]);
-    status.snr = readInt(f[2]);
-    status.frequency = readFloat(f[3]);
-    status.bitRate = readInt(f[4]);
+    FieldReader in;
+    GpsBeaconStatus status;
+    status.signalStrength = in.integer(f[1]);
+    status.snr = in.integer(f[2]);
+    status.frequency = in.single(f[3]);
+    status.bitRate = in.integer(f[4]);
+    if (accepted(in))
+        m_receiveData.beaconRmss = status;
 }
 
 void CGpsData::ParseAttitude(std::string_view line)
 {
     const SentenceFields<kAttitudeFields> f(line);
-    GpsAttitudeData& attitude = m_receiveData.attitude;
-    attitude.heading = readFloat(f[3]);
-    attitude.pitch = readFloat(f[4]);
+    FieldReader in;
+    GpsAttitudeData attitude;
+    attitude.heading = in.single(f[3]);
+    attitude.pitch = in.single(f[4]);
     attitude.valid = attitude.heading != 0.0f ? 1 : 0;
+    if (accepted(in))
+        m_receiveData.attitude = attitude;
 }
 
 void CGpsData::ParseHeadingSentence(std::string_view line)
 {
     const SentenceFields<kHeadingFields> f(line);
-    setHeading(m_receiveData.heading, readFloat(f[1]));
+    FieldReader in;
+    const float heading = in.single(f[1]);
+    if (accepted(in))
+        setHeading(m_receiveData.heading, heading);
 }
 
+// The three values are the base's latitude and longitude (signed degrees) and its height.
 void CGpsData::ParseBaseValues(std::string_view line)
 {
     const SentenceFields<kBaseValuesFields> f(line);
+    FieldReader in;
+    const double a = in.signedLatitude(f[2]);
+    const double b = in.signedLongitude(f[3]);
+    const double c = in.number(f[4]);
+    if (!accepted(in))
+        return;
     GpsBaseValuesData& base = m_receiveData.baseValues;
-    const double a = readDouble(f[2]);
-    const double b = readDouble(f[3]);
-    const double c = readDouble(f[4]);
     base.changed = movedFrom(base.value1, base.value2, base.value3, a, b, c, base.haveData) ? 1 : 0;
     base.value1 = a;
     base.value2 = b;
@@ -267,21 +292,27 @@ void CGpsData::ParseBaseValues(std::string_view line)
 void CGpsData::ParseBaseDistance(std::string_view line)
 {
     const SentenceFields<kBaseDistanceFields> f(line);
-    m_receiveData.baseValues.distance = readDouble(f[2]);
+    FieldReader in;
+    const double distance = in.number(f[2]);
+    if (accepted(in))
+        m_receiveData.baseValues.distance = distance;
 }
 
 void CGpsData::ParseBasePosition(std::string_view line)
 {
     const SentenceFields<kBasePositionFields> f(line);
-    GpsBasePositionData& base = m_receiveData.basePosition;
-    double latitude = readDegreesMinutes(f[4], 2);
+    FieldReader in;
+    double latitude = in.latitude(f[4]);
     if (contains(f[5], "S"))
         latitude = -latitude;
-    double longitude = readDegreesMinutes(f[6], 3);
+    double longitude = in.longitude(f[6]);
     if (contains(f[7], "W"))
         longitude = -longitude;
     // The height follows three letters, as in "EHT12.345".
-    const double height = f[8].size() > 3 ? readDouble(f[8].substr(3)) : 0.0;
+    const double height = f[8].size() > 3 ? in.number(f[8].substr(3)) : 0.0;
+    if (!accepted(in))
+        return;
+    GpsBasePositionData& base = m_receiveData.basePosition;
     base.changed = movedFrom(base.latitude, base.longitude, base.height, latitude, longitude, height,
                              base.haveData) ? 1 : 0;
     base.latitude = latitude;

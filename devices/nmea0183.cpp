@@ -4,16 +4,14 @@
 #include "platform/c_number.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 
+using devices::FieldReader;
+using devices::fieldPart;
 using devices::firstChar;
-using devices::readDegreesMinutes;
-using devices::readDouble;
-using devices::readFloat;
-using devices::readInt;
 using devices::SentenceFields;
-using devices::wholeNumber;
 
 namespace {
 
@@ -65,34 +63,29 @@ constexpr std::size_t kReceiverInfoFields = 16;
 constexpr std::size_t kRreFields = 2 + 2 * GpsRreData::kMaxResiduals + 2;
 
 // GSV: four satellites per message; the last message slot each group may use.
-constexpr int kSatellitesPerGsv = 4;
+constexpr std::size_t kSatellitesPerGsv = 4;
 constexpr std::int64_t kLastGpsGlonassSlot = 5;
 constexpr std::int64_t kLastBeidouSlot = 9;
+
+// Dates: RMC writes ddmmyy, its years being those after 2000.
+constexpr int kFirstDay = 1;
+constexpr int kLastDay = 31;
+constexpr int kFirstMonth = 1;
+constexpr int kLastMonth = 12;
+constexpr int kRmcCentury = 2000;
+constexpr int kLastYearOfCentury = 99;
 static_assert((kLastBeidouSlot + 1) * kSatellitesPerGsv <= GpsSatelliteData::kTable1Size);
 
 bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
-// A part of a field, empty where the field is shorter (fields are read by character position).
-std::string_view part(std::string_view field, std::size_t pos, std::size_t count = std::string_view::npos)
-{
-    return pos >= field.size() ? std::string_view() : field.substr(pos, count);
-}
-
-// hhmmss.ss
-void readTime(std::string_view field, GpsTimeOfDay& time)
-{
-    time.hour = readInt(part(field, 0, 2));
-    time.minute = readInt(part(field, 2, 2));
-    time.seconds = readDouble(part(field, 4));
-}
 
 // ddmm.mmmm, N/S, dddmm.mmmm, E/W in four fields from the first one on; the degrees stay unsigned.
 template <class Fields, class Block>
-void readPosition(const Fields& f, std::size_t first, Block& block)
+void readPosition(FieldReader& in, const Fields& f, std::size_t first, Block& block)
 {
-    block.latitude = readDegreesMinutes(f[first], 2);
+    block.latitude = in.latitude(f[first]);
     block.ns = firstChar(f[first + 1]);
-    block.longitude = readDegreesMinutes(f[first + 2], 3);
+    block.longitude = in.longitude(f[first + 2]);
     block.ew = firstChar(f[first + 3]);
 }
 
@@ -112,6 +105,7 @@ std::string_view SentenceFromLine(std::string_view line)
 
 int CNMEA0183::ParseSentence(std::string_view line)
 {
+    m_bOutOfRange = false;
     const std::string_view sentence = SentenceFromLine(line);
     if (!contains(sentence, kUncheckedWord) && !CheckSum(sentence))
         return kNone;
@@ -138,22 +132,32 @@ bool CNMEA0183::CheckSum(std::string_view line)
     return platform::parseLeadingInt(line.substr(star + 1), 16) == sum;
 }
 
+bool CNMEA0183::accepted(const FieldReader& in)
+{
+    if (!in.inRange())
+        m_bOutOfRange = true;
+    return in.inRange();
+}
+
 void CNMEA0183::ParseGGA(std::string_view sentence)
 {
     const SentenceFields<kGgaFields> f(sentence);
     if (f[1].empty() || f[2].empty() || f[4].empty())
         return;
-    GpsGgaData& gga = m_receiveData.gga;
-    readTime(f[1], gga.time);
-    readPosition(f, 2, gga);
-    gga.quality = readInt(f[6]);
-    gga.satellites = readInt(f[7]);
-    gga.hdop = readFloat(f[8]);
-    gga.altitude = readDouble(f[9]);
-    gga.geoidSeparation = readFloat(f[11]);
-    gga.differentialAge = readInt(f[13]);
+    FieldReader in;
+    GpsGgaData gga = m_receiveData.gga;
+    readPosition(in, f, 2, gga);
+    in.timeOfDay(f[1], gga.time);
+    gga.quality = in.integer(f[6]);
+    gga.satellites = in.integer(f[7]);
+    gga.hdop = in.single(f[8]);
+    gga.altitude = in.number(f[9]);
+    gga.geoidSeparation = in.single(f[11]);
+    gga.differentialAge = in.integer(f[13]);
     gga.stationId.assign(f[14].substr(0, f[14].find('*')));
     gga.valid = 1;
+    if (accepted(in))
+        m_receiveData.gga = gga;
 }
 
 void CNMEA0183::ParseRMC(std::string_view sentence)
@@ -161,16 +165,19 @@ void CNMEA0183::ParseRMC(std::string_view sentence)
     const SentenceFields<kRmcFields> f(sentence);
     if (f[2].empty() || f[4].empty())
         return;
-    GpsRmcData& rmc = m_receiveData.rmc;
-    readTime(f[1], rmc.time);
+    FieldReader in;
+    GpsRmcData rmc = m_receiveData.rmc;
+    in.timeOfDay(f[1], rmc.time);
     rmc.status = firstChar(f[2]);
-    readPosition(f, 3, rmc);
-    rmc.speedKnots = readDouble(f[7]);
-    rmc.course = readDouble(f[8]);
-    rmc.day = readInt(part(f[9], 0, 2));
-    rmc.month = readInt(part(f[9], 2, 2));
-    rmc.year = saturatedInt(2000 + std::int64_t{readInt(part(f[9], 4))});
+    readPosition(in, f, 3, rmc);
+    rmc.speedKnots = in.number(f[7]);
+    rmc.course = in.number(f[8]);
+    rmc.day = in.integer(fieldPart(f[9], 0, 2), kFirstDay, kLastDay);
+    rmc.month = in.integer(fieldPart(f[9], 2, 2), kFirstMonth, kLastMonth);
+    rmc.year = kRmcCentury + in.integer(fieldPart(f[9], 4), 0, kLastYearOfCentury);
     rmc.valid = 1;
+    if (accepted(in))
+        m_receiveData.rmc = rmc;
 }
 
 void CNMEA0183::ParseGLL(std::string_view sentence)
@@ -178,21 +185,27 @@ void CNMEA0183::ParseGLL(std::string_view sentence)
     const SentenceFields<kGllFields> f(sentence);
     if (f[1].empty() || f[3].empty())
         return;
-    GpsGllData& gll = m_receiveData.gll;
-    readPosition(f, 1, gll);
-    readTime(f[5], gll.time);
+    FieldReader in;
+    GpsGllData gll = m_receiveData.gll;
+    readPosition(in, f, 1, gll);
+    in.timeOfDay(f[5], gll.time);
     gll.valid = 1;
+    if (accepted(in))
+        m_receiveData.gll = gll;
 }
 
 void CNMEA0183::ParseVTG(std::string_view sentence)
 {
     const SentenceFields<kVtgFields> f(sentence);
-    GpsVtgData& vtg = m_receiveData.vtg;
-    vtg.courseTrue = readFloat(f[1]);
-    vtg.courseMagnetic = readFloat(f[3]);
-    vtg.speedKnots = readDouble(f[5]);
-    vtg.speedKmh = readDouble(f[7]);
+    FieldReader in;
+    GpsVtgData vtg;
+    vtg.courseTrue = in.single(f[1]);
+    vtg.courseMagnetic = in.single(f[3]);
+    vtg.speedKnots = in.number(f[5]);
+    vtg.speedKmh = in.number(f[7]);
     vtg.valid = 1;
+    if (accepted(in))
+        m_receiveData.vtg = vtg;
 }
 
 void CNMEA0183::ParseZDA(std::string_view sentence)
@@ -200,25 +213,31 @@ void CNMEA0183::ParseZDA(std::string_view sentence)
     const SentenceFields<kZdaFields> f(sentence);
     if (f[1].empty())
         return;
-    GpsZdaData& zda = m_receiveData.zda;
-    readTime(f[1], zda.time);
-    zda.day = readInt(f[2]);
-    zda.month = readInt(f[3]);
-    zda.year = readInt(f[4]);
+    FieldReader in;
+    GpsZdaData zda = m_receiveData.zda;
+    in.timeOfDay(f[1], zda.time);
+    zda.day = in.integer(f[2], kFirstDay, kLastDay);
+    zda.month = in.integer(f[3], kFirstMonth, kLastMonth);
+    zda.year = in.integer(f[4], 0);
     zda.valid = 1;
+    if (accepted(in))
+        m_receiveData.zda = zda;
 }
 
 void CNMEA0183::ParseGSA(std::string_view sentence)
 {
     const SentenceFields<kGsaFields> f(sentence);
-    GpsGsaData& gsa = m_receiveData.gsa;
-    gsa.fixMode = readInt(f[2]);
+    FieldReader in;
+    GpsGsaData gsa;
+    gsa.fixMode = in.integer(f[2]);
     for (std::size_t i = 0; i < gsa.satellites.size(); ++i)
-        gsa.satellites[i] = readInt(f[3 + i]);
-    gsa.pdop = readDouble(f[15]);
-    gsa.hdop = readDouble(f[16]);
-    gsa.vdop = readDouble(f[17]);
+        gsa.satellites[i] = in.integer(f[3 + i]);
+    gsa.pdop = in.number(f[15]);
+    gsa.hdop = in.number(f[16]);
+    gsa.vdop = in.number(f[17]);
     gsa.valid = 1;
+    if (accepted(in))
+        m_receiveData.gsa = gsa;
 }
 
 void CNMEA0183::ParseGST(std::string_view sentence)
@@ -226,16 +245,19 @@ void CNMEA0183::ParseGST(std::string_view sentence)
     const SentenceFields<kGstFields> f(sentence);
     if (f[1].empty())
         return;
-    GpsGstData& gst = m_receiveData.gst;
-    readTime(f[1], gst.time);
-    gst.rms = readDouble(f[2]);
-    gst.semiMajor = readDouble(f[3]);
-    gst.semiMinor = readDouble(f[4]);
-    gst.orientation = readDouble(f[5]);
-    gst.latitudeSigma = readDouble(f[6]);
-    gst.longitudeSigma = readDouble(f[7]);
-    gst.altitudeSigma = readDouble(f[8]);
+    FieldReader in;
+    GpsGstData gst = m_receiveData.gst;
+    in.timeOfDay(f[1], gst.time);
+    gst.rms = in.number(f[2]);
+    gst.semiMajor = in.number(f[3]);
+    gst.semiMinor = in.number(f[4]);
+    gst.orientation = in.number(f[5]);
+    gst.latitudeSigma = in.number(f[6]);
+    gst.longitudeSigma = in.number(f[7]);
+    gst.altitudeSigma = in.number(f[8]);
     gst.valid = 1;
+    if (accepted(in))
+        m_receiveData.gst = gst;
 }
 
 void CNMEA0183::ParseGGK(std::string_view sentence)
@@ -243,16 +265,19 @@ void CNMEA0183::ParseGGK(std::string_view sentence)
     const SentenceFields<kGgkFields> f(sentence);
     if (f[1].empty() || f[2].empty() || f[4].empty())
         return;
-    GpsGgkData& ggk = m_receiveData.ggk;
-    readTime(f[1], ggk.time);
-    readPosition(f, 2, ggk);
-    ggk.quality = readInt(f[6]);
-    ggk.satellites = readInt(f[7]);
-    ggk.dop = readFloat(f[8]);
-    ggk.height = readDouble(part(f[9], 3)); // the height comes after three letters, as in "EHT12.3"
+    FieldReader in;
+    GpsGgkData ggk = m_receiveData.ggk;
+    in.timeOfDay(f[1], ggk.time);
+    readPosition(in, f, 2, ggk);
+    ggk.quality = in.integer(f[6]);
+    ggk.satellites = in.integer(f[7]);
+    ggk.dop = in.single(f[8]);
+    ggk.height = in.number(fieldPart(f[9], 3)); // the height comes after three letters, as in "EHT12.3"
     const std::size_t star = f[11].find('*');
     ggk.trailer.assign(star == std::string_view::npos ? std::string_view() : f[11].substr(0, star + 1));
     ggk.valid = 1;
+    if (accepted(in))
+        m_receiveData.ggk = ggk;
 }
 
 // Residuals after the 48th have no place in the record and are ignored; the two errors still come
@@ -261,15 +286,18 @@ void CNMEA0183::ParseGGK(std::string_view sentence)
 void CNMEA0183::ParseRRE(std::string_view sentence)
 {
     const SentenceFields<kRreFields> f(sentence);
-    GpsRreData& rre = m_receiveData.rre;
-    const std::size_t count = static_cast<std::size_t>(std::max(readInt(f[1]), 0));
+    FieldReader in;
+    GpsRreData rre = m_receiveData.rre;
+    const std::size_t count = static_cast<std::size_t>(std::max(in.integer(f[1]), 0));
     const std::size_t stored = std::min(count, GpsRreData::kMaxResiduals);
     rre.satellites = static_cast<int>(stored);
     for (std::size_t k = 0; k < stored; ++k)
-        rre.residuals[k] = wholeNumber(readDouble(f[2 * k + 3]));
-    rre.horizontalError = readFloat(f[2 * count + 2]);
-    rre.verticalError = readFloat(f[2 * count + 3]);
+        rre.residuals[k] = in.integer(f[2 * k + 3]);
+    rre.horizontalError = in.single(f[2 * count + 2]);
+    rre.verticalError = in.single(f[2 * count + 3]);
     rre.valid = 1;
+    if (accepted(in))
+        m_receiveData.rre = rre;
 }
 
 void CNMEA0183::ParseGPXXX(std::string_view sentence)
@@ -290,8 +318,24 @@ void CNMEA0183::ParseBDGSV(std::string_view sentence) { ParseGsvGroup(sentence, 
 void CNMEA0183::ParseGsvGroup(std::string_view sentence, int constellation)
 {
     const SentenceFields<kGsvFields> f(sentence);
-    const int total = readInt(f[1]);
-    const int message = readInt(f[2]);
+    FieldReader in;
+    const int total = in.integer(f[1]);
+    const int message = in.integer(f[2]);
+    const int inView = in.integer(f[3]);
+    std::array<GpsSatellite, kSatellitesPerGsv> entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::size_t first = 4 + 4 * i;
+        GpsSatellite& entry = entries[i];
+        entry.number = in.integer(f[first]);
+        entry.elevation = in.integer(f[first + 1]);
+        entry.azimuth = in.integer(f[first + 2]);
+        entry.snr = in.integer(f[first + 3]);
+        entry.constellation = constellation;
+        if (entry.number == 0)
+            entry = GpsSatellite{};
+    }
+    if (!accepted(in))
+        return;
 
     std::int64_t offset = 0;
     std::int64_t lastSlot = kLastGpsGlonassSlot;
@@ -315,18 +359,7 @@ void CNMEA0183::ParseGsvGroup(std::string_view sentence, int constellation)
     if (constellation == kConstellationGlonass && m_bOemV)
         m_nGpsGlonassGsvCount = saturatedInt(offset + total);
 
-    satellites.inView = readInt(f[3]);
-    for (int i = 0; i < kSatellitesPerGsv; ++i) {
-        const std::size_t first = 4 + 4 * static_cast<std::size_t>(i);
-        GpsSatellite entry;
-        entry.number = readInt(f[first]);
-        if (entry.number != 0) {
-            entry.elevation = readInt(f[first + 1]);
-            entry.azimuth = readInt(f[first + 2]);
-            entry.snr = readInt(f[first + 3]);
-            entry.constellation = constellation;
-        }
-        satellites.table1[static_cast<std::size_t>(slot) * kSatellitesPerGsv + i] = entry;
-    }
+    satellites.inView = inView;
+    std::copy(entries.begin(), entries.end(), satellites.table1.begin() + static_cast<std::ptrdiff_t>(slot * std::int64_t{kSatellitesPerGsv}));
     satellites.valid = 1;
 }

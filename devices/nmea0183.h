@@ -8,6 +8,10 @@
 
 #include <string_view>
 
+namespace devices {
+class FieldReader;
+}
+
 class CNMEA0183 {
 public:
     // Kind codes ParseSentence returns (0: not a recognised standard sentence, or a failed checksum).
@@ -33,8 +37,12 @@ public:
     virtual ~CNMEA0183() = default;
 
     // Decodes one line as delivered by a port (text before the first "$" is dropped) and returns its
-    // kind code. A failed checksum changes nothing.
+    // kind code. A failed checksum changes nothing, nor does a sentence out of range.
     int ParseSentence(std::string_view line);
+
+    // Whether the last line decoded was a recognised sentence with a field that is no number or lies
+    // outside its range: its block was left as it was, and the sentence must not make a fix.
+    bool OutOfRange() const { return m_bOutOfRange; }
 
     // XOR of the characters between "$" and the first "*" against the hexadecimal number after "*".
     static bool CheckSum(std::string_view line);
@@ -60,6 +68,12 @@ public:
     unsigned char m_bOemV = 0;
     int m_nGpsGsvCount = 4;         // messages of the last GPS GSV group
     int m_nGpsGlonassGsvCount = 8;  // messages of the GPS and GLONASS groups together
+
+protected:
+    // True when every field the reader read was in range; otherwise the line is marked out of range.
+    bool accepted(const devices::FieldReader& in);
+
+    bool m_bOutOfRange = false;
 
 private:
     void ParseGsvGroup(std::string_view sentence, int constellation);

@@ -180,12 +180,15 @@ void CBeaconStationSet::OnStationChanged(int row)
     showMembers();
 }
 
+// The beacon receiver's line wants DTR raised and RTS lowered, whatever the GPS1 port's own options.
 bool CBeaconStationSet::openPort()
 {
+    constexpr bool kDtr = true;
+    constexpr bool kRts = false;
     m_Port.SetLineMode(true);
     m_Port.SetOwner(hwnd(), platform::msg::WM_PORT_TEST_LINE);
     m_Port.SetPortSettings(m_portSettings.port, m_portSettings.baud, m_portSettings.parity, m_portSettings.dataBits,
-                           m_portSettings.stopBits, true, false);
+                           m_portSettings.stopBits, kDtr, kRts);
     return m_Port.OpenPort();
 }
 

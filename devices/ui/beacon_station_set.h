@@ -35,6 +35,9 @@ public:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
     void done(int result) override;
 
+    // The dialog's own port.
+    const CCommunication& Port() const { return m_Port; }
+
     // Members shown by the controls.
     int m_nStation = -1;
     float m_fFrequency = 0.0f;

@@ -5,10 +5,12 @@
 
 #include <QAction>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <thread>
 
+#include "acquisition/string_table.h"
 #include "acquisition_support.h"
 #include "devices/binary_streams.h"
 #include "pty_pair.h"
@@ -157,24 +159,38 @@ TEST(SurveyEndToEnd, ReceiverLogBecomesRecordsInTheProjectGrid)
     frame.RemoveFixListener(listener.hwnd());
 }
 
-TEST(SurveyEndToEnd, BinaryBestposStreamIsRecorded)
-{
+namespace {
+
+// The survey engine on the frame, its GPS1 port a pseudo-terminal, recording every fix (1000 ms at
+// 1 Hz); the host keeps what the survey said.
+class SurveyOverPty : public ::testing::Test {
+protected:
+    SurveyOverPty()
+    {
+        auto& s = frame.m_ProjectSettings;
+        s.nGps1Port = pty.port();
+        s.SaveConfig.GPS1Time = 1000;
+        frame.m_ConvertPar.dTCenter = 114.0;
+        survey.SetScriptSleep([](int) {});
+        frame.AddFixListener(listener.hwnd());
+    }
+    ~SurveyOverPty() override { frame.RemoveFixListener(listener.hwnd()); }
+
     FixedClock clock;
     ProjectFrame pf;
     CMainFrame& frame = *pf.frame;
-    testsupport::PtyPair pty(kPort + 1);
-    ASSERT_TRUE(pty.ok());
-    auto& s = frame.m_ProjectSettings;
-    s.nGps1Port = kPort + 1;
-    s.nGPS1Format = 6;
-    s.SaveConfig.GPS1Time = 1000;
-    frame.m_ConvertPar.dTCenter = 114.0;
+    testsupport::PtyPair pty{kPort + 1};
     acqtest::RecordingHost host;
-    acquisition::CSurveyAcquisition survey(acquisition::ui::FrameRefs(frame), host);
-    survey.SetScriptSleep([](int) {});
+    acquisition::CSurveyAcquisition survey{acquisition::ui::FrameRefs(frame), host};
     FixListener listener;
-    frame.AddFixListener(listener.hwnd());
+};
 
+} // namespace
+
+TEST_F(SurveyOverPty, BinaryBestposStreamIsRecorded)
+{
+    ASSERT_TRUE(pty.ok());
+    frame.m_ProjectSettings.nGPS1Format = 6;
     survey.OnStartSurvey();
     ASSERT_TRUE(frame.m_bSurveying);
     ASSERT_FALSE(frame.m_portGps1.IsLineMode()) << "binary formats are read byte by byte";
@@ -209,5 +225,49 @@ TEST(SurveyEndToEnd, BinaryBestposStreamIsRecorded)
         EXPECT_NEAR(std::stod(r[9]), 21.5 - 1.5, 0.0006) << "the log's height, without the undulation";
         EXPECT_EQ(r[5], "21.500");
     }
-    frame.RemoveFixListener(listener.hwnd());
+}
+
+// A receiver that sends impossible values with valid checksums among its fixes: none of them
+// becomes a fix or a record, and the message log says so once per survey.
+TEST_F(SurveyOverPty, SentencesWithImpossibleValuesAreNeverRecorded)
+{
+    ASSERT_TRUE(pty.ok());
+    auto notes = [&] {
+        return std::count_if(host.prompts.begin(), host.prompts.end(), [](const std::string& p) {
+            return p.rfind(acquisition::text::kOutOfRange, 0) == 0;
+        });
+    };
+    const std::string impossible[] = {
+        withChecksum("GPGGA,120001.00,9952.65403,N,11415.00000,E,1,10,0.9,10.0,M,0.0,M,,"),
+        withChecksum("GPGGA,120002.00,3030.00000,N,11415.00000,E,1,10,0.9,abc,M,0.0,M,,"),
+        withChecksum("GPGGA,256199,3030.00000,N,11415.00000,E,1,10,0.9,10.0,M,0.0,M,,"),
+    };
+
+    survey.OnStartSurvey();
+    ASSERT_TRUE(frame.m_bSurveying);
+    std::string stream = gga(12, 0, 0) + "\r\n";
+    for (const std::string& line : impossible)
+        stream += line + "\r\n";
+    stream += gga(12, 0, 4, 1e-4) + "\r\n";
+    ASSERT_TRUE(pty.send(stream));
+    ASSERT_TRUE(pumpUntil([&] { return listener.fixes.size() >= 2; })) << listener.fixes.size();
+    survey.OnStopSurvey();
+
+    const auto records = readRecords(pf.project / "Data" / "T1.org");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0][2], "00:00:00.00"); // 12:00 UTC in zone +12
+    EXPECT_EQ(records[1][2], "00:00:04.00");
+    EXPECT_EQ(listener.fixes.size(), 2u);
+    EXPECT_EQ(survey.m_nOutOfRangeSentences, 3);
+    EXPECT_EQ(notes(), 1);
+    const std::string expected = std::string(acquisition::text::kOutOfRange) + impossible[0];
+    EXPECT_TRUE(std::find(host.prompts.begin(), host.prompts.end(), expected) != host.prompts.end());
+
+    // The next survey says it again, once.
+    survey.OnStartSurvey();
+    ASSERT_TRUE(pty.send(impossible[2] + "\r\n" + impossible[0] + "\r\n" + gga(12, 0, 8, 2e-4) + "\r\n"));
+    ASSERT_TRUE(pumpUntil([&] { return listener.fixes.size() >= 3; }));
+    survey.OnStopSurvey();
+    EXPECT_EQ(survey.m_nOutOfRangeSentences, 2);
+    EXPECT_EQ(notes(), 2);
 }

@@ -2,6 +2,8 @@
 #include "devices/gps_data.h"
 #include "devices/sentence_fields.h"
 
+#include "sentence_text.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,16 +12,7 @@
 
 namespace {
 
-// "$" + body + "*" + its checksum, as a receiver sends it.
-std::string nmea(std::string_view body)
-{
-    unsigned sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char star[4];
-    std::snprintf(star, sizeof star, "*%02X", sum);
-    return "$" + std::string(body) + star;
-}
+using testsentences::nmea;
 
 // The satellite of table 1 entry i as {number, elevation, azimuth, snr, constellation}.
 std::array<int, 5> entry(const CNMEA0183& d, std::size_t i)
@@ -216,6 +209,10 @@ TEST(Nmea0183, SentenceBlocks)
 
     ASSERT_EQ(d.ParseSentence(nmea("GPZDA,201530.00,04,07,2002,00,00")), 8);
     EXPECT_EQ(r.zda.time.hour, 20);
+    EXPECT_EQ(r.zda.day, 4);
+    EXPECT_EQ(r.zda.month, 7);
+    EXPECT_EQ(r.zda.year, 2002);
+    ASSERT_EQ(d.ParseSentence(nmea("GPZDA,,05,08,2003,00,00")), 8); // no time: the date is not taken
     EXPECT_EQ(r.zda.day, 4);
     EXPECT_EQ(r.zda.month, 7);
     EXPECT_EQ(r.zda.year, 2002);

@@ -8,6 +8,7 @@
 #include "devices/script_line.h"
 #include "devices/ui/beacon_station_set.h"
 #include "devices/ui/set_base.h"
+#include "geodesy/convert.h"
 #include "geodesy/convert_par.h"
 #include "platform/message_ids.h"
 #include "pty_pair.h"
@@ -161,6 +162,21 @@ TEST_F(BeaconDialog, ChoosingAStationSettingAndQuerying)
     QTest::mouseClick(child<QPushButton>(dialog, "exit"), Qt::LeftButton);
     EXPECT_EQ(got, "BRAXE,OEM\r\n\r\n");
     EXPECT_EQ(pty.drain(300), "");
+}
+
+TEST_F(BeaconDialog, PortTakesTheGps1LineWithDtrRaisedAndRtsLowered)
+{
+    ASSERT_TRUE(pty.ok());
+    CBeaconStationSet dialog(BuildBeaconStationTable(), BeaconPortSettings{73, 4800, 2, 7, 2}, user.services());
+    QTest::mouseClick(child<QPushButton>(dialog, "startQuery"), Qt::LeftButton);
+    ASSERT_TRUE(dialog.Port().IsThreadAlive());
+    const platform::SerialSettings& s = dialog.Port().PortSettings();
+    EXPECT_EQ(s.baudRate, 4800);
+    EXPECT_EQ(s.parity, 2);
+    EXPECT_EQ(s.dataBits, 7);
+    EXPECT_EQ(s.stopBits, 2);
+    EXPECT_TRUE(s.dtr);
+    EXPECT_FALSE(s.rts);
 }
 
 TEST_F(BeaconDialog, AutomaticSearchIgnoresFrequencyAndBitRate)
@@ -428,6 +444,41 @@ TEST(BaseDialog, FailuresAreReportedNotSuccess)
     CSetBase other(host, declining.services());
     QTest::mouseClick(child<QPushButton>(other, "set"), Qt::LeftButton);
     EXPECT_EQ(declining.boxes.size(), 1u);
+}
+
+// Plane coordinates go to the receiver as WGS-84 degrees through the working parameters, and the
+// receiver's own fix fills them in plane mode.
+TEST(BaseDialog, PlaneModeSendsTheBaseInDegrees)
+{
+    testsupport::PtyPair pty(72);
+    ASSERT_TRUE(pty.ok());
+    TestHost host(72, 2, &pty);
+    double x = 0, y = 0, h = 0;
+    ASSERT_TRUE(CConvert().Wgs84ToLocalPlane(30.5, 114.25, 20.0, host.WorkingConvertPar(), &x, &y, &h));
+    ScriptedUser user;
+    CSetBase dialog(host, user.services());
+    dialog.m_nCoordType = CSetBase::kPlane;
+    dialog.showMembers();
+    SetupFixPosition fix;
+    fix.x = 3375123.4564, fix.y = 524321.25, fix.h = 7.0;
+    platform::sendMessage(dialog.hwnd(), platform::msg::WM_VIEW_NEWFIX, reinterpret_cast<platform::WPARAM>(&fix));
+    EXPECT_EQ(child<QLineEdit>(dialog, "coord1")->text(), "3375123.456");
+    EXPECT_EQ(child<QLineEdit>(dialog, "coord2")->text(), "524321.250");
+    EXPECT_EQ(child<QLineEdit>(dialog, "coord3")->text(), "7.000");
+
+    char plane[3][32];
+    for (const auto& [text, value] : {std::pair{plane[0], x}, {plane[1], y}, {plane[2], h}})
+        std::snprintf(text, sizeof plane[0], "%.6f", value);
+    fill(dialog, plane[0], plane[1], plane[2], "1.5", devices::kBaseRtca, "AB12", "5", false);
+    QTest::mouseClick(child<QPushButton>(dialog, "set"), Qt::LeftButton);
+    const std::string wire = host.wire + pty.drain(100);
+    const std::size_t at = wire.find("fix,position,");
+    ASSERT_NE(at, std::string::npos) << wire;
+    double latitude = 0, longitude = 0, height = 0;
+    ASSERT_EQ(std::sscanf(wire.c_str() + at, "fix,position,%lf,%lf,%lf", &latitude, &longitude, &height), 3);
+    EXPECT_NEAR(latitude, 30.5, 1e-8);
+    EXPECT_NEAR(longitude, 114.25, 1e-8);
+    EXPECT_NEAR(height, 21.5, 1e-5);
 }
 
 TEST(BaseDialog, ReadingPositionsAndSwitchingCoordinateKinds)

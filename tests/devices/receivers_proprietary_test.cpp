@@ -108,6 +108,10 @@ TEST(ProprietaryDecoder, TableOfLines)
              EXPECT_EQ(r.refStation.haveData, 1);
              EXPECT_EQ(r.refStation.changed, 0);
          }},
+        {"heading log bad crc", kHeading.substr(0, kHeading.size() - 1) + "7", 28,
+         [](const GpsReceiveData& r) { EXPECT_EQ(r.heading.valid, 0); }},
+        {"refstation bad crc", kRefStation.substr(0, kRefStation.size() - 1) + "6", 10,
+         [](const GpsReceiveData& r) { EXPECT_EQ(r.refStation.haveData, 0); }},
         {"navpos", "#NAVPOSA,whatever", 11, [](const GpsReceiveData&) {}},
         {"beacon channel status", "$PCSI,CS0,PXXX-0.1,0001,305.5,D,200,0,45,18,0,0,0,0,0*00", 13,
          [](const GpsReceiveData& r) {

@@ -67,7 +67,7 @@ struct WidgetFlow {
         frame.m_szProjectRoot = root / "projects";
         frame.m_szUserFileFolder = frame.m_szProjectRoot;
         fs::create_directories(frame.m_szProjectRoot);
-        save.SetMessageSink([](const std::string&) {});
+        save.SetMessageSink([](const project::UserMessage&) {});
     }
 };
 

@@ -36,7 +36,6 @@ inline constexpr int ID_MODIFY_PROJECT = 32938;
 inline constexpr std::string_view kNewerVersionQuestion = "当前软件需要更新以打开当前工程,是否确认打开？";
 inline constexpr std::string_view kWarningCaption = "警告";
 inline constexpr std::string_view kOlderVersionMessage = "当前工程为以前版本!";
-inline constexpr std::string_view kApplicationName = "Kestrova";
 inline constexpr std::string_view kGraphicsChangedQuestion = "打开的工程中图形已经改变，是否需要保存？";
 inline constexpr std::string_view kReadProjectFailedMessage = "读取水上工程参数文件错误！";
 inline constexpr std::string_view kErrorCaption = "错误";
@@ -66,10 +65,6 @@ struct OpenProjectData {
     std::vector<std::string> m_arrRecentProjects;
     int m_bUseOtherProject = 0;
 };
-
-enum class MsgButtons { Ok, OkCancel, YesNo };
-enum class MsgIcon { None, Information, Exclamation, Question, Stop };
-enum class MsgResult { Ok, Cancel, Yes, No };
 
 // What the new/open dialog hands back.
 struct NewOpenChoice {

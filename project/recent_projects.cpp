@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/paths.h"
 #include "project/config_file.h"
 #include "project/number_text.h"
 
@@ -37,8 +38,12 @@ int ReadRecentProjects(const std::filesystem::path& file, std::vector<std::strin
     std::string value;
     for (std::size_t n = 0; config.GetString(kRecentSection, recentKey(n), value); ++n) {
         value = value.substr(0, value.find('\r'));
-        if (projectFileExists(value))
-            list.push_back(value);
+        if (value.empty())
+            continue;
+        // A list written by the Windows program names its projects by drive letter.
+        const std::string path = platform::paths::fromStoredPath(value, file.parent_path()).string();
+        if (projectFileExists(path))
+            list.push_back(path);
     }
     return 1;
 }

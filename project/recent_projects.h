@@ -12,6 +12,7 @@ inline constexpr std::string_view kRecentFileName = "Recent";
 inline constexpr std::string_view kRecentSection = "Recent Project File";
 
 // Reads the list; keys run from RECENT0 without gaps, and a path whose file is gone is skipped.
+// Stored Windows paths ("D:\...") are read as local paths.
 // 1, or 0 when the file is missing or cannot be loaded (the list is then empty).
 int ReadRecentProjects(const std::filesystem::path& file, std::vector<std::string>& list);
 

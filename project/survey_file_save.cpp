@@ -199,7 +199,9 @@ bool CSurveyFileSave::writeWaiting(RecordSet& set)
         if (++failCount > kRecordFailuresBeforeMessage) {
             failCount = 0;
             m_orgStatus.failureThresholdReached = true;
-            showMessage(std::string(kRecordFileFailedMessage) + f.path.string());
+            // Recording has stopped reaching the disk: this needs the surveyor, not only a log line.
+            showMessage(std::string(kRecordFileFailedMessage) + f.path.string(), kApplicationName,
+                        MsgIcon::Exclamation);
         }
     }
     return false;
@@ -235,10 +237,10 @@ CSurveyFileSave::CSurveyFileSave(ProjectFrameData& frame)
 
 CSurveyFileSave::~CSurveyFileSave() = default;
 
-void CSurveyFileSave::showMessage(std::string_view text) const
+void CSurveyFileSave::showMessage(std::string_view text, std::string_view caption, MsgIcon icon) const
 {
     if (m_messageSink)
-        m_messageSink(std::string(text));
+        m_messageSink(UserMessage{std::string(text), caption, icon});
     else
         platform::warn(std::string(text));
 }

@@ -23,18 +23,21 @@
 #include "geodesy/convert_par.h"
 #include "project/org_file_struct.h"
 #include "project/project_frame_data.h"
+#include "project/user_message.h"
 
 namespace project {
 
 // Messages of the project files, shown with the caption kMessageCaption.
 inline constexpr std::string_view kMessageCaption = "提示";
+// The caption of messages that stand for the program as a whole.
+inline constexpr std::string_view kApplicationName = "Kestrova";
 inline constexpr std::string_view kReadSettingsFailedMessage = "读配置参数文件错误";
 inline constexpr std::string_view kReadCoordParFailedMessage = "读测量参数文件错误!";
 inline constexpr std::string_view kReadControlPointsFailedMessage = "读校正点坐标文件错误!";
 inline constexpr std::string_view kWriteControlPointsFailedMessage = "写校正点坐标文件错误";
 inline constexpr std::string_view kWriteRecordListFailedMessage = "创建轨迹选择文件错误,请检查";
 inline constexpr std::string_view kReadRecordListFailedMessage = "打开轨迹选择文件错误,请检查";
-// Followed by the record file's path.
+// Followed by the record file's path; shown with the caption kApplicationName.
 inline constexpr std::string_view kRecordFileFailedMessage = "无法打开文件：";
 
 // After this many consecutive record-file failures the user is told with a message box.
@@ -59,8 +62,9 @@ public:
     CSurveyFileSave(const CSurveyFileSave&) = delete;
     CSurveyFileSave& operator=(const CSurveyFileSave&) = delete;
 
-    // Where messages for the user go; by default to the platform's warnings.
-    using MessageSink = std::function<void(const std::string& text)>;
+    // Where messages for the user go; by default to the platform's warnings. The sink may be called
+    // on any thread that writes records, and must not wait for the user there.
+    using MessageSink = std::function<void(const UserMessage& message)>;
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
 
     // Why the last write of a settings or parameter file was refused or failed; empty after success.
@@ -96,7 +100,8 @@ public:
 private:
     struct RecordSet;
 
-    void showMessage(std::string_view text) const;
+    void showMessage(std::string_view text, std::string_view caption = kMessageCaption,
+                     MsgIcon icon = MsgIcon::Information) const;
     bool writeWaiting(RecordSet& set);
     void writeCopies(RecordSet& set);
 

@@ -147,6 +147,7 @@ void CNewWizardDlg::OnInitDialog()
     if (m_bInitialised)
         return;
     m_bInitialised = true;
+    m_pageInfo->m_bModify = m_bModify;
     for (int i = 0; i < kWizardPageCount; ++i)
         page(i)->OnInitDialog();
     if (m_bModify)
@@ -192,9 +193,14 @@ void CNewWizardDlg::HighlightPageButton(int n)
     writeControls();
 }
 
+bool CNewWizardDlg::leaveCurrentPage()
+{
+    return m_nCurPage < 0 || page(m_nCurPage)->readFieldsOrWarn();
+}
+
 void CNewWizardDlg::OnNext()
 {
-    if (m_nCurPage < kWizardPageCount - 1) {
+    if (m_nCurPage < kWizardPageCount - 1 && leaveCurrentPage()) {
         HighlightPageButton(m_nCurPage + 1);
         ShowPage(m_nCurPage + 1);
     }
@@ -202,7 +208,7 @@ void CNewWizardDlg::OnNext()
 
 void CNewWizardDlg::OnBack()
 {
-    if (m_nCurPage > 0) {
+    if (m_nCurPage > 0 && leaveCurrentPage()) {
         HighlightPageButton(m_nCurPage - 1);
         ShowPage(m_nCurPage - 1);
     }
@@ -211,6 +217,8 @@ void CNewWizardDlg::OnBack()
 void CNewWizardDlg::OnPageButton(int n)
 {
     if (n == 0 && m_bWaitFirstTick)
+        return;
+    if (n != m_nCurPage && !leaveCurrentPage())
         return;
     if (n == kWizardPageCount - 1) {
         m_pageInfo->readControls();
@@ -263,10 +271,30 @@ void CNewWizardDlg::refuseName(std::string_view message, bool focusName)
         m_pageInfo->m_editProjName->setFocus();
 }
 
+bool CNewWizardDlg::readAllPages()
+{
+    int badPage = -1;
+    QLineEdit* badField = nullptr;
+    for (int i = 0; i < kWizardPageCount; ++i) {
+        QLineEdit* bad = page(i)->readFields();
+        if (bad && !badField) {
+            badPage = i;
+            badField = bad;
+        }
+    }
+    if (!badField)
+        return true;
+    // The finish would otherwise go on with the value the field held before, unseen.
+    HighlightPageButton(badPage);
+    ShowPage(badPage);
+    page(badPage)->warnNotANumber(badField);
+    return false;
+}
+
 void CNewWizardDlg::OnOK()
 {
-    for (int i = 0; i < kWizardPageCount; ++i)
-        page(i)->readControls();
+    if (!readAllPages())
+        return;
 
     CNewWizardInfoDlg& info = *m_pageInfo;
     if (info.m_szProjName == "/" || info.m_szProjName == "." || info.m_szProjName == "\\") {

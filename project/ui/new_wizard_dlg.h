@@ -64,6 +64,12 @@ protected:
 private:
     void OnTimer();
     void refuseName(std::string_view message, bool focusName);
+    // Reads the current page before another is shown; false, with the user told, when a numeric
+    // field of it holds no number.
+    bool leaveCurrentPage();
+    // Reads every page; false, with the page of the first field that holds no number shown and
+    // the user told, when there is one.
+    bool readAllPages();
     void writeControls();
     CWizardPage* page(int n) const;
 

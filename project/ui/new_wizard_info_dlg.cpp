@@ -27,6 +27,13 @@ bool isBlank(const std::string& text)
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
+std::string constructDateText(const QDate& date)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", date.year(), date.month(), date.day());
+    return text;
+}
+
 } // namespace
 
 CNewWizardInfoDlg::CNewWizardInfoDlg(QWidget* parent) : CWizardPage(parent)
@@ -119,7 +126,12 @@ void CNewWizardInfoDlg::OnInitDialog()
     } else {
         m_szFolder = m_szRootFolder;
     }
-    m_szCreateTime = m_szModifyTime = WizardTimeText(std::time(nullptr));
+    // The date the picker shows is the construction date, also when the user leaves it alone.
+    if (m_szTimeConstruct.empty())
+        m_szTimeConstruct = constructDateText(m_dtConstruct->date());
+    m_szModifyTime = WizardTimeText(std::time(nullptr));
+    // A project keeps the time it was created; only a new one is created now.
+    m_szCreateTime = m_bModify && m_bLoaded ? m_BaseInfo.timeCreate : m_szModifyTime;
     writeControls();
 }
 
@@ -182,10 +194,7 @@ void CNewWizardInfoDlg::OnBrowseFolder()
 void CNewWizardInfoDlg::OnDatetimechangeConstructDate()
 {
     readControls();
-    const QDate date = m_dtConstruct->date();
-    char text[32];
-    std::snprintf(text, sizeof text, "%d-%02d-%02d", date.year(), date.month(), date.day());
-    m_szTimeConstruct = text;
+    m_szTimeConstruct = constructDateText(m_dtConstruct->date());
 }
 
 } // namespace project::ui

@@ -24,6 +24,8 @@ public:
     bool readControls() override;
     void writeControls() override;
 
+    // 1 when the open project is modified: it keeps its creation time.
+    int m_bModify = 0;
     ProjectBaseInfo m_BaseInfo;
     std::string m_szTimeConstruct;
     std::string m_szRootFolder;

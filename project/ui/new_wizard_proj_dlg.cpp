@@ -68,10 +68,14 @@ CNewWizardProjDlg::CNewWizardProjDlg(QWidget* parent) : CWizardPage(parent)
     auto* datumLayout = new QGridLayout(datum);
     datumLayout->addWidget(new QLabel(QStringLiteral("选择椭球")), 0, 0, 1, 2);
     datumLayout->addWidget(m_listEllipse, 1, 0, 1, 2);
-    datumLayout->addWidget(new QLabel(QStringLiteral("长半轴")), 2, 0);
-    datumLayout->addWidget(m_editA, 2, 1);
-    datumLayout->addWidget(new QLabel(QStringLiteral("扁率倒数")), 3, 0);
-    datumLayout->addWidget(m_editF, 3, 1);
+    auto labelled = [&](const char* text, QLineEdit* field, int row) {
+        auto* label = new QLabel(QString::fromUtf8(text));
+        label->setBuddy(field);
+        datumLayout->addWidget(label, row, 0);
+        datumLayout->addWidget(field, row, 1);
+    };
+    labelled("长半轴", m_editA, 2);
+    labelled("扁率倒数", m_editF, 3);
     layout->addWidget(datum, 1);
 
     auto* projection = new QGroupBox(QStringLiteral("投影参数"), this);
@@ -174,12 +178,15 @@ void CNewWizardProjDlg::UpdateProjectionFields(int t)
         delete m_fieldGrid->takeAt(0);
     for (const auto& entry : m_fields)
         entry.second->hide();
-    for (QLabel* label : m_labels)
+    for (QLabel* label : m_labels) {
         label->hide();
+        label->setBuddy(nullptr);
+    }
     const TypeLayout layout = layoutFor(t);
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         if (i < layout.labels.size())
             m_labels[i]->setText(QString::fromUtf8(layout.labels[i]));
+        m_labels[i]->setBuddy(field(layout.fields[i]));
         m_fieldGrid->addWidget(m_labels[i], static_cast<int>(i), 0);
         m_fieldGrid->addWidget(field(layout.fields[i]), static_cast<int>(i), 1);
         m_labels[i]->show();
@@ -212,14 +219,14 @@ void CNewWizardProjDlg::writeControls()
 
 void CNewWizardProjDlg::OnSelchangeEllipsoid()
 {
-    readControls();
+    readFieldsOrWarn();
     SelectEllipsoid(m_nEllipse);
     writeControls();
 }
 
 void CNewWizardProjDlg::OnSelchangeProjType()
 {
-    readControls();
+    readFieldsOrWarn();
     UpdateProjectionFields(m_nTMode);
     writeControls();
 }

@@ -25,7 +25,9 @@ CNewWizardTurnDlg::CNewWizardTurnDlg(QWidget* parent) : CWizardPage(parent)
         for (const auto& [label, value] : fields) {
             const QByteArray fieldName = name + QByteArray::number(i);
             QLineEdit* edit = lineEdit(fieldName.constData());
-            grid->addWidget(new QLabel(QString::fromUtf8(label), box), 1 + i / 2, (i % 2) * 2);
+            auto* fieldLabel = new QLabel(QString::fromUtf8(label), box);
+            fieldLabel->setBuddy(edit);
+            grid->addWidget(fieldLabel, 1 + i / 2, (i % 2) * 2);
             grid->addWidget(edit, 1 + i / 2, (i % 2) * 2 + 1);
             bindings.push_back({edit, value});
             ++i;
@@ -52,15 +54,15 @@ CNewWizardTurnDlg::CNewWizardTurnDlg(QWidget* parent) : CWizardPage(parent)
     layout->addStretch();
 
     connect(m_checkSeven, &QCheckBox::clicked, this, [this] {
-        readControls();
+        readFieldsOrWarn();
         EnableSevenFields();
     });
     connect(m_checkFour, &QCheckBox::clicked, this, [this] {
-        readControls();
+        readFieldsOrWarn();
         EnableFourFields();
     });
     connect(m_checkCorrection, &QCheckBox::clicked, this, [this] {
-        readControls();
+        readFieldsOrWarn();
         EnableCorrectionFields();
     });
 }

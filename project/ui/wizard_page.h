@@ -22,12 +22,26 @@ public:
     virtual bool readControls() = 0;
     virtual void writeControls() = 0;
 
+    // Reads the controls; the first numeric field that held no number, or null.
+    QLineEdit* readFields();
+    // Reads the controls; when a numeric field held no number, says which one and puts the focus
+    // on it, and returns false.
+    bool readFieldsOrWarn();
+    // Tells the user that the field holds no number, naming it by its label.
+    void warnNotANumber(QLineEdit* field);
+
 protected:
-    // A numeric field to its member; refuses a text that is not a number with the message box.
+    // A numeric field to its member; a text that is not a number leaves the member as it was.
     bool readNumber(QLineEdit* field, double& value);
     void writeNumber(QLineEdit* field, double value);
     // A text field of the page, found by its name.
     QLineEdit* lineEdit(const char* name, bool readOnly = false);
+
+private:
+    // The label whose buddy the field is; with its group's title when another label reads the same.
+    QString fieldName(QLineEdit* field) const;
+
+    QLineEdit* m_badNumberField = nullptr;
 };
 
 } // namespace project::ui

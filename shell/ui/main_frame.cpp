@@ -103,7 +103,11 @@ CMainFrame::CMainFrame(const std::filesystem::path& programFolder, const std::fi
     m_SurveyFileSave.InitProjectSettingsDefaults(m_ProjectSettings);
     InitCoordSystemDefaults(m_ConvertPar);
     InitCoordParDefaults(m_CoordPar);
-    m_SurveyFileSave.SetMessageSink([](const std::string& text) { ShowPromptMessage(text, 2); });
+    // Record writers may run on any thread, and a box opened inside a writer would let the next
+    // record enter it again from the box's event loop: the message travels through the event loop.
+    m_SurveyFileSave.SetMessageSink([this](const project::UserMessage& message) {
+        QMetaObject::invokeMethod(this, [this, message] { ReportFileMessage(message); }, Qt::QueuedConnection);
+    });
 
     m_arrBeaconStations = BuildBeaconStationTable();
     m_szProgramFolder = programFolder;
@@ -324,6 +328,15 @@ void CMainFrame::WriteProgramSettings()
     std::string error;
     if (!shell::WriteProgramSettings(m_szProgramSettingsFile, *this, m_SounderLink, error) && !error.empty())
         ShowPromptMessage(error, 2);
+}
+
+void CMainFrame::ReportFileMessage(const project::UserMessage& message)
+{
+    ShowPromptMessage(message.text, 2);
+    if (!m_setOpenFileMessages.insert(message.text).second)
+        return;
+    m_pProjectHost->MessageBox(message.text, message.caption, project::MsgButtons::Ok, message.icon);
+    m_setOpenFileMessages.erase(message.text);
 }
 
 bool CMainFrame::AskYesNo(const QString& text)

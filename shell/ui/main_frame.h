@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -257,6 +258,8 @@ private:
     void buildStatusBar();
     bool buildBars();
     void startSounderLink();
+    // Messages of the project files: to the message log, and to the surveyor in a box.
+    void ReportFileMessage(const project::UserMessage& message);
 
     std::filesystem::path m_szProgramSettingsFile;
     QTimer m_startTimer;
@@ -266,6 +269,8 @@ private:
     std::vector<std::unique_ptr<CFrameModule>> m_modules;
     std::unique_ptr<project::ProjectHost> m_pProjectHost;
     std::unique_ptr<project::ProjectSession> m_pProjectSession;
+    // File messages whose box is open; the same message does not stack a second box.
+    std::set<std::string> m_setOpenFileMessages;
 };
 
 // The main frame; set by its constructor.

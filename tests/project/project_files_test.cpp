@@ -22,7 +22,7 @@ struct Writer {
     Writer()
     {
         frame.m_szSoftVersion = "V3.2 测深版";
-        save.SetMessageSink([this](const std::string& text) { messages.push_back(text); });
+        save.SetMessageSink([this](const UserMessage& m) { messages.push_back(m.text); });
     }
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "project/project_name.h"
 #include "project/project_session.h"
@@ -86,7 +87,7 @@ struct Flow {
         frame.m_szProjectRoot = root / "projects";
         frame.m_szUserFileFolder = frame.m_szProjectRoot;
         fs::create_directories(frame.m_szProjectRoot);
-        save.SetMessageSink([this](const std::string& text) { readerMessages.push_back(text); });
+        save.SetMessageSink([this](const UserMessage& m) { readerMessages.push_back(m.text); });
     }
     // A wizard that accepts what it is given, as the wizard does for a name the user leaves alone.
     void acceptWizard(std::function<void(WizardRequest&)> edit = {})
@@ -197,6 +198,21 @@ TEST(RecentProjects, GapEndsTheListAndMissingFilesAreDropped)
     EXPECT_EQ(ReadRecentProjects(dir / "none", list), 0);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(WriteRecentProjects(dir / "no-folder" / "Recent", {a}), 0);
+}
+
+TEST(RecentProjects, WindowsDriveLetterPathsAreReadAsLocalOnes)
+{
+    ScratchDir dir;
+    platform::paths::setDataRoot(dir / "data");
+    fs::create_directories(dir / "data" / "测量数据" / "港口");
+    writeGbk(dir / "data" / "测量数据" / "港口" / "港口.tak", "");
+    // The Windows program's list: its own drive-letter paths, one of a project that is gone.
+    writeGbk(dir / "Recent", "[Recent Project File]\r\nRECENT0=D:\\测量数据\\港口\\港口.tak\r\n"
+                             "RECENT1=d:\\测量数据\\gone\\gone.tak\r\nRECENT2=\r\n");
+    std::vector<std::string> list;
+    EXPECT_EQ(ReadRecentProjects(dir / "Recent", list), 1);
+    platform::paths::setDataRoot({});
+    EXPECT_EQ(list, std::vector<std::string>{(dir / "data" / "测量数据" / "港口" / "港口.tak").string()});
 }
 
 TEST(RecentProjects, DisplayTextKeepsTheTailFromASeparator)

@@ -67,7 +67,7 @@ struct WidgetFlow {
         frame.m_szProjectRoot = root / "projects";
         frame.m_szUserFileFolder = frame.m_szProjectRoot;
         fs::create_directories(frame.m_szProjectRoot);
-        save.SetMessageSink([](const std::string&) {});
+        save.SetMessageSink([](const project::UserMessage&) {});
     }
 };
 
@@ -140,6 +140,9 @@ TEST(ProjectWidgets, CreateThroughTheDialogsReopenAndModify)
     s.BaseInfo.strOperateName = "王五";
     s.BaseInfo.strProjFileName = "珠江测量.tak";
     s.BaseInfo.strProjFilePath = (folder / "").string();
+    // The construction date the picker showed, today, though the user left it alone.
+    EXPECT_EQ(written.timeConstruct, written.timeCreate.substr(0, 10));
+    s.BaseInfo.timeConstruct = written.timeConstruct;
     s.BaseInfo.timeCreate = written.timeCreate;
     s.BaseInfo.timeModify = written.timeModify;
     s.nGps1Port = 3;
@@ -192,7 +195,9 @@ TEST(ProjectWidgets, CreateThroughTheDialogsReopenAndModify)
     ASSERT_EQ(f.save.WriteProjectSettings(dir.path(), "created.tak", f.frame.m_ProjectSettings), 1);
     EXPECT_EQ(bytesOf(dir / "reopened.tak"), bytesOf(dir / "created.tak"));
 
-    // Modified through the same wizard: the name cannot change, the folder is the project's.
+    // Modified through the same wizard: the name cannot change, the folder is the project's, and
+    // the project keeps the time it was created.
+    again.frame.m_ProjectSettings.BaseInfo.timeCreate = "2009-01-31  08:00:00";
     whenShown<CNewWizardDlg>([&](CNewWizardDlg& wizard) {
         waitFirstTick(wizard);
         EXPECT_EQ(wizard.windowTitle(), QStringLiteral("修改工程"));
@@ -209,6 +214,8 @@ TEST(ProjectWidgets, CreateThroughTheDialogsReopenAndModify)
     ASSERT_TRUE(third.session.OpenProject(takPath));
     EXPECT_EQ(third.frame.m_ProjectSettings.BaseInfo.strConstructCo, "航道局");
     EXPECT_EQ(third.frame.m_ProjectSettings.BaseInfo.strOperateName, "王五");
+    EXPECT_EQ(third.frame.m_ProjectSettings.BaseInfo.timeCreate, "2009-01-31  08:00:00");
+    EXPECT_EQ(third.frame.m_ProjectSettings.BaseInfo.timeConstruct, written.timeConstruct);
     EXPECT_EQ(third.frame.m_CoordPar, f.frame.m_CoordPar);
 }
 

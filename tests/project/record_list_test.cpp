@@ -19,7 +19,7 @@ protected:
         std::filesystem::create_directories(data);
         frame.m_szProjectFolder = dir.path();
         frame.m_szDataFolder = data;
-        save.SetMessageSink([this](const std::string& text) { messages.push_back(text); });
+        save.SetMessageSink([this](const UserMessage& m) { messages.push_back(m.text); });
     }
     void touch(const std::string& name) { projecttest::writeBytes(data / name, ""); }
 

@@ -37,7 +37,10 @@ protected:
             clockSetTo.push_back(t);
             return allowClock;
         });
-        save.SetMessageSink([this](const std::string& text) { messages.push_back(text); });
+        save.SetMessageSink([this](const UserMessage& m) {
+            messages.push_back(m.text);
+            captions.emplace_back(m.caption);
+        });
     }
     void TearDown() override
     {
@@ -67,6 +70,7 @@ protected:
     bool allowClock = true;
     std::vector<std::time_t> clockSetTo;
     std::vector<std::string> messages;
+    std::vector<std::string> captions;
     ProjectFrameData frame;
     CSurveyFileSave save{frame};
     ScratchDir dir;
@@ -230,6 +234,7 @@ TEST_F(Records, FailuresAreReportedAtOnceAndRecordsKept)
         EXPECT_EQ(frame.m_ProjectSettings.nOpenFailCount, i == 21 ? 0 : i);
     }
     EXPECT_EQ(messages, std::vector<std::string>{std::string(kRecordFileFailedMessage) + path.string()});
+    EXPECT_EQ(captions, std::vector<std::string>{std::string(kApplicationName)});
 
     std::filesystem::create_directories(folder);
     EXPECT_EQ(save.WriteOrgRecords(path, record("22", "10:12:31.00"), true, false), 1);

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "dialog_test_support.h"
 #include "project/survey_file_save.h"
+#include "project/wizard_values.h"
 #include "project/ui/dir_folder_select.h"
 #include "project/ui/new_open_dlg.h"
 #include "project/ui/new_wizard_collect_dlg.h"
@@ -155,6 +157,57 @@ TEST(WizardFrame, FinishChecksTheNameAndCopiesThePages)
     EXPECT_EQ(w.dlg->m_CoordPar.convertPar.szSysName, "");
 }
 
+// A field that holds no number is named to the user, and the wizard stays on its page: leaving the
+// page, changing what the page shows and finishing all refuse it, so the old value is never kept
+// unseen.
+TEST(WizardFrame, FieldWithoutANumberIsNamedAndKeepsItsPage)
+{
+    ScratchDir dir;
+    MessageBoxes boxes;
+    Wizard w(dir.path(), "n");
+    click(*w, "next");
+    QLineEdit* meridian = child<QLineEdit>(*w, "centralMeridian");
+    retype(meridian, "abc");
+    const std::string meridianMessage = "中央子午线：请输入一个数字。";
+    for (const char* button : {"next", "back", "page4"}) {
+        boxes.texts.clear();
+        click(*w, button);
+        EXPECT_EQ(w.dlg->m_nCurPage, 1) << button;
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{meridianMessage}) << button;
+    }
+    boxes.texts.clear();
+    choose(w.dlg->m_pageProj->m_comboProjType, 1);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{meridianMessage});
+
+    // Labels that occur twice on a page are told apart by their group.
+    retype(meridian, "117");
+    boxes.texts.clear();
+    click(*w, "next");
+    ASSERT_EQ(w.dlg->m_nCurPage, 2);
+    click(*w, "useFour");
+    retype(child<QLineEdit>(*w, "useFour0"), "1,5");
+    click(*w, "next");
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"四参数 X平移(米)：请输入一个数字。"});
+    EXPECT_EQ(w.dlg->m_nCurPage, 2);
+    retype(child<QLineEdit>(*w, "useFour0"), "1.5");
+
+    // Finishing with a field of another page that holds no number shows that page.
+    click(*w, "page4");
+    ASSERT_EQ(w.dlg->m_nCurPage, 4);
+    boxes.texts.clear();
+    meridian->setText("abc");
+    w.dlg->OnOK();
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{meridianMessage});
+    EXPECT_EQ(w.dlg->m_nCurPage, 1);
+    EXPECT_NE(w.dlg->result(), QDialog::Accepted);
+    retype(meridian, "117");
+    click(*w, "page4");
+    w.dlg->OnOK();
+    ASSERT_EQ(w.dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(w.dlg->m_CoordPar.convertPar.dTCenter, 117.0);
+    EXPECT_EQ(w.dlg->m_CoordPar.convertPar.dFourX, 1.5);
+}
+
 TEST(WizardPages, ProjectionPage)
 {
     ScratchDir dir;
@@ -256,6 +309,35 @@ TEST(WizardPages, InformationAndCollectionPages)
     EXPECT_TRUE(child<QAbstractButton>(fresh, "condition0")->isChecked());
 }
 
+// A modified project keeps its creation time; a new one is created now, also when the settings it
+// starts from are another project's. The construction date is the date the picker shows.
+TEST(WizardPages, CreationTimeAndConstructionDate)
+{
+    ScratchDir dir;
+    const std::string created = "2009-01-31  08:00:00";
+    auto stored = [&](ProjectSettings& s, CoordPar&) {
+        s.BaseInfo.timeCreate = created;
+        s.BaseInfo.timeModify = created;
+    };
+    for (int bModify : {1, 0}) {
+        Wizard w(dir.path(), "t", bModify, stored);
+        const std::string now = WizardTimeText(std::time(nullptr));
+        const std::string shownCreate = child<QLineEdit>(*w, "createTime")->text().toStdString();
+        EXPECT_NE(child<QLineEdit>(*w, "modifyTime")->text().toStdString(), created) << bModify;
+        if (bModify)
+            EXPECT_EQ(shownCreate, created);
+        else
+            EXPECT_EQ(shownCreate.substr(0, 10), now.substr(0, 10)); // the date of today
+        const QDate shown = w.dlg->m_pageInfo->m_dtConstruct->date();
+        click(*w, "page4");
+        w.dlg->OnOK();
+        ASSERT_EQ(w.dlg->result(), QDialog::Accepted) << bModify;
+        const ProjectBaseInfo& b = w.dlg->m_ProjectSettings.BaseInfo;
+        EXPECT_EQ(b.timeCreate, shownCreate) << bModify;
+        EXPECT_EQ(b.timeConstruct, shown.toString("yyyy-MM-dd").toStdString()) << bModify;
+    }
+}
+
 TEST(WizardPages, TransformationChecksKeepTheirValues)
 {
     ScratchDir dir;
@@ -296,7 +378,19 @@ TEST(ProjectScreenshots, NewOpenDialogWizardPagesAndFolderSelection)
         QApplication::processEvents();
         EXPECT_FALSE(testsupport::saveScreenshot(*w, names[n]).isEmpty());
     }
-    Wizard modify(dir.path(), "珠江口测量", 1);
+    // The refusal of a field that holds no number, as the user sees it.
+    whenShown<QMessageBox>([](QMessageBox& box) {
+        QApplication::processEvents();
+        EXPECT_FALSE(testsupport::saveScreenshot(box, "project_wizard_not_a_number").isEmpty());
+        box.accept();
+    });
+    child<QLineEdit>(*w, "centralMeridian")->setText("abc");
+    w.dlg->OnOK();
+
+    Wizard modify(dir.path(), "珠江口测量", 1, [](ProjectSettings& s, CoordPar&) {
+        s.BaseInfo.timeCreate = "2024-05-07  08:09:10";
+        s.BaseInfo.timeConstruct = "2024-05-08";
+    });
     QApplication::processEvents();
     EXPECT_FALSE(testsupport::saveScreenshot(*modify, "project_wizard_modify").isEmpty());
 

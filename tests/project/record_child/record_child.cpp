@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     platform::setSystemClockHook([](std::time_t) { return false; });
     project::ProjectFrameData frame;
     project::CSurveyFileSave save(frame);
-    save.SetMessageSink([](const std::string&) {});
+    save.SetMessageSink([](const project::UserMessage&) {});
     for (long i = 0;; ++i) {
         project::OrgFileStruct record;
         record.strPtName = std::to_string(i);

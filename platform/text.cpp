@@ -76,6 +76,20 @@ DescriptorPool& utf8ToGbkPool()
     return *pool;
 }
 
+// A descriptor borrowed from a pool for one conversion, given back however the conversion ends.
+class BorrowedDescriptor {
+public:
+    explicit BorrowedDescriptor(DescriptorPool& pool) : m_pool(pool), m_cd(pool.take()) {}
+    ~BorrowedDescriptor() { m_pool.give(m_cd); }
+    BorrowedDescriptor(const BorrowedDescriptor&) = delete;
+    BorrowedDescriptor& operator=(const BorrowedDescriptor&) = delete;
+    iconv_t get() const { return m_cd; }
+
+private:
+    DescriptorPool& m_pool;
+    iconv_t m_cd;
+};
+
 enum class Input { Gbk, Utf8 };
 
 // Converts in into out (reusing its room) with a descriptor of the pool; a character that cannot be
@@ -85,7 +99,8 @@ void convertInto(DescriptorPool& pool, std::string_view in, std::string_view rep
 {
     out.clear();
     out.reserve(in.size() * 3 / 2 + 4);
-    const iconv_t cd = pool.take();
+    const BorrowedDescriptor borrowed(pool);
+    const iconv_t cd = borrowed.get();
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* src = const_cast<char*>(in.data());
     size_t srcLeft = in.size();
@@ -107,7 +122,6 @@ void convertInto(DescriptorPool& pool, std::string_view in, std::string_view rep
         srcLeft -= step;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    pool.give(cd);
 }
 
 bool writeAll(int fd, const std::string& bytes)

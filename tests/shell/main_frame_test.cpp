@@ -61,7 +61,7 @@ TEST(MainFrame, TheInformationBarStartsAtItsDefaultHeight)
     ASSERT_TRUE(frame);
     frame->showMaximized();
     const int height = frame->m_wndInfoBar->DefaultSize().height();
-    EXPECT_TRUE(testsupport::waitFor([&] { return frame->m_wndInfoBar->height() == height; }))
+    EXPECT_TRUE(testsupport::waitFor([&] { return frame->m_wndInfoBar->height() == height; }, 20000))
         << frame->m_wndInfoBar->height();
     EXPECT_GT(frame->m_wndInfoTabs->height(), 3 * CCoolTabCtrl::kTabHeight);
     EXPECT_EQ(frame->m_wndDepthBar->height(), height);

@@ -129,7 +129,9 @@ double CSurveyAcquisition::GetCurrentHeading()
         p2.dSrcX = s.GPS2Offsety, p2.dSrcY = s.GPS2Offsetx, p2.dDstX = m_Gps2Fix.dAntX, p2.dDstY = m_Gps2Fix.dAntY;
         c.m_fourPoints.push_back(p1);
         c.m_fourPoints.push_back(p2);
+        // The solver leaves its rotation packed dd.mmss; setting the solution turns it into radians.
         c.SolveFourParameters();
+        c.SetFourParameters(c.m_dFourDx, c.m_dFourDy, c.m_dFourAngle, c.m_dFourK);
         double x1 = 0, y1 = 0, x2 = 5, y2 = 0;
         c.ApplyFourParameters(&x1, &y1);
         c.ApplyFourParameters(&x2, &y2);

@@ -100,7 +100,9 @@ int CConvert::SolveFourParameters()
         sb += p.dSrcXc * p.dDstYc - p.dDstXc * p.dSrcYc;
         sq += p.dSrcXc * p.dSrcXc + p.dSrcYc * p.dSrcYc;
     }
-    if (sa != 0.0 && sq != 0.0) {
+    // A rotation of exactly 90 or 270 degrees leaves sa at zero; only sa and sb both zero (the targets
+    // coincide) or coinciding sources leave the rotation undetermined.
+    if (sq != 0.0 && (sa != 0.0 || sb != 0.0)) {
         const double alpha = std::atan2(sb, sa);
         const double k = std::sqrt(sa * sa + sb * sb) / sq;
         const double c = std::cos(alpha), s = std::sin(alpha);

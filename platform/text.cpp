@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iconv.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace platform {
@@ -25,59 +26,103 @@ size_t utf8CharLength(const char* p, size_t left)
     return len;
 }
 
-// One iconv descriptor per direction and thread: opening one costs far more than a conversion.
-class Converter {
+// The iconv descriptors of one direction, shared by all threads: a conversion borrows one and gives
+// it back, so opening one (which costs far more than a conversion) happens only when more threads
+// convert at once than ever before. A pool is never destroyed: text may be converted at any time of
+// the process's life, by a static object's constructor before main as well as by its destructor
+// while the program ends, after every thread-local and most static objects have gone.
+class DescriptorPool {
 public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter()
-    {
-        if (m_cd != reinterpret_cast<iconv_t>(-1))
-            iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+    DescriptorPool(const char* to, const char* from) : m_to(to), m_from(from) {}
 
-    enum class Input { Gbk, Utf8 };
-
-    // Converts in; a character that cannot be converted becomes `replacement`.
-    std::string convert(std::string_view in, std::string_view replacement, Input input)
+    // A descriptor for the caller alone; (iconv_t)-1 when none can be opened.
+    iconv_t take()
     {
-        std::string out;
-        convertInto(in, replacement, input, out);
-        return out;
-    }
-
-    // The same into out, reusing its room.
-    void convertInto(std::string_view in, std::string_view replacement, Input input, std::string& out)
-    {
-        out.clear();
-        out.reserve(in.size() * 3 / 2 + 4);
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        char* src = const_cast<char*>(in.data());
-        size_t srcLeft = in.size();
-        char buffer[1024];
-        while (srcLeft > 0) {
-            char* dst = buffer;
-            size_t dstLeft = sizeof buffer;
-            size_t rc = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
-            out.append(buffer, dst - buffer);
-            if (rc != static_cast<size_t>(-1))
-                continue;
-            if (errno == E2BIG)
-                continue;
-            // EILSEQ or EINVAL (a truncated sequence at the end): replace and go on.
-            out.append(replacement);
-            size_t skip = input == Input::Utf8 ? utf8CharLength(src, srcLeft) : 1;
-            size_t step = std::min(skip, srcLeft);
-            src += step;
-            srcLeft -= step;
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_free.empty()) {
+                iconv_t cd = m_free.back();
+                m_free.pop_back();
+                return cd;
+            }
         }
+        return iconv_open(m_to, m_from);
+    }
+
+    void give(iconv_t cd)
+    {
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free.push_back(cd);
     }
 
 private:
+    const char* m_to;
+    const char* m_from;
+    std::mutex m_mutex;
+    std::vector<iconv_t> m_free;
+};
+
+DescriptorPool& gbkToUtf8Pool()
+{
+    static DescriptorPool* const pool = new DescriptorPool("UTF-8", "CP936"); // never destroyed, see above
+    return *pool;
+}
+
+DescriptorPool& utf8ToGbkPool()
+{
+    static DescriptorPool* const pool = new DescriptorPool("CP936", "UTF-8"); // never destroyed, see above
+    return *pool;
+}
+
+// A descriptor borrowed from a pool for one conversion, given back however the conversion ends.
+class BorrowedDescriptor {
+public:
+    explicit BorrowedDescriptor(DescriptorPool& pool) : m_pool(pool), m_cd(pool.take()) {}
+    ~BorrowedDescriptor() { m_pool.give(m_cd); }
+    BorrowedDescriptor(const BorrowedDescriptor&) = delete;
+    BorrowedDescriptor& operator=(const BorrowedDescriptor&) = delete;
+    iconv_t get() const { return m_cd; }
+
+private:
+    DescriptorPool& m_pool;
     iconv_t m_cd;
 };
+
+enum class Input { Gbk, Utf8 };
+
+// Converts in into out (reusing its room) with a descriptor of the pool; a character that cannot be
+// converted becomes `replacement`.
+void convertInto(DescriptorPool& pool, std::string_view in, std::string_view replacement, Input input,
+                 std::string& out)
+{
+    out.clear();
+    out.reserve(in.size() * 3 / 2 + 4);
+    const BorrowedDescriptor borrowed(pool);
+    const iconv_t cd = borrowed.get();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char buffer[1024];
+    while (srcLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer, dst - buffer);
+        if (rc != static_cast<size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        // EILSEQ or EINVAL (a truncated sequence at the end): replace and go on.
+        out.append(replacement);
+        size_t skip = input == Input::Utf8 ? utf8CharLength(src, srcLeft) : 1;
+        size_t step = std::min(skip, srcLeft);
+        src += step;
+        srcLeft -= step;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+}
 
 bool writeAll(int fd, const std::string& bytes)
 {
@@ -106,8 +151,9 @@ std::string gbkToUtf8(std::string_view gbk)
         if (c >= 0x80) { ascii = false; break; }
     if (ascii)
         return std::string(gbk);
-    thread_local Converter converter("UTF-8", "CP936");
-    return converter.convert(gbk, "\xEF\xBF\xBD", Converter::Input::Gbk);
+    std::string utf8;
+    convertInto(gbkToUtf8Pool(), gbk, "\xEF\xBF\xBD", Input::Gbk, utf8);
+    return utf8;
 }
 
 std::string utf8ToGbk(std::string_view utf8)
@@ -126,8 +172,7 @@ void utf8ToGbk(std::string_view utf8, std::string& gbk)
         gbk.assign(utf8);
         return;
     }
-    thread_local Converter converter("CP936", "UTF-8");
-    converter.convertInto(utf8, "?", Converter::Input::Utf8, gbk);
+    convertInto(utf8ToGbkPool(), utf8, "?", Input::Utf8, gbk);
 }
 
 void TextFileWriter::line(std::string_view utf8)

@@ -1,6 +1,9 @@
 #include "sounder/language.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <cstdlib>
 
 #include "platform/registry.h"
@@ -44,6 +47,15 @@ void ApplyLanguage(int value)
 {
     g_language = value;
     SetChineseStrings(IsChineseLanguage(value, SystemIsChinese()));
+}
+
+bool InstallQtTranslation(QTranslator& translator)
+{
+    if (!ChineseStrings())
+        return false;
+    if (!translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
 }
 
 } // namespace sounder

@@ -4,6 +4,8 @@
 // start.
 #include <string>
 
+class QTranslator;
+
 namespace sounder {
 
 inline constexpr int kLanguageAuto = 200;
@@ -25,5 +27,11 @@ bool SystemIsChinese();
 // The value of the running program (set at start) and the resources it chose.
 int LanguageValue();
 void ApplyLanguage(int value);
+
+// Qt's own texts (standard buttons, file dialogs, edit menus) in the language the program chose:
+// for Chinese, Qt's Chinese translation is loaded into `translator` and installed in the
+// application; English is Qt's own. False when nothing was installed. The translator must outlive
+// its use; destroying it takes it out of the application.
+bool InstallQtTranslation(QTranslator& translator);
 
 } // namespace sounder

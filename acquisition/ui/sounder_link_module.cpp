@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "platform/message_ids.h"
+#include "platform/ui/window_placement.h"
 
 namespace acquisition::ui {
 
@@ -62,7 +63,7 @@ void CSounderLinkModule::ArrangeWithSounderWindow()
                       &survey, &sounder);
     // A desktop that does not let a program place itself leaves the window where it is.
     m_frame.showNormal();
-    m_frame.setGeometry(survey.x, survey.y, survey.width, survey.height);
+    platform::ui::PlaceWindowFrame(m_frame, QRect(survey.x, survey.y, survey.width, survey.height));
     m_peer->SendPlacement(sounder);
 }
 

@@ -269,7 +269,6 @@ bool CMainFrame::buildBars()
     addDockWidget(Qt::BottomDockWidgetArea, m_wndDepthBar);
     // The depth bar sits right of the information bar.
     splitDockWidget(m_wndInfoBar, m_wndDepthBar, Qt::Horizontal);
-    resizeDocks({m_wndInfoBar}, {120}, Qt::Vertical);
     return true;
 }
 
@@ -363,6 +362,20 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         OnStopSurvey();
     event->accept();
     OnDestroy();
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The dock area sizes the bars by their contents until the window has been laid out on the
+    // screen, which leaves the information bar a caption tall; its default height is given once that
+    // is done. The depth bar shares its row.
+    if (!m_bBarsSized) {
+        m_bBarsSized = true;
+        QMetaObject::invokeMethod(this, [this] {
+            resizeDocks({m_wndInfoBar}, {m_wndInfoBar->DefaultSize().height()}, Qt::Vertical);
+        }, Qt::QueuedConnection);
+    }
 }
 
 void CMainFrame::OnStopSurvey()

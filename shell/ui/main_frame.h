@@ -251,6 +251,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
@@ -266,6 +267,7 @@ private:
     platform::link::LocalLink m_link;
     shell::SounderLinkThread m_SounderLinkThread;
     bool m_bDestroyed = false;
+    bool m_bBarsSized = false;
     std::vector<std::unique_ptr<CFrameModule>> m_modules;
     std::unique_ptr<project::ProjectHost> m_pProjectHost;
     std::unique_ptr<project::ProjectSession> m_pProjectSession;

@@ -62,6 +62,7 @@ bool CFathomixApp::InitInstance(const QStringList& arguments)
     DepthPara() = DepthParaState{};
     CUnitCtrl::SetLogicClass(0);
     ApplyLanguage(LoadLanguage());
+    InstallQtTranslation(m_qtTranslation);
     std::setlocale(LC_TIME, "");
     CleanRecentFiles();
 

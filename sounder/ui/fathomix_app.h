@@ -3,6 +3,7 @@
 // language, the document and the frame, and a pulse file named on the command line opened for
 // replay.
 #include <QObject>
+#include <QTranslator>
 #include <QStringList>
 #include <memory>
 
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<platform::SingleInstance> m_instance;
     std::unique_ptr<CFathomixDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+    QTranslator m_qtTranslation; // Qt's own texts in the program's language
 };
 
 // Whether a file name is a pulse file: the text after the last '.', lowered, is "pl1".

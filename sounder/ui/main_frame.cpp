@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "platform/registry.h"
+#include "platform/ui/window_placement.h"
 #include "sounder/depth_para.h"
 #include "sounder/fathomix_doc.h"
 #include "sounder/ini_file.h"
@@ -133,7 +134,7 @@ void CMainFrame::StartSurveyLink()
     hooks.place = [this](const platform::survey_link::Rect& r) {
         if (r.width > 0 && r.height > 0) {
             showNormal();
-            setGeometry(r.x, r.y, r.width, r.height);
+            platform::ui::PlaceWindowFrame(*this, QRect(r.x, r.y, r.width, r.height));
         }
     };
     m_surveyLink = std::make_unique<CSurveyAppLink>(m_doc.MarkPipe(), std::move(hooks));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <csignal>
@@ -205,6 +206,22 @@ TEST(SounderLink, MalformedFramesAndAPeerThatHangsOrDiesChangeNothing)
     survey.link->Peer().SendMarkToSounderApp("$ESMARK,T000001,120000,,,");
     survey.link->ArrangeWithSounderWindow();
     EXPECT_EQ(survey.depths().size(), 1u);
+}
+
+TEST(SounderLink, TheSurveyWindowTakesItsShareOfTheScreenTitleBarIncluded)
+{
+    SurveyEnd survey;
+    CMainFrame& frame = *survey.pf.frame;
+    frame.resize(400, 300);
+    frame.show();
+    ASSERT_TRUE(pumpUntil([&] { return frame.isVisible(); }, 10000));
+    survey.link->ArrangeWithSounderWindow();
+    const QRect area = frame.screen()->availableGeometry();
+    sl::Rect share, sounderShare;
+    sl::SplitWorkArea({area.x(), area.y(), area.width(), area.height()}, frame.m_SounderLink.dFathomixScrRate, &share,
+                      &sounderShare);
+    EXPECT_EQ(frame.frameGeometry(), QRect(share.x, share.y, share.width, share.height));
+    EXPECT_GT(frame.geometry().top(), area.top()) << "the title bar is on the screen";
 }
 
 // As root a child can become another user and try the link; the link folder and the socket are

@@ -235,6 +235,48 @@ TEST(ProjectionTypesTest, RejectedParametersAndPointsFail)
     EXPECT_EQ(project.SetObliqueMercatorByAzimuth(a, f, 0.5, 4 * 3.2, 0.3, 0, 0, 1), 0x8000);
     EXPECT_EQ(project.SetObliqueMercatorByAzimuth(a, f, 0.5, 0.1, 0.3, 0, 0, 5.0), 0x2000);
 
+    // Each rejected Mercator constant has its own bit; the set-up then keeps the previous state.
+    struct MercatorSetUp {
+        double a, phi0, lam0;
+        int bits;
+    };
+    const MercatorSetUp setUps[] = {
+        {a, 1.5708, 0.2, 0x10},  {a, -1.5708, 0.2, 0x10}, {a, 0.5, -3.2, 0x20},
+        {a, 0.5, 6.3, 0x20},     {0.0, 0.5, 0.2, 0x40},   {-a, 1.6, 7.0, 0x70},
+    };
+    double mercE = 0, mercN = 0, k = 0;
+    ASSERT_EQ(project.SetMercator(a, f, 0.5, 0.2, 0, 0, &k), 0);
+    ASSERT_EQ(project.MercatorForward(0.6, 0.3, &mercE, &mercN), 0);
+    for (const MercatorSetUp& m : setUps) {
+        double k2 = -1;
+        EXPECT_EQ(project.SetMercator(m.a, f, m.phi0, m.lam0, 100, 100, &k2), m.bits) << m.phi0 << " " << m.lam0;
+        EXPECT_EQ(k2, -1.0);
+        double e2 = 0, n2 = 0;
+        project.MercatorForward(0.6, 0.3, &e2, &n2);
+        EXPECT_EQ(e2, mercE);
+        EXPECT_EQ(n2, mercN);
+    }
+
+    // The oblique Mercator inverse refuses a grid position beyond its range, one bit per axis, and
+    // writes nothing.
+    ASSERT_EQ(project.SetObliqueMercatorByPoints(a, f, 45 * kDeg, 40 * kDeg, -5 * kDeg, 50 * kDeg, 5 * kDeg, 1000,
+                                                 2000, 1),
+              0);
+    struct Grid {
+        double easting, northing;
+        int bits;
+    };
+    for (const Grid g : {Grid{1000 + 4.1e7, 2000, 0x200}, Grid{1000 - 4.1e7, 2000, 0x200},
+                         Grid{1000, 2000 + 4.1e7, 0x400}, Grid{1000 + 4.1e7, 2000 - 4.1e7, 0x600},
+                         Grid{1000 + 1e5, 2000 - 1e5, 0}}) {
+        double lat = 7, lon = 8;
+        EXPECT_EQ(project.ObliqueMercatorInverse(g.easting, g.northing, &lat, &lon), g.bits) << g.easting << " " << g.northing;
+        if (g.bits) {
+            EXPECT_EQ(lat, 7.0);
+            EXPECT_EQ(lon, 8.0);
+        }
+    }
+
     ConvertPar oblique = parFor(kCases[14]);
     oblique.dTLat1 = oblique.dTLon1; // both points at 50 N
     EXPECT_EQ(engine.Wgs84ToLocalPlane(45.0, 0.0, 0.0, oblique, &x, &y, &h), 0);

@@ -131,6 +131,29 @@ TEST(SolversTest, FourParameterSpecialCases)
     engine.m_fourPoints = {convertfour{0, 0, 0, 0}, convertfour{1000, 0, 1000 * std::cos(a), 1000 * std::sin(a)}};
     engine.SolveFourParameters();
     EXPECT_NEAR(engine.m_dFourAngle, 0.3, 1e-10);
+
+    // Quarter turns solve too, though the centred dot product vanishes at 90 and 270 degrees.
+    struct Turn {
+        double degrees, packed; // the rotation and its solved dd.mmss (atan2's range)
+    };
+    for (const Turn t : {Turn{90, 90.0}, Turn{180, 180.0}, Turn{270, -90.0}, Turn{-90, -90.0}}) {
+        const double r = t.degrees * kDeg;
+        engine.m_fourPoints = {convertfour{10, 20, 5, 7},
+                               convertfour{12, 20, 5 + 2 * std::cos(r), 7 + 2 * std::sin(r)}};
+        ASSERT_EQ(engine.SolveFourParameters(), 1);
+        EXPECT_NEAR(std::fabs(engine.m_dFourAngle), std::fabs(t.packed), 1e-9) << t.degrees;
+        EXPECT_NEAR(engine.m_dFourK, 1.0, 1e-12) << t.degrees;
+        engine.SetFourParameters(engine.m_dFourDx, engine.m_dFourDy, engine.m_dFourAngle, engine.m_dFourK);
+        double x = 12, y = 20;
+        engine.ApplyFourParameters(&x, &y);
+        EXPECT_NEAR(x, 5 + 2 * std::cos(r), 1e-9) << t.degrees;
+        EXPECT_NEAR(y, 7 + 2 * std::sin(r), 1e-9) << t.degrees;
+    }
+    // Targets at one place leave the rotation undetermined: the identity.
+    engine.m_fourPoints = {convertfour{0, 0, 5, 5}, convertfour{2, 0, 5, 5}};
+    engine.SolveFourParameters();
+    EXPECT_EQ(engine.m_dFourK, 1.0);
+    EXPECT_EQ(engine.m_dFourAngle, 0.0);
 }
 
 namespace {
@@ -226,12 +249,23 @@ TEST(SolversTest, HeightFitThresholdsAndSingularCase)
     engine.m_fitPoints = fitPoints({pts.begin(), pts.begin() + 3});
     EXPECT_EQ(engine.FitHeightParameters(), CConvert::kFitDone);
     EXPECT_EQ(engine.m_dFitA0, 9.0);
-    // Two points: the mean as a constant, the origin kept.
-    engine.m_fitPoints = fitPoints({pts.begin(), pts.begin() + 2});
-    EXPECT_EQ(engine.FitHeightParameters(), CConvert::kFitDone);
-    EXPECT_EQ(engine.m_dFitA0, 1.5);
-    EXPECT_EQ(engine.m_dFitA1, 0.0);
-    EXPECT_EQ(engine.m_dFitX0, 9.0);
+    // One point: its anomaly as a constant; two points: their mean. The origin is kept.
+    struct Few {
+        std::size_t points;
+        double a0;
+    };
+    for (const Few few : {Few{1, 1.0}, Few{2, 1.5}}) {
+        engine.SetHeightFitParameters(9, 9, 9, 9, 9, 9, 9, 9);
+        engine.m_fitPoints = fitPoints({pts.begin(), pts.begin() + std::ptrdiff_t(few.points)});
+        EXPECT_EQ(engine.FitHeightParameters(), CConvert::kFitDone) << few.points;
+        const double got[6] = {engine.m_dFitA0, engine.m_dFitA1, engine.m_dFitA2,
+                               engine.m_dFitA3, engine.m_dFitA4, engine.m_dFitA5};
+        const double want[6] = {few.a0, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(got[i], want[i]) << few.points << " points, A" << i;
+        EXPECT_EQ(engine.m_dFitX0, 9.0) << few.points;
+        EXPECT_EQ(engine.m_dFitY0, 9.0) << few.points;
+    }
     // Six points with a plane minimum of 7 still give the quadric.
     engine.SetFitPointThresholds(7, 6);
     engine.m_fitPoints = fitPoints({pts.begin(), pts.begin() + 6});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <filesystem>
 #include <fstream>
 
@@ -22,6 +24,20 @@ TEST(Text, BadBytesAreReplacedNotFatal)
     EXPECT_EQ(platform::gbkToUtf8("AB\xCB"), "AB\xEF\xBF\xBD"); // lead byte cut off at the end
     EXPECT_EQ(platform::utf8ToGbk("a\xF0\x9F\x98\x80z"), "a?z");  // no GBK form
     EXPECT_EQ(platform::utf8ToGbk("a\xC3z"), "a?z");              // broken UTF-8
+}
+
+// A static object converts in its constructor, before main, and in its destructor, after every
+// thread-local object of the main thread has gone.
+TEST(Text, ConvertsBeforeMainAndWhileTheProgramEnds)
+{
+    QProcess program;
+    program.start(QStringLiteral(TEXT_AT_EXIT_BINARY), {});
+    ASSERT_TRUE(program.waitForFinished(50000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const std::string converted = " CBAEC9CFB9A4B3CC 水上工程\n";
+    EXPECT_EQ(program.readAllStandardOutput().toStdString(),
+              "before-main" + converted + "in-main" + converted + "at-exit" + converted);
 }
 
 TEST(Text, WriterUsesCrLfAndReplacesAtomically)

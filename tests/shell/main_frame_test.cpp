@@ -52,6 +52,21 @@ TEST(MainFrame, StartsWithItsDefaults)
     EXPECT_EQ(frame->m_wndInfoTabs->CurrentPage(), 0);
 }
 
+// Started as the program starts it, maximised without a size of its own: the information bar takes
+// its default height and shows its tab strip whole with room for the page above it.
+TEST(MainFrame, TheInformationBarStartsAtItsDefaultHeight)
+{
+    FrameFolder folder;
+    auto frame = folder.makeFrame();
+    ASSERT_TRUE(frame);
+    frame->showMaximized();
+    const int height = frame->m_wndInfoBar->DefaultSize().height();
+    EXPECT_TRUE(testsupport::waitFor([&] { return frame->m_wndInfoBar->height() == height; }, 20000))
+        << frame->m_wndInfoBar->height();
+    EXPECT_GT(frame->m_wndInfoTabs->height(), 3 * CCoolTabCtrl::kTabHeight);
+    EXPECT_EQ(frame->m_wndDepthBar->height(), height);
+}
+
 TEST(MainFrame, MenusCarryTheirCommandsAndLeaveOutTheRemovedOnes)
 {
     FrameFolder folder;

@@ -30,6 +30,14 @@ TEST(Screenshots, MainWindowAndAboutBox)
     ASSERT_FALSE(main.isEmpty());
     EXPECT_GT(QFileInfo(main).size(), 0);
 
+    // As the program starts: maximised, the bars at their default sizes.
+    FrameFolder startFolder;
+    auto started = startFolder.makeFrame();
+    ASSERT_TRUE(started);
+    started->showMaximized();
+    testsupport::waitFor([] { return false; }, 300);
+    ASSERT_FALSE(testsupport::saveScreenshot(*started, QStringLiteral("kestrova_started")).isEmpty());
+
     CAboutDlg about(frame.get());
     about.adjustSize();
     about.show();

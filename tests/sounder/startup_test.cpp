@@ -6,6 +6,8 @@
 #include <QToolBar>
 #include <QElapsedTimer>
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QMenu>
 #include <unistd.h>
 
@@ -109,6 +111,29 @@ TEST(StartUp, PulseFileOnTheCommandLineReplays)
     EXPECT_FALSE(app.OpenDocumentFile(QString::fromStdString((folders.root / "absent.pl1").string())));
     ASSERT_EQ(folders.boxes.size(), 1u);
     EXPECT_TRUE(folders.boxes[0].text.contains(QStringLiteral("absent.pl1")));
+}
+
+// Qt's own dialogs (file dialogs, standard buttons) speak the language the program starts in, not
+// the system's.
+TEST(StartUp, QtsStandardButtonsFollowTheProgramsLanguage)
+{
+    testsupport::ProgramFolders folders;
+    const int before = LanguageValue();
+    struct Case {
+        const char* stored;
+        const char* ok;
+        const char* cancel;
+    };
+    for (const Case& c : {Case{"1", "确定", "取消"}, Case{"0", "OK", "Cancel"}}) {
+        ASSERT_TRUE(platform::registry::writeString(platform::registry::Root::LocalMachine, LanguageKeyPath(),
+                                                    "Language", c.stored));
+        CFathomixApp app(QStringLiteral("FathomixTest-%1").arg(::getpid()));
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("fathomix")}));
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), QString::fromUtf8(c.ok)) << c.stored;
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.cancel)) << c.stored;
+    }
+    ApplyLanguage(before);
 }
 
 TEST(StartUp, SecondCopyRaisesTheFirstAndEnds)

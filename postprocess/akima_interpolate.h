@@ -1,0 +1,33 @@
+#pragma once
+// Table interpolation of the corrections (sounder error over depth, dynamic draft over speed, tide
+// level over time) and the small linear solver of the tide plane.
+//
+// AkimaInterpolate: Akima's local cubic (1970). The slope at a knot weighs the neighbouring interval
+// slopes by the change of slope on the far side; two slopes are extrapolated linearly beyond each
+// end (m[-1] = 2 m[0] - m[1], ...), and outside the table the end interval's cubic is extended.
+// Where both weights vanish beside 1 (1 + w == 1) the slope is the mean of the two adjacent interval
+// slopes. Fewer than three rows: 0 rows give 0, one row its value, two the straight line through
+// them (also outside). Agrees with SciPy's Akima1DInterpolator (extrapolate=True) to 1e-13
+// relative inside the table and 6e-11 outside on random tables whose weights stay clear of SciPy's
+// own cut-off (1e-9 of the table's largest weight), which differs from ours.
+//
+// The abscissae must rise strictly; FirstNonAscendingRow finds a table that breaks this, so a caller
+// refuses it instead of dividing by zero.
+//
+// SolveLinearSystem: Gauss-Jordan elimination with complete pivoting; a pivot that vanishes beside 1
+// (|p| + 1 == 1) means singular.
+
+namespace postprocess {
+
+// x: n abscissae, strictly rising; y: n values; the value at t.
+double AkimaInterpolate(const double* x, const double* y, int n, double t);
+
+// The index of the first row whose abscissa is not above the row before it (or is no finite
+// number), -1 when the table rises strictly.
+int FirstNonAscendingRow(const double* x, int n);
+
+// a: n x n, row after row (overwritten); b: the right-hand side, overwritten with the solution;
+// work: n ints. 1 when solved, 0 when singular (a and b are then left half eliminated).
+int SolveLinearSystem(double* a, int n, double* b, int* work);
+
+} // namespace postprocess

@@ -49,6 +49,13 @@ int intervalOf(const double* x, int n, double t)
     return lo - 1 >= n - 1 ? n - 2 : lo - 1;
 }
 
+// The cubic of interval i at t, from its end slopes s1 and s2 and its own slope mi.
+double cubic(const double* x, const double* y, int i, double s1, double s2, double mi, double t)
+{
+    const double a = t - x[i], d = x[i + 1] - x[i];
+    return y[i] + s1 * a + ((3.0 * mi - 2.0 * s1 - s2) / d) * a * a + ((s1 + s2 - 2.0 * mi) / (d * d)) * a * a * a;
+}
+
 } // namespace
 
 double AkimaInterpolate(const double* x, const double* y, int n, double t)
@@ -65,8 +72,42 @@ double AkimaInterpolate(const double* x, const double* y, int n, double t)
         m[k] = intervalSlope(x, y, n, i - 2 + k);
     const double s1 = knotSlope(m[0], m[1], m[2], m[3]);
     const double s2 = knotSlope(m[1], m[2], m[3], m[4]);
-    const double a = t - x[i], d = x[i + 1] - x[i];
-    return y[i] + s1 * a + ((3.0 * m[2] - 2.0 * s1 - s2) / d) * a * a + ((s1 + s2 - 2.0 * m[2]) / (d * d)) * a * a * a;
+    return cubic(x, y, i, s1, s2, m[2], t);
+}
+
+AkimaTable::AkimaTable(std::vector<double> x, std::vector<double> y) : m_x(std::move(x)), m_y(std::move(y))
+{
+    const int n = size();
+    if (n < 3)
+        return;
+    std::vector<double> m(std::size_t(n) + 3); // m[j] at j + 2, j = -2 ... n
+    for (int j = -2; j <= n; ++j)
+        m[std::size_t(j + 2)] = intervalSlope(m_x.data(), m_y.data(), n, j);
+    m_interval.assign(m.begin() + 2, m.end() - 2);
+    for (int k = 0; k < n; ++k)
+        m_knot.push_back(knotSlope(m[std::size_t(k)], m[std::size_t(k + 1)], m[std::size_t(k + 2)], m[std::size_t(k + 3)]));
+}
+
+int AkimaTable::intervalOf(double t) const
+{
+    const int n = size();
+    const int i = m_hint;
+    // Inside the table the interval holding t is the one x[i] <= t < x[i + 1]; tables are looked up
+    // at neighbouring arguments, so the last one is tried first.
+    if (t > m_x[1] && t < m_x[std::size_t(n - 1)] && m_x[std::size_t(i)] <= t && t < m_x[std::size_t(i + 1)])
+        return i;
+    m_hint = postprocess::intervalOf(m_x.data(), n, t);
+    return m_hint;
+}
+
+double AkimaTable::operator()(double t) const
+{
+    const int n = size();
+    if (n < 3)
+        return AkimaInterpolate(m_x.data(), m_y.data(), n, t);
+    const int i = intervalOf(t);
+    return cubic(m_x.data(), m_y.data(), i, m_knot[std::size_t(i)], m_knot[std::size_t(i + 1)],
+                 m_interval[std::size_t(i)], t);
 }
 
 int FirstNonAscendingRow(const double* x, int n)

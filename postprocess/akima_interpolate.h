@@ -14,13 +14,35 @@
 // The abscissae must rise strictly; FirstNonAscendingRow finds a table that breaks this, so a caller
 // refuses it instead of dividing by zero.
 //
+// AkimaTable gives the same values, bit for bit, for a table used many times: the knot slopes are
+// worked out once and the last interval is tried first.
+//
 // SolveLinearSystem: Gauss-Jordan elimination with complete pivoting; a pivot that vanishes beside 1
 // (|p| + 1 == 1) means singular.
+
+#include <vector>
 
 namespace postprocess {
 
 // x: n abscissae, strictly rising; y: n values; the value at t.
 double AkimaInterpolate(const double* x, const double* y, int n, double t);
+
+class AkimaTable {
+public:
+    AkimaTable() = default;
+    AkimaTable(std::vector<double> x, std::vector<double> y);
+    double operator()(double t) const;
+    int size() const { return int(m_x.size()); }
+    const std::vector<double>& x() const { return m_x; }
+
+private:
+    int intervalOf(double t) const;
+
+    std::vector<double> m_x, m_y;
+    std::vector<double> m_interval; // slope of interval j
+    std::vector<double> m_knot;     // Akima's slope at knot k
+    mutable int m_hint = 0;
+};
 
 // The index of the first row whose abscissa is not above the row before it (or is no finite
 // number), -1 when the table rises strictly.

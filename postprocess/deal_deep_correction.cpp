@@ -78,12 +78,6 @@ private:
     bool m_failed = false;
 };
 
-struct Table {
-    std::vector<double> x, y;
-    int size() const { return int(x.size()); }
-    double at(double t) const { return AkimaInterpolate(x.data(), y.data(), size(), t); }
-};
-
 std::string rowText(const std::filesystem::path& path, int row)
 {
     return path.string() + std::string(deal_text::kRow) + std::to_string(row) + std::string(deal_text::kRowEnd);
@@ -94,8 +88,8 @@ std::string rowText(const std::filesystem::path& path, int row)
 struct CDealDeepCorrection::Tables {
     std::optional<CoordCorrection> coord;
     std::optional<DepthCorrection> depth;
-    std::optional<Table> sounder;
-    std::optional<Table> speed;
+    std::optional<AkimaTable> sounder;
+    std::optional<AkimaTable> speed;
     std::optional<TideModel> tide;
 };
 
@@ -107,12 +101,22 @@ struct CDealDeepCorrection::Pass {
     double previousX = 0.0, previousY = 0.0, previousTime = 0.0, speedKnots = 0.0;
     long long written = 0, leftOut = 0;
 
-    double seconds() { return clock.Seconds(record.Field(field::kDate), record.Field(field::kTime)); }
-    void dynamicDraft(const Table& table);
+    bool timeKnown = false;
+    double time = 0.0;
+
+    // The record's time, worked out once per record.
+    double seconds()
+    {
+        if (!timeKnown)
+            time = clock.Seconds(record.Field(field::kDate), record.Field(field::kTime));
+        timeKnown = true;
+        return time;
+    }
+    void dynamicDraft(const AkimaTable& table);
     bool bottom(std::optional<TideModel>& tide, double datum);
 };
 
-void CDealDeepCorrection::Pass::dynamicDraft(const Table& table)
+void CDealDeepCorrection::Pass::dynamicDraft(const AkimaTable& table)
 {
     const double x = record.Number(field::kNorth), y = record.Number(field::kEast);
     const double t = seconds();
@@ -123,7 +127,7 @@ void CDealDeepCorrection::Pass::dynamicDraft(const Table& table)
         speedKnots = std::sqrt(dx * dx + dy * dy) / (t - previousTime) * kKnotsPerMetrePerSecond;
     }
     const double depth = record.Number(field::kDepth);
-    record.SetNumber(field::kDepth, depth + table.at(speedKnots));
+    record.SetNumber(field::kDepth, depth + table(speedKnots));
     previousX = x, previousY = y, previousTime = t;
     hasPrevious = true;
 }
@@ -234,10 +238,9 @@ void CDealDeepCorrection::loadStations(Tables& tables)
 {
     std::vector<TideStationTable> usable;
     for (const std::string& file : m_arrStationFiles) {
-        TideStationTable s;
-        s.strPath = file;
         TideStationFile station;
-        if (!ReadStationFile(file, station) || !ReadTable(file, s.time, s.level, 1)) {
+        std::vector<double> time, level;
+        if (!ReadStationFile(file, station) || !ReadTable(file, time, level, 1)) {
             report(2, std::string(deal_text::kStationFile) + ": " + file);
             continue;
         }
@@ -245,14 +248,12 @@ void CDealDeepCorrection::loadStations(Tables& tables)
             report(2, std::string(deal_text::kStationNoPosition) + file);
             continue;
         }
-        const int bad = FirstNonAscendingRow(s.time.data(), int(s.time.size()));
+        const int bad = FirstNonAscendingRow(time.data(), int(time.size()));
         if (bad >= 0) {
             report(2, std::string(deal_text::kTableNotRising) + rowText(file, bad + 2));
             continue;
         }
-        s.x = station.x;
-        s.y = station.y;
-        usable.push_back(std::move(s));
+        usable.push_back({file, station.x, station.y, AkimaTable(std::move(time), std::move(level))});
     }
     tables.tide.emplace(int(m_arrStationFiles.size()), std::move(usable));
 }
@@ -274,11 +275,11 @@ void CDealDeepCorrection::loadTables(Tables& tables)
         else
             report(2, std::string(deal_text::kDepthTable));
     }
-    Table t;
-    if (m_bSounderCorrection && loadTable(adjust::kSounderFile, deal_text::kSounderTable, t.x, t.y))
-        tables.sounder = t;
-    if (m_bSpeedCorrection && loadTable(adjust::kSpeedFile, deal_text::kSpeedTable, t.x, t.y))
-        tables.speed = t;
+    std::vector<double> x, y;
+    if (m_bSounderCorrection && loadTable(adjust::kSounderFile, deal_text::kSounderTable, x, y))
+        tables.sounder.emplace(x, y);
+    if (m_bSpeedCorrection && loadTable(adjust::kSpeedFile, deal_text::kSpeedTable, x, y))
+        tables.speed.emplace(x, y);
     if (m_bTideCorrection)
         loadStations(tables);
 }
@@ -315,6 +316,7 @@ bool CDealDeepCorrection::streamSource(Tables& tables, ResultWriter* writer, Pas
         }
         WorkRecord& r = pass.record;
         r.Split(line);
+        pass.timeKnown = false;
         if (r.Field(field::kSampled) != "1")
             continue;
         // A survey record holds the depths since the previous fix in field 20; the fix's own depth
@@ -330,7 +332,7 @@ bool CDealDeepCorrection::streamSource(Tables& tables, ResultWriter* writer, Pas
             r.SetNumber(field::kDepth, r.Number(field::kDepth) * c->dMs + c->ds);
         if (const auto& s = tables.sounder) {
             const double depth = r.Number(field::kDepth);
-            r.SetNumber(field::kDepth, depth + s->at(depth));
+            r.SetNumber(field::kDepth, depth + (*s)(depth));
         }
         if (tables.speed)
             pass.dynamicDraft(*tables.speed);

@@ -48,8 +48,7 @@ TideModel::TideModel(int nChosen, std::vector<TideStationTable> stations)
 
 double TideModel::level(int station, double t) const
 {
-    const TideStationTable& s = m_stations[station];
-    return AkimaInterpolate(s.time.data(), s.level.data(), int(s.time.size()), t);
+    return m_stations[station].level(t);
 }
 
 double TideModel::two(int a, int b, double t, double x, double y) const
@@ -77,19 +76,31 @@ double TideModel::three(int a, int b, int c, double t, double x, double y) const
         return two(a, b, t, x, y);
     if (samePlace(s2, s3))
         return two(a, c, t, x, y);
-    const double d12 = distance(s1, s2), d13 = distance(s1, s3), d23 = distance(s2, s3);
-    const double cross = (s2.x - s1.x) * (s3.y - s1.y) - (s2.y - s1.y) * (s3.x - s1.x);
+    const Triangle& layout = triangle(a, b, c);
     const double t1 = level(a, t);
     double m[4] = {s2.x - s1.x, s2.y - s1.y, s3.x - s1.x, s3.y - s1.y};
     double rhs[2] = {level(b, t) - t1, level(c, t) - t1};
     int work[2];
-    const bool collinear = std::fabs(cross) <= kCollinearOffset * std::max({d12, d13, d23});
-    if (collinear || !SolveLinearSystem(m, 2, rhs, work)) {
-        if (d12 >= d13 && d12 >= d23)
+    if (layout.collinear || !SolveLinearSystem(m, 2, rhs, work)) {
+        if (layout.farthest == 0)
             return two(a, b, t, x, y);
-        return d13 >= d23 ? two(a, c, t, x, y) : two(b, c, t, x, y);
+        return layout.farthest == 1 ? two(a, c, t, x, y) : two(b, c, t, x, y);
     }
     return t1 + rhs[0] * (x - s1.x) + rhs[1] * (y - s1.y);
+}
+
+const TideModel::Triangle& TideModel::triangle(int a, int b, int c) const
+{
+    if (m_triangle.a == a && m_triangle.b == b && m_triangle.c == c)
+        return m_triangle;
+    const TideStationTable& s1 = m_stations[a];
+    const TideStationTable& s2 = m_stations[b];
+    const TideStationTable& s3 = m_stations[c];
+    const double d12 = distance(s1, s2), d13 = distance(s1, s3), d23 = distance(s2, s3);
+    const double cross = (s2.x - s1.x) * (s3.y - s1.y) - (s2.y - s1.y) * (s3.x - s1.x);
+    m_triangle = {a, b, c, std::fabs(cross) <= kCollinearOffset * std::max({d12, d13, d23}),
+                  d12 >= d13 && d12 >= d23 ? 0 : d13 >= d23 ? 1 : 2};
+    return m_triangle;
 }
 
 void TideModel::keepNearest(double x, double y)
@@ -109,7 +120,7 @@ bool TideModel::LevelAt(double t, double x, double y, double& levelCm)
 {
     m_serving.clear();
     for (int k = 0; k < int(m_stations.size()); ++k) {
-        const auto& time = m_stations[k].time;
+        const auto& time = m_stations[k].level.x();
         if (!time.empty() && t >= time.front() && t <= time.back())
             m_serving.push_back(k);
     }

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "postprocess/akima_interpolate.h"
+
 namespace postprocess {
 
 // Seconds since the GPS epoch of a date "year-month-day" and a time "hours:minutes:seconds"
@@ -37,8 +39,7 @@ private:
 struct TideStationTable {
     std::string strPath;
     double x = 0.0, y = 0.0;
-    std::vector<double> time;  // rising
-    std::vector<double> level; // centimetres
+    AkimaTable level; // centimetres over rising times
 };
 
 class TideModel {
@@ -54,11 +55,18 @@ private:
     double two(int a, int b, double t, double x, double y) const;
     double three(int a, int b, int c, double t, double x, double y) const;
     void keepNearest(double x, double y);
+    struct Triangle {
+        int a = -1, b = -1, c = -1;
+        bool collinear = false;
+        int farthest = 0; // the pair that spans a collinear layout: 0 ab, 1 ac, 2 bc
+    };
+    const Triangle& triangle(int a, int b, int c) const;
 
     int m_nChosen;
     std::vector<TideStationTable> m_stations;
     std::vector<int> m_serving;        // working list, kept between calls
     std::vector<double> m_distances;   // the same
+    mutable Triangle m_triangle;       // the layout of the last three stations
 };
 
 inline constexpr double kStationReach = 200000.0; // metres

@@ -14,9 +14,46 @@ std::size_t FormatFixed3(double value, char* out)
     return std::size_t(result.ptr - out);
 }
 
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A plain decimal "-123.456" of at most 15 digits: its digits as an integer and the count of
+// decimals. Such an integer and the power of ten are both exact doubles, so one division gives the
+// correctly rounded value, as strtod does (Clinger's fast path).
+bool plainDecimal(std::string_view text, double& value)
+{
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    i += negative;
+    long long digits = 0;
+    int count = 0, decimals = -1;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + (c - '0');
+            ++count;
+            decimals += decimals >= 0;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15)
+        return false;
+    value = double(digits) / kPowersOfTen[decimals < 0 ? 0 : decimals];
+    value = negative ? -value : value;
+    return true;
+}
+
+} // namespace
+
 double ParseNumber(std::string_view text)
 {
     double value = 0.0;
+    if (plainDecimal(text, value))
+        return value;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     // The plain form a writer left is read at once; anything else by atof's rules.
     if (result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value))
@@ -26,18 +63,20 @@ double ParseNumber(std::string_view text)
 
 void WorkRecord::Split(std::string_view line)
 {
+    // One scan for the commas; a line is about 200 bytes and field after field is short.
+    const char* p = line.data();
+    const std::size_t size = line.size();
     std::size_t start = 0;
-    for (int k = 0; k < field::kWorkFields; ++k) {
-        if (start > line.size()) {
-            m_fields[k] = {};
-            continue;
+    int k = 0;
+    for (std::size_t i = 0; i < size && k < field::kWorkFields; ++i)
+        if (p[i] == ',') {
+            m_fields[k++] = std::string_view(p + start, i - start);
+            start = i + 1;
         }
-        const std::size_t comma = line.find(',', start);
-        const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-        m_fields[k] = line.substr(start, end - start);
-        start = end + 1;
-    }
-    m_fields[field::kBottom] = m_fields[field::kBelowDatum] = {};
+    if (k < field::kWorkFields)
+        m_fields[k++] = std::string_view(p + start, size - start);
+    for (; k < field::kResultFields; ++k)
+        m_fields[k] = {};
 }
 
 int WorkRecord::slotOf(int index)

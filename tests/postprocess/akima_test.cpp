@@ -96,6 +96,27 @@ TEST(AkimaTest, AgreesWithScipy)
     }
 }
 
+TEST(AkimaTest, TableGivesTheSameBits)
+{
+    std::mt19937_64 random(3);
+    for (int table = 0; table < 50; ++table) {
+        const int n = 1 + int(random() % 9);
+        std::vector<double> x, y;
+        double at = 0.0;
+        for (int k = 0; k < n; ++k) {
+            x.push_back(at += std::uniform_real_distribution<double>(0.01, 3.0)(random));
+            y.push_back(std::uniform_real_distribution<double>(-2.0, 2.0)(random));
+        }
+        const AkimaTable cached(x, y);
+        // Rising, falling and jumping arguments, knots included.
+        std::vector<double> ts = x;
+        for (int k = 0; k < 40; ++k)
+            ts.push_back(std::uniform_real_distribution<double>(-1.0, at + 1.0)(random));
+        for (double t : ts)
+            ASSERT_EQ(cached(t), AkimaInterpolate(x.data(), y.data(), n, t)) << table << " " << t;
+    }
+}
+
 TEST(SolveLinearSystemTest, SolvesWithFullPivotingAndRefusesSingular)
 {
     // A zero first pivot needs both exchanges; the solution comes back in the unknowns' order.

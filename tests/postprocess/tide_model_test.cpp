@@ -12,7 +12,7 @@ namespace {
 
 TideStationTable station(double x, double y, double levelCm, double from = 0.0, double to = 1000.0)
 {
-    return {"", x, y, {from, to}, {levelCm, levelCm}};
+    return {"", x, y, AkimaTable({from, to}, {levelCm, levelCm})};
 }
 
 double levelAt(int chosen, std::vector<TideStationTable> stations, double x, double y, double t = 500.0)

@@ -1,14 +1,55 @@
 #include "postprocess/work_record.h"
 
 #include <charconv>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cmath>
+#include <limits>
 
 #include "platform/c_number.h"
 
 namespace postprocess {
 
+namespace {
+
+static_assert(std::numeric_limits<long double>::digits >= 63,
+              "FormatFixed3's short path needs the product of a double and 1000 to be exact");
+constexpr double kShortFixedLimit = 1e12; // |value| below it: the digits fit a double exactly
+
+// The digits of "%.3f" as one integer: value x 1000 is exact in long double (53 + 10 bits), and
+// rounding it to an integer in the default mode rounds the exact value half to even, as printf does.
+long long thousandths(double value)
+{
+    return std::llrint(static_cast<long double>(value) * 1000.0L);
+}
+
+std::size_t printThousandths(long long n, bool negative, char* out)
+{
+    char digits[24];
+    int count = 0;
+    unsigned long long u = static_cast<unsigned long long>(n < 0 ? -n : n);
+    do {
+        digits[count++] = char('0' + u % 10);
+        u /= 10;
+    } while (u > 0 || count < 4);
+    std::size_t length = 0;
+    if (negative)
+        out[length++] = '-';
+    for (int k = count - 1; k >= 0; --k) {
+        out[length++] = digits[k];
+        if (k == 3)
+            out[length++] = '.';
+    }
+    return length;
+}
+
+} // namespace
+
 std::size_t FormatFixed3(double value, char* out)
 {
+    if (std::fabs(value) < kShortFixedLimit)
+        return printThousandths(thousandths(value), std::signbit(value), out);
     // Agrees with printf's "%.3f" (both round the exact binary value, ties to even).
     const auto result = std::to_chars(out, out + kFixedRoom, value, std::chars_format::fixed, 3);
     return std::size_t(result.ptr - out);
@@ -31,8 +72,9 @@ bool plainDecimal(std::string_view text, double& value)
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return false;
             digits = digits * 10 + (c - '0');
-            ++count;
             decimals += decimals >= 0;
         } else if (c == '.' && decimals < 0) {
             decimals = 0;
@@ -40,7 +82,7 @@ bool plainDecimal(std::string_view text, double& value)
             return false;
         }
     }
-    if (count == 0 || count > 15)
+    if (count == 0)
         return false;
     value = double(digits) / kPowersOfTen[decimals < 0 ? 0 : decimals];
     value = negative ? -value : value;
@@ -63,20 +105,32 @@ double ParseNumber(std::string_view text)
 
 void WorkRecord::Split(std::string_view line)
 {
-    // One scan for the commas; a line is about 200 bytes and field after field is short.
+    // One scan for the commas, 16 bytes at a time where the processor allows.
     const char* p = line.data();
     const std::size_t size = line.size();
-    std::size_t start = 0;
+    std::size_t start = 0, i = 0;
     int k = 0;
-    for (std::size_t i = 0; i < size && k < field::kWorkFields; ++i)
-        if (p[i] == ',') {
-            m_fields[k++] = std::string_view(p + start, i - start);
-            start = i + 1;
-        }
+    auto comma = [&](std::size_t at) {
+        m_fields[k++] = std::string_view(p + start, at - start);
+        start = at + 1;
+    };
+#ifdef __SSE2__
+    const __m128i commas = _mm_set1_epi8(',');
+    for (; i + 16 <= size && k < field::kWorkFields; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, commas)));
+             mask != 0 && k < field::kWorkFields; mask &= mask - 1)
+            comma(i + unsigned(__builtin_ctz(mask)));
+    }
+#endif
+    for (; i < size && k < field::kWorkFields; ++i)
+        if (p[i] == ',')
+            comma(i);
     if (k < field::kWorkFields)
         m_fields[k++] = std::string_view(p + start, size - start);
     for (; k < field::kResultFields; ++k)
         m_fields[k] = {};
+    m_known = {};
 }
 
 int WorkRecord::slotOf(int index)
@@ -87,16 +141,43 @@ int WorkRecord::slotOf(int index)
     case field::kElevation: return 2;
     case field::kDepth: return 3;
     case field::kBottom: return 4;
-    default: return 5; // field::kBelowDatum
+    case field::kBelowDatum: return 5;
+    default: return -1;
     }
+}
+
+double WorkRecord::Number(int index) const
+{
+    const int slot = slotOf(index);
+    if (slot < 0)
+        return ParseNumber(m_fields[index]);
+    if (!m_known[slot]) {
+        m_values[slot] = ParseNumber(m_fields[index]);
+        m_known[slot] = true;
+    }
+    return m_values[slot];
 }
 
 double WorkRecord::SetNumber(int index, double value)
 {
-    char* room = m_room[slotOf(index)].data();
-    const std::size_t n = FormatFixed3(value, room);
+    const int slot = slotOf(index);
+    char* room = m_room[slot].data();
+    double read;
+    std::size_t n;
+    if (std::fabs(value) < kShortFixedLimit) {
+        const long long digits = thousandths(value);
+        n = printThousandths(digits, std::signbit(value), room);
+        // What atof makes of that text: the digits are exact, so one division rounds correctly.
+        read = double(digits < 0 ? -digits : digits) / 1000.0;
+        read = std::signbit(value) ? -read : read;
+    } else {
+        n = FormatFixed3(value, room);
+        read = ParseNumber(std::string_view(room, n));
+    }
     m_fields[index] = std::string_view(room, n);
-    return ParseNumber(m_fields[index]);
+    m_values[slot] = read;
+    m_known[slot] = true;
+    return read;
 }
 
 } // namespace postprocess

@@ -29,8 +29,14 @@ public:
     // Splits a line into its first 32 comma fields (missing ones empty); 33 and 34 become empty.
     void Split(std::string_view line);
     std::string_view Field(int index) const { return m_fields[index]; }
-    void SetField(int index, std::string_view text) { m_fields[index] = text; }
-    double Number(int index) const { return ParseNumber(m_fields[index]); }
+    void SetField(int index, std::string_view text)
+    {
+        m_fields[index] = text;
+        if (const int slot = slotOf(index); slot >= 0)
+            m_known[slot] = false;
+    }
+    // The field as atof reads it; the fields a run changes are read once.
+    double Number(int index) const;
     // Replaces a field by "%.3f" of value; the value as the new text reads.
     double SetNumber(int index, double value);
 
@@ -39,6 +45,8 @@ private:
 
     std::array<std::string_view, field::kResultFields> m_fields{};
     std::array<std::array<char, kFixedRoom>, 6> m_room{};
+    mutable std::array<double, 6> m_values{};
+    mutable std::array<bool, 6> m_known{};
 };
 
 } // namespace postprocess

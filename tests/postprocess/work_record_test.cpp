@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <random>
 
 #include "postprocess/work_record.h"
@@ -32,6 +33,26 @@ TEST(WorkRecordTest, NumbersAsAtofAndPrintfHaveThem)
         std::snprintf(printed, sizeof printed, "%.3f", std::atof(t.c_str()) * 1.0001);
         ASSERT_EQ(r.Field(field::kDepth), printed) << t;
         ASSERT_EQ(value, std::atof(printed)) << t;
+    }
+}
+
+TEST(WorkRecordTest, FixedThreeAsPrintf)
+{
+    // Ties of the exact binary value go to even, as printf rounds them; signs of zero stay.
+    std::mt19937_64 random(4);
+    std::vector<double> values = {0.0625, -0.0625, 0.1875, 0.0005, 1.0005, 2.5e-4, -0.0001, -0.0, 0.0, 999999999999.9995,
+                                  1e12, -1e12, 123456789.0125, 1e300, -4.9e-324, 0.9995, -0.9995};
+    for (int k = 0; k < 100000; ++k) {
+        values.push_back(std::uniform_real_distribution<double>(-3e6, 3e6)(random));
+        values.push_back(std::round(values.back() * 16.0) / 16.0);
+    }
+    for (double v : values) {
+        char mine[kFixedRoom + 1], printed[400];
+        mine[FormatFixed3(v, mine)] = '\0';
+        std::snprintf(printed, sizeof printed, "%.3f", v);
+        ASSERT_STREQ(mine, printed) << v;
+        WorkRecord r;
+        ASSERT_EQ(r.SetNumber(field::kBottom, v), std::atof(printed)) << v;
     }
 }
 

@@ -8,8 +8,10 @@
 // Where both weights vanish beside 1 (1 + w == 1) the slope is the mean of the two adjacent interval
 // slopes. Fewer than three rows: 0 rows give 0, one row its value, two the straight line through
 // them (also outside). Agrees with SciPy's Akima1DInterpolator (extrapolate=True) to 1e-13
-// relative inside the table and 6e-11 outside on random tables whose weights stay clear of SciPy's
-// own cut-off (1e-9 of the table's largest weight), which differs from ours.
+// relative inside the table and 6e-11 outside on random tables. SciPy differs where the rules
+// differ: NaN outside unless asked to extrapolate, a wrong curve for two rows and nothing for fewer,
+// and weights taken as negligible below 1e-9 of the table's largest (ours: when 1 + w == 1; a table
+// made to fall in that band differed by 0.074).
 //
 // The abscissae must rise strictly; FirstNonAscendingRow finds a table that breaks this, so a caller
 // refuses it instead of dividing by zero.

@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 #endif
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/c_number.h"
@@ -17,31 +18,51 @@ static_assert(std::numeric_limits<long double>::digits >= 63,
               "FormatFixed3's short path needs the product of a double and 1000 to be exact");
 constexpr double kShortFixedLimit = 1e12; // |value| below it: the digits fit a double exactly
 
-// The digits of "%.3f" as one integer: value x 1000 is exact in long double (53 + 10 bits), and
-// rounding it to an integer in the default mode rounds the exact value half to even, as printf does.
+// The digits of "%.3f" as one integer. value x 1000 rounded in double is the answer unless the exact
+// product lies close to a half, where the double's rounding could cross it; there the product is
+// taken in long double, where it is exact (53 + 10 bits), and rounded half to even as printf rounds.
 long long thousandths(double value)
 {
+    const double q = std::fabs(value) * 1000.0;
+    const long long n = static_cast<long long>(q + 0.5); // q < 2^50: the sum is exact
+    const double rest = q - double(n);
+    if (std::fabs(rest) < 0.5 - q * 0x1p-50)
+        return value < 0 ? -n : n;
     return std::llrint(static_cast<long double>(value) * 1000.0L);
 }
 
 std::size_t printThousandths(long long n, bool negative, char* out)
 {
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     char digits[24];
-    int count = 0;
+    char* end = digits + sizeof digits;
+    char* p = end;
     unsigned long long u = static_cast<unsigned long long>(n < 0 ? -n : n);
-    do {
-        digits[count++] = char('0' + u % 10);
-        u /= 10;
-    } while (u > 0 || count < 4);
+    while (u >= 100) {
+        const unsigned pair = unsigned(u % 100) * 2;
+        u /= 100;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
+    }
+    if (u >= 10) {
+        *--p = kPairs[u * 2 + 1];
+        *--p = kPairs[u * 2];
+    } else {
+        *--p = char('0' + u);
+    }
+    while (end - p < 4)
+        *--p = '0';
     std::size_t length = 0;
     if (negative)
         out[length++] = '-';
-    for (int k = count - 1; k >= 0; --k) {
-        out[length++] = digits[k];
-        if (k == 3)
-            out[length++] = '.';
-    }
-    return length;
+    const std::size_t whole = std::size_t(end - p) - 3;
+    std::memcpy(out + length, p, whole);
+    length += whole;
+    out[length++] = '.';
+    std::memcpy(out + length, p + whole, 3);
+    return length + 3;
 }
 
 } // namespace

@@ -78,6 +78,16 @@ private:
     bool m_failed = false;
 };
 
+// The rows of a station as times (GPS seconds) and levels (cm).
+void stationRows(const TideStationFile& station, std::vector<double>& time, std::vector<double>& level)
+{
+    RecordClock clock;
+    for (const TideRow& row : station.rows) {
+        time.push_back(clock.Seconds(row.strDate, row.strTime));
+        level.push_back(row.dLevelCm);
+    }
+}
+
 std::string rowText(const std::filesystem::path& path, int row)
 {
     return path.string() + std::string(deal_text::kRow) + std::to_string(row) + std::string(deal_text::kRowEnd);
@@ -197,11 +207,7 @@ bool CDealDeepCorrection::ReadTable(const std::filesystem::path& path, std::vect
     TideStationFile station;
     if (!ReadStationFile(path, station))
         return false;
-    RecordClock clock;
-    for (const TideRow& row : station.rows) {
-        x.push_back(clock.Seconds(row.strDate, row.strTime));
-        y.push_back(row.dLevelCm);
-    }
+    stationRows(station, x, y);
     return true;
 }
 
@@ -240,7 +246,7 @@ void CDealDeepCorrection::loadStations(Tables& tables)
     for (const std::string& file : m_arrStationFiles) {
         TideStationFile station;
         std::vector<double> time, level;
-        if (!ReadStationFile(file, station) || !ReadTable(file, time, level, 1)) {
+        if (!ReadStationFile(file, station)) {
             report(2, std::string(deal_text::kStationFile) + ": " + file);
             continue;
         }
@@ -248,6 +254,7 @@ void CDealDeepCorrection::loadStations(Tables& tables)
             report(2, std::string(deal_text::kStationNoPosition) + file);
             continue;
         }
+        stationRows(station, time, level);
         const int bad = FirstNonAscendingRow(time.data(), int(time.size()));
         if (bad >= 0) {
             report(2, std::string(deal_text::kTableNotRising) + rowText(file, bad + 2));

@@ -188,21 +188,63 @@ void TextFileWriter::text(std::string_view utf8)
 
 bool TextFileWriter::commit(const std::filesystem::path& path) const
 {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    ReplacingFile file;
+    return file.open(path) && file.write(m_bytes) && file.commit();
+}
+
+bool ReplacingFile::open(const std::filesystem::path& target)
+{
+    discard();
+    m_target = target;
+    m_temp = target;
+    m_temp += ".tmp";
+    m_failed = false;
+    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return m_fd >= 0;
+}
+
+bool ReplacingFile::write(std::string_view bytes)
+{
+    constexpr size_t kBlock = 1 << 18;
+    if (m_fd < 0 || m_failed)
         return false;
-    bool ok = writeAll(fd, m_bytes) && ::fsync(fd) == 0;
+    m_buffer.append(bytes);
+    return m_buffer.size() < kBlock || flush();
+}
+
+bool ReplacingFile::flush()
+{
+    if (!m_failed && !writeAll(m_fd, m_buffer))
+        m_failed = true;
+    m_buffer.clear();
+    return !m_failed;
+}
+
+bool ReplacingFile::commit()
+{
+    if (m_fd < 0)
+        return false;
+    bool ok = flush() && ::fsync(m_fd) == 0;
     int saved = errno;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::close(m_fd);
+    m_fd = -1;
+    if (!ok || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         saved = ok ? errno : saved;
-        ::unlink(temp.c_str());
+        ::unlink(m_temp.c_str());
         errno = saved;
         return false;
     }
     return true;
+}
+
+void ReplacingFile::discard()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_temp.c_str());
+    m_buffer.clear();
 }
 
 bool TextFileWriter::append(const std::filesystem::path& path) const

@@ -46,6 +46,38 @@ private:
     std::string m_bytes;
 };
 
+// A file written as a stream and put in place whole: the bytes go to a temporary file beside the
+// target (the target's name followed by ".tmp"), and commit() flushes it to disk and renames it over
+// the target. A file never committed is removed, so a failed or abandoned write leaves the target as
+// it was.
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ~ReplacingFile() { discard(); }
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Creates the temporary file; false (errno set) when it cannot.
+    bool open(const std::filesystem::path& target);
+    bool isOpen() const { return m_fd >= 0; }
+    // Buffered; false once a write has failed.
+    bool write(std::string_view bytes);
+    // Flushes, syncs and renames over the target; false (errno set, temporary removed) on failure.
+    bool commit();
+    // Removes the temporary file.
+    void discard();
+    const std::filesystem::path& target() const { return m_target; }
+
+private:
+    bool flush();
+
+    int m_fd = -1;
+    bool m_failed = false;
+    std::filesystem::path m_target;
+    std::filesystem::path m_temp;
+    std::string m_buffer;
+};
+
 // A file kept open for appending: each block is either written whole or the file keeps its
 // previous length, so a record file stays readable up to its last complete line.
 class AppendFile {

@@ -66,6 +66,46 @@ TEST(Text, WriterUsesCrLfAndReplacesAtomically)
     fs::remove_all(dir);
 }
 
+TEST(Text, ReplacingFileStreamsAndPutsInPlaceOnlyOnCommit)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("replacing_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "r.txt";
+    {
+        std::ofstream(file) << "old";
+    }
+    const std::string block(300000, 'x'); // more than one buffer's worth
+    {
+        platform::ReplacingFile abandoned;
+        ASSERT_TRUE(abandoned.open(file));
+        ASSERT_TRUE(abandoned.write(block));
+    }
+    std::string bytes;
+    ASSERT_TRUE(platform::readFileBytes(file, bytes));
+    EXPECT_EQ(bytes, "old");
+    EXPECT_FALSE(fs::exists(dir / "r.txt.tmp"));
+
+    platform::ReplacingFile out;
+    ASSERT_TRUE(out.open(file));
+    ASSERT_TRUE(out.write(block));
+    ASSERT_TRUE(out.write("end"));
+    ASSERT_TRUE(out.commit());
+    ASSERT_TRUE(platform::readFileBytes(file, bytes));
+    EXPECT_EQ(bytes, block + "end");
+    EXPECT_FALSE(fs::exists(dir / "r.txt.tmp"));
+
+    // A target that cannot be replaced (a folder) keeps what it was, and no temporary stays.
+    fs::create_directories(dir / "folder");
+    platform::ReplacingFile onFolder;
+    ASSERT_TRUE(onFolder.open(dir / "folder"));
+    onFolder.write("x");
+    EXPECT_FALSE(onFolder.commit());
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_FALSE(fs::exists(dir / "folder.tmp"));
+    fs::remove_all(dir);
+}
+
 TEST(Text, SplitLinesKeepsLastLineWithoutEnding)
 {
     auto lines = platform::splitLines("a\r\nb\n\r\nc");

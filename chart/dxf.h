@@ -1,0 +1,65 @@
+#pragma once
+// CDXF: the chart's simple DXF writer. One ENTITIES section and nothing else (no HEADER, TABLES or
+// BLOCKS), with the group-code lines exactly as the Windows program writes them (their differing
+// leading blanks included); every line ends in CR LF, texts are GBK. The chart's east (y) is the
+// DXF X and its north (x) the DXF Y.
+//
+// Entities carry no handle: a handle "0", which the older writer gave every POINT and TEXT, is
+// refused by readers that check handles.
+//
+// The file is written beside its target and put in place by Close, so a failed export never leaves
+// half a drawing.
+#include <filesystem>
+#include <string>
+
+#include "platform/text.h"
+
+// A reference point of the chart.
+struct RefPoint {
+    std::string strName;
+    std::string strCode;
+    double x = 0.0; // north
+    double y = 0.0; // east
+    double h = 0.0;
+};
+
+// A text note of the chart.
+struct SurveyText {
+    double dSize = 0.0;
+    int nStyle = 0;
+    int nColor = 0;
+    double x = 0.0; // north
+    double y = 0.0; // east
+    double dRotation = 0.0; // degrees
+    std::string strText; // UTF-8
+};
+
+class CDXF {
+public:
+    // Open flags.
+    static constexpr unsigned modeWrite = 0x0001;
+    static constexpr unsigned modeCreate = 0x1000;
+
+    CDXF() = default;
+    ~CDXF() = default;
+    CDXF(const CDXF&) = delete;
+    CDXF& operator=(const CDXF&) = delete;
+
+    std::filesystem::path m_strFileName;
+
+    // Nonzero when the file is open for writing; 0 when it cannot be created.
+    int Open(unsigned flags);
+    void WriteEntitiesBegin();
+    void WritePoint(const RefPoint* point);
+    void WriteText(SurveyText text);
+    void WriteEntitiesEnd();
+    // Puts the file in place; false when a write failed or it could not be (the target then stays
+    // as it was).
+    bool Close();
+
+private:
+    void line(std::string_view text);
+
+    platform::ReplacingFile m_file;
+    std::string m_strLine;
+};

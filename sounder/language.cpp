@@ -1,11 +1,9 @@
 #include "sounder/language.h"
 
-#include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <cstdlib>
 
+#include "platform/qt_translation.h"
 #include "platform/registry.h"
 #include "sounder/string_table.h"
 
@@ -51,11 +49,7 @@ void ApplyLanguage(int value)
 
 bool InstallQtTranslation(QTranslator& translator)
 {
-    if (!ChineseStrings())
-        return false;
-    if (!translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
-    return QCoreApplication::installTranslator(&translator);
+    return ChineseStrings() && platform::InstallQtChineseTranslation(translator);
 }
 
 } // namespace sounder

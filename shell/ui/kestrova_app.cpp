@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "platform/paths.h"
+#include "platform/qt_translation.h"
 #include "platform/registry.h"
 #include "shell/app_globals.h"
 #include "shell/program_settings.h"
@@ -45,6 +46,7 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     // Texts follow the user's locale; numbers are always read and written the C way.
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
+    platform::InstallQtChineseTranslation(m_qtTranslation);
 
     const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
     m_pMainWnd = std::make_unique<CMainFrame>(programFolder,

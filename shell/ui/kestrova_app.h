@@ -1,6 +1,7 @@
 #pragma once
 // The application object: start-up of Kestrova in its fixed order, and the single-instance rule.
 #include <QStringList>
+#include <QTranslator>
 #include <filesystem>
 #include <memory>
 
@@ -23,6 +24,7 @@ public:
 
 private:
     std::unique_ptr<platform::SingleInstance> m_instance;
+    QTranslator m_qtTranslation; // Qt's own texts in Chinese, as the program's
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QPushButton>
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -98,6 +101,10 @@ TEST(SingleInstance, SecondProgramShowsTheRunningFrameMaximised)
     ASSERT_TRUE(frame);
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("水上工程－Kestrova"));
+    // The program's questions are Chinese, and so are Qt's standard buttons under them.
+    QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("是(&Y)"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text(), QStringLiteral("否(&N)"));
     frame->showNormal();
     ASSERT_FALSE(frame->isMaximized());
 

@@ -290,6 +290,13 @@ std::string bestposLog(const char* secondsOfWeek, const char* latitude)
                       ",114.25,21.5,0.0,WGS84,0.0161,0.0141,0.0315,\"AAAA\",1.000,2.500,19,18,18,18,0,06,0,33");
 }
 
+// The line with the last digit of its checksum or CRC changed.
+std::string corrupted(std::string line)
+{
+    line.back() = line.back() == '0' ? '1' : '0';
+    return line;
+}
+
 } // namespace
 
 // A receiver that loses its fix goes on talking: its sentences come with empty positions, and a
@@ -298,10 +305,6 @@ std::string bestposLog(const char* secondsOfWeek, const char* latitude)
 TEST_F(SurveyOverPty, SentencesWithoutAFixRepeatNoFix)
 {
     ASSERT_TRUE(pty.ok());
-    std::string wrongCrc = bestposLog("388801.000", "30.6");
-    wrongCrc.back() = wrongCrc.back() == '0' ? '1' : '0';
-    std::string wrongChecksum = gga(12, 0, 3, 0.02);
-    wrongChecksum.back() = wrongChecksum.back() == '0' ? '1' : '0';
     struct Case {
         const char* what;
         int format;
@@ -314,9 +317,10 @@ TEST_F(SurveyOverPty, SentencesWithoutAFixRepeatNoFix)
     const Case cases[] = {
         {"GGA", 0, gga(12, 0, 0),
          {withChecksum("GPGGA,120001.00,,,,,0,00,99.9,,M,,M,,"), withChecksum("GNGGA,120002.00,,,,,0,00,99.9,,M,,M,,"),
-          withChecksum("GPGGA,,3030.00000,N,11415.00000,E,1,10,0.9,10.0,M,0.0,M,,"), wrongChecksum},
+          withChecksum("GPGGA,,3030.00000,N,11415.00000,E,1,10,0.9,10.0,M,0.0,M,,"), corrupted(gga(12, 0, 3, 0.02))},
          gga(12, 0, 4, 0.03), 30.5 + 0.03 / 60, true},
-        {"BESTPOSA", 3, bestposLog("388800.000", "30.5"), {wrongCrc}, bestposLog("388802.000", "30.7"), 30.7, true},
+        {"BESTPOSA", 3, bestposLog("388800.000", "30.5"), {corrupted(bestposLog("388801.000", "30.6"))},
+         bestposLog("388802.000", "30.7"), 30.7, true},
         {"GGK", 8, withChecksum("GPGGK,120000.00,3030.00000,N,11415.00000,E,3,09,1.9,EHT21.500,M"),
          {withChecksum("GPGGK,120001.00,,,,,0,00,,EHT,M")},
          withChecksum("GPGGK,120002.00,3030.03000,N,11415.00000,E,3,09,1.9,EHT21.500,M"), 30.5 + 0.03 / 60, true},
@@ -346,7 +350,8 @@ TEST_F(SurveyOverPty, SentencesWithoutAFixRepeatNoFix)
         EXPECT_NEAR(listener.fixes[0].dLatitude, 30.5, 1e-9);
         EXPECT_NEAR(listener.fixes[1].dLatitude, c.lastLatitude, 1e-9) << "the second fix is the last sentence's";
         EXPECT_EQ(survey.m_nOutOfRangeSentences, 0) << "nothing to say is no impossible value";
-        if (c.recorded)
+        if (c.recorded) {
             EXPECT_EQ(readRecords(survey.m_strRecordFile).size(), 2u);
+        }
     }
 }

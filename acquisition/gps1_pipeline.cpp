@@ -157,9 +157,11 @@ platform::LRESULT CSurveyAcquisition::OnGps1Data(platform::WPARAM wParam, platfo
         showSatelliteReply(line);
         const int kind = m_gps1Text.ParseSentence(line);
         m_CurrentFix.nByteCount = static_cast<int>(lParam);
+        // A sentence that left its block as it was (no fix, failed CRC) brings nothing: taking it
+        // would repeat the previous fix from the block's old values.
         if (m_gps1Text.OutOfRange())
             noteOutOfRange(line);
-        else
+        else if (m_gps1Text.Updated())
             taken = TakeSentence(kind, line);
     } else {
         const auto byte = static_cast<unsigned char>(wParam);

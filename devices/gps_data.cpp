@@ -109,10 +109,12 @@ bool movedFrom(double oldA, double oldB, double oldC, double a, double b, double
     return haveData && (std::fabs(oldA - a) + std::fabs(oldB - b) + std::fabs(oldC - c)) > kTolerance;
 }
 
-void setHeading(GpsHeadingData& heading, float value)
+GpsHeadingData headingBlock(float value)
 {
+    GpsHeadingData heading;
     heading.heading = value;
     heading.valid = std::fabs(value) > kTolerance ? 1 : 0;
+    return heading;
 }
 
 } // namespace
@@ -130,6 +132,7 @@ int CGpsData::ParseSentence(std::string_view line)
 int CGpsData::ParseExtraSentence(std::string_view line)
 {
     m_bOutOfRange = false;
+    m_bUpdated = false;
     for (const ExtraRule& rule : kExtraRules) {
         if (contains(line, rule.word)) {
             (this->*rule.parse)(line);
@@ -185,8 +188,7 @@ void CGpsData::ParseBestposLog(std::string_view line)
     best.differentialAge = in.number(f[20]);
     best.solutionAge = in.number(f[21]);
     best.valid = 1;
-    if (accepted(in))
-        m_receiveData.bestpos = best;
+    commit(in, m_receiveData.bestpos, best);
 }
 
 void CGpsData::ParseHeadingLog(std::string_view line)
@@ -195,9 +197,8 @@ void CGpsData::ParseHeadingLog(std::string_view line)
         return;
     const SentenceFields<kHeadingLogFields> f(line);
     FieldReader in;
-    const float heading = in.single(f[12]);
-    if (accepted(in))
-        setHeading(m_receiveData.heading, heading);
+    const GpsHeadingData heading = headingBlock(in.single(f[12]));
+    commit(in, m_receiveData.heading, heading);
 }
 
 void CGpsData::ParseRefStationLog(std::string_view line)
@@ -206,12 +207,10 @@ void CGpsData::ParseRefStationLog(std::string_view line)
         return;
     const SentenceFields<kRefStationFields> f(line);
     FieldReader in;
+    GpsRefStationData ref = m_receiveData.refStation;
     const double x = in.number(f[10]);
     const double y = in.number(f[11]);
     const double z = in.number(f[12]);
-    if (!accepted(in))
-        return;
-    GpsRefStationData& ref = m_receiveData.refStation;
     ref.changed = movedFrom(ref.x, ref.y, ref.z, x, y, z, ref.haveData) ? 1 : 0;
     ref.x = x;
     ref.y = y;
@@ -219,6 +218,7 @@ void CGpsData::ParseRefStationLog(std::string_view line)
     ref.haveData = 1;
     ref.stationType.assign(f[14]);
     ref.stationId.assign(quotedText(f[15]));
+    commit(in, m_receiveData.refStation, ref);
 }
 
 // Recognised so that it is not taken for something else; nothing of it is used.
@@ -233,8 +233,7 @@ void CGpsData::ParseBeaconChannelStatus(std::string_view line)
     status.snr = in.integer(f[9]);
     status.frequency = in.single(f[4]);
     status.bitRate = in.integer(f[6]);
-    if (accepted(in))
-        m_receiveData.beaconCs = status;
+    commit(in, m_receiveData.beaconCs, status);
 }
 
 void CGpsData::ParseBeaconSignalStatus(std::string_view line)
@@ -246,8 +245,7 @@ void CGpsData::ParseBeaconSignalStatus(std::string_view line)
     status.snr = in.integer(f[2]);
     status.frequency = in.single(f[3]);
     status.bitRate = in.integer(f[4]);
-    if (accepted(in))
-        m_receiveData.beaconRmss = status;
+    commit(in, m_receiveData.beaconRmss, status);
 }
 
 void CGpsData::ParseAttitude(std::string_view line)
@@ -258,17 +256,15 @@ void CGpsData::ParseAttitude(std::string_view line)
     attitude.heading = in.single(f[3]);
     attitude.pitch = in.single(f[4]);
     attitude.valid = attitude.heading != 0.0f ? 1 : 0;
-    if (accepted(in))
-        m_receiveData.attitude = attitude;
+    commit(in, m_receiveData.attitude, attitude);
 }
 
 void CGpsData::ParseHeadingSentence(std::string_view line)
 {
     const SentenceFields<kHeadingFields> f(line);
     FieldReader in;
-    const float heading = in.single(f[1]);
-    if (accepted(in))
-        setHeading(m_receiveData.heading, heading);
+    const GpsHeadingData heading = headingBlock(in.single(f[1]));
+    commit(in, m_receiveData.heading, heading);
 }
 
 // The three values are the base's latitude and longitude (signed degrees) and its height.
@@ -276,26 +272,25 @@ void CGpsData::ParseBaseValues(std::string_view line)
 {
     const SentenceFields<kBaseValuesFields> f(line);
     FieldReader in;
+    GpsBaseValuesData base = m_receiveData.baseValues;
     const double a = in.signedLatitude(f[2]);
     const double b = in.signedLongitude(f[3]);
     const double c = in.number(f[4]);
-    if (!accepted(in))
-        return;
-    GpsBaseValuesData& base = m_receiveData.baseValues;
     base.changed = movedFrom(base.value1, base.value2, base.value3, a, b, c, base.haveData) ? 1 : 0;
     base.value1 = a;
     base.value2 = b;
     base.value3 = c;
     base.haveData = 1;
+    commit(in, m_receiveData.baseValues, base);
 }
 
 void CGpsData::ParseBaseDistance(std::string_view line)
 {
     const SentenceFields<kBaseDistanceFields> f(line);
     FieldReader in;
-    const double distance = in.number(f[2]);
-    if (accepted(in))
-        m_receiveData.baseValues.distance = distance;
+    GpsBaseValuesData base = m_receiveData.baseValues;
+    base.distance = in.number(f[2]);
+    commit(in, m_receiveData.baseValues, base);
 }
 
 void CGpsData::ParseBasePosition(std::string_view line)
@@ -310,13 +305,12 @@ void CGpsData::ParseBasePosition(std::string_view line)
         longitude = -longitude;
     // The height follows three letters, as in "EHT12.345".
     const double height = f[8].size() > 3 ? in.number(f[8].substr(3)) : 0.0;
-    if (!accepted(in))
-        return;
-    GpsBasePositionData& base = m_receiveData.basePosition;
+    GpsBasePositionData base = m_receiveData.basePosition;
     base.changed = movedFrom(base.latitude, base.longitude, base.height, latitude, longitude, height,
                              base.haveData) ? 1 : 0;
     base.latitude = latitude;
     base.longitude = longitude;
     base.height = height;
     base.haveData = 1;
+    commit(in, m_receiveData.basePosition, base);
 }

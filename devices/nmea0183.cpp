@@ -106,6 +106,7 @@ std::string_view SentenceFromLine(std::string_view line)
 int CNMEA0183::ParseSentence(std::string_view line)
 {
     m_bOutOfRange = false;
+    m_bUpdated = false;
     const std::string_view sentence = SentenceFromLine(line);
     if (!contains(sentence, kUncheckedWord) && !CheckSum(sentence))
         return kNone;
@@ -156,8 +157,7 @@ void CNMEA0183::ParseGGA(std::string_view sentence)
     gga.differentialAge = in.integer(f[13]);
     gga.stationId.assign(f[14].substr(0, f[14].find('*')));
     gga.valid = 1;
-    if (accepted(in))
-        m_receiveData.gga = gga;
+    commit(in, m_receiveData.gga, gga);
 }
 
 void CNMEA0183::ParseRMC(std::string_view sentence)
@@ -176,8 +176,7 @@ void CNMEA0183::ParseRMC(std::string_view sentence)
     rmc.month = in.integer(fieldPart(f[9], 2, 2), kFirstMonth, kLastMonth);
     rmc.year = kRmcCentury + in.integer(fieldPart(f[9], 4), 0, kLastYearOfCentury);
     rmc.valid = 1;
-    if (accepted(in))
-        m_receiveData.rmc = rmc;
+    commit(in, m_receiveData.rmc, rmc);
 }
 
 void CNMEA0183::ParseGLL(std::string_view sentence)
@@ -190,8 +189,7 @@ void CNMEA0183::ParseGLL(std::string_view sentence)
     readPosition(in, f, 1, gll);
     in.timeOfDay(f[5], gll.time);
     gll.valid = 1;
-    if (accepted(in))
-        m_receiveData.gll = gll;
+    commit(in, m_receiveData.gll, gll);
 }
 
 void CNMEA0183::ParseVTG(std::string_view sentence)
@@ -204,8 +202,7 @@ void CNMEA0183::ParseVTG(std::string_view sentence)
     vtg.speedKnots = in.number(f[5]);
     vtg.speedKmh = in.number(f[7]);
     vtg.valid = 1;
-    if (accepted(in))
-        m_receiveData.vtg = vtg;
+    commit(in, m_receiveData.vtg, vtg);
 }
 
 void CNMEA0183::ParseZDA(std::string_view sentence)
@@ -220,8 +217,7 @@ void CNMEA0183::ParseZDA(std::string_view sentence)
     zda.month = in.integer(f[3], kFirstMonth, kLastMonth);
     zda.year = in.integer(f[4], 0);
     zda.valid = 1;
-    if (accepted(in))
-        m_receiveData.zda = zda;
+    commit(in, m_receiveData.zda, zda);
 }
 
 void CNMEA0183::ParseGSA(std::string_view sentence)
@@ -236,8 +232,7 @@ void CNMEA0183::ParseGSA(std::string_view sentence)
     gsa.hdop = in.number(f[16]);
     gsa.vdop = in.number(f[17]);
     gsa.valid = 1;
-    if (accepted(in))
-        m_receiveData.gsa = gsa;
+    commit(in, m_receiveData.gsa, gsa);
 }
 
 void CNMEA0183::ParseGST(std::string_view sentence)
@@ -256,8 +251,7 @@ void CNMEA0183::ParseGST(std::string_view sentence)
     gst.longitudeSigma = in.number(f[7]);
     gst.altitudeSigma = in.number(f[8]);
     gst.valid = 1;
-    if (accepted(in))
-        m_receiveData.gst = gst;
+    commit(in, m_receiveData.gst, gst);
 }
 
 void CNMEA0183::ParseGGK(std::string_view sentence)
@@ -276,8 +270,7 @@ void CNMEA0183::ParseGGK(std::string_view sentence)
     const std::size_t star = f[11].find('*');
     ggk.trailer.assign(star == std::string_view::npos ? std::string_view() : f[11].substr(0, star + 1));
     ggk.valid = 1;
-    if (accepted(in))
-        m_receiveData.ggk = ggk;
+    commit(in, m_receiveData.ggk, ggk);
 }
 
 // Residuals after the 48th have no place in the record and are ignored; the two errors still come
@@ -296,8 +289,7 @@ void CNMEA0183::ParseRRE(std::string_view sentence)
     rre.horizontalError = in.single(f[2 * count + 2]);
     rre.verticalError = in.single(f[2 * count + 3]);
     rre.valid = 1;
-    if (accepted(in))
-        m_receiveData.rre = rre;
+    commit(in, m_receiveData.rre, rre);
 }
 
 void CNMEA0183::ParseGPXXX(std::string_view sentence)
@@ -362,4 +354,5 @@ void CNMEA0183::ParseGsvGroup(std::string_view sentence, int constellation)
     satellites.inView = inView;
     std::copy(entries.begin(), entries.end(), satellites.table1.begin() + static_cast<std::ptrdiff_t>(slot * std::int64_t{kSatellitesPerGsv}));
     satellites.valid = 1;
+    m_bUpdated = true;
 }

@@ -40,6 +40,12 @@ public:
     // kind code. A failed checksum changes nothing, nor does a sentence out of range.
     int ParseSentence(std::string_view line);
 
+    // Whether the last line decoded wrote its block. A recognised sentence may leave its block as
+    // it was: its required fields are empty (as in the GGA of a receiver that lost its fix), a log
+    // fails its CRC, a value is out of range. The block's valid flag then still speaks of an
+    // earlier sentence, so only a line that updated its block may make a fix.
+    bool Updated() const { return m_bUpdated; }
+
     // Whether the last line decoded was a recognised sentence with a field that is no number or lies
     // outside its range: its block was left as it was, and the sentence must not make a fix.
     bool OutOfRange() const { return m_bOutOfRange; }
@@ -73,7 +79,19 @@ protected:
     // True when every field the reader read was in range; otherwise the line is marked out of range.
     bool accepted(const devices::FieldReader& in);
 
+    // Writes a decoded block over the record's when every field was in range; the line has then
+    // updated its block.
+    template <class Block>
+    void commit(const devices::FieldReader& in, Block& block, const Block& decoded)
+    {
+        if (!accepted(in))
+            return;
+        block = decoded;
+        m_bUpdated = true;
+    }
+
     bool m_bOutOfRange = false;
+    bool m_bUpdated = false;
 
 private:
     void ParseGsvGroup(std::string_view sentence, int constellation);

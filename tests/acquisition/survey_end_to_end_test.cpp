@@ -13,6 +13,7 @@
 #include "acquisition/string_table.h"
 #include "acquisition_support.h"
 #include "devices/binary_streams.h"
+#include "devices/novatel_crc.h"
 #include "pty_pair.h"
 
 using namespace acqtest;
@@ -270,4 +271,87 @@ TEST_F(SurveyOverPty, SentencesWithImpossibleValuesAreNeverRecorded)
     survey.OnStopSurvey();
     EXPECT_EQ(survey.m_nOutOfRangeSentences, 2);
     EXPECT_EQ(notes(), 2);
+}
+
+namespace {
+
+// "#" + body + "*" + its CRC: a NovAtel ASCII log that passes its CRC test.
+std::string novatelLog(const std::string& body)
+{
+    char crc[12];
+    std::snprintf(crc, sizeof crc, "*%08x", devices::novatelCrc32(body));
+    return "#" + body + crc;
+}
+
+std::string bestposLog(const char* secondsOfWeek, const char* latitude)
+{
+    return novatelLog(std::string("BESTPOSA,COM1,0,55.0,FINESTEERING,2048,") + secondsOfWeek +
+                      ",00000040,6145,2724;SOL_COMPUTED,SINGLE," + latitude +
+                      ",114.25,21.5,0.0,WGS84,0.0161,0.0141,0.0315,\"AAAA\",1.000,2.500,19,18,18,18,0,06,0,33");
+}
+
+// The line with the last digit of its checksum or CRC changed.
+std::string corrupted(std::string line)
+{
+    line.back() = line.back() == '0' ? '1' : '0';
+    return line;
+}
+
+} // namespace
+
+// A receiver that loses its fix goes on talking: its sentences come with empty positions, and a
+// log may arrive with a wrong CRC. Such a sentence brings no position; it must not repeat the
+// previous fix as a new one. Per data format: a fix, what the receiver sends without one, a fix.
+TEST_F(SurveyOverPty, SentencesWithoutAFixRepeatNoFix)
+{
+    ASSERT_TRUE(pty.ok());
+    struct Case {
+        const char* what;
+        int format;
+        std::string first;
+        std::vector<std::string> withoutFix;
+        std::string last;
+        double lastLatitude;
+        bool recorded; // the format carries heights, so its fixes are recorded
+    };
+    const Case cases[] = {
+        {"GGA", 0, gga(12, 0, 0),
+         {withChecksum("GPGGA,120001.00,,,,,0,00,99.9,,M,,M,,"), withChecksum("GNGGA,120002.00,,,,,0,00,99.9,,M,,M,,"),
+          withChecksum("GPGGA,,3030.00000,N,11415.00000,E,1,10,0.9,10.0,M,0.0,M,,"), corrupted(gga(12, 0, 3, 0.02))},
+         gga(12, 0, 4, 0.03), 30.5 + 0.03 / 60, true},
+        {"BESTPOSA", 3, bestposLog("388800.000", "30.5"), {corrupted(bestposLog("388801.000", "30.6"))},
+         bestposLog("388802.000", "30.7"), 30.7, true},
+        {"GGK", 8, withChecksum("GPGGK,120000.00,3030.00000,N,11415.00000,E,3,09,1.9,EHT21.500,M"),
+         {withChecksum("GPGGK,120001.00,,,,,0,00,,EHT,M")},
+         withChecksum("GPGGK,120002.00,3030.03000,N,11415.00000,E,3,09,1.9,EHT21.500,M"), 30.5 + 0.03 / 60, true},
+        {"RMC", 2, withChecksum("GPRMC,120000.00,A,3030.00000,N,11415.00000,E,0.0,0.0,120419,,,A"),
+         {withChecksum("GPRMC,120001.00,V,,,,,,,120419,,,N")},
+         withChecksum("GPRMC,120002.00,A,3030.03000,N,11415.00000,E,0.0,0.0,120419,,,A"), 30.5 + 0.03 / 60, false},
+        {"GLL", 1, withChecksum("GPGLL,3030.00000,N,11415.00000,E,120000.00,A,A"),
+         {withChecksum("GPGLL,,,,,120001.00,V,N")}, withChecksum("GPGLL,3030.03000,N,11415.00000,E,120002.00,A,A"),
+         30.5 + 0.03 / 60, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.m_ProjectSettings.nGPS1Format = c.format;
+        listener.fixes.clear();
+        listener.recorded.clear();
+        survey.OnStartSurvey();
+        ASSERT_TRUE(frame.m_bSurveying);
+        std::string stream = c.first + "\r\n";
+        for (const std::string& line : c.withoutFix)
+            stream += line + "\r\n";
+        stream += c.last + "\r\n";
+        ASSERT_TRUE(pty.send(stream));
+        ASSERT_TRUE(pumpUntil([&] { return listener.fixes.size() >= 2; })) << listener.fixes.size();
+        survey.OnStopSurvey();
+
+        ASSERT_EQ(listener.fixes.size(), 2u);
+        EXPECT_NEAR(listener.fixes[0].dLatitude, 30.5, 1e-9);
+        EXPECT_NEAR(listener.fixes[1].dLatitude, c.lastLatitude, 1e-9) << "the second fix is the last sentence's";
+        EXPECT_EQ(survey.m_nOutOfRangeSentences, 0) << "nothing to say is no impossible value";
+        if (c.recorded) {
+            EXPECT_EQ(readRecords(survey.m_strRecordFile).size(), 2u);
+        }
+    }
 }

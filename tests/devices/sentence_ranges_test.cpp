@@ -1,5 +1,5 @@
-// Sentences that pass their checksum but hold an impossible value: the decoder takes none of them,
-// says so, and keeps what it had.
+// Sentences that pass their checksum but hold an impossible value, and sentences the decoder
+// declines (nothing to say, a failed CRC): the decoder takes none of them and keeps what it had.
 #include "devices/gps_data.h"
 #include "devices/novatel_crc.h"
 
@@ -120,6 +120,7 @@ TEST(SentenceRanges, FieldsOutOfTheirRangeMakeNoFix)
         CGpsData decoder;
         EXPECT_NE(decoder.ParseSentence("\n" + c.line), 0) << c.line;
         EXPECT_EQ(decoder.OutOfRange(), !c.inRange) << c.line;
+        EXPECT_EQ(decoder.Updated(), c.inRange) << c.line;
         if (c.inRange) {
             EXPECT_GT(filledBlocks(decoder.m_receiveData), 0) << c.line;
         } else {
@@ -151,4 +152,73 @@ TEST(SentenceRanges, RejectedSentenceKeepsThePreviousValues)
     EXPECT_TRUE(decoder.OutOfRange());
     EXPECT_EQ(decoder.ParseSentence("$GPHDT,12.5,T*00"), CGpsData::kHeading);
     EXPECT_FALSE(decoder.OutOfRange()) << "a proprietary sentence starts afresh too";
+}
+
+// What a receiver sends when it has nothing to say (no fix, no time), logs that fail their CRC and
+// GSV messages beyond the table: recognised, but they write nothing. After a good sentence of the
+// same kind has set the block's valid flag they must still not count as an update, or the old
+// values would be taken again as new ones.
+TEST(SentenceRanges, DeclinedSentencesUpdateNothing)
+{
+    const std::string bestposLog = bestpos("336208.600", "51.11636418888", "-114.03832502118");
+    const std::string headingLog =
+        novatel("HEADINGA,COM1,0,66.5,FINESTEERING,1544,340322.000,00000000,9d28,3663;SOL_COMPUTED,NARROW_INT,"
+                "12.801044464,160.432525635,-0.015716553,0.0,0.018702479,0.011530312,\"AAAA\",13,10,10,0,0,00,0,11");
+    const std::string refStationLog =
+        novatel("REFSTATIONA,COM1,0,75.0,FINESTEERING,1544,340988.000,00000000,4e46,3663;00000000,-1634531.5683,"
+                "-3664618.0326,4942496.3270,0,RTCAOBS,\"AAAA\"");
+    // The same log with the last digit of its CRC changed.
+    auto wrongCrc = [](std::string log) {
+        log.back() = log.back() == '0' ? '1' : '0';
+        return log;
+    };
+    struct Case {
+        const char* what;
+        std::string good; // a sentence of the same kind that is taken; empty when the kind has none
+        std::string declined;
+        int kind;
+    };
+    const Case cases[] = {
+        {"GGA without a fix", gga("123519", "4807.038", "01131.000"), nmea("GPGGA,123520.00,,,,,0,00,99.9,,M,,M,,"),
+         CNMEA0183::kGga},
+        {"GGA without a time", gga("123519", "4807.038", "01131.000"),
+         nmea("GPGGA,,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), CNMEA0183::kGga},
+        {"GNGGA without a fix", nmea("GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
+         nmea("GNGGA,123520.00,,,,,0,00,99.9,,M,,M,,"), CNMEA0183::kGnGga},
+        {"RMC without a fix", nmea("GPRMC,225446.5,A,4916.45,N,12311.12,W,000.5,054.7,150324,020.3,E"),
+         nmea("GPRMC,225447.00,V,,,,,,,150324,,,N"), CNMEA0183::kRmc},
+        {"RMC without a status", nmea("GPRMC,225446.5,A,4916.45,N,12311.12,W,000.5,054.7,150324,020.3,E"),
+         nmea("GPRMC,225447.00,,4916.45,N,12311.12,W,000.5,054.7,150324,020.3,E"), CNMEA0183::kRmc},
+        {"GLL without a fix", nmea("GPGLL,4916.45,N,12311.12,W,225444.25,A"), nmea("GPGLL,,,,,225445.00,V,N"),
+         CNMEA0183::kGll},
+        {"GGK without a fix", nmea("GPGGK,102939.00,5000.97,N,00827.62,E,3,09,1.9,EHT150.790,M"),
+         nmea("GPGGK,102940.00,,,,,0,00,,EHT,M"), CNMEA0183::kGgk},
+        {"ZDA without a time", nmea("GPZDA,201530.00,04,07,2002,00,00"), nmea("GPZDA,,04,07,2002,00,00"),
+         CNMEA0183::kZda},
+        {"GST without a time", nmea("GPGST,024603.00,3.2,6.6,4.7,47.3,5.8,5.6,22.0"), nmea("GPGST,,,,,,,,"),
+         CNMEA0183::kGst},
+        {"GSV message beyond the table", nmea("GPGSV,3,1,11,01,10,100,40"), nmea("GPGSV,7,7,25,01,10,100,40"),
+         CNMEA0183::kGsv},
+        {"BESTPOSA with a wrong CRC", bestposLog, wrongCrc(bestposLog), CGpsData::kBestposLog},
+        {"HEADINGA with a wrong CRC", headingLog, wrongCrc(headingLog), CGpsData::kHeadingLog},
+        {"REFSTATIONA with a wrong CRC", refStationLog, wrongCrc(refStationLog), CGpsData::kRefStationLog},
+        {"NAVPOS, recognised and not stored", "", "#NAVPOSA,COM1,0,55.0,FINESTEERING,1419,0.000;1,2,3*00",
+         CGpsData::kNavPos},
+        {"receiver information", "", "$GPXXX,1,2,3,4,OEM-V,6", CNMEA0183::kReceiverInfo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGpsData fresh;
+        EXPECT_EQ(fresh.ParseSentence("\n" + c.declined), c.kind) << c.declined;
+        EXPECT_FALSE(fresh.Updated());
+        EXPECT_FALSE(fresh.OutOfRange()) << "nothing to say is no impossible value";
+        EXPECT_EQ(filledBlocks(fresh.m_receiveData), 0);
+        if (c.good.empty())
+            continue;
+        CGpsData decoder;
+        ASSERT_EQ(decoder.ParseSentence(c.good), c.kind) << c.good;
+        EXPECT_TRUE(decoder.Updated());
+        EXPECT_EQ(decoder.ParseSentence(c.declined), c.kind);
+        EXPECT_FALSE(decoder.Updated()) << "the valid flag of the good sentence is no update";
+    }
 }

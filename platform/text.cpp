@@ -79,7 +79,7 @@ private:
     iconv_t m_cd;
 };
 
-bool writeAll(int fd, const std::string& bytes)
+bool writeAll(int fd, std::string_view bytes)
 {
     const char* p = bytes.data();
     size_t left = bytes.size();
@@ -143,12 +143,17 @@ void TextFileWriter::text(std::string_view utf8)
 
 bool TextFileWriter::commit(const std::filesystem::path& path) const
 {
+    return replaceFile(path, m_bytes);
+}
+
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes)
+{
     std::filesystem::path temp = path;
     temp += ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, m_bytes) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     int saved = errno;
     ::close(fd);
     if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {

@@ -203,7 +203,7 @@ private:
         if (S_ISREG(st.st_mode) && st.st_nlink > 1) {
             if (auto first = m_linked.find(id); first != m_linked.end())
                 return ::link(first->second.c_str(), temp.c_str()) == 0 || fail("cannot link", temp, errno);
-            m_linked.emplace(id, m_lower / fs::relative(from, m_upper));
+            m_linked.emplace(id, m_lower / from.lexically_relative(m_upper));
         }
         if (S_ISREG(st.st_mode)) {
             std::error_code ec;

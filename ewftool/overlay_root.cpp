@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@ namespace ewftool {
 namespace {
 
 constexpr int kMountCommandWaitMs = 60000;
+constexpr const char* kDropCaches = "/proc/sys/vm/drop_caches";
 
 // Empty when `mount -o options point` succeeded, else what it said.
 std::string remount(const std::string& options, const std::filesystem::path& point)
@@ -48,12 +50,22 @@ public:
         if (!m_error.empty())
             m_restore.clear();
     }
-    ~WritableLower()
+    ~WritableLower() { restore(); }
+    // Makes the lower root read-only again; empty when it is, else a warning for the report.
+    std::string restore()
     {
-        if (!m_restore.empty()) {
-            ::sync();
-            remount(m_restore, m_point);
+        if (m_restore.empty())
+            return {};
+        ::sync();
+        std::string error = remount(m_restore, m_point);
+        if (!error.empty()) {
+            // The kernel refuses while files replaced on the disk are still held by the overlay's
+            // cached entries; dropping the unused entries lets them go.
+            std::ofstream(kDropCaches) << "2\n";
+            error = remount(m_restore, m_point);
         }
+        m_restore.clear();
+        return error.empty() ? error : "\nWarning: " + m_point.string() + " stays writable until the restart: " + error;
     }
     WritableLower(const WritableLower&) = delete;
     WritableLower& operator=(const WritableLower&) = delete;
@@ -168,7 +180,8 @@ Outcome OverlayRootFilter::setNextBoot(const OverlayLayout& layout, bool protect
         return {false, "Cannot make " + layout.lower.string() + " writable: " + writable.error()};
     if (std::string error = writeBootSetting(layout.lower, protect); !error.empty())
         return {false, error};
-    return {true, protect ? "The root will be protected from the next boot on." : "The root will not be protected after the next boot."};
+    return {true, (protect ? "The root will be protected from the next boot on." : "The root will not be protected after the next boot.")
+                      + writable.restore()};
 }
 
 Outcome OverlayRootFilter::enableOnNextBoot() { return setNextBoot(layout(), true); }
@@ -192,13 +205,13 @@ Outcome OverlayRootFilter::commitAndDisable()
         return {false, "Commit failed: " + commit.error + "\nThe next boot stays protected."};
     if (std::string error = writeBootSetting(layout.lower, false); !error.empty())
         return {false, "Committed, but " + error};
-    ::sync();
+    const std::string warning = writable.restore();
     // The kernel does not promise a consistent view once a lower layer changed beneath a mounted
     // overlay, so the session must end here.
     return {true, "Committed " + std::to_string(commit.entries) + " entries into " + layout.lower.string()
                       + "; the root will not be protected after the next boot.\n"
                       + "The disk changed beneath the running overlay: restart the system now.\n"
-                      + "系统盘已写入，请立即重启系统。"};
+                      + "系统盘已写入，请立即重启系统。" + warning};
 }
 
 } // namespace ewftool

@@ -1,5 +1,6 @@
 #include "ewftool/ui/quellbay_dlg.h"
 
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -59,6 +60,8 @@ CQuellbayDlg::CQuellbayDlg(QuellbayOptions options, QWidget* parent) : QDialog(p
     m_outputBox->setReadOnly(true);
     m_outputBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_outputBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // ewfmgr and most commands line their reports up in columns.
+    m_outputBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* group = new QGroupBox(QStringLiteral("DOS命令返回"), this);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_outputBox);

@@ -9,7 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "ewftool/restart_guard.h"
 #include "ewftool/ui/quellbay_dlg.h"
@@ -90,6 +94,17 @@ QString numbers(int last)
     for (int i = 1; i <= last; ++i)
         text += QString::number(i) + QLatin1Char('\n');
     return text;
+}
+
+// A socket file as a program that crashed leaves it: bound, but nobody listens.
+void leaveStaleSocket(const std::filesystem::path& path)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << path;
+    ::close(fd);
 }
 
 // What the restart question showed, and how it was answered.
@@ -193,9 +208,11 @@ TEST_F(QuellbayWorld, RestartOnlyAfterYesAndNamesARunningSurveyProgram)
 
     platform::link::LocalLink sounder(QStringLiteral("fathomix"));
     ASSERT_TRUE(sounder.listen());
+    leaveStaleSocket(platform::link::linkDir() / "kestrova-1.sock");
     answerNextQuestion(QMessageBox::Yes, seen);
     button(QStringLiteral("重启系统"))->click();
     EXPECT_TRUE(seen.text.contains(QStringLiteral("fathomix"))) << seen.text.toStdString();
+    EXPECT_FALSE(seen.text.contains(QStringLiteral("kestrova"))) << "a socket nobody listens on is no program";
     EXPECT_EQ(reboots, 1);
 
     platform::setRebootHook([] { return platform::RebootResult{false, "Access denied"}; });

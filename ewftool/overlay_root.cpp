@@ -202,7 +202,7 @@ Outcome OverlayRootFilter::commitAndDisable()
         return {false, "Cannot make " + layout.lower.string() + " writable: " + writable.error()};
     const CommitResult commit = commitUpperLayer(layout.upper, layout.lower);
     if (!commit.ok)
-        return {false, "Commit failed: " + commit.error + "\nThe next boot stays protected."};
+        return {false, "Commit failed: " + commit.error + "\nThe boot setting is unchanged."};
     if (std::string error = writeBootSetting(layout.lower, false); !error.empty())
         return {false, "Committed, but " + error};
     const std::string warning = writable.restore();

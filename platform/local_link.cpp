@@ -44,24 +44,35 @@ pid_t sameUserPeer(int fd)
 
 bool peerIsSameUser(int fd) { return sameUserPeer(fd) != 0; }
 
-// Connects to one socket file, checks who listens there and writes the frame whole.
-bool sendFrameTo(const std::filesystem::path& socketPath, const std::string& frame, int timeoutMs)
+// Connects to one socket file and checks that the listener runs as this user; the descriptor, or -1.
+int connectPeer(const std::filesystem::path& socketPath, int timeoutMs)
 {
     const std::string path = socketPath.string();
     sockaddr_un addr{};
     if (path.size() >= sizeof addr.sun_path)
-        return false;
+        return -1;
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
 
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
+        return -1;
     // On a local socket the send time-out bounds the connect as well: a peer whose queue is full
     // (hung) costs at most this long.
     timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && peerIsSameUser(fd);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || !peerIsSameUser(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Connects to one socket file, checks who listens there and writes the frame whole.
+bool sendFrameTo(const std::filesystem::path& socketPath, const std::string& frame, int timeoutMs)
+{
+    const int fd = connectPeer(socketPath, timeoutMs);
+    bool ok = fd >= 0;
     size_t done = 0;
     while (ok && done < frame.size()) {
         ssize_t n = ::send(fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
@@ -72,7 +83,8 @@ bool sendFrameTo(const std::filesystem::path& socketPath, const std::string& fra
         else
             ok = false;
     }
-    ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     return ok;
 }
 
@@ -144,6 +156,31 @@ bool sendTo(const QString& peer, std::uint32_t code, std::string_view bytes, int
     if (dir.empty() || name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         return false;
     return sendFrameTo(dir / name, encodeFrame(code, bytes), timeoutMs);
+}
+
+QStringList listeningPeers(int timeoutMs)
+{
+    QStringList peers;
+    const std::filesystem::path dir = linkDir();
+    if (dir.empty())
+        return peers;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() != kSocketSuffix)
+            continue;
+        if (const int fd = connectPeer(entry.path(), timeoutMs); fd >= 0) {
+            ::close(fd);
+            peers << QString::fromStdString(entry.path().filename().string());
+        }
+    }
+    return peers;
+}
+
+QString identityProgram(const QString& identity)
+{
+    if (identityProcess(identity) == 0)
+        return {};
+    return identity.left(identity.lastIndexOf(QLatin1Char('-')));
 }
 
 qint64 identityProcess(const QString& identity)

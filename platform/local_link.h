@@ -10,6 +10,7 @@
 // handle" is its link identity: the file name of its socket.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,14 @@ int broadcast(std::uint32_t code, std::string_view bytes, const QString& self = 
 // Sends one frame to the peer with that identity; false when it cannot be reached or does not take
 // the frame within the time-out. The peer keeps its own copy of the bytes.
 bool sendTo(const QString& peer, std::uint32_t code, std::string_view bytes, int timeoutMs = kDefaultSendTimeoutMs);
+
+// The identities of the peers listening now: sockets in the link folder whose listener, of this
+// user, takes a connection within the time-out. A socket left behind by a program that ended does
+// not count.
+QStringList listeningPeers(int timeoutMs = kDefaultSendTimeoutMs);
+
+// The program an identity names ("fathomix-1234.sock" -> "fathomix"); empty when it is no identity.
+QString identityProgram(const QString& identity);
 
 // The process id an identity names ("fathomix-1234.sock" -> 1234); 0 when it is no identity.
 qint64 identityProcess(const QString& identity);

@@ -124,7 +124,7 @@ void convertInto(DescriptorPool& pool, std::string_view in, std::string_view rep
     }
 }
 
-bool writeAll(int fd, const std::string& bytes)
+bool writeAll(int fd, std::string_view bytes)
 {
     const char* p = bytes.data();
     size_t left = bytes.size();
@@ -186,10 +186,12 @@ void TextFileWriter::text(std::string_view utf8)
     m_bytes += utf8ToGbk(utf8);
 }
 
-bool TextFileWriter::commit(const std::filesystem::path& path) const
+bool TextFileWriter::commit(const std::filesystem::path& path) const { return replaceFile(path, m_bytes); }
+
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes)
 {
     ReplacingFile file;
-    return file.open(path) && file.write(m_bytes) && file.commit();
+    return file.open(path) && file.write(bytes) && file.commit();
 }
 
 bool ReplacingFile::open(const std::filesystem::path& target)

@@ -78,6 +78,10 @@ private:
     std::string m_buffer;
 };
 
+// Replaces the file at path with these bytes as they stand, the same way: a temporary file beside
+// it, flushed and renamed over it. False (and errno set) when it could not.
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes);
+
 // A file kept open for appending: each block is either written whole or the file keeps its
 // previous length, so a record file stays readable up to its last complete line.
 class AppendFile {

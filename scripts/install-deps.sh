@@ -11,6 +11,7 @@ packages=(
   libproj-dev proj-bin libgeographiclib-dev python3-ezdxf python3-scipy
   fonts-wqy-microhei
   socat
+  iproute2 pkexec
 )
 
 missing=()

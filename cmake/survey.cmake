@@ -1,5 +1,18 @@
 # Helpers that keep every subsystem folder built the same way.
 #
+# Parsing the standard and Qt headers is most of the compile time of every file (the sanitizer build
+# spends four fifths of a test file's time there), so each target with several sources parses them
+# once into a precompiled header. The engine's set stops at QtCore, so an engine file that reaches
+# for a widget still fails to build; widget libraries and test suites add the widget and test headers.
+set(SURVEY_PCH_ENGINE
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstring> <ctime> <filesystem>
+  <functional> <memory> <mutex> <optional> <string> <string_view> <thread> <vector>
+  <QByteArray> <QObject> <QString>)
+set(SURVEY_PCH_WIDGETS ${SURVEY_PCH_ENGINE}
+  <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QGroupBox> <QHBoxLayout>
+  <QLabel> <QLineEdit> <QPainter> <QPushButton> <QTimer> <QVBoxLayout> <QWidget>)
+set(SURVEY_PCH_TESTS ${SURVEY_PCH_WIDGETS} <gtest/gtest.h> <QTest>)
+
 # survey_add_library(<folder> [DEPS <targets>...] [UI_DEPS <targets>...])
 #   Builds the folder's engine sources (*.cpp beside the CMakeLists) as library <folder>, and, when
 #   the folder has a ui/ sub-folder, its widgets as library <folder>_ui on top of it. The engine
@@ -12,6 +25,7 @@ function(survey_add_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY SURVEY_ENGINE_LIBS ${name})
+  target_precompile_headers(${name} PRIVATE ${SURVEY_PCH_ENGINE})
 
   if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/ui")
     file(GLOB ui_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp")
@@ -19,6 +33,7 @@ function(survey_add_library name)
     file(GLOB ui_resources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/ui/*.qrc")
     add_library(${name}_ui STATIC ${ui_sources} ${ui_headers} ${ui_resources})
     target_link_libraries(${name}_ui PUBLIC ${name} Qt6::Widgets ${ARG_UI_DEPS})
+    target_precompile_headers(${name}_ui PRIVATE ${SURVEY_PCH_WIDGETS})
   endif()
 endfunction()
 
@@ -29,7 +44,8 @@ function(survey_add_test_folder folder)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(target test_${folder})
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE survey_test_main ${ARG_DEPS})
+  target_link_libraries(${target} PRIVATE survey_test_main Qt6::Test ${ARG_DEPS})
+  target_precompile_headers(${target} PRIVATE ${SURVEY_PCH_TESTS})
   target_compile_definitions(${target} PRIVATE
     SURVEY_SHARED_DIR="${SURVEY_SHARED_DIR}"
     SURVEY_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

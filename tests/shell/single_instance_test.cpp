@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <unistd.h>
 
 #include "platform/registry.h"
@@ -14,23 +13,13 @@
 
 namespace {
 
-// A private world for the copies of the program: temporary, configuration, data and link folders.
+// A private world for the copies of the program: configuration, data and runtime folders.
 class InstanceWorld {
 public:
     InstanceWorld()
     {
-        const QString root = m_dir.path();
-        for (const char* sub : {"tmp", "config", "data", "run"})
-            QDir(root).mkpath(QString::fromLatin1(sub));
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
-        m_env.insert(QStringLiteral("SURVEY_CONFIG_DIR"), root + QStringLiteral("/config"));
-        m_env.insert(QStringLiteral("SURVEY_DATA_ROOT"), root + QStringLiteral("/data"));
-        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
-        QFile::setPermissions(root + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // The copies start no echo-sounder program: one started beside the program would outlive the test.
-        QFile settings(root + QStringLiteral("/config/") + QString::fromLatin1(shell::kProgramSettingsFileName));
+        QFile settings(QString::fromStdString((m_folders.config() / shell::kProgramSettingsFileName).string()));
         if (settings.open(QIODevice::WriteOnly))
             settings.write("[szFathomixPath]/nonexistent/fathomix\r\n");
     }
@@ -38,36 +27,24 @@ public:
     // The socket the running copy listens on.
     QString instanceSocket() const
     {
-        return m_dir.path() + QStringLiteral("/tmp/水上工程－Kestrova-") + QString::number(::getuid());
+        return QString::fromStdString((m_folders.run() / "survey-link").string()) + QStringLiteral("/水上工程－Kestrova-") +
+               QString::number(::getuid());
     }
 
     std::unique_ptr<QProcess> start()
     {
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(m_env);
+        process->setProcessEnvironment(m_folders.environment());
         process->setProgram(QStringLiteral(KESTROVA_BINARY));
         process->start();
         return process;
     }
 
     // Makes this test process live in the same world.
-    void enter()
-    {
-        for (const char* name : {"TMPDIR", "SURVEY_CONFIG_DIR", "SURVEY_DATA_ROOT", "XDG_RUNTIME_DIR"})
-            m_saved.emplace_back(name, qgetenv(name));
-        for (const char* name : {"TMPDIR", "SURVEY_CONFIG_DIR", "SURVEY_DATA_ROOT", "XDG_RUNTIME_DIR"})
-            qputenv(name, m_env.value(QString::fromLatin1(name)).toUtf8());
-    }
-    ~InstanceWorld()
-    {
-        for (const auto& [name, value] : m_saved)
-            value.isNull() ? qunsetenv(name) : qputenv(name, value);
-    }
+    void enter() { m_folders.enter(); }
 
 private:
-    QTemporaryDir m_dir;
-    QProcessEnvironment m_env;
-    std::vector<std::pair<const char*, QByteArray>> m_saved;
+    testsupport::PrivateFolders m_folders;
 };
 
 TEST(SingleInstance, SecondProgramEndsWhileTheFirstRuns)

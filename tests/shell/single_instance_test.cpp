@@ -61,8 +61,19 @@ TEST(SingleInstance, SecondProgramEndsWhileTheFirstRuns)
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running);
 
-    first->kill();
-    first->waitForFinished(10000);
+    // A run with folders of its own (the same temporary folder) is the running copy of its world.
+    InstanceWorld other;
+    auto third = other.start();
+    ASSERT_TRUE(third->waitForStarted(10000));
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] { return QFile::exists(other.instanceSocket()) || third->state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(third->state(), QProcess::Running);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    for (QProcess* p : {first.get(), third.get()}) {
+        p->kill();
+        p->waitForFinished(10000);
+    }
 }
 
 TEST(SingleInstance, SecondProgramShowsTheRunningFrameMaximised)

@@ -94,7 +94,7 @@ TEST(StartUp, PulseFileOnTheCommandLineReplays)
 {
     testsupport::ProgramFolders folders;
     const auto file = makePulseFile(folders.root / "REPLAY.PL1", 20);
-    CFathomixApp app(QStringLiteral("FathomixTest-%1").arg(::getpid()));
+    CFathomixApp app;
     ASSERT_TRUE(app.InitInstance({QStringLiteral("fathomix"), QString::fromStdString(file.string())}));
     ASSERT_TRUE(testsupport::waitFor([&] { return g_bReplaying; }));
     EXPECT_EQ(app.Doc()->GetRunState(), kReplay);

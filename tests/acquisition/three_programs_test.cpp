@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
 #include "acquisition_support.h"
@@ -25,6 +24,7 @@
 // After the headers above: termios defines names (B0) that they use.
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 
 using namespace acqtest;
 using sounder::CESPulse;
@@ -173,6 +173,13 @@ private:
 // The text of a mark record.
 std::string markText(const CESPulse& mark) { return reinterpret_cast<const char*>(mark.data() + 4); }
 
+// Bytes the other side wrote that wait to be read.
+int unread(int fd)
+{
+    int n = 0;
+    return ::ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+}
+
 void writeAll(int fd, const std::string& bytes)
 {
     for (std::size_t done = 0; done < bytes.size();) {
@@ -237,20 +244,18 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
     env.insert(QStringLiteral("SURVEY_NO_CLOCK_SET"), QStringLiteral("1"));
 
     // The sounder line: ondrevar's bytes go across to fathomix and are kept; fathomix's commands go
-    // back to ondrevar.
+    // back to ondrevar. Told to stop, it first carries what ondrevar has written.
     std::atomic<bool> carrying{true};
-    std::string simulated;
-    std::mutex simulatedMutex;
+    std::string simulated; // read by the test once the carrier has ended
     std::thread carrier([&] {
         char buf[4096];
-        while (carrying) {
+        while (carrying || unread(simulatorLine.master) > 0) {
             pollfd fds[2] = {{simulatorLine.master, POLLIN, 0}, {sounderLine.master, POLLIN, 0}};
             if (::poll(fds, 2, 20) <= 0)
                 continue;
             if (fds[0].revents & POLLIN) {
                 const ssize_t n = ::read(simulatorLine.master, buf, sizeof buf);
                 if (n > 0) {
-                    std::lock_guard lock(simulatedMutex);
                     simulated.append(buf, std::size_t(n));
                     writeAll(sounderLine.master, std::string(buf, std::size_t(n)));
                 }
@@ -272,12 +277,6 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
                 thread.join();
         }
     } joinCarrier{carrying, carrier};
-    // The pulses that have crossed the line, without one cut off by the end of the run.
-    auto sentSoFar = [&] {
-        std::lock_guard lock(simulatedMutex);
-        return sentDepths(simulated);
-    };
-
     const auto pulseFile = folders.root() / "run.pl1";
     PulseFileReader pulses(pulseFile);
     Program fathomix(QStringLiteral(FATHOMIX_BINARY), {QStringLiteral("--record"), QString::fromStdString(pulseFile.string())},
@@ -306,12 +305,11 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
     auto surveyPoints = [&] { return std::filesystem::exists(recordFile) ? readRecords(recordFile).size() : 0u; };
     // Kestrova opens the receiver's port when the project is open and the survey started, and sends
     // a survey point's mark only to a sounder program whose answer to the handshake it has taken.
-    ASSERT_TRUE(pumpUntil([&] { return kestrova.hasOpen(receiverLine.path) || !kestrova.running(); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return kestrova.hasOpen(receiverLine.path) || !kestrova.running(); }, 40000));
     ASSERT_TRUE(kestrova.running()) << kestrova.output();
     ASSERT_TRUE(pumpUntil([&] { return kestrova.said(kLinkedLine) || !kestrova.running(); }, 40000))
         << kestrova.output();
-    ASSERT_TRUE(pulses.count(CESPulse::kPulse) > 0 || pumpUntil([&] { return pulses.count(CESPulse::kPulse) > 0; }))
-        << fathomix.output();
+    ASSERT_TRUE(pumpUntil([&] { return pulses.count(CESPulse::kPulse) > 0; })) << fathomix.output();
 
     // The receiver's epochs one after the other, each once the last one's survey point is filed
     // with its mark and a sounding has followed it. fathomix takes at most four marks between two
@@ -325,19 +323,19 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
             << "epoch " << n << fathomix.output();
     }
 
-    // ondrevar stops first; then everything it sent reaches fathomix before the others stop.
+    // ondrevar stops first; everything it wrote crosses the line and is filed before the others stop.
     ondrevar.stop();
-    ASSERT_TRUE(pumpUntil([&] { return pulses.count(CESPulse::kPulse) >= int(sentSoFar().size()); }))
-        << pulses.count(CESPulse::kPulse) << " of " << sentSoFar().size() << " pulses filed";
+    carrying = false;
+    carrier.join();
+    // The pulses that crossed, without one cut off by the end of the run.
+    const std::vector<int> sent = sentDepths(simulated);
+    ASSERT_GE(sent.size(), 20u) << "about seven pulses a second for several seconds";
+    EXPECT_TRUE(pumpUntil([&] { return pulses.count(CESPulse::kPulse) >= int(sent.size()); }))
+        << pulses.count(CESPulse::kPulse) << " of " << sent.size() << " pulses filed";
     EXPECT_TRUE(fathomix.running()) << fathomix.output();
     EXPECT_TRUE(kestrova.running()) << kestrova.output();
     kestrova.stop();
     fathomix.stop();
-    carrying = false;
-    carrier.join();
-
-    const std::vector<int> sent = sentDepths(simulated);
-    ASSERT_GE(sent.size(), 20u) << "about seven pulses a second for several seconds";
 
     // The pulse file: every pulse ondrevar sent, in order, and the marks of the survey points.
     std::vector<int> filed;

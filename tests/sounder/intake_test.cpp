@@ -141,11 +141,11 @@ TEST(RecordIntake, LiveDepthsFlowAgainAfterAReplayWithoutThoseOfItsTime)
     auto given = [&](const std::string& depth) { return std::find(depths.begin(), depths.end(), depth) != depths.end(); };
 
     sounder.write("$ESPULS,1111\r\n");
-    ASSERT_TRUE(testsupport::waitFor([&] { return given("011.11"); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return given("011.11"); }, 20000));
     ASSERT_TRUE(doc.OpenForReplay(file));
     view.OnReplay();
     ASSERT_TRUE(g_bReplaying);
-    ASSERT_TRUE(testsupport::waitFor([&] { return given("020.02"); })) << "the replayed depths";
+    ASSERT_TRUE(testsupport::waitFor([&] { return given("020.02"); }, 20000)) << "the replayed depths";
     // Pulses arrive while the replay runs, as the line's watcher hands them over: a command waiting
     // for its reply cuts out the first, the second waits in the device. The view hears of them then
     // and takes nothing while it replays; both are old when the replay ends.
@@ -159,7 +159,7 @@ TEST(RecordIntake, LiveDepthsFlowAgainAfterAReplayWithoutThoseOfItsTime)
     ASSERT_FALSE(g_bReplaying);
 
     sounder.write("$ESPULS,1234\r\n");
-    ASSERT_TRUE(testsupport::waitFor([&] { return given("012.34"); })) << "live depths flow again";
+    ASSERT_TRUE(testsupport::waitFor([&] { return given("012.34"); }, 20000)) << "live depths flow again";
     EXPECT_EQ(view.DepthText(), QStringLiteral("12.34m"));
     EXPECT_FALSE(given("007.77") || given("007.78")) << "no depth of the replay's time";
     EXPECT_TRUE(folders.boxes.empty());

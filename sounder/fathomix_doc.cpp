@@ -196,7 +196,8 @@ void CFathomixDoc::SetRunState(RunState state)
 
 void CFathomixDoc::DropDeviceInput()
 {
-    for (CDeviceCtrl* device : std::initializer_list<CDeviceCtrl*>{&m_echo, &m_markOut, &m_markPipe, &m_water, &m_heave})
+    const std::initializer_list<CDeviceCtrl*> devices{&m_echo, &m_markOut, &m_markPipe, &m_water, &m_heave};
+    for (CDeviceCtrl* device : devices)
         device->ClearData();
     m_echo.DropPulses();
 }

@@ -27,8 +27,8 @@ public:
     // The socket the running copy listens on.
     QString instanceSocket() const
     {
-        return QString::fromStdString((m_folders.run() / "survey-link").string()) + QStringLiteral("/水上工程－Kestrova-") +
-               QString::number(::getuid());
+        const auto dir = m_folders.run() / "survey-link";
+        return QString::fromStdString(dir.string()) + QStringLiteral("/水上工程－Kestrova-") + QString::number(::getuid());
     }
 
     std::unique_ptr<QProcess> start()

@@ -136,9 +136,10 @@ TEST(RecordIntake, LiveDepthsFlowAgainAfterAReplayWithoutThoseOfItsTime)
     ASSERT_TRUE(survey.listen());
     doc.MarkPipe().PeerWindow = survey.identity();
     std::vector<std::string> depths;
-    QObject::connect(&survey, &platform::link::LocalLink::frameReceived,
-                     [&](quint32, const QByteArray& bytes, qint64) { depths.push_back(bytes.split(',').value(1).toStdString()); });
-    auto given = [&](const std::string& depth) { return std::find(depths.begin(), depths.end(), depth) != depths.end(); };
+    QObject::connect(&survey, &platform::link::LocalLink::frameReceived, [&](quint32, const QByteArray& bytes, qint64) {
+        depths.push_back(bytes.split(',').value(1).toStdString());
+    });
+    auto given = [&](const std::string& d) { return std::find(depths.begin(), depths.end(), d) != depths.end(); };
 
     sounder.write("$ESPULS,1111\r\n");
     ASSERT_TRUE(testsupport::waitFor([&] { return given("011.11"); }, 20000));
@@ -149,11 +150,10 @@ TEST(RecordIntake, LiveDepthsFlowAgainAfterAReplayWithoutThoseOfItsTime)
     // Pulses arrive while the replay runs, as the line's watcher hands them over: a command waiting
     // for its reply cuts out the first, the second waits in the device. The view hears of them then
     // and takes nothing while it replays; both are old when the replay ends.
-    for (const std::string during : {"$ESPULS,777\r\n", "$ESPULS,778\r\n"}) {
-        doc.Echo().OnRawData(during.data(), during.size());
-        if (during.find("777") != std::string::npos)
-            doc.Echo().ApartMsg();
-    }
+    const std::string cutOut = "$ESPULS,777\r\n", waiting = "$ESPULS,778\r\n";
+    doc.Echo().OnRawData(cutOut.data(), cutOut.size());
+    doc.Echo().ApartMsg();
+    doc.Echo().OnRawData(waiting.data(), waiting.size());
     QCoreApplication::sendPostedEvents();
     view.OnEndReplay();
     ASSERT_FALSE(g_bReplaying);

@@ -128,8 +128,8 @@ TEST(StartUp, SecondCopyRaisesTheFirstAndEnds)
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(FATHOMIX_BINARY), {});
     ASSERT_TRUE(first.waitForStarted());
-    const QString server =
-        QString::fromStdString((folders.run() / "survey-link").string()) + QStringLiteral("/Fathomix-%1").arg(::getuid());
+    const auto linkFolder = QString::fromStdString((folders.run() / "survey-link").string());
+    const QString server = linkFolder + QStringLiteral("/Fathomix-%1").arg(::getuid());
     ASSERT_TRUE(testsupport::waitFor(
         [&] {
             QLocalSocket probe;

@@ -21,8 +21,9 @@ class QLocalSocket;
 
 namespace platform::link {
 
-// The folder of the link sockets: $XDG_RUNTIME_DIR/survey-link, else /tmp/survey-link-<uid>;
-// created with mode 0700 when missing. False when it cannot be made private to the user.
+// The folder of the link sockets (and of the single-instance sockets, whose names lack the link's
+// ".sock"): $XDG_RUNTIME_DIR/survey-link, else /tmp/survey-link-<uid>; created with mode 0700 when
+// missing. Empty when it cannot be made private to the user.
 std::filesystem::path linkDir();
 
 // The number of a registered message name, the same in every program (0xC000 to 0xFFFF).

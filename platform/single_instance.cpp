@@ -5,14 +5,25 @@
 #include <unistd.h>
 
 #include "platform/diagnostics.h"
+#include "platform/local_link.h"
 
 namespace platform {
 namespace {
 constexpr char kShowRequest[] = "show\n";
-}
 
-SingleInstance::SingleInstance(const QString& title, QObject* parent)
-    : QObject(parent), m_name(title + QStringLiteral("-") + QString::number(::getuid()))
+// The socket's full path in the runtime folder; a bare name (in the temporary folder, where Qt
+// puts such names) only when that folder cannot be made private.
+QString instanceSocket(const QString& title)
+{
+    const QString name = title + QStringLiteral("-") + QString::number(::getuid());
+    const std::filesystem::path dir = link::linkDir();
+    if (dir.empty())
+        return name;
+    return QString::fromStdString(dir.string()) + QLatin1Char('/') + name;
+}
+} // namespace
+
+SingleInstance::SingleInstance(const QString& title, QObject* parent) : QObject(parent), m_name(instanceSocket(title))
 {
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// One running copy of a program per user. The first copy listens on a local socket named after the
-// program's main title and the user id; a second copy connects, asks the first to show itself
-// maximised and ends. The socket lives in the user's runtime folder, so other users neither see nor
-// reach it.
+// One running copy of a program per user and runtime folder. The first copy listens on a local
+// socket named after the program's main title and the user id; a second copy connects, asks the
+// first to show itself maximised and ends. The socket lives in the user's private runtime folder
+// (the folder of the link sockets, under $XDG_RUNTIME_DIR), so other users neither see nor reach
+// it, and a run with a runtime folder of its own has a single copy of its own.
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -22,7 +23,7 @@ public:
     // Otherwise this copy becomes the running one and listens; false.
     bool raiseRunningCopy(int timeoutMs = 2000);
 
-    // The socket name: the title and the user id.
+    // The socket: the title and the user id, in the runtime folder.
     QString serverName() const { return m_name; }
 
 signals:

@@ -84,6 +84,12 @@ public:
     // The oldest pulse record not yet taken, with the depth parsed from it; false when none waits.
     bool TakePulse(CESPulse& record, float& depth);
     std::size_t PendingPulses() const { return m_pulses.size() - m_taken; }
+    // Forgets the pulse records the view has not taken.
+    void DropPulses()
+    {
+        m_pulses.clear();
+        m_taken = 0;
+    }
     // Records kept for the view at most; beyond it the oldest are dropped (and counted).
     static constexpr std::size_t kMaxPendingPulses = 4096;
     std::size_t DroppedPulses() const { return m_droppedPulses; }

@@ -183,6 +183,8 @@ void CFathomixDoc::SetRunState(RunState state)
 {
     if (state == m_runState && m_current)
         return;
+    if (m_runState == kReplay && state != kReplay)
+        DropDeviceInput();
     m_runState = state;
     if (state == kIdle) {
         m_live.clear();
@@ -190,6 +192,14 @@ void CFathomixDoc::SetRunState(RunState state)
     } else {
         m_current = nullptr;
     }
+}
+
+void CFathomixDoc::DropDeviceInput()
+{
+    const std::initializer_list<CDeviceCtrl*> devices{&m_echo, &m_markOut, &m_markPipe, &m_water, &m_heave};
+    for (CDeviceCtrl* device : devices)
+        device->ClearData();
+    m_echo.DropPulses();
 }
 
 bool CFathomixDoc::StorePulseRecord(const CESPulse& record)

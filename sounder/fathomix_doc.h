@@ -52,6 +52,8 @@ public:
     CPulseFileIndex& Index() { return m_index; }
 
     RunState GetRunState() const { return m_runState; }
+    // Leaving a replay drops what the devices gathered while it ran (their handlers take nothing
+    // then, and it is old now), so each device notifies again and live data flows from fresh input.
     void SetRunState(RunState state);
 
     // Records from the sounder, marks and the view's own records. False only when a recording's
@@ -110,6 +112,7 @@ public:
     int m_faceType = 32790;
 
 private:
+    void DropDeviceInput();
     void LoadConfig();
     void SaveConfig();
     void HandDrawStateTo();

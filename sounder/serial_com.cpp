@@ -63,6 +63,8 @@ void CDeviceCtrl::OnGetData(const char* data, std::size_t count)
 
 void CDeviceCtrl::ClearData()
 {
+    // First: bytes that come while the buffers are cleared post a notification of their own.
+    m_notifyPending = false;
     std::lock_guard lock(m_inputMutex);
     m_input.clear();
     m_work.clear();

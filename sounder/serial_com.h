@@ -70,7 +70,8 @@ public:
     void OnRawData(const char* data, std::size_t count) override;
     // Appends bytes to the message buffer (any thread).
     virtual void OnGetData(const char* data, std::size_t count);
-    // Drops everything buffered and not yet handled.
+    // Drops everything buffered and not yet handled; the next bytes notify the owner again, even
+    // when a notification was left untaken.
     virtual void ClearData();
     // The bytes buffered and not yet cut into messages.
     virtual std::string GetData();

@@ -1,8 +1,14 @@
 #pragma once
 // Small helpers shared by the test suites.
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -22,5 +28,61 @@ bool waitFor(Pred pred, int timeoutMs = 5000)
     }
     return true;
 }
+
+// Folders of their own for the programs and servers a test starts: settings (SURVEY_CONFIG_DIR),
+// data (SURVEY_DATA_ROOT) and runtime (XDG_RUNTIME_DIR: the link and single-instance sockets,
+// mode 0700). A program started with environment(), and a server made in this process after
+// enter(), meets neither the user's running programs nor another test's.
+class PrivateFolders {
+public:
+    static constexpr const char* kVariables[] = {"SURVEY_CONFIG_DIR", "SURVEY_DATA_ROOT", "XDG_RUNTIME_DIR"};
+
+    PrivateFolders() : m_root(m_dir.path().toStdString())
+    {
+        for (const auto& folder : {config(), data(), run()})
+            std::filesystem::create_directories(folder);
+        std::filesystem::permissions(run(), std::filesystem::perms::owner_all);
+    }
+    ~PrivateFolders()
+    {
+        for (const auto& [name, value] : m_saved)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+    PrivateFolders(const PrivateFolders&) = delete;
+    PrivateFolders& operator=(const PrivateFolders&) = delete;
+
+    const std::filesystem::path& root() const { return m_root; }
+    std::filesystem::path config() const { return m_root / "config"; }
+    std::filesystem::path data() const { return m_root / "data"; }
+    std::filesystem::path run() const { return m_root / "run"; }
+
+    // The system's environment with these folders, for a program the test starts.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const std::filesystem::path folders[] = {config(), data(), run()};
+        for (std::size_t i = 0; i < std::size(kVariables); ++i)
+            env.insert(QString::fromLatin1(kVariables[i]), QString::fromStdString(folders[i].string()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+
+    // This process uses the folders too, until the object goes.
+    void enter()
+    {
+        const QProcessEnvironment env = environment();
+        const bool first = m_saved.empty();
+        for (const char* name : kVariables) {
+            if (first)
+                m_saved.emplace_back(name, qgetenv(name));
+            qputenv(name, env.value(QString::fromLatin1(name)).toUtf8());
+        }
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::filesystem::path m_root;
+    std::vector<std::pair<const char*, QByteArray>> m_saved;
+};
 
 } // namespace testsupport

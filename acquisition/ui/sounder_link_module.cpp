@@ -1,6 +1,7 @@
 #include "acquisition/ui/sounder_link_module.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -46,6 +47,9 @@ bool CSounderLinkModule::OnLinkFrame(quint32 code, const QByteArray& bytes, qint
 
 void CSounderLinkModule::OnSounderLinked()
 {
+    // The message log says so too; this line is for runs without a screen (scripts, the end-to-end
+    // test), which wait for the link before the receiver speaks.
+    qInfo("Kestrova: linked with the echo-sounder program");
     ArrangeWithSounderWindow();
     // The first handshake would open the new-or-open project dialog; the flag is cleared so a
     // second handshake does not ask again.

@@ -1,19 +1,16 @@
-// The three programs as real processes on one machine: ondrevar plays the sounder for fathomix over a
-// pseudo-terminal line (this test carries the bytes across and keeps a copy), fathomix records the
-// pulses and hands the depths to kestrova, and kestrova surveys a receiver log fed through a second
-// line. Afterwards the record file holds the depths ondrevar sent, and the pulse file every pulse
-// and the fix marks.
+// The three programs as real processes on one machine, wired as the README's example: ondrevar
+// plays the sounder on COM1, fathomix takes it on its default sounder port COM3 (this test carries
+// the bytes across and keeps a copy), records the pulses and hands the depths to kestrova, and
+// kestrova surveys a receiver log fed through COM2. Afterwards the record file holds the depths
+// ondrevar sent, and the pulse file every pulse and one mark per survey point.
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <csignal>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
 #include "acquisition_support.h"
@@ -22,10 +19,12 @@
 #include "project/survey_file_save.h"
 #include "shell/program_settings.h"
 #include "sounder/es_pulse.h"
+#include "test_support.h"
 
 // After the headers above: termios defines names (B0) that they use.
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 
 using namespace acqtest;
 using sounder::CESPulse;
@@ -33,8 +32,10 @@ using sounder::CESPulse;
 namespace {
 
 constexpr int kSimulatorPort = 1; // ondrevar's end of the sounder line
-constexpr int kSounderPort = 2;   // fathomix's end
-constexpr int kReceiverPort = 41; // kestrova's GPS1
+constexpr int kReceiverPort = 2;  // kestrova's GPS1
+constexpr int kSounderPort = 3;   // fathomix's end: its sounder port when nothing else is set
+// What kestrova writes when the handshake with fathomix is done.
+constexpr const char* kLinkedLine = "Kestrova: linked with the echo-sounder program";
 
 // One pseudo-terminal: the program opens the slave by its COM number, the test holds the master.
 struct Pty {
@@ -73,7 +74,13 @@ public:
         m_process.kill();
         m_process.waitForFinished(10000);
     }
-    std::string output() { return m_process.readAll().toStdString(); }
+    // Everything the program wrote so far.
+    const std::string& output()
+    {
+        m_output += m_process.readAll().toStdString();
+        return m_output;
+    }
+    bool said(const std::string& text) { return output().find(text) != std::string::npos; }
     // True when the program has the device open.
     bool hasOpen(const std::string& device) const
     {
@@ -88,6 +95,7 @@ public:
 
 private:
     QProcess m_process;
+    std::string m_output;
     const char* m_name;
 };
 
@@ -118,42 +126,84 @@ std::vector<int> sentDepths(const std::string& bytes)
     return out;
 }
 
-// The records of a pulse file up to the first empty one (a recording killed in the middle leaves
-// its reserved window zero-filled behind the last record).
-std::vector<CESPulse> pulseFileRecords(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::vector<CESPulse> out;
-    char bytes[CESPulse::kSize];
-    while (in.read(bytes, sizeof bytes)) {
-        if (std::all_of(std::begin(bytes), std::end(bytes), [](char c) { return c == 0; }))
-            break;
-        CESPulse record;
-        record.assign(bytes);
-        out.push_back(record);
+// The records of a pulse file while fathomix writes it, in order, up to the first empty one (a
+// recording reserves its file ahead in zero-filled windows). Only what was not read yet is read
+// again.
+class PulseFileReader {
+public:
+    explicit PulseFileReader(std::filesystem::path file) : m_file(std::move(file)) {}
+
+    const std::vector<CESPulse>& records()
+    {
+        std::ifstream in(m_file, std::ios::binary);
+        in.seekg(std::streamoff(m_records.size() * CESPulse::kSize));
+        char bytes[CESPulse::kSize];
+        while (in.read(bytes, sizeof bytes)) {
+            if (std::all_of(std::begin(bytes), std::end(bytes), [](char c) { return c == 0; }))
+                break;
+            CESPulse record;
+            record.assign(bytes);
+            m_records.push_back(record);
+        }
+        return m_records;
     }
-    return out;
+    int count(std::uint32_t kind)
+    {
+        const auto& all = records();
+        return int(std::count_if(all.begin(), all.end(), [kind](const CESPulse& r) { return r.kind() == kind; }));
+    }
+    // True when a pulse came after the last mark: fathomix has sent a depth since that mark.
+    bool pulseAfterLastMark()
+    {
+        const auto& all = records();
+        for (auto r = all.rbegin(); r != all.rend(); ++r) {
+            if (r->kind() == CESPulse::kPulse)
+                return true;
+            if (r->kind() == CESPulse::kMark)
+                return false;
+        }
+        return false;
+    }
+
+private:
+    std::filesystem::path m_file;
+    std::vector<CESPulse> m_records;
+};
+
+// The text of a mark record.
+std::string markText(const CESPulse& mark) { return reinterpret_cast<const char*>(mark.data() + 4); }
+
+// Bytes the other side wrote that wait to be read.
+int unread(int fd)
+{
+    int n = 0;
+    return ::ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+}
+
+void writeAll(int fd, const std::string& bytes)
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
 }
 
 TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
 {
     useUtc();
-    QTemporaryDir dir;
-    const std::filesystem::path root = dir.path().toStdString();
-    const auto config = root / "config", data = root / "data", run = root / "run", tmp = root / "tmp";
-    for (const auto& folder : {config / "fathomix", data, run, tmp})
-        std::filesystem::create_directories(folder);
-    std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+    testsupport::PrivateFolders folders;
+    const std::filesystem::path config = folders.config(), data = folders.data();
 
     Pty simulatorLine, sounderLine, receiverLine;
     ASSERT_FALSE(simulatorLine.path.empty() || sounderLine.path.empty() || receiverLine.path.empty());
     {
+        // The serial-port map is all the set-up fathomix gets: a fresh one, without settings files.
         std::ofstream ports(config / "serial-ports.ini");
         ports << "COM" << kSimulatorPort << "=" << simulatorLine.path << "\n"
-              << "COM" << kSounderPort << "=" << sounderLine.path << "\n"
-              << "COM" << kReceiverPort << "=" << receiverLine.path << "\n";
-        std::ofstream sounderConfig(config / "fathomix" / "Config.ini", std::ios::binary);
-        sounderConfig << "[COM_ES]\r\nPort=COM" << kSounderPort << "\r\n";
+              << "COM" << kReceiverPort << "=" << receiverLine.path << "\n"
+              << "COM" << kSounderPort << "=" << sounderLine.path << "\n";
         // kestrova starts no sounder program of its own: the test starts it, with its recording.
         std::ofstream surveySettings(config / shell::kProgramSettingsFileName, std::ios::binary);
         surveySettings << "[szFathomixPath]/nonexistent/fathomix\r\n";
@@ -186,12 +236,7 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
         ASSERT_TRUE(save.WriteProjectSettings(projectFolder, "survey.tak", s));
     }
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SURVEY_CONFIG_DIR"), QString::fromStdString(config.string()));
-    env.insert(QStringLiteral("SURVEY_DATA_ROOT"), QString::fromStdString(data.string()));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(run.string()));
-    env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(tmp.string()));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment env = folders.environment();
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     // The programs are stopped by a signal at the end: no leak report could be complete.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
@@ -199,35 +244,26 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
     env.insert(QStringLiteral("SURVEY_NO_CLOCK_SET"), QStringLiteral("1"));
 
     // The sounder line: ondrevar's bytes go across to fathomix and are kept; fathomix's commands go
-    // back to ondrevar.
+    // back to ondrevar. Told to stop, it first carries what ondrevar has written.
     std::atomic<bool> carrying{true};
-    std::string simulated;
-    std::mutex simulatedMutex;
+    std::string simulated; // read by the test once the carrier has ended
     std::thread carrier([&] {
         char buf[4096];
-        while (carrying) {
+        while (carrying || unread(simulatorLine.master) > 0) {
             pollfd fds[2] = {{simulatorLine.master, POLLIN, 0}, {sounderLine.master, POLLIN, 0}};
             if (::poll(fds, 2, 20) <= 0)
                 continue;
             if (fds[0].revents & POLLIN) {
                 const ssize_t n = ::read(simulatorLine.master, buf, sizeof buf);
                 if (n > 0) {
-                    {
-                        std::lock_guard lock(simulatedMutex);
-                        simulated.append(buf, std::size_t(n));
-                    }
-                    for (ssize_t done = 0; done < n;) {
-                        const ssize_t w = ::write(sounderLine.master, buf + done, std::size_t(n - done));
-                        if (w <= 0)
-                            break;
-                        done += w;
-                    }
+                    simulated.append(buf, std::size_t(n));
+                    writeAll(sounderLine.master, std::string(buf, std::size_t(n)));
                 }
             }
             if (fds[1].revents & POLLIN) {
                 const ssize_t n = ::read(sounderLine.master, buf, sizeof buf);
                 if (n > 0)
-                    (void)!::write(simulatorLine.master, buf, std::size_t(n));
+                    writeAll(simulatorLine.master, std::string(buf, std::size_t(n)));
             }
         }
     });
@@ -241,8 +277,8 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
                 thread.join();
         }
     } joinCarrier{carrying, carrier};
-
-    const auto pulseFile = root / "run.pl1";
+    const auto pulseFile = folders.root() / "run.pl1";
+    PulseFileReader pulses(pulseFile);
     Program fathomix(QStringLiteral(FATHOMIX_BINARY), {QStringLiteral("--record"), QString::fromStdString(pulseFile.string())},
                      env, "fathomix");
     ASSERT_TRUE(fathomix.started());
@@ -250,9 +286,11 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
     ASSERT_TRUE(pumpUntil(
         [&] {
             std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator(run / "survey-link", ec))
-                if (entry.path().filename().string().rfind("fathomix-", 0) == 0)
+            for (const auto& entry : std::filesystem::directory_iterator(folders.run() / "survey-link", ec)) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind("fathomix-", 0) == 0 && entry.path().extension() == ".sock")
                     return true;
+            }
             return false;
         },
         20000));
@@ -262,64 +300,59 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
     Program ondrevar(QStringLiteral(ONDREVAR_BINARY), {}, env, "ondrevar");
     ASSERT_TRUE(ondrevar.started());
 
-    // The receiver: the log's 29 epochs, four a second.
-    const std::vector<std::string> epochs = receiverEpochs();
-    ASSERT_GE(epochs.size(), 20u);
     // Single-frequency depths go to the high-frequency record file.
     const auto recordFile = projectFolder / "Data" / "T1-H.org";
-    // Kestrova opens the receiver's port when the project is open and the survey started.
-    ASSERT_TRUE(pumpUntil([&] { return kestrova.hasOpen(receiverLine.path) || !kestrova.running(); }, 20000));
+    auto surveyPoints = [&] { return std::filesystem::exists(recordFile) ? readRecords(recordFile).size() : 0u; };
+    // Kestrova opens the receiver's port when the project is open and the survey started, and sends
+    // a survey point's mark only to a sounder program whose answer to the handshake it has taken.
+    ASSERT_TRUE(pumpUntil([&] { return kestrova.hasOpen(receiverLine.path) || !kestrova.running(); }, 40000));
     ASSERT_TRUE(kestrova.running()) << kestrova.output();
-    // The soundings flow (and the link has long been made) before the receiver speaks, so every
-    // survey point's mark has a sounder program to go to.
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            const auto filed = pulseFileRecords(pulseFile);
-            return std::count_if(filed.begin(), filed.end(), [](const CESPulse& r) { return r.kind() == CESPulse::kPulse; }) >= 5;
-        },
-        20000));
-    for (const std::string& epoch : epochs) {
-        for (std::size_t done = 0; done < epoch.size();) {
-            const ssize_t n = ::write(receiverLine.master, epoch.data() + done, epoch.size() - done);
-            if (n <= 0)
-                break;
-            done += std::size_t(n);
-        }
-        pumpUntil([] { return false; }, 250);
-    }
-    pumpUntil([] { return false; }, 500);
+    ASSERT_TRUE(pumpUntil([&] { return kestrova.said(kLinkedLine) || !kestrova.running(); }, 40000))
+        << kestrova.output();
+    ASSERT_TRUE(pumpUntil([&] { return pulses.count(CESPulse::kPulse) > 0; })) << fathomix.output();
 
-    // ondrevar stops first; what it sent has then all reached fathomix before the others stop.
+    // The receiver's epochs one after the other, each once the last one's survey point is filed
+    // with its mark and a sounding has followed it. fathomix takes at most four marks between two
+    // depths; this way no point's mark meets that limit, however slowly the programs run.
+    const std::vector<std::string> epochs = receiverEpochs();
+    ASSERT_GE(epochs.size(), 20u);
+    for (std::size_t n = 1; n <= epochs.size(); ++n) {
+        writeAll(receiverLine.master, epochs[n - 1]);
+        ASSERT_TRUE(pumpUntil([&] { return surveyPoints() >= n; })) << "epoch " << n << kestrova.output();
+        ASSERT_TRUE(pumpUntil([&] { return pulses.count(CESPulse::kMark) >= int(n) && pulses.pulseAfterLastMark(); }))
+            << "epoch " << n << fathomix.output();
+    }
+
+    // ondrevar stops first; everything it wrote crosses the line and is filed before the others stop.
     ondrevar.stop();
-    pumpUntil([] { return false; }, 1000);
+    carrying = false;
+    carrier.join();
+    // The pulses that crossed, without one cut off by the end of the run.
+    const std::vector<int> sent = sentDepths(simulated);
+    ASSERT_GE(sent.size(), 20u) << "about seven pulses a second for several seconds";
+    EXPECT_TRUE(pumpUntil([&] { return pulses.count(CESPulse::kPulse) >= int(sent.size()); }))
+        << pulses.count(CESPulse::kPulse) << " of " << sent.size() << " pulses filed";
     EXPECT_TRUE(fathomix.running()) << fathomix.output();
     EXPECT_TRUE(kestrova.running()) << kestrova.output();
     kestrova.stop();
     fathomix.stop();
-    carrying = false;
-    carrier.join();
-
-    const std::vector<int> sent = sentDepths(simulated);
-    ASSERT_GE(sent.size(), 20u) << "about seven pulses a second for several seconds";
 
     // The pulse file: every pulse ondrevar sent, in order, and the marks of the survey points.
-    const std::vector<CESPulse> records = pulseFileRecords(pulseFile);
     std::vector<int> filed;
-    int marks = 0;
-    for (const CESPulse& r : records) {
+    std::vector<std::string> marks;
+    PulseFileReader finished(pulseFile);
+    for (const CESPulse& r : finished.records()) {
         if (r.kind() == CESPulse::kPulse)
             filed.push_back(r.first(0));
         else if (r.kind() == CESPulse::kMark)
-            ++marks;
+            marks.push_back(markText(r));
     }
     EXPECT_EQ(filed, sent) << "no pulse lost or changed";
-    EXPECT_GT(marks, 0) << "the survey points' marks came back to the pulse file";
 
     // The record file: the depths of the records, one after the other, are the depths ondrevar sent
     // while the survey ran, none lost, none changed; the current depth is one of them.
-    ASSERT_TRUE(std::filesystem::exists(recordFile)) << kestrova.output();
     const auto survey = readRecords(recordFile);
-    ASSERT_GE(survey.size(), 10u);
+    ASSERT_EQ(survey.size(), epochs.size()) << "a survey point every epoch";
     std::vector<int> recorded;
     for (const auto& r : survey) {
         ASSERT_EQ(r.size(), 35u);
@@ -340,7 +373,13 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
         contiguous = std::equal(recorded.begin(), recorded.end(), sent.begin() + std::ptrdiff_t(k));
     EXPECT_GE(recorded.size(), survey.size());
     EXPECT_TRUE(contiguous) << recorded.size() << " depths recorded of " << sent.size() << " sent";
-    EXPECT_EQ(marks, int(survey.size())) << "one mark per survey point";
+
+    // One mark per survey point, in order: each carries its point's date and time.
+    ASSERT_EQ(marks.size(), survey.size()) << "one mark per survey point";
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const std::string when = survey[i][1] + "  " + survey[i][2].substr(0, 8);
+        EXPECT_NE(marks[i].find("," + when + ","), std::string::npos) << marks[i] << " for " << when;
+    }
 }
 
 } // namespace

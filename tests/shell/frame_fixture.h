@@ -3,11 +3,11 @@
 // the close questions answered by the test.
 #include <QCloseEvent>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "platform/paths.h"
 #include "shell/ui/main_frame.h"
+#include "test_support.h"
 
 class TestFrame : public CMainFrame {
 public:
@@ -30,21 +30,19 @@ public:
 
 class FrameFolder {
 public:
+    // The programs a test starts beside the frame (the link's peer) share its folders.
     FrameFolder()
     {
-        const std::filesystem::path root = m_dir.path().toStdString();
-        platform::paths::setConfigDir(root / "config");
-        platform::paths::setDataRoot(root / "data");
-        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((root / "run").string()));
-        std::filesystem::create_directories(root / "run");
-        std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
+        m_folders.enter();
+        platform::paths::setConfigDir(m_folders.config());
+        platform::paths::setDataRoot(m_folders.data());
     }
     ~FrameFolder()
     {
         platform::paths::setConfigDir({});
         platform::paths::setDataRoot({});
     }
-    std::filesystem::path root() const { return m_dir.path().toStdString(); }
+    std::filesystem::path root() const { return m_folders.root(); }
     std::filesystem::path settingsFile() const { return platform::paths::configDir() / "kestrova.sys"; }
 
     std::unique_ptr<TestFrame> makeFrame()
@@ -56,5 +54,5 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    testsupport::PrivateFolders m_folders;
 };

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QPushButton>
-
-#include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <unistd.h>
 
 #include "platform/registry.h"
@@ -17,23 +15,13 @@
 
 namespace {
 
-// A private world for the copies of the program: temporary, configuration, data and link folders.
+// A private world for the copies of the program: configuration, data and runtime folders.
 class InstanceWorld {
 public:
     InstanceWorld()
     {
-        const QString root = m_dir.path();
-        for (const char* sub : {"tmp", "config", "data", "run"})
-            QDir(root).mkpath(QString::fromLatin1(sub));
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
-        m_env.insert(QStringLiteral("SURVEY_CONFIG_DIR"), root + QStringLiteral("/config"));
-        m_env.insert(QStringLiteral("SURVEY_DATA_ROOT"), root + QStringLiteral("/data"));
-        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
-        QFile::setPermissions(root + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // The copies start no echo-sounder program: one started beside the program would outlive the test.
-        QFile settings(root + QStringLiteral("/config/") + QString::fromLatin1(shell::kProgramSettingsFileName));
+        QFile settings(QString::fromStdString((m_folders.config() / shell::kProgramSettingsFileName).string()));
         if (settings.open(QIODevice::WriteOnly))
             settings.write("[szFathomixPath]/nonexistent/fathomix\r\n");
     }
@@ -41,36 +29,24 @@ public:
     // The socket the running copy listens on.
     QString instanceSocket() const
     {
-        return m_dir.path() + QStringLiteral("/tmp/水上工程－Kestrova-") + QString::number(::getuid());
+        const auto dir = m_folders.run() / "survey-link";
+        return QString::fromStdString(dir.string()) + QStringLiteral("/水上工程－Kestrova-") + QString::number(::getuid());
     }
 
     std::unique_ptr<QProcess> start()
     {
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(m_env);
+        process->setProcessEnvironment(m_folders.environment());
         process->setProgram(QStringLiteral(KESTROVA_BINARY));
         process->start();
         return process;
     }
 
     // Makes this test process live in the same world.
-    void enter()
-    {
-        for (const char* name : {"TMPDIR", "SURVEY_CONFIG_DIR", "SURVEY_DATA_ROOT", "XDG_RUNTIME_DIR"})
-            m_saved.emplace_back(name, qgetenv(name));
-        for (const char* name : {"TMPDIR", "SURVEY_CONFIG_DIR", "SURVEY_DATA_ROOT", "XDG_RUNTIME_DIR"})
-            qputenv(name, m_env.value(QString::fromLatin1(name)).toUtf8());
-    }
-    ~InstanceWorld()
-    {
-        for (const auto& [name, value] : m_saved)
-            value.isNull() ? qunsetenv(name) : qputenv(name, value);
-    }
+    void enter() { m_folders.enter(); }
 
 private:
-    QTemporaryDir m_dir;
-    QProcessEnvironment m_env;
-    std::vector<std::pair<const char*, QByteArray>> m_saved;
+    testsupport::PrivateFolders m_folders;
 };
 
 TEST(SingleInstance, SecondProgramEndsWhileTheFirstRuns)
@@ -87,8 +63,19 @@ TEST(SingleInstance, SecondProgramEndsWhileTheFirstRuns)
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running);
 
-    first->kill();
-    first->waitForFinished(10000);
+    // A run with folders of its own (the same temporary folder) is the running copy of its world.
+    InstanceWorld other;
+    auto third = other.start();
+    ASSERT_TRUE(third->waitForStarted(10000));
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] { return QFile::exists(other.instanceSocket()) || third->state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(third->state(), QProcess::Running);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    for (QProcess* p : {first.get(), third.get()}) {
+        p->kill();
+        p->waitForFinished(10000);
+    }
 }
 
 TEST(SingleInstance, SecondProgramShowsTheRunningFrameMaximised)

@@ -1,7 +1,6 @@
 #pragma once
-// A private settings, configuration and data folder for one test, and message boxes answered by
-// the test instead of a user.
-#include <QTemporaryDir>
+// A private settings, configuration, data and runtime folder for one test (so a frame's link meets
+// no running program), and message boxes answered by the test instead of a user.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "sounder/program_folder.h"
 #include "sounder/test_options.h"
 #include "sounder/ui/skin.h"
+#include "test_support.h"
 
 namespace testsupport {
 
@@ -19,7 +19,8 @@ public:
     // sounderPort: the COMn of the sounder in Config.ini; empty leaves the sounder port closed.
     explicit ProgramFolders(const std::string& sounderPort = "")
     {
-        root = dir.path().toStdString();
+        world.enter();
+        root = world.root();
         platform::paths::setConfigDir(root / "config");
         platform::paths::setDataRoot(root / "data");
         sounder::SetProgramFolder(root / "program");
@@ -42,7 +43,7 @@ public:
         platform::paths::setDataRoot({});
     }
 
-    QTemporaryDir dir;
+    PrivateFolders world;
     std::filesystem::path root;
     std::vector<sounder::MessageBoxRequest> boxes;
     int answer = 1; // what the boxes answer: 1 the first button, 0 the second

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include "fixture.h"
+#include "platform/local_link.h"
 #include "pty_sounder.h"
 #include "sounder/fathomix_doc.h"
 #include "sounder/ui/fathomix_view.h"
@@ -110,6 +111,58 @@ TEST(RecordIntake, IdlePulsesUpdateTheReadOutButNotTheEchogram)
     sounder.write("$ESPULS,20\r\n"); // 0.2 m shows as 0.00
     ASSERT_TRUE(testsupport::waitFor([&] { return view.DepthText() == QStringLiteral("0.00m"); }));
     EXPECT_FALSE(doc.DepthRangeValid() && doc.DepthMin() < 0.5);
+}
+
+TEST(RecordIntake, LiveDepthsFlowAgainAfterAReplayWithoutThoseOfItsTime)
+{
+    testsupport::ProgramFolders folders("COM64");
+    PtySounder sounder(64);
+    const std::filesystem::path file = folders.root / "old.pl1";
+    {
+        CLargeFileMapping<CESPulse> store;
+        ASSERT_TRUE(store.Open(file, true));
+        CESPulse pulse;
+        pulse.setKind(CESPulse::kPulse);
+        for (int i = 0; i < 3; ++i) {
+            pulse.setFirst(0, std::uint16_t(2000 + i));
+            store.Append(pulse);
+        }
+    }
+    CFathomixDoc doc;
+    CFathomixView view(doc, {});
+    view.OnInitialUpdate();
+    // The survey program's end of the link: the depths it is given.
+    platform::link::LocalLink survey(QStringLiteral("kestrova"));
+    ASSERT_TRUE(survey.listen());
+    doc.MarkPipe().PeerWindow = survey.identity();
+    std::vector<std::string> depths;
+    QObject::connect(&survey, &platform::link::LocalLink::frameReceived, [&](quint32, const QByteArray& bytes, qint64) {
+        depths.push_back(bytes.split(',').value(1).toStdString());
+    });
+    auto given = [&](const std::string& d) { return std::find(depths.begin(), depths.end(), d) != depths.end(); };
+
+    sounder.write("$ESPULS,1111\r\n");
+    ASSERT_TRUE(testsupport::waitFor([&] { return given("011.11"); }, 20000));
+    ASSERT_TRUE(doc.OpenForReplay(file));
+    view.OnReplay();
+    ASSERT_TRUE(g_bReplaying);
+    ASSERT_TRUE(testsupport::waitFor([&] { return given("020.02"); }, 20000)) << "the replayed depths";
+    // Pulses arrive while the replay runs, as the line's watcher hands them over: a command waiting
+    // for its reply cuts out the first, the second waits in the device. The view hears of them then
+    // and takes nothing while it replays; both are old when the replay ends.
+    const std::string cutOut = "$ESPULS,777\r\n", waiting = "$ESPULS,778\r\n";
+    doc.Echo().OnRawData(cutOut.data(), cutOut.size());
+    doc.Echo().ApartMsg();
+    doc.Echo().OnRawData(waiting.data(), waiting.size());
+    QCoreApplication::sendPostedEvents();
+    view.OnEndReplay();
+    ASSERT_FALSE(g_bReplaying);
+
+    sounder.write("$ESPULS,1234\r\n");
+    ASSERT_TRUE(testsupport::waitFor([&] { return given("012.34"); }, 20000)) << "live depths flow again";
+    EXPECT_EQ(view.DepthText(), QStringLiteral("12.34m"));
+    EXPECT_FALSE(given("007.77") || given("007.78")) << "no depth of the replay's time";
+    EXPECT_TRUE(folders.boxes.empty());
 }
 
 TEST(RecordIntake, FullFileEndsTheRecordingVisibly)

@@ -96,7 +96,7 @@ TEST(StartUp, PulseFileOnTheCommandLineReplays)
 {
     testsupport::ProgramFolders folders;
     const auto file = makePulseFile(folders.root / "REPLAY.PL1", 20);
-    CFathomixApp app(QStringLiteral("FathomixTest-%1").arg(::getpid()));
+    CFathomixApp app;
     ASSERT_TRUE(app.InitInstance({QStringLiteral("fathomix"), QString::fromStdString(file.string())}));
     ASSERT_TRUE(testsupport::waitFor([&] { return g_bReplaying; }));
     EXPECT_EQ(app.Doc()->GetRunState(), kReplay);
@@ -138,21 +138,23 @@ TEST(StartUp, QtsStandardButtonsFollowTheProgramsLanguage)
 
 TEST(StartUp, SecondCopyRaisesTheFirstAndEnds)
 {
-    testsupport::ProgramFolders folders;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SURVEY_CONFIG_DIR"), QString::fromStdString((folders.root / "config").string()));
-    env.insert(QStringLiteral("SURVEY_DATA_ROOT"), QString::fromStdString((folders.root / "data").string()));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Folders of their own: a fathomix the user runs meanwhile is neither raised nor counted.
+    testsupport::PrivateFolders folders;
+    QProcessEnvironment env = folders.environment();
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    std::filesystem::create_directories(folders.root / "config" / "fathomix");
-    std::filesystem::copy_file(folders.root / "program" / "Config.ini",
-                               folders.root / "config" / "fathomix" / "Config.ini");
+    // No sounder port: the copies must not open a serial line of the machine.
+    std::filesystem::create_directories(folders.config() / "fathomix");
+    platform::TextFileWriter config;
+    config.line("[COM_ES]");
+    config.line("Port=");
+    config.commit(folders.config() / "fathomix" / "Config.ini");
 
     QProcess first;
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(FATHOMIX_BINARY), {});
     ASSERT_TRUE(first.waitForStarted());
-    const QString server = QStringLiteral("Fathomix-%1").arg(::getuid());
+    const auto linkFolder = QString::fromStdString((folders.run() / "survey-link").string());
+    const QString server = linkFolder + QStringLiteral("/Fathomix-%1").arg(::getuid());
     ASSERT_TRUE(testsupport::waitFor(
         [&] {
             QLocalSocket probe;
@@ -167,8 +169,13 @@ TEST(StartUp, SecondCopyRaisesTheFirstAndEnds)
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
+    QByteArray said;
     EXPECT_TRUE(testsupport::waitFor(
-        [&] { return first.readAllStandardError().contains("shown at the request of a second copy"); }, 10000));
+        [&] {
+            said += first.readAllStandardError();
+            return said.contains("shown at the request of a second copy");
+        },
+        10000));
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();

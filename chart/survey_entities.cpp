@@ -283,6 +283,15 @@ std::optional<SurveyPoint> SurveyPointStore::Last() const
     return m_points.back();
 }
 
+std::optional<SurveyPoint> SurveyPointStore::LastOfKindBefore(std::size_t index, std::int32_t kind) const
+{
+    std::shared_lock lock(m_mutex);
+    for (std::size_t i = std::min(index, m_vertices.size()); i-- > 0;)
+        if (m_vertices[i].kind == kind)
+            return m_points[i];
+    return std::nullopt;
+}
+
 // ---- other collections
 
 void CDrawSurveyText::SetScale(double scale)

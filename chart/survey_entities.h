@@ -184,6 +184,8 @@ public:
     std::uint64_t Generation() const { return m_generation.load(std::memory_order_acquire); }
     std::optional<SurveyPoint> At(std::size_t index) const;
     std::optional<SurveyPoint> Last() const;
+    // The newest point of the kind before index (exclusive).
+    std::optional<SurveyPoint> LastOfKindBefore(std::size_t index, std::int32_t kind) const;
 
     // Calls read(first, vertices, points, count) under the shared lock for the points
     // [first, first + count) with count <= maxCount; returns count (0 past the end).

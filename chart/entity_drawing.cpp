@@ -297,6 +297,14 @@ void DrawArcEntity(QPainter& painter, const SurveyArc& arc, QPointF centre, doub
     DrawLabel(painter, end, arc.name, arc.labelColour);
 }
 
+void DrawArcPolyline(QPainter& painter, const SurveyArc& arc, const ViewTransform& transform, QSize client)
+{
+    const QRectF clip(-2, -2, client.width() + 4, client.height() + 4);
+    for (const QPolygon& piece : ArcChain(transform.WorldToScreenF(arc.centre.x, arc.centre.y),
+                                          arc.radius / transform.scale, arc.startAzimuth, arc.endAzimuth, 0.0, clip))
+        painter.drawPolyline(piece);
+}
+
 void AppendPixelCircle(std::vector<QPoint>& dots, QPoint c, int radius)
 {
     int x = radius, y = 0, err = 1 - radius;

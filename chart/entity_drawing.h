@@ -56,6 +56,9 @@ std::pair<QPoint, QPoint> ArcMarkPoints(QPointF centre, double r, double startAz
 void DrawArcEntity(QPainter& painter, const SurveyArc& arc, QPointF centre, double r, double rotation,
                    const QRectF& clip);
 
+// The arc as a chain on the unrotated screen of the transform (the locked arc's display).
+void DrawArcPolyline(QPainter& painter, const SurveyArc& arc, const ViewTransform& transform, QSize client);
+
 // The midpoint circle of one-pixel dots.
 void AppendPixelCircle(std::vector<QPoint>& dots, QPoint centre, int radius);
 

@@ -337,3 +337,23 @@ TEST(ChartRendererStress, RenderersDestroyedMidPass)
     b.OnViewSize();
     EXPECT_TRUE(waitFor([&] { return a.FullRenders() > 0 && b.FullRenders() > 0; }, kWait));
 }
+
+// A track that leaves the image and comes back is drawn along its way, not by a chord between the
+// last point before and the first point after.
+TEST(ChartRenderer, TrackLeavingTheImageDrawsNoChord)
+{
+    TestHost host;
+    host.render.showTrackLine = true;
+    host.layer->m_points.m_points.Append(fix(kNorth + 50, kEast - 100));
+    host.layer->m_points.m_points.Append(fix(kNorth + 50, kEast + 5000)); // far east, outside
+    host.layer->m_points.m_points.Append(fix(kNorth - 50, kEast + 5000));
+    host.layer->m_points.m_points.Append(fix(kNorth - 50, kEast - 100));
+    CGraphControl control(host);
+    control.OnViewSize();
+    ASSERT_TRUE(waitFor([&] { return control.FullRenders() >= 1; }, kWait));
+    const QImage frame = host.Frame(control);
+    const ViewTransform t = host.Transform();
+    EXPECT_TRUE(colourNear(frame, t.WorldToScreen(kNorth + 50, kEast + 100), QColor(0, 0, 0)));
+    EXPECT_TRUE(colourNear(frame, t.WorldToScreen(kNorth - 50, kEast + 100), QColor(0, 0, 0)));
+    EXPECT_FALSE(colourNear(frame, t.WorldToScreen(kNorth, kEast - 100), QColor(0, 0, 0)));
+}

@@ -1,6 +1,8 @@
 #include "chart/entity_drawing.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
+#include <unordered_map>
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
@@ -134,14 +136,126 @@ void DrawNodeMark(QPainter& painter, QPoint p, bool first)
     fillSquare(painter, p.x() - 2, p.y() - 2, 4, first ? kGreen : kBlack);
 }
 
+namespace {
+
+// The chart font's glyphs as alpha masks, made once per thread: labels are thousands of short
+// names per frame, and laying each out through QPainter costs microseconds.
+class LabelGlyphs {
+public:
+    struct Glyph {
+        QImage mask;      // Alpha8, cropped to the inked pixels
+        QPoint offset;    // of the mask's top-left corner from the pen position on the baseline
+        int advance = 0;
+    };
+
+    const Glyph& Get(QChar c)
+    {
+        auto it = m_glyphs.find(c.unicode());
+        if (it != m_glyphs.end())
+            return it->second;
+        if (m_glyphs.size() > 4096)
+            m_glyphs.clear();
+        return m_glyphs.emplace(c.unicode(), make(c)).first->second;
+    }
+
+private:
+    Glyph make(QChar c) const
+    {
+        const int pad = m_metrics.height();
+        QImage canvas(m_metrics.horizontalAdvance(c) + 2 * pad, m_metrics.height() + 2 * pad, QImage::Format_Alpha8);
+        canvas.fill(0);
+        {
+            QPainter p(&canvas);
+            p.setFont(m_font);
+            p.setPen(Qt::black);
+            p.drawText(pad, pad + m_metrics.ascent(), QString(c));
+        }
+        QRect inked;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (canvas.constScanLine(y)[x])
+                    inked |= QRect(x, y, 1, 1);
+        Glyph g;
+        g.advance = m_metrics.horizontalAdvance(c);
+        g.mask = canvas.copy(inked);
+        g.offset = inked.topLeft() - QPoint(pad, pad + m_metrics.ascent());
+        return g;
+    }
+
+    QFont m_font = ChartFont();
+    QFontMetrics m_metrics{m_font};
+    std::unordered_map<char16_t, Glyph> m_glyphs;
+};
+
+// Alpha blending of one glyph mask in the colour rgb at (x0, y0) of an RGB32 image.
+void blendGlyph(uchar* bits, qsizetype stride, QSize size, const QImage& mask, int x0, int y0, QRgb rgb)
+{
+    const int top = std::max(0, -y0), bottom = std::min(mask.height(), size.height() - y0);
+    const int left = std::max(0, -x0), right = std::min(mask.width(), size.width() - x0);
+    const std::uint32_t solid = 0xFF000000u | rgb;
+    // Two channels at once: red and blue in one word, green in another, weights out of 256.
+    const std::uint32_t rb = rgb & 0xFF00FFu, g = rgb & 0x00FF00u;
+    for (int row = top; row < bottom; ++row) {
+        const uchar* alpha = mask.constScanLine(row);
+        auto* line = reinterpret_cast<std::uint32_t*>(bits + (y0 + row) * stride);
+        for (int col = left; col < right; ++col) {
+            const std::uint32_t a = alpha[col];
+            if (a == 0)
+                continue;
+            std::uint32_t& out = line[x0 + col];
+            if (a == 255) {
+                out = solid;
+                continue;
+            }
+            const std::uint32_t w = a + (a >> 7), v = 256 - w;
+            const std::uint32_t mrb = ((rb * w + (out & 0xFF00FFu) * v) >> 8) & 0xFF00FFu;
+            const std::uint32_t mg = ((g * w + (out & 0x00FF00u) * v) >> 8) & 0x00FF00u;
+            out = 0xFF000000u | mrb | mg;
+        }
+    }
+}
+
+// Writes the label straight into an RGB32 image painted without a transform in the chart font;
+// false when the painter is anything else (the caller then draws it through QPainter).
+bool writeLabelDirectly(QPainter& painter, QPoint origin, const QString& text, ColorRef colour)
+{
+    thread_local const QFont chartFont = ChartFont();
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.transform().isIdentity() ||
+        painter.hasClipping() || painter.font() != chartFont)
+        return false;
+    QImage& image = *static_cast<QImage*>(device);
+    if (image.format() != QImage::Format_RGB32)
+        return false;
+    for (QChar c : text)
+        if (c.isSurrogate())
+            return false;
+    thread_local LabelGlyphs glyphs;
+    const QRgb rgb = ColourOf(colour).rgb();
+    uchar* bits = image.bits();
+    int x = origin.x();
+    for (QChar c : text) {
+        const LabelGlyphs::Glyph& g = glyphs.Get(c);
+        blendGlyph(bits, image.bytesPerLine(), image.size(), g.mask, x + g.offset.x(), origin.y() + g.offset.y(), rgb);
+        x += g.advance;
+    }
+    return true;
+}
+
+} // namespace
+
 void DrawLabel(QPainter& painter, QPoint p, const std::string& text, ColorRef colour)
 {
     if (text.empty() || std::abs(p.x()) > kLabelLimit || std::abs(p.y()) > kLabelLimit)
         return;
-    painter.save();
+    const QPoint origin(p.x() + 6, p.y() + 10);
+    const QString s = text16(text);
+    if (writeLabelDirectly(painter, origin, s, colour))
+        return;
+    const QPen previous = painter.pen();
     painter.setPen(ColourOf(colour));
-    painter.drawText(QPoint(p.x() + 6, p.y() + 10), text16(text));
-    painter.restore();
+    painter.drawText(origin, s);
+    painter.setPen(previous);
 }
 
 void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& clip)

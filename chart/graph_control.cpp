@@ -338,6 +338,7 @@ void CGraphControl::drawRequests(const ViewSnapshot& view)
         return;
     const auto layer = m_host.FirstLayer();
     const RenderSettings& s = view.settings;
+    m_back.detach(); // the published image keeps what it shows
     for (const Request& r : requests) {
         std::visit(
             [&](const auto& q) {

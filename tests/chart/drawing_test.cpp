@@ -82,3 +82,38 @@ TEST(ChartDrawing, ScaleBarAndReferencePoint)
     EXPECT_EQ(image.pixelColor(100, 100), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(103, 103), QColor(255, 0, 0));
 }
+
+// Labels go straight into the image's pixels from cached glyphs; they must look like QPainter's.
+TEST(ChartDrawing, LabelsWrittenDirectlyMatchQPainter)
+{
+    QImage direct(240, 40, QImage::Format_RGB32);
+    direct.fill(Qt::white);
+    QImage reference = direct.copy();
+    const std::string name = "L123 测线";
+    {
+        QPainter painter(&direct);
+        painter.setFont(ChartFont());
+        DrawLabel(painter, {10, 10}, name, 0x0000FF);
+    }
+    {
+        QPainter painter(&reference);
+        painter.setFont(ChartFont());
+        painter.setPen(QColor(255, 0, 0));
+        painter.drawText(QPoint(16, 20), QString::fromStdString(name));
+    }
+    // Qt places glyphs at fractional advances: a pixel may move by one.
+    int inked = 0, different = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 1; x + 1 < direct.width(); ++x) {
+            const int b = reference.pixelColor(x, y).green();
+            if (b == 255)
+                continue;
+            ++inked;
+            bool near = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                near = near || std::abs(direct.pixelColor(x + dx, y).green() - b) <= 80;
+            different += !near;
+        }
+    EXPECT_GT(inked, 40);
+    EXPECT_LT(different, inked / 10) << different << " of " << inked;
+}

@@ -15,7 +15,6 @@ namespace {
 
 constexpr ColorRef kBlack = 0x000000;
 constexpr int kThinCell = 8;           // pixels
-constexpr std::size_t kPointBatch = 16384; // points read under one lock
 constexpr double kTextFactor = 0.113;
 
 std::uint32_t argbOf(ColorRef c)
@@ -274,17 +273,28 @@ bool CLayerRenderer::drawPoints(QImage& image, const ImageExtent& extent, const 
     if (settings.filter)
         m_cells.assign(std::size_t(image.width() / kThinCell + 2) * (image.height() / kThinCell + 2), 0);
     PointsPass pass(*this, image, extent, settings);
-    for (std::size_t first = 0;;) {
+    // A run of points whose box misses the image draws nothing: only the track line into and out
+    // of it can show.
+    const double slack = 2 * extent.scale;
+    const WorldRect& w = extent.world;
+    auto missesImage = [&](const PointChunk& c) {
+        return c.maxX < w.minX - slack || c.minX > w.maxX + slack || c.maxY < w.minY - slack || c.minY > w.maxY + slack;
+    };
+    for (std::size_t chunk = 0;; ++chunk) {
         if (!keepGoing())
             return false;
-        const std::size_t n = layer.m_points.m_points.ReadBatch(
-            first, kPointBatch, [&](std::size_t, const TrackVertex* v, const SurveyPoint* p, std::size_t count) {
-                for (std::size_t i = 0; i < count; ++i)
-                    pass.Take(v[i], p[i]);
+        const std::size_t n = layer.m_points.m_points.ReadChunk(
+            chunk, [&](const PointChunk& box, const TrackVertex* v, const SurveyPoint* p, std::size_t count) {
+                if (!missesImage(box)) {
+                    for (std::size_t i = 0; i < count; ++i)
+                        pass.Take(v[i], p[i]);
+                } else if (settings.showTrackLine && box.firstSurvey >= 0) {
+                    pass.JoinOnly(v[box.firstSurvey]);
+                    pass.JoinOnly(v[box.lastSurvey]);
+                }
             });
         if (n == 0)
             return true;
-        first += n;
     }
 }
 

@@ -214,10 +214,27 @@ ColorRef QualityColour(std::string_view solution)
 
 // ---- survey points
 
+void SurveyPointStore::addToChunks(std::size_t index)
+{
+    const TrackVertex& v = m_vertices[index];
+    const auto inChunk = std::int32_t(index % kChunkSize);
+    if (inChunk == 0)
+        m_chunks.push_back({v.x, v.y, v.x, v.y});
+    PointChunk& c = m_chunks.back();
+    c.minX = std::min(c.minX, v.x), c.maxX = std::max(c.maxX, v.x);
+    c.minY = std::min(c.minY, v.y), c.maxY = std::max(c.maxY, v.y);
+    if (v.kind == kSurveyPoint) {
+        if (c.firstSurvey < 0)
+            c.firstSurvey = inChunk;
+        c.lastSurvey = inChunk;
+    }
+}
+
 void SurveyPointStore::appendLocked(SurveyPoint&& point)
 {
     m_vertices.push_back({point.x, point.y, QualityColour(point.solution), point.kind});
     m_points.push_back(std::move(point));
+    addToChunks(m_vertices.size() - 1);
 }
 
 void SurveyPointStore::Append(SurveyPoint point)
@@ -245,6 +262,9 @@ void SurveyPointStore::RemoveAt(std::size_t index)
         return;
     m_points.erase(m_points.begin() + static_cast<std::ptrdiff_t>(index));
     m_vertices.erase(m_vertices.begin() + static_cast<std::ptrdiff_t>(index));
+    m_chunks.clear();
+    for (std::size_t i = 0; i < m_vertices.size(); ++i)
+        addToChunks(i);
     m_generation.fetch_add(1, std::memory_order_release);
 }
 
@@ -252,10 +272,12 @@ void SurveyPointStore::RemoveAll()
 {
     std::vector<SurveyPoint> points;
     std::vector<TrackVertex> vertices;
+    std::vector<PointChunk> chunks;
     {
         std::unique_lock lock(m_mutex);
         points.swap(m_points);
         vertices.swap(m_vertices);
+        chunks.swap(m_chunks);
         m_generation.fetch_add(1, std::memory_order_release);
     }
     // freed here, without holding readers back

@@ -170,6 +170,13 @@ struct TrackVertex {
     std::int32_t kind = kSurveyPoint;
 };
 
+// World box of a run of consecutive points, and where its first and last survey point (kind 0)
+// stand in it (-1: none), so that a reader can pass over a run that lies off its image.
+struct PointChunk {
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    std::int32_t firstSurvey = -1, lastSurvey = -1;
+};
+
 // The survey points of a layer. Appends and removals take the lock exclusively; readers take it
 // shared for one batch at a time, so a removal waits at most one batch and never frees what a
 // reader holds. Generation() changes on every removal (appends keep it), so a reader can tell that
@@ -189,6 +196,22 @@ public:
 
     // Calls read(first, vertices, points, count) under the shared lock for the points
     // [first, first + count) with count <= maxCount; returns count (0 past the end).
+    static constexpr std::size_t kChunkSize = 1024;
+
+    // Calls read(chunk box, vertices, points, count) under the shared lock for the chunk-th run of
+    // kChunkSize points; returns count (0 past the end).
+    template <class Read>
+    std::size_t ReadChunk(std::size_t chunk, Read&& read) const
+    {
+        std::shared_lock lock(m_mutex);
+        const std::size_t first = chunk * kChunkSize;
+        if (first >= m_vertices.size())
+            return 0;
+        const std::size_t count = std::min(kChunkSize, m_vertices.size() - first);
+        read(m_chunks[chunk], m_vertices.data() + first, m_points.data() + first, count);
+        return count;
+    }
+
     template <class Read>
     std::size_t ReadBatch(std::size_t first, std::size_t maxCount, Read&& read) const
     {
@@ -202,9 +225,11 @@ public:
 
 private:
     void appendLocked(SurveyPoint&& point);
+    void addToChunks(std::size_t index);
 
     mutable std::shared_mutex m_mutex;
     std::vector<TrackVertex> m_vertices;
+    std::vector<PointChunk> m_chunks;
     std::vector<SurveyPoint> m_points;
     std::atomic<std::uint64_t> m_generation{0};
 };

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "chart/chart_geometry.h"
+#include "chart/span_writer.h"
 
 namespace chart {
 
@@ -215,18 +216,53 @@ void blendGlyph(uchar* bits, qsizetype stride, QSize size, const QImage& mask, i
     }
 }
 
+// The RGB32 image that the painter paints without a transform or a clip; null for anything else.
+QImage* directTarget(QPainter& painter)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.transform().isIdentity() ||
+        painter.hasClipping())
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    return image->format() == QImage::Format_RGB32 ? image : nullptr;
+}
+
+// A chain of thin solid segments straight into the pixels; false when the pen or the target asks
+// for QPainter.
+bool drawThinDirectly(QPainter& painter, const QPointF* points, int count)
+{
+    const QPen& pen = painter.pen();
+    if (pen.style() != Qt::SolidLine || pen.widthF() > 1.0 || pen.brush().style() != Qt::SolidPattern ||
+        painter.testRenderHint(QPainter::Antialiasing))
+        return false;
+    QImage* image = directTarget(painter);
+    if (!image)
+        return false;
+    SpanWriter out(*image);
+    const std::uint32_t c = 0xFF000000u | pen.color().rgb();
+    for (int i = 1; i < count; ++i)
+        out.Line(points[i - 1], points[i], c);
+    if (count == 1)
+        out.Line(points[0], points[0], c);
+    return true;
+}
+
+void drawChain(QPainter& painter, const QPolygon& chain)
+{
+    std::vector<QPointF> points(chain.begin(), chain.end());
+    if (!drawThinDirectly(painter, points.data(), int(points.size())))
+        painter.drawPolyline(chain);
+}
+
 // Writes the label straight into an RGB32 image painted without a transform in the chart font;
 // false when the painter is anything else (the caller then draws it through QPainter).
 bool writeLabelDirectly(QPainter& painter, QPoint origin, const QString& text, ColorRef colour)
 {
     thread_local const QFont chartFont = ChartFont();
-    QPaintDevice* device = painter.device();
-    if (!device || device->devType() != QInternal::Image || !painter.transform().isIdentity() ||
-        painter.hasClipping() || painter.font() != chartFont)
+    QImage* target = directTarget(painter);
+    if (!target || painter.font() != chartFont)
         return false;
-    QImage& image = *static_cast<QImage*>(device);
-    if (image.format() != QImage::Format_RGB32)
-        return false;
+    QImage& image = *target;
     for (QChar c : text)
         if (c.isSurrogate())
             return false;
@@ -261,8 +297,11 @@ void DrawLabel(QPainter& painter, QPoint p, const std::string& text, ColorRef co
 void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& clip)
 {
     PixelPair s{a.x(), a.y(), b.x(), b.y()};
-    if (ClipSegmentF(s, clip.left(), clip.top(), clip.right(), clip.bottom()))
-        painter.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
+    if (!ClipSegmentF(s, clip.left(), clip.top(), clip.right(), clip.bottom()))
+        return;
+    const QPointF ends[] = {{s.x1, s.y1}, {s.x2, s.y2}};
+    if (!drawThinDirectly(painter, ends, 2))
+        painter.drawLine(ends[0], ends[1]);
 }
 
 void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
@@ -402,7 +441,7 @@ void DrawArcEntity(QPainter& painter, const SurveyArc& arc, QPointF centre, doub
     painter.save();
     painter.setPen(PenOf(arc.penStyle, arc.penWidth, arc.penColour));
     for (const QPolygon& piece : ArcChain(centre, r, arc.startAzimuth, arc.endAzimuth, rotation, clip))
-        painter.drawPolyline(piece);
+        drawChain(painter, piece);
     painter.restore();
     const auto [start, end] = ArcMarkPoints(centre, r, arc.startAzimuth, arc.endAzimuth, rotation);
     DrawNodeMark(painter, start, true);
@@ -416,7 +455,7 @@ void DrawArcPolyline(QPainter& painter, const SurveyArc& arc, const ViewTransfor
     const QRectF clip(-2, -2, client.width() + 4, client.height() + 4);
     for (const QPolygon& piece : ArcChain(transform.WorldToScreenF(arc.centre.x, arc.centre.y),
                                           arc.radius / transform.scale, arc.startAzimuth, arc.endAzimuth, 0.0, clip))
-        painter.drawPolyline(piece);
+        drawChain(painter, piece);
 }
 
 void AppendPixelCircle(std::vector<QPoint>& dots, QPoint c, int radius)

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "chart/entity_drawing.h"
+#include "chart/span_writer.h"
 #include "chart/view_transform.h"
 
 namespace chart {
@@ -35,76 +36,6 @@ std::uint8_t markCode(ColorRef colour, std::int32_t kind)
     }
     return std::uint8_t(slot + (kind == kTrackPoint ? 8 : 0));
 }
-
-// Direct writes into an RGB32 image, every pixel checked against its bounds.
-class SpanWriter {
-public:
-    explicit SpanWriter(QImage& image)
-        : m_bits(reinterpret_cast<std::uint32_t*>(image.bits())), m_stride(image.bytesPerLine() / 4),
-          m_w(image.width()), m_h(image.height())
-    {
-    }
-    void Set(int x, int y, std::uint32_t c)
-    {
-        if (unsigned(x) < unsigned(m_w) && unsigned(y) < unsigned(m_h))
-            m_bits[std::size_t(y) * m_stride + x] = c;
-    }
-    // Bresenham between the rounded ends of the part inside the image.
-    void Line(QPointF a, QPointF b, std::uint32_t c)
-    {
-        PixelPair s{a.x(), a.y(), b.x(), b.y()};
-        if (!std::isfinite(s.x1 + s.y1 + s.x2 + s.y2) || !ClipSegmentF(s, 0, 0, m_w - 1, m_h - 1))
-            return;
-        int x0 = int(std::lround(s.x1)), y0 = int(std::lround(s.y1));
-        const int x1 = int(std::lround(s.x2)), y1 = int(std::lround(s.y2));
-        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-        for (int err = dx + dy;;) {
-            Set(x0, y0, c);
-            if (x0 == x1 && y0 == y1)
-                return;
-            const int e2 = 2 * err;
-            if (e2 >= dy)
-                err += dy, x0 += sx;
-            if (e2 <= dx)
-                err += dx, y0 += sy;
-        }
-    }
-    void Plus(QPoint p, std::uint32_t c)
-    {
-        Set(p.x(), p.y(), c);
-        Set(p.x() - 1, p.y(), c);
-        Set(p.x() + 1, p.y(), c);
-        Set(p.x(), p.y() - 1, c);
-        Set(p.x(), p.y() + 1, c);
-    }
-    // 16 pixels at distance 3: rows and columns, and the diagonal pairs at 2.
-    void Ring(QPoint p, std::uint32_t c)
-    {
-        for (int i = -1; i <= 1; ++i) {
-            Set(p.x() + i, p.y() - 3, c);
-            Set(p.x() + i, p.y() + 3, c);
-            Set(p.x() - 3, p.y() + i, c);
-            Set(p.x() + 3, p.y() + i, c);
-        }
-        for (int sx : {-2, 2})
-            for (int sy : {-2, 2})
-                Set(p.x() + sx, p.y() + sy, c);
-    }
-    void Circle(QPoint p, int radius, std::uint32_t c)
-    {
-        m_dots.clear();
-        AppendPixelCircle(m_dots, p, radius);
-        for (QPoint d : m_dots)
-            Set(d.x(), d.y(), c);
-    }
-
-private:
-    std::uint32_t* m_bits;
-    std::ptrdiff_t m_stride;
-    int m_w, m_h;
-    std::vector<QPoint> m_dots;
-};
 
 QRectF imageClip(const QImage& image)
 {
@@ -178,11 +109,24 @@ struct CLayerRenderer::PointsPass {
         }
     }
 
+    // Bitmap position; inside tells whether it lies in the image (then px holds it).
+    QPointF locate(const TrackVertex& v, QPoint& px, bool& inside) const
+    {
+        const QPointF f = map.ToBitmapRaw(v.x, v.y);
+        // ceil(f) in [0, w - 1] x [0, h - 1]; a cast and a compare are the ceiling there.
+        inside = f.x() > -1.0 && f.y() > -1.0 && f.x() <= w - 1 && f.y() <= h - 1;
+        if (!inside)
+            return f;
+        const int x = int(f.x()), y = int(f.y());
+        px = QPoint(x + (x < f.x()), y + (y < f.y()));
+        return QPointF(px);
+    }
+
     void Take(const TrackVertex& v, const SurveyPoint& point)
     {
-        const QPointF f = map.ToBitmapF(v.x, v.y);
-        const bool inside = f.x() >= 0 && f.y() >= 0 && f.x() < w && f.y() < h;
-        const QPoint px = inside ? QPoint(int(f.x()), int(f.y())) : QPoint(-1, -1);
+        QPoint px(-1, -1);
+        bool inside;
+        const QPointF f = locate(v, px, inside);
         if (inside && settings.filter && !takeCell(px))
             return;
         const std::uint32_t argb = argbOf(v.colour);
@@ -201,9 +145,10 @@ struct CLayerRenderer::PointsPass {
 
     void JoinOnly(const TrackVertex& v)
     {
-        const QPointF f = map.ToBitmapF(v.x, v.y);
-        const bool inside = f.x() >= 0 && f.y() >= 0 && f.x() < w && f.y() < h;
-        joinTo(f, inside ? QPoint(int(f.x()), int(f.y())) : QPoint(-1, -1), inside);
+        QPoint px(-1, -1);
+        bool inside;
+        const QPointF f = locate(v, px, inside);
+        joinTo(f, px, inside);
     }
 
     void mark(QPoint px, std::uint32_t argb)

@@ -48,6 +48,8 @@ public:
     {
         return {std::ceil((y - m_minY) * m_kx), std::ceil((m_maxX - x) * m_ky)};
     }
+    // Before the ceiling: for tests of many points that round for themselves.
+    QPointF ToBitmapRaw(double x, double y) const { return {(y - m_minY) * m_kx, (m_maxX - x) * m_ky}; }
     // Saturated at +-kPixelLimit.
     QPoint ToBitmap(double x, double y) const;
     bool Inside(QPoint p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < m_w && p.y() < m_h; }

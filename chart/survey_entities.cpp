@@ -214,27 +214,38 @@ ColorRef QualityColour(std::string_view solution)
 
 // ---- survey points
 
-void SurveyPointStore::addToChunks(std::size_t index)
-{
-    const TrackVertex& v = m_vertices[index];
-    const auto inChunk = std::int32_t(index % kChunkSize);
-    if (inChunk == 0)
-        m_chunks.push_back({v.x, v.y, v.x, v.y});
-    PointChunk& c = m_chunks.back();
-    c.minX = std::min(c.minX, v.x), c.maxX = std::max(c.maxX, v.x);
-    c.minY = std::min(c.minY, v.y), c.maxY = std::max(c.maxY, v.y);
-    if (v.kind == kSurveyPoint) {
-        if (c.firstSurvey < 0)
-            c.firstSurvey = inChunk;
-        c.lastSurvey = inChunk;
-    }
-}
+SurveyPointStore::SurveyPointStore() = default;
+SurveyPointStore::~SurveyPointStore() = default;
 
 void SurveyPointStore::appendLocked(SurveyPoint&& point)
 {
-    m_vertices.push_back({point.x, point.y, QualityColour(point.solution), point.kind});
-    m_points.push_back(std::move(point));
-    addToChunks(m_vertices.size() - 1);
+    if (m_blocks.empty() || m_blocks.back()->points.size() == kChunkSize) {
+        auto block = std::make_unique<Block>();
+        block->vertices.reserve(kChunkSize);
+        block->points.reserve(kChunkSize);
+        block->box = {point.x, point.y, point.x, point.y};
+        m_blocks.push_back(std::move(block));
+    }
+    Block& b = *m_blocks.back();
+    const auto inBlock = std::int32_t(b.points.size());
+    PointChunk& c = b.box;
+    c.minX = std::min(c.minX, point.x), c.maxX = std::max(c.maxX, point.x);
+    c.minY = std::min(c.minY, point.y), c.maxY = std::max(c.maxY, point.y);
+    if (point.kind == kSurveyPoint) {
+        if (c.firstSurvey < 0)
+            c.firstSurvey = inBlock;
+        c.lastSurvey = inBlock;
+    }
+    b.vertices.push_back({point.x, point.y, QualityColour(point.solution), point.kind});
+    b.points.push_back(std::move(point));
+    ++m_count;
+}
+
+const SurveyPoint* SurveyPointStore::pointLocked(std::size_t index) const
+{
+    if (index >= m_count)
+        return nullptr;
+    return &m_blocks[index / kChunkSize]->points[index % kChunkSize];
 }
 
 void SurveyPointStore::Append(SurveyPoint point)
@@ -247,8 +258,6 @@ void SurveyPointStore::Append(SurveyPoint point)
 void SurveyPointStore::Append(std::vector<SurveyPoint> batch)
 {
     std::unique_lock lock(m_mutex);
-    m_vertices.reserve(m_vertices.size() + batch.size());
-    m_points.reserve(m_points.size() + batch.size());
     for (auto& p : batch) {
         p.time.flag = 0;
         appendLocked(std::move(p));
@@ -257,27 +266,28 @@ void SurveyPointStore::Append(std::vector<SurveyPoint> batch)
 
 void SurveyPointStore::RemoveAt(std::size_t index)
 {
-    std::unique_lock lock(m_mutex);
-    if (index >= m_points.size())
-        return;
-    m_points.erase(m_points.begin() + static_cast<std::ptrdiff_t>(index));
-    m_vertices.erase(m_vertices.begin() + static_cast<std::ptrdiff_t>(index));
-    m_chunks.clear();
-    for (std::size_t i = 0; i < m_vertices.size(); ++i)
-        addToChunks(i);
-    m_generation.fetch_add(1, std::memory_order_release);
+    std::vector<std::unique_ptr<Block>> old;
+    {
+        std::unique_lock lock(m_mutex);
+        if (index >= m_count)
+            return;
+        old.swap(m_blocks);
+        m_count = 0;
+        for (std::size_t i = 0; i < old.size(); ++i)
+            for (std::size_t k = 0; k < old[i]->points.size(); ++k)
+                if (i * kChunkSize + k != index)
+                    appendLocked(std::move(old[i]->points[k]));
+        m_generation.fetch_add(1, std::memory_order_release);
+    }
 }
 
 void SurveyPointStore::RemoveAll()
 {
-    std::vector<SurveyPoint> points;
-    std::vector<TrackVertex> vertices;
-    std::vector<PointChunk> chunks;
+    std::vector<std::unique_ptr<Block>> old;
     {
         std::unique_lock lock(m_mutex);
-        points.swap(m_points);
-        vertices.swap(m_vertices);
-        chunks.swap(m_chunks);
+        old.swap(m_blocks);
+        m_count = 0;
         m_generation.fetch_add(1, std::memory_order_release);
     }
     // freed here, without holding readers back
@@ -286,31 +296,31 @@ void SurveyPointStore::RemoveAll()
 std::size_t SurveyPointStore::Count() const
 {
     std::shared_lock lock(m_mutex);
-    return m_points.size();
+    return m_count;
 }
 
 std::optional<SurveyPoint> SurveyPointStore::At(std::size_t index) const
 {
     std::shared_lock lock(m_mutex);
-    if (index >= m_points.size())
-        return std::nullopt;
-    return m_points[index];
+    const SurveyPoint* p = pointLocked(index);
+    return p ? std::optional<SurveyPoint>(*p) : std::nullopt;
 }
 
 std::optional<SurveyPoint> SurveyPointStore::Last() const
 {
     std::shared_lock lock(m_mutex);
-    if (m_points.empty())
-        return std::nullopt;
-    return m_points.back();
+    const SurveyPoint* p = m_count ? pointLocked(m_count - 1) : nullptr;
+    return p ? std::optional<SurveyPoint>(*p) : std::nullopt;
 }
 
 std::optional<SurveyPoint> SurveyPointStore::LastOfKindBefore(std::size_t index, std::int32_t kind) const
 {
     std::shared_lock lock(m_mutex);
-    for (std::size_t i = std::min(index, m_vertices.size()); i-- > 0;)
-        if (m_vertices[i].kind == kind)
-            return m_points[i];
+    for (std::size_t i = std::min(index, m_count); i-- > 0;) {
+        const SurveyPoint* p = pointLocked(i);
+        if (p->kind == kind)
+            return *p;
+    }
     return std::nullopt;
 }
 

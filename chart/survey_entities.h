@@ -177,12 +177,17 @@ struct PointChunk {
     std::int32_t firstSurvey = -1, lastSurvey = -1;
 };
 
-// The survey points of a layer. Appends and removals take the lock exclusively; readers take it
-// shared for one batch at a time, so a removal waits at most one batch and never frees what a
-// reader holds. Generation() changes on every removal (appends keep it), so a reader can tell that
-// points it drew may be gone.
+// The survey points of a layer, in blocks of kChunkSize: contiguous within a block, and an append
+// never moves the points already stored (a day's track grows without a pause to copy it). Appends
+// and removals take the lock exclusively; readers take it shared for one block at a time, so a
+// removal waits at most one block and never frees what a reader holds. Generation() changes on
+// every removal (appends keep it), so a reader can tell that points it drew may be gone.
 class SurveyPointStore {
 public:
+    static constexpr std::size_t kChunkSize = 1024;
+
+    SurveyPointStore();
+    ~SurveyPointStore();
     void Append(SurveyPoint point);
     void Append(std::vector<SurveyPoint> batch);
     void RemoveAt(std::size_t index);
@@ -194,43 +199,47 @@ public:
     // The newest point of the kind before index (exclusive).
     std::optional<SurveyPoint> LastOfKindBefore(std::size_t index, std::int32_t kind) const;
 
-    // Calls read(first, vertices, points, count) under the shared lock for the points
-    // [first, first + count) with count <= maxCount; returns count (0 past the end).
-    static constexpr std::size_t kChunkSize = 1024;
-
-    // Calls read(chunk box, vertices, points, count) under the shared lock for the chunk-th run of
-    // kChunkSize points; returns count (0 past the end).
+    // Calls read(chunk box, vertices, points, count) under the shared lock for the chunk-th block;
+    // returns count (0 past the end).
     template <class Read>
     std::size_t ReadChunk(std::size_t chunk, Read&& read) const
     {
         std::shared_lock lock(m_mutex);
-        const std::size_t first = chunk * kChunkSize;
-        if (first >= m_vertices.size())
+        if (chunk >= m_blocks.size())
             return 0;
-        const std::size_t count = std::min(kChunkSize, m_vertices.size() - first);
-        read(m_chunks[chunk], m_vertices.data() + first, m_points.data() + first, count);
-        return count;
+        const Block& b = *m_blocks[chunk];
+        read(b.box, b.vertices.data(), b.points.data(), b.points.size());
+        return b.points.size();
     }
 
+    // Calls read(first, vertices, points, count) under the shared lock for the points
+    // [first, first + count), count <= maxCount and within one block; returns count (0 past the end).
     template <class Read>
     std::size_t ReadBatch(std::size_t first, std::size_t maxCount, Read&& read) const
     {
         std::shared_lock lock(m_mutex);
-        if (first >= m_vertices.size())
+        const std::size_t chunk = first / kChunkSize, offset = first % kChunkSize;
+        if (chunk >= m_blocks.size() || offset >= m_blocks[chunk]->points.size())
             return 0;
-        const std::size_t count = std::min(maxCount, m_vertices.size() - first);
-        read(first, m_vertices.data() + first, m_points.data() + first, count);
+        const Block& b = *m_blocks[chunk];
+        const std::size_t count = std::min(maxCount, b.points.size() - offset);
+        read(first, b.vertices.data() + offset, b.points.data() + offset, count);
         return count;
     }
 
 private:
+    struct Block {
+        PointChunk box;
+        std::vector<TrackVertex> vertices;
+        std::vector<SurveyPoint> points;
+    };
+
     void appendLocked(SurveyPoint&& point);
-    void addToChunks(std::size_t index);
+    const SurveyPoint* pointLocked(std::size_t index) const;
 
     mutable std::shared_mutex m_mutex;
-    std::vector<TrackVertex> m_vertices;
-    std::vector<PointChunk> m_chunks;
-    std::vector<SurveyPoint> m_points;
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    std::size_t m_count = 0;
     std::atomic<std::uint64_t> m_generation{0};
 };
 

@@ -574,7 +574,7 @@ void DrawLayer(QPainter& painter, const CLayer& layer, const LayerDrawStyle& sty
     const QRectF clip(-2, -2, style.client.width() + 4, style.client.height() + 4);
     painter.save();
     if (layer.m_texts.m_bShown)
-        for (const SurveyText& text : *layer.m_texts.m_texts.Get()) {
+        for (const auto items = layer.m_texts.m_texts.Get(); const SurveyText& text : *items) {
             const QPoint at = t.WorldToScreen(text.anchor.x, text.anchor.y);
             if (InClient(at, style.client))
                 DrawTextEntity(painter, text, at, style.textScale);
@@ -582,22 +582,22 @@ void DrawLayer(QPainter& painter, const CLayer& layer, const LayerDrawStyle& sty
     drawLayerPoints(painter, layer, style);
     painter.setFont(ChartFont());
     if (layer.m_lines.m_bShown)
-        for (const SurveyLine& line : *layer.m_lines.m_lines.Get())
+        for (const auto items = layer.m_lines.m_lines.Get(); const SurveyLine& line : *items)
             DrawLineEntity(painter, line, t.WorldToScreenF(line.start.x, line.start.y),
                            t.WorldToScreenF(line.end.x, line.end.y), style.showNodes, clip);
     if (layer.m_plines.m_bShown)
-        for (const auto& pline : *layer.m_plines.m_plines.Get()) {
+        for (const auto items = layer.m_plines.m_plines.Get(); const auto& pline : *items) {
             std::vector<QPointF> points;
             for (const XY& v : pline->vertices)
                 points.push_back(t.WorldToScreenF(v.x, v.y));
             DrawPLineEntity(painter, *pline, points, style.showNodes, clip);
         }
     if (layer.m_arcs.m_bShown)
-        for (const SurveyArc& arc : *layer.m_arcs.m_arcs.Get())
+        for (const auto items = layer.m_arcs.m_arcs.Get(); const SurveyArc& arc : *items)
             DrawArcEntity(painter, arc, t.WorldToScreen(arc.centre.x, arc.centre.y), arc.radius / t.scale,
                           t.rotation, clip);
     if (layer.m_refPoints.m_bShown)
-        for (const RefPoint& point : *layer.m_refPoints.m_refPoints.Get()) {
+        for (const auto items = layer.m_refPoints.m_refPoints.Get(); const RefPoint& point : *items) {
             const QPoint at = t.WorldToScreen(point.point.x, point.point.y);
             if (InClient(at, style.client))
                 DrawRefPointEntity(painter, point, at);

@@ -176,7 +176,7 @@ bool CGraphControl::SnapToRefPoint(QPoint& pixel, XY& named) const
         return false;
     double x, y;
     view.transform.ScreenToWorld(pixel.x(), pixel.y(), x, y);
-    for (const RefPoint& r : *layer->m_refPoints.m_refPoints.Get()) {
+    for (const auto items = layer->m_refPoints.m_refPoints.Get(); const RefPoint& r : *items) {
         if (!InClient(view.transform.WorldToScreen(r.point.x, r.point.y), view.client))
             continue;
         if (std::hypot(r.point.x - x, r.point.y - y) < kSnapPixels * view.transform.scale) {

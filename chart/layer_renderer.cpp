@@ -254,34 +254,34 @@ bool CLayerRenderer::RenderAll(QImage& image, const ImageExtent& extent, const C
     {
         QPainter painter(&image);
         painter.setFont(ChartFont());
-        for (const SurveyLine& line : *layer.m_lines.m_lines.Get()) {
+        for (const auto items = layer.m_lines.m_lines.Get(); const SurveyLine& line : *items) {
             if (!keepGoing())
                 return false;
             if (SegmentTouchesRect(extent.world, line.start.x, line.start.y, line.end.x, line.end.y))
                 DrawLineEntity(painter, line, map.ToBitmapF(line.start.x, line.start.y),
                                map.ToBitmapF(line.end.x, line.end.y), s.showNodes, clip);
         }
-        for (const auto& pline : *layer.m_plines.m_plines.Get()) {
+        for (const auto items = layer.m_plines.m_plines.Get(); const auto& pline : *items) {
             if (!keepGoing())
                 return false;
             drawPLineSegments(painter, *pline, map, extent.world, s.showNodes, clip);
         }
         const double textScale = textScaleAt(extent.scale);
-        for (const SurveyText& text : *layer.m_texts.m_texts.Get()) {
+        for (const auto items = layer.m_texts.m_texts.Get(); const SurveyText& text : *items) {
             if (!keepGoing())
                 return false;
             const QPoint at = map.ToBitmap(text.anchor.x, text.anchor.y);
             if (map.Inside(at))
                 DrawTextEntity(painter, text, at, textScale);
         }
-        for (const RefPoint& point : *layer.m_refPoints.m_refPoints.Get()) {
+        for (const auto items = layer.m_refPoints.m_refPoints.Get(); const RefPoint& point : *items) {
             if (!keepGoing())
                 return false;
             const QPoint at = map.ToBitmap(point.point.x, point.point.y);
             if (map.Inside(at))
                 DrawRefPointEntity(painter, point, at);
         }
-        for (const SurveyArc& arc : *layer.m_arcs.m_arcs.Get()) {
+        for (const auto items = layer.m_arcs.m_arcs.Get(); const SurveyArc& arc : *items) {
             if (!keepGoing())
                 return false;
             if (arcMeetsImage(arc, extent.world))
@@ -299,9 +299,9 @@ void CLayerRenderer::DrawLinesAndPLines(QImage& image, const ImageExtent& extent
     const QRectF clip = imageClip(image);
     QPainter painter(&image);
     painter.setFont(ChartFont());
-    for (const auto& pline : *layer.m_plines.m_plines.Get())
+    for (const auto items = layer.m_plines.m_plines.Get(); const auto& pline : *items)
         drawPLineSegments(painter, *pline, map, extent.world, s.showNodes, clip);
-    for (const SurveyLine& line : *layer.m_lines.m_lines.Get())
+    for (const auto items = layer.m_lines.m_lines.Get(); const SurveyLine& line : *items)
         if (SegmentTouchesRect(extent.world, line.start.x, line.start.y, line.end.x, line.end.y))
             DrawLineEntity(painter, line, map.ToBitmapF(line.start.x, line.start.y),
                            map.ToBitmapF(line.end.x, line.end.y), s.showNodes, clip);

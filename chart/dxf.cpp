@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+namespace chart {
 namespace {
 
 std::string formatted(const char* format, double value)
@@ -45,28 +46,28 @@ void CDXF::WritePoint(const RefPoint* point)
 {
     for (const char* l : {" 0", "POINT", " 8", "0", " 10"})
         line(l);
-    line(formatted("%.3f", point->y));
+    line(formatted("%.3f", point->point.y));
     line(" 20");
-    line(formatted("%.3f", point->x));
+    line(formatted("%.3f", point->point.x));
     line("30");
-    line(formatted("%.3f", point->h));
+    line(formatted("%.3f", point->point.z));
 }
 
 void CDXF::WriteText(SurveyText text)
 {
     for (const char* l : {"  0", "TEXT", "  8", "0", "  10"})
         line(l);
-    line(formatted("%.4f", text.y));
+    line(formatted("%.4f", text.anchor.y));
     line("  20");
-    line(formatted("%.4f", text.x));
+    line(formatted("%.4f", text.anchor.x));
     for (const char* l : {"  30", "0.0", "  40"})
         line(l);
-    line(formatted("%f", text.dSize / 6.0));
+    line(formatted("%f", text.size / 6.0));
     line("1");
-    line(platform::utf8ToGbk(trimmedBlanks(text.strText)));
-    if (text.dRotation > 0.000001) {
+    line(platform::utf8ToGbk(trimmedBlanks(text.text)));
+    if (text.rotation > 0.000001) {
         line("  50");
-        line(formatted("%.3f", text.dRotation));
+        line(formatted("%.3f", text.rotation));
     }
 }
 
@@ -80,3 +81,5 @@ bool CDXF::Close()
 {
     return m_file.commit();
 }
+
+} // namespace chart

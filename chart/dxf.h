@@ -12,27 +12,10 @@
 #include <filesystem>
 #include <string>
 
+#include "chart/survey_entities.h"
 #include "platform/text.h"
 
-// A reference point of the chart.
-struct RefPoint {
-    std::string strName;
-    std::string strCode;
-    double x = 0.0; // north
-    double y = 0.0; // east
-    double h = 0.0;
-};
-
-// A text note of the chart.
-struct SurveyText {
-    double dSize = 0.0;
-    int nStyle = 0;
-    int nColor = 0;
-    double x = 0.0; // north
-    double y = 0.0; // east
-    double dRotation = 0.0; // degrees
-    std::string strText; // UTF-8
-};
+namespace chart {
 
 class CDXF {
 public:
@@ -63,3 +46,5 @@ private:
     platform::ReplacingFile m_file;
     std::string m_strLine;
 };
+
+} // namespace chart

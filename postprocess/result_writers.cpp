@@ -155,7 +155,7 @@ public:
     bool Open(std::string& error) override
     {
         m_dxf.m_strFileName = m_path;
-        if (!m_dxf.Open(CDXF::modeCreate | CDXF::modeWrite)) {
+        if (!m_dxf.Open(chart::CDXF::modeCreate | chart::CDXF::modeWrite)) {
             error = result_text::kCreateDxf;
             return false;
         }
@@ -164,19 +164,19 @@ public:
     }
     void Write(const WorkRecord& r) override
     {
-        RefPoint point;
-        point.strName = platform::gbkToUtf8(r.Field(field::kName));
-        point.x = r.Number(field::kNorth);
-        point.y = r.Number(field::kEast);
-        point.h = r.Number(field::kBottom);
+        chart::RefPoint point;
+        point.point.name = platform::gbkToUtf8(r.Field(field::kName));
+        point.point.x = r.Number(field::kNorth);
+        point.point.y = r.Number(field::kEast);
+        point.point.z = r.Number(field::kBottom);
         m_dxf.WritePoint(&point);
-        SurveyText label;
-        label.strText = m_bLabelElevation ? project::FormatFixed(point.h, 2) : point.strName;
-        label.x = point.x;
-        label.y = point.y;
-        label.dSize = m_dTextSize;
-        label.nStyle = 1;
-        label.nColor = 0xFFFF;
+        chart::SurveyText label;
+        label.text = m_bLabelElevation ? project::FormatFixed(point.point.z, 2) : point.point.name;
+        label.anchor.x = point.point.x;
+        label.anchor.y = point.point.y;
+        label.size = m_dTextSize;
+        label.style = 1;
+        label.colour = 0xFFFF;
         m_dxf.WriteText(label);
     }
     bool Finish(std::string& error) override
@@ -193,7 +193,7 @@ private:
     Path m_path;
     bool m_bLabelElevation;
     double m_dTextSize;
-    CDXF m_dxf;
+    chart::CDXF m_dxf;
 };
 
 class UserFormatWriter : public ResultWriter {

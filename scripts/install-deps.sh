@@ -8,7 +8,7 @@ packages=(
   libboost-thread-dev libboost-regex-dev libboost-date-time-dev libboost-system-dev
   libdxflib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libproj-dev proj-bin libgeographiclib-dev python3-ezdxf python3-scipy
+  libproj-dev proj-bin libgeographiclib-dev python3-ezdxf python3-scipy python3-shapely
   fonts-wqy-microhei
   socat
   iproute2 pkexec

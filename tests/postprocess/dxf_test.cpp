@@ -5,6 +5,8 @@
 #include "platform/text.h"
 #include "postprocess_test_support.h"
 
+using chart::CDXF;
+
 namespace {
 
 TEST(DxfTest, EntitiesByteForByte)
@@ -14,20 +16,20 @@ TEST(DxfTest, EntitiesByteForByte)
     dxf.m_strFileName = dir.path() / "a.dxf";
     ASSERT_EQ(dxf.Open(CDXF::modeCreate | CDXF::modeWrite), 1);
     dxf.WriteEntitiesBegin();
-    RefPoint point;
-    point.x = 12.3456;
-    point.y = 7.8901;
-    point.h = 1.25;
+    chart::RefPoint point;
+    point.point.x = 12.3456;
+    point.point.y = 7.8901;
+    point.point.z = 1.25;
     dxf.WritePoint(&point);
-    SurveyText text;
-    text.x = 1.0;
-    text.y = 2.0;
-    text.dSize = 15.0;
-    text.dRotation = -30.0;
-    text.strText = "  测点 ";
+    chart::SurveyText text;
+    text.anchor.x = 1.0;
+    text.anchor.y = 2.0;
+    text.size = 15.0;
+    text.rotation = -30.0;
+    text.text = "  测点 ";
     dxf.WriteText(text);
-    text.dRotation = 12.5;
-    text.strText = "x";
+    text.rotation = 12.5;
+    text.text = "x";
     dxf.WriteText(text);
     dxf.WriteEntitiesEnd();
     EXPECT_FALSE(std::filesystem::exists(dxf.m_strFileName)); // put in place by Close only

@@ -1,0 +1,608 @@
+#include "chart/entity_drawing.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <unordered_map>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <unordered_set>
+
+#include "chart/chart_geometry.h"
+#include "chart/span_writer.h"
+
+namespace chart {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kRad = kPi / 180.0;
+constexpr ColorRef kGreen = 0x00FF00;
+constexpr ColorRef kBlack = 0x000000;
+constexpr ColorRef kRefPointRed = 0x0000FF;
+constexpr int kMinTextHeight = 1;
+constexpr int kMaxTextHeight = 24;
+constexpr int kWrittenTextHeight = 10; // smaller texts stand as their outline
+constexpr int kCellLimit = 10000;
+constexpr int kLabelLimit = 1 << 20; // farther labels cannot reach the image
+
+int clampToInt(double v)
+{
+    return int(std::clamp(v, double(-kPixelLimit), double(kPixelLimit)));
+}
+
+QPoint truncated(QPointF p)
+{
+    return {clampToInt(std::trunc(p.x())), clampToInt(std::trunc(p.y()))};
+}
+
+QString text16(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// Angles of [0, 2 pi) where the circle (x = cx + r cos t, y = cy - r sin t) runs inside clip.
+std::vector<std::pair<double, double>> visibleAngles(QPointF c, double r, const QRectF& clip)
+{
+    std::vector<double> cuts{0.0, kTwoPi};
+    auto acrossX = [&](double edge) {
+        const double v = (edge - c.x()) / r;
+        if (std::fabs(v) <= 1.0) {
+            const double t = std::acos(v);
+            cuts.push_back(t);
+            cuts.push_back(kTwoPi - t);
+        }
+    };
+    auto acrossY = [&](double edge) {
+        const double v = (c.y() - edge) / r;
+        if (std::fabs(v) <= 1.0) {
+            const double t = std::asin(v);
+            cuts.push_back(t < 0 ? t + kTwoPi : t);
+            cuts.push_back(kPi - t);
+        }
+    };
+    acrossX(clip.left());
+    acrossX(clip.right());
+    acrossY(clip.top());
+    acrossY(clip.bottom());
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::pair<double, double>> inside;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double lo = cuts[i], hi = cuts[i + 1];
+        if (hi <= lo)
+            continue;
+        const double mid = (lo + hi) / 2;
+        if (!clip.contains(QPointF(c.x() + r * std::cos(mid), c.y() - r * std::sin(mid))))
+            continue;
+        if (!inside.empty() && inside.back().second == lo)
+            inside.back().second = hi;
+        else
+            inside.push_back({lo, hi});
+    }
+    return inside;
+}
+
+double intoFullTurn(double a)
+{
+    if (a > kTwoPi)
+        return a - kTwoPi;
+    if (a < 0)
+        return a + kTwoPi;
+    return a;
+}
+
+double viewAzimuth(double azimuth, double rotation)
+{
+    double a = azimuth - rotation;
+    if (a < 0)
+        a += 360.0;
+    if (a > 360.0)
+        a = std::fmod(a, 360.0);
+    return a;
+}
+
+void fillSquare(QPainter& painter, int x, int y, int size, ColorRef colour)
+{
+    painter.fillRect(QRect(x, y, size, size), ColourOf(colour));
+}
+
+} // namespace
+
+QColor ColourOf(ColorRef c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+QPen PenOf(std::int32_t style, std::int32_t width, ColorRef colour)
+{
+    static const Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                          Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
+    QPen pen(ColourOf(colour));
+    pen.setStyle(style >= 0 && style < 6 ? styles[style] : Qt::SolidLine);
+    pen.setWidth(std::max(width, 0));
+    return pen;
+}
+
+QFont ChartFont()
+{
+    QFont font;
+    font.setPixelSize(15);
+    return font;
+}
+
+void DrawNodeMark(QPainter& painter, QPoint p, bool first)
+{
+    fillSquare(painter, p.x() - 2, p.y() - 2, 4, first ? kGreen : kBlack);
+}
+
+namespace {
+
+// The chart font's glyphs as alpha masks, made once per thread: labels are thousands of short
+// names per frame, and laying each out through QPainter costs microseconds.
+class LabelGlyphs {
+public:
+    struct Glyph {
+        QImage mask;      // Alpha8, cropped to the inked pixels
+        QPoint offset;    // of the mask's top-left corner from the pen position on the baseline
+        int advance = 0;
+    };
+
+    const Glyph& Get(QChar c)
+    {
+        auto it = m_glyphs.find(c.unicode());
+        if (it != m_glyphs.end())
+            return it->second;
+        if (m_glyphs.size() > 4096)
+            m_glyphs.clear();
+        return m_glyphs.emplace(c.unicode(), make(c)).first->second;
+    }
+
+private:
+    Glyph make(QChar c) const
+    {
+        const int pad = m_metrics.height();
+        QImage canvas(m_metrics.horizontalAdvance(c) + 2 * pad, m_metrics.height() + 2 * pad, QImage::Format_Alpha8);
+        canvas.fill(0);
+        {
+            QPainter p(&canvas);
+            p.setFont(m_font);
+            p.setPen(Qt::black);
+            p.drawText(pad, pad + m_metrics.ascent(), QString(c));
+        }
+        QRect inked;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (canvas.constScanLine(y)[x])
+                    inked |= QRect(x, y, 1, 1);
+        Glyph g;
+        g.advance = m_metrics.horizontalAdvance(c);
+        g.mask = canvas.copy(inked);
+        g.offset = inked.topLeft() - QPoint(pad, pad + m_metrics.ascent());
+        return g;
+    }
+
+    QFont m_font = ChartFont();
+    QFontMetrics m_metrics{m_font};
+    std::unordered_map<char16_t, Glyph> m_glyphs;
+};
+
+// Alpha blending of one glyph mask in the colour rgb at (x0, y0) of an RGB32 image.
+void blendGlyph(uchar* bits, qsizetype stride, QSize size, const QImage& mask, int x0, int y0, QRgb rgb)
+{
+    const int top = std::max(0, -y0), bottom = std::min(mask.height(), size.height() - y0);
+    const int left = std::max(0, -x0), right = std::min(mask.width(), size.width() - x0);
+    const std::uint32_t solid = 0xFF000000u | rgb;
+    // Two channels at once: red and blue in one word, green in another, weights out of 256.
+    const std::uint32_t rb = rgb & 0xFF00FFu, g = rgb & 0x00FF00u;
+    for (int row = top; row < bottom; ++row) {
+        const uchar* alpha = mask.constScanLine(row);
+        auto* line = reinterpret_cast<std::uint32_t*>(bits + (y0 + row) * stride);
+        for (int col = left; col < right; ++col) {
+            const std::uint32_t a = alpha[col];
+            if (a == 0)
+                continue;
+            std::uint32_t& out = line[x0 + col];
+            if (a == 255) {
+                out = solid;
+                continue;
+            }
+            const std::uint32_t w = a + (a >> 7), v = 256 - w;
+            const std::uint32_t mrb = ((rb * w + (out & 0xFF00FFu) * v) >> 8) & 0xFF00FFu;
+            const std::uint32_t mg = ((g * w + (out & 0x00FF00u) * v) >> 8) & 0x00FF00u;
+            out = 0xFF000000u | mrb | mg;
+        }
+    }
+}
+
+// The RGB32 image that the painter paints without a transform or a clip; null for anything else.
+QImage* directTarget(QPainter& painter)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.transform().isIdentity() ||
+        painter.hasClipping())
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    return image->format() == QImage::Format_RGB32 ? image : nullptr;
+}
+
+// A chain of thin solid segments straight into the pixels; false when the pen or the target asks
+// for QPainter.
+bool drawThinDirectly(QPainter& painter, const QPointF* points, int count)
+{
+    const QPen& pen = painter.pen();
+    if (pen.style() != Qt::SolidLine || pen.widthF() > 1.0 || pen.brush().style() != Qt::SolidPattern ||
+        painter.testRenderHint(QPainter::Antialiasing))
+        return false;
+    QImage* image = directTarget(painter);
+    if (!image)
+        return false;
+    SpanWriter out(*image);
+    const std::uint32_t c = 0xFF000000u | pen.color().rgb();
+    for (int i = 1; i < count; ++i)
+        out.Line(points[i - 1], points[i], c);
+    if (count == 1)
+        out.Line(points[0], points[0], c);
+    return true;
+}
+
+void drawChain(QPainter& painter, const QPolygon& chain)
+{
+    std::vector<QPointF> points(chain.begin(), chain.end());
+    if (!drawThinDirectly(painter, points.data(), int(points.size())))
+        painter.drawPolyline(chain);
+}
+
+// Writes the label straight into an RGB32 image painted without a transform in the chart font;
+// false when the painter is anything else (the caller then draws it through QPainter).
+bool writeLabelDirectly(QPainter& painter, QPoint origin, const QString& text, ColorRef colour)
+{
+    thread_local const QFont chartFont = ChartFont();
+    QImage* target = directTarget(painter);
+    if (!target || painter.font() != chartFont)
+        return false;
+    QImage& image = *target;
+    for (QChar c : text)
+        if (c.isSurrogate())
+            return false;
+    thread_local LabelGlyphs glyphs;
+    const QRgb rgb = ColourOf(colour).rgb();
+    uchar* bits = image.bits();
+    int x = origin.x();
+    for (QChar c : text) {
+        const LabelGlyphs::Glyph& g = glyphs.Get(c);
+        blendGlyph(bits, image.bytesPerLine(), image.size(), g.mask, x + g.offset.x(), origin.y() + g.offset.y(), rgb);
+        x += g.advance;
+    }
+    return true;
+}
+
+} // namespace
+
+void DrawLabel(QPainter& painter, QPoint p, const std::string& text, ColorRef colour)
+{
+    if (text.empty() || std::abs(p.x()) > kLabelLimit || std::abs(p.y()) > kLabelLimit)
+        return;
+    const QPoint origin(p.x() + 6, p.y() + 10);
+    const QString s = text16(text);
+    if (writeLabelDirectly(painter, origin, s, colour))
+        return;
+    const QPen previous = painter.pen();
+    painter.setPen(ColourOf(colour));
+    painter.drawText(origin, s);
+    painter.setPen(previous);
+}
+
+void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& clip)
+{
+    PixelPair s{a.x(), a.y(), b.x(), b.y()};
+    if (!ClipSegmentF(s, clip.left(), clip.top(), clip.right(), clip.bottom()))
+        return;
+    const QPointF ends[] = {{s.x1, s.y1}, {s.x2, s.y2}};
+    if (!drawThinDirectly(painter, ends, 2))
+        painter.drawLine(ends[0], ends[1]);
+}
+
+void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
+                    const QRectF& clip)
+{
+    painter.save();
+    painter.setPen(PenOf(line.penStyle, line.penWidth, line.penColour));
+    DrawClippedSegment(painter, start, end, clip);
+    painter.restore();
+    const QPoint a = truncated(start), b = truncated(end);
+    if (showNodes) {
+        DrawNodeMark(painter, a, true);
+        DrawNodeMark(painter, b, false);
+    }
+    DrawLabel(painter, a, line.name, line.labelColour);
+    DrawLabel(painter, b, line.name, line.labelColour);
+}
+
+void DrawPLineEntity(QPainter& painter, const CDrawSurveyBasePLine& pline, std::span<const QPointF> points,
+                     bool showNodes, const QRectF& clip)
+{
+    if (!pline.onScreen)
+        return;
+    painter.save();
+    painter.setPen(PenOf(pline.penStyle, pline.penWidth, pline.penColour));
+    for (std::size_t i = 1; i < points.size(); ++i)
+        DrawClippedSegment(painter, points[i - 1], points[i], clip);
+    painter.restore();
+    if (showNodes)
+        for (std::size_t i = 0; i < points.size(); ++i)
+            DrawNodeMark(painter, truncated(points[i]), i == 0);
+    if (!points.empty()) {
+        DrawLabel(painter, truncated(points.front()), pline.name, pline.labelColour);
+        DrawLabel(painter, truncated(points.back()), pline.name, pline.labelColour);
+    }
+}
+
+void DrawRefPointEntity(QPainter& painter, const RefPoint& point, QPoint at)
+{
+    painter.save();
+    painter.setPen(PenOf(0, 2, kRefPointRed));
+    painter.drawLine(at + QPoint(-4, -4), at + QPoint(4, 4));
+    painter.drawLine(at + QPoint(-4, 4), at + QPoint(4, -4));
+    painter.restore();
+    DrawLabel(painter, at, point.point.name, kRefPointRed);
+}
+
+int TextFontHeight(double size, double textScale)
+{
+    const double h = std::trunc((size + 3) * textScale);
+    if (!(h >= kMinTextHeight))
+        return kMinTextHeight;
+    return int(std::min<double>(h, kMaxTextHeight));
+}
+
+double TextRotation(double rotation)
+{
+    return rotation > 360.0 ? std::fmod(rotation, 360.0) : rotation;
+}
+
+void DrawTextEntity(QPainter& painter, const SurveyText& text, QPoint anchor, double textScale)
+{
+    fillSquare(painter, anchor.x() - 1, anchor.y() - 1, 3, kGreen);
+    QFont font(text16(text.font));
+    font.setPixelSize(TextFontHeight(text.size, textScale));
+    if (text.style != 0)
+        font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QString s = text16(text.text);
+    const int w = metrics.horizontalAdvance(s);
+    const int h = metrics.height();
+    painter.save();
+    painter.translate(anchor.x(), anchor.y() - 2);
+    painter.rotate(-TextRotation(text.rotation)); // counter-clockwise on the screen
+    painter.setFont(font);
+    painter.setPen(ColourOf(text.colour));
+    if (h >= kWrittenTextHeight) {
+        painter.drawText(QPointF(-w / 2, -metrics.descent()), s);
+    } else if (w <= 2 || h <= 2) {
+        painter.drawPoint(0, 0);
+    } else {
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(-w / 2, -h, w / 2 * 2, h));
+    }
+    painter.restore();
+}
+
+std::pair<QPoint, QPoint> ArcMarkPoints(QPointF c, double r, double startAzimuth, double endAzimuth, double rotation)
+{
+    auto mark = [&](double azimuth) {
+        const double a = (viewAzimuth(azimuth, rotation) - 90.0) * kRad;
+        return QPoint(clampToInt(c.x() + std::trunc(r * std::cos(a) + 0.5)),
+                      clampToInt(c.y() + std::trunc(r * std::sin(a) + 0.5)));
+    };
+    return {mark(startAzimuth), mark(endAzimuth)};
+}
+
+std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double endAzimuth, double rotation,
+                               const QRectF& clip)
+{
+    std::vector<QPolygon> pieces;
+    if (!(r > 0.0) || !std::isfinite(r) || !std::isfinite(c.x()) || !std::isfinite(c.y()))
+        return pieces;
+    const double S = viewAzimuth(startAzimuth, rotation), E = viewAzimuth(endAzimuth, rotation);
+    double a = intoFullTurn((450.0 - S) * kRad);
+    const double b = intoFullTurn((450.0 - E) * kRad);
+    if (a < b)
+        a += kTwoPi;
+    const double first = b + 0.9 / r;
+    auto pointAt = [&](double t) {
+        return QPoint(int(c.x() + std::trunc(r * std::cos(t))), int(c.y() - std::trunc(r * std::sin(t))));
+    };
+    const QPoint endMark = ArcMarkPoints(c, r, startAzimuth, endAzimuth, rotation).second;
+    for (double shift : {0.0, kTwoPi, 2 * kTwoPi}) {
+        for (const auto& [lo, hi] : visibleAngles(c, r, clip)) {
+            const double from = std::max(lo + shift, first), to = std::min(hi + shift, a);
+            if (from >= to)
+                continue;
+            QPolygon piece;
+            long long k = (long long)std::ceil((from - first) * r);
+            if (k == 0 && clip.contains(endMark))
+                piece << endMark; // the chain starts at the end mark
+            for (double t = first + double(k) / r; t < to; t = first + double(++k) / r)
+                piece << pointAt(t);
+            if (!piece.isEmpty())
+                pieces.push_back(piece);
+        }
+    }
+    return pieces;
+}
+
+void DrawArcEntity(QPainter& painter, const SurveyArc& arc, QPointF centre, double r, double rotation,
+                   const QRectF& clip)
+{
+    if (!(r > 0.0) || !std::isfinite(r))
+        return;
+    painter.save();
+    painter.setPen(PenOf(arc.penStyle, arc.penWidth, arc.penColour));
+    for (const QPolygon& piece : ArcChain(centre, r, arc.startAzimuth, arc.endAzimuth, rotation, clip))
+        drawChain(painter, piece);
+    painter.restore();
+    const auto [start, end] = ArcMarkPoints(centre, r, arc.startAzimuth, arc.endAzimuth, rotation);
+    DrawNodeMark(painter, start, true);
+    DrawNodeMark(painter, end, false);
+    DrawLabel(painter, start, arc.name, arc.labelColour);
+    DrawLabel(painter, end, arc.name, arc.labelColour);
+}
+
+void DrawArcPolyline(QPainter& painter, const SurveyArc& arc, const ViewTransform& transform, QSize client)
+{
+    const QRectF clip(-2, -2, client.width() + 4, client.height() + 4);
+    for (const QPolygon& piece : ArcChain(transform.WorldToScreenF(arc.centre.x, arc.centre.y),
+                                          arc.radius / transform.scale, arc.startAzimuth, arc.endAzimuth, 0.0, clip))
+        drawChain(painter, piece);
+}
+
+void AppendPixelCircle(std::vector<QPoint>& dots, QPoint c, int radius)
+{
+    int x = radius, y = 0, err = 1 - radius;
+    while (x >= y) {
+        for (QPoint d : {QPoint(x, y), QPoint(y, x), QPoint(-y, x), QPoint(-x, y), QPoint(-x, -y), QPoint(-y, -x),
+                         QPoint(y, -x), QPoint(x, -y)})
+            dots.push_back(c + d);
+        ++y;
+        if (err < 0) {
+            err += 2 * y + 1;
+        } else {
+            --x;
+            err += 2 * (y - x) + 1;
+        }
+    }
+}
+
+int PointCircleRadius(const PointStyle& style)
+{
+    if (!style.displayCircle)
+        return 3;
+    return clampToInt(std::trunc(style.circleRadius / style.viewScale));
+}
+
+void DrawSurveyPointSymbol(QPainter& painter, const SurveyPoint& point, QPoint at, const PointStyle& style)
+{
+    const ColorRef colour = QualityColour(point.solution);
+    painter.save();
+    painter.setPen(PenOf(0, 1, colour));
+    if (point.kind == kSurveyPoint) {
+        std::vector<QPoint> dots;
+        AppendPixelCircle(dots, at, 1);
+        AppendPixelCircle(dots, at, PointCircleRadius(style));
+        painter.drawPoints(dots.data(), int(dots.size()));
+    }
+    painter.setBrush(ColourOf(colour));
+    painter.drawEllipse(QRect(at.x() - 1, at.y() - 1, 2, 2));
+    painter.restore();
+    if (point.kind == kSurveyPoint && style.showNames) {
+        const int R = PointCircleRadius(style);
+        const QPoint label = style.displayCircle ? at + QPoint(R + 3 - 6, R + 3 - 10) : at;
+        DrawLabel(painter, label, point.name, colour);
+    }
+}
+
+void DrawScaleBar(QPainter& painter, QSize client, double viewScale)
+{
+    const int R = client.width(), y0 = client.height() - 20;
+    painter.save();
+    painter.setPen(PenOf(0, 1, 0xFF0000));
+    const QPoint bracket[] = {{R - 80, y0}, {R - 80, y0 + 6}, {R - 10, y0 + 6}, {R - 10, y0}};
+    painter.drawPolyline(bracket, 4);
+    QFont font("Arial");
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.drawText(QPoint(R - 70, y0 - 10), text16(ScaleBarText(viewScale)));
+    painter.restore();
+}
+
+namespace {
+
+// Cell of a thinning grid: the quotient rounded away from zero for a remainder, so -3 and 3 share.
+int thinCell(int v, int cell)
+{
+    return v / cell + (v % cell != 0 ? 1 : 0);
+}
+
+void drawLayerPoints(QPainter& painter, const CLayer& layer, const LayerDrawStyle& style)
+{
+    const CDrawSurveyPoint& points = layer.m_points;
+    if (!points.m_bShown)
+        return;
+    const bool thinning = layer.m_bThinning, connect = layer.m_bConnectPoints,
+               showTrackPoints = layer.m_bShowTrackPoints;
+    const int cell = std::max(1, points.m_nThinCell.load());
+    std::unordered_set<long long> occupied, filtered;
+    std::optional<QPoint> lastJoined;
+    painter.setFont(ChartFont());
+    for (std::size_t first = 0;;) {
+        const std::size_t n = points.m_points.ReadBatch(
+            first, 4096, [&](std::size_t, const TrackVertex* v, const SurveyPoint* p, std::size_t count) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    const QPoint at = style.transform.WorldToScreen(v[i].x, v[i].y);
+                    if (!InClient(at, style.client))
+                        continue;
+                    const long long key = (long long)thinCell(at.x(), 4) * 100000 + thinCell(at.y(), 4);
+                    if (style.filter && !filtered.insert(key).second)
+                        continue;
+                    if (connect && v[i].kind == kSurveyPoint) {
+                        if (lastJoined)
+                            painter.drawLine(*lastJoined, at);
+                        lastJoined = at;
+                    }
+                    if (v[i].kind == kTrackPoint && !showTrackPoints)
+                        continue;
+                    const int cx = thinCell(at.x(), cell), cy = thinCell(at.y(), cell);
+                    if (thinning && (std::abs(cx) > kCellLimit || std::abs(cy) > kCellLimit ||
+                                     !occupied.insert((long long)cx * 100000 + cy).second))
+                        continue;
+                    DrawSurveyPointSymbol(painter, p[i], at, style.points);
+                }
+            });
+        if (n == 0)
+            break;
+        first += n;
+    }
+}
+
+} // namespace
+
+void DrawLayer(QPainter& painter, const CLayer& layer, const LayerDrawStyle& style)
+{
+    const ViewTransform& t = style.transform;
+    const QRectF clip(-2, -2, style.client.width() + 4, style.client.height() + 4);
+    painter.save();
+    if (layer.m_texts.m_bShown)
+        for (const auto items = layer.m_texts.m_texts.Get(); const SurveyText& text : *items) {
+            const QPoint at = t.WorldToScreen(text.anchor.x, text.anchor.y);
+            if (InClient(at, style.client))
+                DrawTextEntity(painter, text, at, style.textScale);
+        }
+    drawLayerPoints(painter, layer, style);
+    painter.setFont(ChartFont());
+    if (layer.m_lines.m_bShown)
+        for (const auto items = layer.m_lines.m_lines.Get(); const SurveyLine& line : *items)
+            DrawLineEntity(painter, line, t.WorldToScreenF(line.start.x, line.start.y),
+                           t.WorldToScreenF(line.end.x, line.end.y), style.showNodes, clip);
+    if (layer.m_plines.m_bShown)
+        for (const auto items = layer.m_plines.m_plines.Get(); const auto& pline : *items) {
+            std::vector<QPointF> points;
+            for (const XY& v : pline->vertices)
+                points.push_back(t.WorldToScreenF(v.x, v.y));
+            DrawPLineEntity(painter, *pline, points, style.showNodes, clip);
+        }
+    if (layer.m_arcs.m_bShown)
+        for (const auto items = layer.m_arcs.m_arcs.Get(); const SurveyArc& arc : *items)
+            DrawArcEntity(painter, arc, t.WorldToScreen(arc.centre.x, arc.centre.y), arc.radius / t.scale,
+                          t.rotation, clip);
+    if (layer.m_refPoints.m_bShown)
+        for (const auto items = layer.m_refPoints.m_refPoints.Get(); const RefPoint& point : *items) {
+            const QPoint at = t.WorldToScreen(point.point.x, point.point.y);
+            if (InClient(at, style.client))
+                DrawRefPointEntity(painter, point, at);
+        }
+    painter.restore();
+}
+
+} // namespace chart

@@ -1,0 +1,93 @@
+#pragma once
+// Drawing of the chart entities with QPainter: lines, polylines, arcs, reference points, texts and
+// survey points, their node marks and name labels, the scale bar, and a whole layer for the
+// rotated chart. Pure drawing: positions come from the caller (the renderers keep their own), and
+// nothing is written into an entity.
+//
+// Every routine saves the painter's state it changes and restores it before it returns. They run on
+// whichever thread paints (the user-interface thread or a render thread); QImage targets only.
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <QPointF>
+#include <QRectF>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "chart/survey_entities.h"
+#include "chart/view_transform.h"
+
+namespace chart {
+
+QColor ColourOf(ColorRef c);
+QPen PenOf(std::int32_t style, std::int32_t width, ColorRef colour);
+// The chart font: 15 pixels high, the default face.
+QFont ChartFont();
+
+// Filled 4 x 4 square without outline at p: green for an entity's first point, else black.
+void DrawNodeMark(QPainter& painter, QPoint p, bool first);
+// The name with its baseline-left corner at (x + 6, y + 10), in the label colour.
+void DrawLabel(QPainter& painter, QPoint p, const std::string& text, ColorRef colour);
+
+// The part of the segment inside clip (far ends are clipped in doubles before Qt sees them).
+void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& clip);
+void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
+                    const QRectF& clip);
+void DrawPLineEntity(QPainter& painter, const CDrawSurveyBasePLine& pline, std::span<const QPointF> points,
+                     bool showNodes, const QRectF& clip);
+void DrawRefPointEntity(QPainter& painter, const RefPoint& point, QPoint at);
+
+// Font height of a text of the given size at the text scale: (size + 3) x scale, 1...24 pixels.
+int TextFontHeight(double size, double textScale);
+// Rotation reduced by whole turns when above 360; negative values stay.
+double TextRotation(double rotation);
+void DrawTextEntity(QPainter& painter, const SurveyText& text, QPoint anchor, double textScale);
+
+// The arc through its chain of steps of 1/r radians, as polylines of the pieces inside clip. A
+// radius that is not positive and finite draws nothing; a huge one walks only the visible angles.
+// centre in pixels, r in pixels, rotation of the view in degrees.
+std::vector<QPolygon> ArcChain(QPointF centre, double r, double startAzimuth, double endAzimuth, double rotation,
+                               const QRectF& clip);
+// The arc's two mark points (start, end) at the rotation.
+std::pair<QPoint, QPoint> ArcMarkPoints(QPointF centre, double r, double startAzimuth, double endAzimuth,
+                                        double rotation);
+void DrawArcEntity(QPainter& painter, const SurveyArc& arc, QPointF centre, double r, double rotation,
+                   const QRectF& clip);
+
+// The arc as a chain on the unrotated screen of the transform (the locked arc's display).
+void DrawArcPolyline(QPainter& painter, const SurveyArc& arc, const ViewTransform& transform, QSize client);
+
+// The midpoint circle of one-pixel dots.
+void AppendPixelCircle(std::vector<QPoint>& dots, QPoint centre, int radius);
+
+// How survey points look: what the layer draws them with.
+struct PointStyle {
+    double viewScale = 1.0;
+    bool displayCircle = false;
+    double circleRadius = 0.0;
+    bool showNames = true;
+};
+// Radius in pixels of a survey point's outer circle.
+int PointCircleRadius(const PointStyle& style);
+void DrawSurveyPointSymbol(QPainter& painter, const SurveyPoint& point, QPoint at, const PointStyle& style);
+
+// The scale bar in the window's lower right corner.
+void DrawScaleBar(QPainter& painter, QSize client, double viewScale);
+
+// Everything a layer draw reads of the view.
+struct LayerDrawStyle {
+    ViewTransform transform;
+    QSize client;
+    PointStyle points;
+    bool showNodes = false;
+    bool showTrackLine = false;
+    bool filter = false;
+    double textScale = 1.0;
+};
+// The whole layer, in the order texts, survey points, lines, polylines, arcs, reference points,
+// positions computed here from the transform.
+void DrawLayer(QPainter& painter, const CLayer& layer, const LayerDrawStyle& style);
+
+} // namespace chart

@@ -1,0 +1,383 @@
+#include "chart/layer_renderer.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "chart/entity_drawing.h"
+#include "chart/span_writer.h"
+#include "chart/view_transform.h"
+
+namespace chart {
+
+namespace {
+
+constexpr ColorRef kBlack = 0x000000;
+constexpr int kThinCell = 8;           // pixels
+constexpr double kTextFactor = 0.113;
+
+std::uint32_t argbOf(ColorRef c)
+{
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+// Which mark a pixel holds: kind and quality colour (the colours a survey point can have).
+std::uint8_t markCode(ColorRef colour, std::int32_t kind)
+{
+    std::uint8_t slot = 5;
+    switch (colour) {
+    case 0x000000: slot = 1; break;
+    case 0xFF0000: slot = 2; break;
+    case 0x0000FF: slot = 3; break;
+    case 0xFF00FF: slot = 4; break;
+    default: break;
+    }
+    return std::uint8_t(slot + (kind == kTrackPoint ? 8 : 0));
+}
+
+QRectF imageClip(const QImage& image)
+{
+    return QRectF(-2, -2, image.width() + 4, image.height() + 4);
+}
+
+bool arcMeetsImage(const SurveyArc& arc, const WorldRect& w)
+{
+    const double r = arc.radius;
+    return w.minX - r < arc.centre.x && arc.centre.x < w.maxX + r && w.minY - r < arc.centre.y &&
+           arc.centre.y < w.maxY + r;
+}
+
+void drawPLineSegments(QPainter& painter, const CDrawSurveyBasePLine& pline, const BitmapMapping& map,
+                       const WorldRect& world, bool showNodes, const QRectF& clip)
+{
+    const auto& v = pline.vertices;
+    const std::size_t n = v.size();
+    painter.save();
+    painter.setPen(PenOf(pline.penStyle, pline.penWidth, pline.penColour));
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!SegmentTouchesRect(world, v[i - 1].x, v[i - 1].y, v[i].x, v[i].y))
+            continue;
+        const QPointF a = map.ToBitmapF(v[i - 1].x, v[i - 1].y), b = map.ToBitmapF(v[i].x, v[i].y);
+        DrawClippedSegment(painter, a, b, clip);
+        if (showNodes) {
+            DrawNodeMark(painter, map.ToBitmap(v[i - 1].x, v[i - 1].y), i == 1);
+            DrawNodeMark(painter, map.ToBitmap(v[i].x, v[i].y), false);
+        }
+        if (i == 1)
+            DrawLabel(painter, map.ToBitmap(v[0].x, v[0].y), pline.name, pline.labelColour);
+        if (i == n - 1)
+            DrawLabel(painter, map.ToBitmap(v[n - 1].x, v[n - 1].y), pline.name, pline.labelColour);
+    }
+    painter.restore();
+}
+
+double textScaleAt(double scale)
+{
+    return scale > 1e-9 ? kTextFactor / scale : 1.0;
+}
+
+} // namespace
+
+// ---- BitmapMapping
+
+BitmapMapping::BitmapMapping(const ImageExtent& e, QSize size)
+    : m_minY(e.world.minY), m_maxX(e.world.maxX), m_kx(size.width() / (e.world.maxY - e.world.minY)),
+      m_ky(size.height() / (e.world.maxX - e.world.minX)), m_w(size.width()), m_h(size.height())
+{
+}
+
+QPoint BitmapMapping::ToBitmap(double x, double y) const
+{
+    const QPointF p = ToBitmapF(x, y);
+    auto sat = [](double v) { return int(std::clamp(v, double(-kPixelLimit), double(kPixelLimit))); };
+    return {sat(p.x()), sat(p.y())};
+}
+
+// ---- the points pass
+
+struct CLayerRenderer::PointsPass {
+    PointsPass(CLayerRenderer& owner, QImage& image, const ImageExtent& e, const RenderSettings& s)
+        : map(e, image.size()), out(image), settings(s), w(image.width()), h(image.height()),
+          cellColumns(w / kThinCell + 2), stamps(owner.m_stamps.data()), cells(owner.m_cells.data()),
+          circleRadius(s.displayCircle ? int(std::clamp(std::trunc(s.circleRadius / e.scale), 0.0, 1e5)) : 0)
+    {
+        if (s.showPtNames) {
+            names.emplace(&image);
+            names->setFont(ChartFont());
+        }
+    }
+
+    // Bitmap position; inside tells whether it lies in the image (then px holds it).
+    QPointF locate(const TrackVertex& v, QPoint& px, bool& inside) const
+    {
+        const QPointF f = map.ToBitmapRaw(v.x, v.y);
+        // ceil(f) in [0, w - 1] x [0, h - 1]; a cast and a compare are the ceiling there.
+        inside = f.x() > -1.0 && f.y() > -1.0 && f.x() <= w - 1 && f.y() <= h - 1;
+        if (!inside)
+            return f;
+        const int x = int(f.x()), y = int(f.y());
+        px = QPoint(x + (x < f.x()), y + (y < f.y()));
+        return QPointF(px);
+    }
+
+    void Take(const TrackVertex& v, const SurveyPoint& point)
+    {
+        QPoint px(-1, -1);
+        bool inside;
+        const QPointF f = locate(v, px, inside);
+        if (inside && settings.filter && !takeCell(px))
+            return;
+        const std::uint32_t argb = argbOf(v.colour);
+        if (v.kind == kSurveyPoint) {
+            if (settings.showTrackLine)
+                joinTo(f, px, inside);
+            if (!inside || !stamp(px, markCode(v.colour, v.kind)))
+                return;
+            if (names)
+                writeName(point, px, v.colour);
+            mark(px, argb);
+        } else if (inside && settings.showTrack && stamp(px, markCode(v.colour, v.kind))) {
+            out.Plus(px, argb);
+        }
+    }
+
+    void JoinOnly(const TrackVertex& v)
+    {
+        QPoint px(-1, -1);
+        bool inside;
+        const QPointF f = locate(v, px, inside);
+        joinTo(f, px, inside);
+    }
+
+    void mark(QPoint px, std::uint32_t argb)
+    {
+        if (settings.displayCircle) {
+            out.Circle(px, 1, argb);
+            out.Circle(px, circleRadius, argb);
+        } else {
+            out.Ring(px, argb);
+        }
+    }
+
+    // Cells as the thinning counts them: (ceil(x / 8), ceil(y / 8)).
+    bool takeCell(QPoint px)
+    {
+        const int u = (px.x() + kThinCell - 1) / kThinCell, v = (px.y() + kThinCell - 1) / kThinCell;
+        std::uint8_t& cell = cells[std::size_t(v) * cellColumns + u];
+        if (cell)
+            return false;
+        cell = 1;
+        return true;
+    }
+
+    bool stamp(QPoint px, std::uint8_t code)
+    {
+        std::uint8_t& s = stamps[std::size_t(px.y()) * w + px.x()];
+        if (s == code)
+            return false;
+        s = code;
+        return true;
+    }
+
+    // The track line from the last survey point; a segment within one pixel is not drawn.
+    void joinTo(QPointF f, QPoint px, bool inside)
+    {
+        if (haveLast && !(inside && lastInside && px == lastPixel))
+            out.Line(last, f, argbOf(kBlack));
+        haveLast = true;
+        last = f, lastPixel = px, lastInside = inside;
+    }
+
+    void writeName(const SurveyPoint& point, QPoint px, ColorRef colour)
+    {
+        const QPoint at = settings.displayCircle ? px + QPoint(circleRadius + 3 - 6, circleRadius + 3 - 10) : px;
+        DrawLabel(*names, at, point.name, colour);
+    }
+
+    BitmapMapping map;
+    SpanWriter out;
+    const RenderSettings& settings;
+    int w, h, cellColumns;
+    std::uint8_t* stamps;
+    std::uint8_t* cells;
+    int circleRadius;
+    std::optional<QPainter> names;
+    bool haveLast = false, lastInside = false;
+    QPointF last;
+    QPoint lastPixel;
+};
+
+bool CLayerRenderer::drawPoints(QImage& image, const ImageExtent& extent, const CLayer& layer,
+                                const RenderSettings& settings, const KeepGoing& keepGoing)
+{
+    const std::size_t pixels = std::size_t(image.width()) * image.height();
+    m_stamps.resize(pixels);
+    std::memset(m_stamps.data(), 0, pixels);
+    if (settings.filter)
+        m_cells.assign(std::size_t(image.width() / kThinCell + 2) * (image.height() / kThinCell + 2), 0);
+    PointsPass pass(*this, image, extent, settings);
+    // A run of points whose box misses the image draws nothing: only the track line into and out
+    // of it can show.
+    const double slack = 2 * extent.scale;
+    const WorldRect& w = extent.world;
+    auto missesImage = [&](const PointChunk& c) {
+        return c.maxX < w.minX - slack || c.minX > w.maxX + slack || c.maxY < w.minY - slack || c.minY > w.maxY + slack;
+    };
+    for (std::size_t chunk = 0;; ++chunk) {
+        if (!keepGoing())
+            return false;
+        const std::size_t n = layer.m_points.m_points.ReadChunk(
+            chunk, [&](const PointChunk& box, const TrackVertex* v, const SurveyPoint* p, std::size_t count) {
+                if (!missesImage(box)) {
+                    for (std::size_t i = 0; i < count; ++i)
+                        pass.Take(v[i], p[i]);
+                } else if (settings.showTrackLine && box.firstSurvey >= 0) {
+                    pass.JoinOnly(v[box.firstSurvey]);
+                    pass.JoinOnly(v[box.lastSurvey]);
+                }
+            });
+        if (n == 0)
+            return true;
+    }
+}
+
+// ---- full render
+
+bool CLayerRenderer::RenderAll(QImage& image, const ImageExtent& extent, const CLayer& layer,
+                               const RenderSettings& s, bool withPoints, const KeepGoing& keepGoing)
+{
+    image.fill(ColourOf(s.background));
+    const BitmapMapping map(extent, image.size());
+    const QRectF clip = imageClip(image);
+    {
+        QPainter painter(&image);
+        painter.setFont(ChartFont());
+        for (const auto items = layer.m_lines.m_lines.Get(); const SurveyLine& line : *items) {
+            if (!keepGoing())
+                return false;
+            if (SegmentTouchesRect(extent.world, line.start.x, line.start.y, line.end.x, line.end.y))
+                DrawLineEntity(painter, line, map.ToBitmapF(line.start.x, line.start.y),
+                               map.ToBitmapF(line.end.x, line.end.y), s.showNodes, clip);
+        }
+        for (const auto items = layer.m_plines.m_plines.Get(); const auto& pline : *items) {
+            if (!keepGoing())
+                return false;
+            drawPLineSegments(painter, *pline, map, extent.world, s.showNodes, clip);
+        }
+        const double textScale = textScaleAt(extent.scale);
+        for (const auto items = layer.m_texts.m_texts.Get(); const SurveyText& text : *items) {
+            if (!keepGoing())
+                return false;
+            const QPoint at = map.ToBitmap(text.anchor.x, text.anchor.y);
+            if (map.Inside(at))
+                DrawTextEntity(painter, text, at, textScale);
+        }
+        for (const auto items = layer.m_refPoints.m_refPoints.Get(); const RefPoint& point : *items) {
+            if (!keepGoing())
+                return false;
+            const QPoint at = map.ToBitmap(point.point.x, point.point.y);
+            if (map.Inside(at))
+                DrawRefPointEntity(painter, point, at);
+        }
+        for (const auto items = layer.m_arcs.m_arcs.Get(); const SurveyArc& arc : *items) {
+            if (!keepGoing())
+                return false;
+            if (arcMeetsImage(arc, extent.world))
+                DrawArcEntity(painter, arc, map.ToBitmapF(arc.centre.x, arc.centre.y), arc.radius / extent.scale, 0.0,
+                              clip);
+        }
+    }
+    return !withPoints || drawPoints(image, extent, layer, s, keepGoing);
+}
+
+void CLayerRenderer::DrawLinesAndPLines(QImage& image, const ImageExtent& extent, const CLayer& layer,
+                                        const RenderSettings& s)
+{
+    const BitmapMapping map(extent, image.size());
+    const QRectF clip = imageClip(image);
+    QPainter painter(&image);
+    painter.setFont(ChartFont());
+    for (const auto items = layer.m_plines.m_plines.Get(); const auto& pline : *items)
+        drawPLineSegments(painter, *pline, map, extent.world, s.showNodes, clip);
+    for (const auto items = layer.m_lines.m_lines.Get(); const SurveyLine& line : *items)
+        if (SegmentTouchesRect(extent.world, line.start.x, line.start.y, line.end.x, line.end.y))
+            DrawLineEntity(painter, line, map.ToBitmapF(line.start.x, line.start.y),
+                           map.ToBitmapF(line.end.x, line.end.y), s.showNodes, clip);
+}
+
+// ---- single entities
+
+void CLayerRenderer::AddTrackPoint(QImage& image, const ImageExtent& extent, const RenderSettings& s,
+                                   const SurveyPoint& point, const SurveyPoint& previous)
+{
+    const std::size_t pixels = std::size_t(image.width()) * image.height();
+    if (m_stamps.size() != pixels)
+        m_stamps.assign(pixels, 0);
+    RenderSettings single = s;
+    single.filter = false; // one point: nothing to thin
+    PointsPass pass(*this, image, extent, single);
+    const ColorRef colour = QualityColour(point.solution);
+    if (s.showTrackLine)
+        pass.JoinOnly({previous.x, previous.y, colour, kSurveyPoint});
+    const QPoint px = pass.map.ToBitmap(point.x, point.y);
+    if (pass.map.Inside(px))
+        pass.stamps[std::size_t(px.y()) * image.width() + px.x()] = 0; // a new point is always drawn
+    pass.Take({point.x, point.y, colour, point.kind}, point);
+}
+
+bool CLayerRenderer::AddNode(QImage& image, const ImageExtent& extent, double x, double y, ColorRef colour)
+{
+    const BitmapMapping map(extent, image.size());
+    const QPoint px = map.ToBitmap(x, y);
+    if (!map.Inside(px))
+        return false;
+    SpanWriter(image).Plus(px, argbOf(colour));
+    return true;
+}
+
+void CLayerRenderer::AddLine(QImage& image, const ImageExtent& extent, const RenderSettings& s, const SurveyLine& line)
+{
+    if (!SegmentTouchesRect(extent.world, line.start.x, line.start.y, line.end.x, line.end.y))
+        return;
+    const BitmapMapping map(extent, image.size());
+    QPainter painter(&image);
+    painter.setFont(ChartFont());
+    DrawLineEntity(painter, line, map.ToBitmapF(line.start.x, line.start.y), map.ToBitmapF(line.end.x, line.end.y),
+                   s.showNodes, imageClip(image));
+}
+
+void CLayerRenderer::AddText(QImage& image, const ImageExtent& extent, const SurveyText& text)
+{
+    const BitmapMapping map(extent, image.size());
+    const QPoint at = map.ToBitmap(text.anchor.x, text.anchor.y);
+    if (!map.Inside(at))
+        return;
+    QPainter painter(&image);
+    DrawTextEntity(painter, text, at, textScaleAt(extent.scale));
+}
+
+void CLayerRenderer::AddRefPoint(QImage& image, const ImageExtent& extent, const RefPoint& point)
+{
+    const BitmapMapping map(extent, image.size());
+    const QPoint at = map.ToBitmap(point.point.x, point.point.y);
+    if (!map.Inside(at))
+        return;
+    QPainter painter(&image);
+    painter.setFont(ChartFont());
+    DrawRefPointEntity(painter, point, at);
+}
+
+void CLayerRenderer::AddArc(QImage& image, const ImageExtent& extent, const SurveyArc& arc)
+{
+    if (!arcMeetsImage(arc, extent.world))
+        return;
+    const BitmapMapping map(extent, image.size());
+    QPainter painter(&image);
+    painter.setFont(ChartFont());
+    DrawArcEntity(painter, arc, map.ToBitmapF(arc.centre.x, arc.centre.y), arc.radius / extent.scale, 0.0,
+                  imageClip(image));
+}
+
+} // namespace chart

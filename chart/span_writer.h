@@ -1,0 +1,99 @@
+#pragma once
+// SpanWriter: direct writes into the pixels of an RGB32 image, for what the chart draws by the
+// thousand (survey point marks, track segments, thin lines, labels): QPainter's per-call set-up
+// costs more than the pixels. Every write is checked against the image's bounds. Take it before a
+// QPainter begins on a shared image (taking it detaches the image).
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "chart/chart_geometry.h"
+
+namespace chart {
+
+void AppendPixelCircle(std::vector<QPoint>& dots, QPoint centre, int radius);
+
+class SpanWriter {
+public:
+    explicit SpanWriter(QImage& image)
+        : m_bits(reinterpret_cast<std::uint32_t*>(image.bits())), m_stride(image.bytesPerLine() / 4),
+          m_w(image.width()), m_h(image.height())
+    {
+    }
+    void Set(int x, int y, std::uint32_t c)
+    {
+        if (unsigned(x) < unsigned(m_w) && unsigned(y) < unsigned(m_h))
+            m_bits[std::size_t(y) * m_stride + x] = c;
+    }
+    // Bresenham between the rounded ends of the part inside the image.
+    void Line(QPointF a, QPointF b, std::uint32_t c)
+    {
+        PixelPair s{a.x(), a.y(), b.x(), b.y()};
+        if (!std::isfinite(s.x1 + s.y1 + s.x2 + s.y2) || !ClipSegmentF(s, 0, 0, m_w - 1, m_h - 1))
+            return;
+        // The clipped ends are within the image: non-negative, so adding a half rounds.
+        int x0 = int(s.x1 + 0.5), y0 = int(s.y1 + 0.5);
+        const int x1 = int(s.x2 + 0.5), y1 = int(s.y2 + 0.5);
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        for (int err = dx + dy;;) {
+            Set(x0, y0, c);
+            if (x0 == x1 && y0 == y1)
+                return;
+            const int e2 = 2 * err;
+            if (e2 >= dy)
+                err += dy, x0 += sx;
+            if (e2 <= dx)
+                err += dx, y0 += sy;
+        }
+    }
+    void Plus(QPoint p, std::uint32_t c)
+    {
+        Set(p.x(), p.y(), c);
+        Set(p.x() - 1, p.y(), c);
+        Set(p.x() + 1, p.y(), c);
+        Set(p.x(), p.y() - 1, c);
+        Set(p.x(), p.y() + 1, c);
+    }
+    // 16 pixels at distance 3: rows and columns, and the diagonal pairs at 2.
+    void Ring(QPoint p, std::uint32_t c)
+    {
+        if (p.x() >= 3 && p.y() >= 3 && p.x() + 3 < m_w && p.y() + 3 < m_h) {
+            std::uint32_t* at = m_bits + std::ptrdiff_t(p.y()) * m_stride + p.x();
+            for (int i = -1; i <= 1; ++i) {
+                at[-3 * m_stride + i] = at[3 * m_stride + i] = c;
+                at[i * m_stride - 3] = at[i * m_stride + 3] = c;
+            }
+            at[-2 * m_stride - 2] = at[-2 * m_stride + 2] = at[2 * m_stride - 2] = at[2 * m_stride + 2] = c;
+            return;
+        }
+        for (int i = -1; i <= 1; ++i) {
+            Set(p.x() + i, p.y() - 3, c);
+            Set(p.x() + i, p.y() + 3, c);
+            Set(p.x() - 3, p.y() + i, c);
+            Set(p.x() + 3, p.y() + i, c);
+        }
+        for (int sx : {-2, 2})
+            for (int sy : {-2, 2})
+                Set(p.x() + sx, p.y() + sy, c);
+    }
+    void Circle(QPoint p, int radius, std::uint32_t c)
+    {
+        m_dots.clear();
+        AppendPixelCircle(m_dots, p, radius);
+        for (QPoint d : m_dots)
+            Set(d.x(), d.y(), c);
+    }
+
+private:
+    std::uint32_t* m_bits;
+    std::ptrdiff_t m_stride;
+    int m_w, m_h;
+    std::vector<QPoint> m_dots;
+};
+
+} // namespace chart

@@ -1,0 +1,69 @@
+#include "chart/vessel_outline.h"
+
+#include <cmath>
+
+namespace chart {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+} // namespace
+
+void CopyOffsetPoints(const devices::CBoatShape& shape, std::vector<devices::BoatDesignPoint>& frameOffsets)
+{
+    frameOffsets.assign(shape.offsets.begin(), shape.offsets.end());
+}
+
+void BuildDefaultBoatShape(devices::CBoatShape& shape, std::vector<devices::BoatDesignPoint>& frameOffsets)
+{
+    shape.outline = {{-5, 10, 0, 20}, {0, 20, 5, 10},  {5, 10, 5, -10}, {5, -10, -5, -10},
+                     {-5, -10, -5, 10}, {-5, 0, 5, 0}, {0, 20, 0, -10}};
+    shape.anchors.clear();
+    shape.offsets = {{kFirstOffsetName, -5, 10, 0},
+                     {std::string(kOffsetNamePrefix) + "2", 0, 20, 0},
+                     {std::string(kOffsetNamePrefix) + "3", 5, 10, 0},
+                     {std::string(kOffsetNamePrefix) + "4", 5, -10, 0},
+                     {std::string(kOffsetNamePrefix) + "5", -5, -10, 0}};
+    CopyOffsetPoints(shape, frameOffsets);
+}
+
+void LoadBoatShape(devices::CBoatShape& shape, const std::filesystem::path& projectDir,
+                   std::vector<devices::BoatDesignPoint>& frameOffsets)
+{
+    BuildDefaultBoatShape(shape, frameOffsets);
+    shape.ReadShapeFile(projectDir / "Boat");
+    CopyOffsetPoints(shape, frameOffsets);
+}
+
+QPoint VesselToWorld(const ViewTransform& transform, const VesselRecord& vessel, XY& named, std::string_view name,
+                     double across, double along)
+{
+    const double h = vessel.heading * kPi / 180.0;
+    named.name = name;
+    named.x = vessel.x + along * std::cos(h) - across * std::sin(h);
+    named.y = vessel.y + along * std::sin(h) + across * std::cos(h);
+    return transform.WorldToScreen(named.x, named.y);
+}
+
+void PlaceVesselOutline(VesselRecord& vessel, const devices::CBoatShape& shape, const ViewTransform& transform)
+{
+    vessel.m_arrBoatLines.clear();
+    vessel.m_arrBoatPoints.clear();
+    for (const auto& s : shape.outline) {
+        XY a, b;
+        const QPoint pa = VesselToWorld(transform, vessel, a, "", s.x1, s.y1);
+        const QPoint pb = VesselToWorld(transform, vessel, b, "", s.x2, s.y2);
+        BoatLineData line;
+        line.startX = a.x, line.startY = a.y, line.endX = b.x, line.endY = b.y;
+        line.startScreenX = pa.x(), line.startScreenY = pa.y(), line.endScreenX = pb.x(), line.endScreenY = pb.y();
+        vessel.m_arrBoatLines.push_back(line);
+    }
+    for (const auto& o : shape.offsets) {
+        XY p;
+        const QPoint at = VesselToWorld(transform, vessel, p, o.name, o.x, o.y);
+        vessel.m_arrBoatPoints.push_back({o.name, p.x, p.y, vessel.z + o.z, at.x(), at.y()});
+    }
+}
+
+} // namespace chart

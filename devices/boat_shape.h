@@ -1,0 +1,56 @@
+#pragma once
+// CBoatShape: the survey vessel in its own horizontal frame (metres, +Y to the bow, +X to
+// starboard): outline segments, named anchor points and named equipment offset points with a
+// height, and the text file that keeps them (the project's "Boat" file, or copies named *.shp).
+//
+// The file: CR LF lines in GBK, numbers "%.2f", fields separated by one space:
+//   (empty line) "ARC x1 y1 x2 y2"... (empty line) "ANC x y name"... (empty line)
+//   "OFFSET x y z name"...
+// The reader also takes the count form (a first line holding a number N, then N lines "x y" of a
+// closed outline). Plain data without locking; each owner keeps its own instance.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace devices {
+
+struct BoatDesignShape {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+struct BoatDesignPoint {
+    std::string name; // UTF-8
+    double x = 0.0, y = 0.0;
+    double z = 0.0; // height, offset points only
+};
+
+struct PolyGonShape {
+    std::vector<BoatDesignPoint> points;
+};
+
+struct BoatShapeItem {
+    int kind = 0; // 0 none, 1 segment, 2 anchor, 3 offset, 11 segment start, 12 segment end
+    BoatDesignShape segment;
+    BoatDesignPoint point;
+    int row = 0;
+};
+
+class CBoatShape {
+public:
+    virtual ~CBoatShape() = default;
+
+    // Replaces the content by the file's; a missing or unreadable file leaves the model as it was.
+    void ReadShapeFile(std::filesystem::path path);
+    // 1 when written, 0 when the file cannot be created.
+    int WriteShapeFile(const std::filesystem::path& path) const;
+    // The outline, anchors and offsets of other (polygons and the current item stay).
+    CBoatShape& Copy(const CBoatShape& other);
+
+    std::vector<BoatDesignShape> outline;
+    std::vector<BoatDesignPoint> anchors;
+    std::vector<BoatDesignPoint> offsets;
+    std::vector<PolyGonShape> polygons;
+    BoatShapeItem current;
+};
+
+} // namespace devices

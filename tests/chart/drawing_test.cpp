@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "chart/entity_drawing.h"
+
+using namespace chart;
+
+TEST(ChartDrawing, TextHeightsAndRotations)
+{
+    const struct {
+        double size, scale;
+        int height;
+    } heights[] = {{5, 1, 8}, {5, 3, 24}, {-3, 1, 1}, {-10, 1, 1}, {27, 1, 24}, {4.9, 1, 7}};
+    for (const auto& h : heights)
+        EXPECT_EQ(TextFontHeight(h.size, h.scale), h.height) << h.size << " x " << h.scale;
+    EXPECT_DOUBLE_EQ(TextRotation(400), 40);
+    EXPECT_DOUBLE_EQ(TextRotation(-30), -30);
+    EXPECT_DOUBLE_EQ(TextRotation(360), 360);
+}
+
+TEST(ChartDrawing, PointCircleFollowsTheScale)
+{
+    PointStyle style;
+    EXPECT_EQ(PointCircleRadius(style), 3);
+    style.displayCircle = true;
+    style.viewScale = 0.5;
+    style.circleRadius = 10;
+    EXPECT_EQ(PointCircleRadius(style), 20);
+}
+
+TEST(ChartDrawing, ArcThroughNorthStopsShortOfItsStart)
+{
+    const QPointF c(200, 200);
+    const double r = 50;
+    const auto pieces = ArcChain(c, r, 350, 10, 0, QRectF(0, 0, 400, 400));
+    ASSERT_EQ(pieces.size(), 1u);
+    const QPolygon& chain = pieces.front();
+    const auto [startMark, endMark] = ArcMarkPoints(c, r, 350, 10, 0);
+    EXPECT_EQ(chain.front(), endMark);
+    for (const QPoint& p : chain)
+        EXPECT_LT(p.y(), 200 - 0.95 * r); // the short way, over the top
+    EXPECT_LE(std::hypot(chain.back().x() - startMark.x(), chain.back().y() - startMark.y()), 2.0);
+}
+
+TEST(ChartDrawing, ArcsThatCannotEndOrReachFarDrawNothingOrTheirVisiblePart)
+{
+    const QRectF clip(0, 0, 800, 600);
+    EXPECT_TRUE(ArcChain({400, 300}, -5, 0, 90, 0, clip).empty());
+    EXPECT_TRUE(ArcChain({400, 300}, 0, 0, 90, 0, clip).empty());
+    EXPECT_TRUE(ArcChain({400, 300}, NAN, 0, 90, 0, clip).empty());
+    // A circle of a billion pixels whose top runs through the window: only the visible steps.
+    const double r = 1e9;
+    const auto pieces = ArcChain({400, 300 + r}, r, 270, 90, 0, clip);
+    std::size_t points = 0;
+    for (const QPolygon& piece : pieces) {
+        points += piece.size();
+        for (const QPoint& p : piece) {
+            EXPECT_TRUE(clip.adjusted(-1, -1, 1, 1).contains(p)) << p.x() << "," << p.y();
+            EXPECT_NEAR(p.y(), 300, 1);
+        }
+    }
+    EXPECT_GT(points, 700u);
+    EXPECT_LT(points, 1000u);
+}
+
+TEST(ChartDrawing, ScaleBarAndReferencePoint)
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        DrawScaleBar(painter, image.size(), 1.0);
+        RefPoint r;
+        r.point.name = "K1";
+        DrawRefPointEntity(painter, r, {100, 100});
+    }
+    EXPECT_EQ(image.pixelColor(400 - 80, 300 - 20 + 3), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(400 - 10, 300 - 20 + 6), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(100, 100), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(103, 103), QColor(255, 0, 0));
+}
+
+// Labels go straight into the image's pixels from cached glyphs; they must look like QPainter's.
+TEST(ChartDrawing, LabelsWrittenDirectlyMatchQPainter)
+{
+    QImage direct(240, 40, QImage::Format_RGB32);
+    direct.fill(Qt::white);
+    QImage reference = direct.copy();
+    const std::string name = "L123 测线";
+    {
+        QPainter painter(&direct);
+        painter.setFont(ChartFont());
+        DrawLabel(painter, {10, 10}, name, 0x0000FF);
+    }
+    {
+        QPainter painter(&reference);
+        painter.setFont(ChartFont());
+        painter.setPen(QColor(255, 0, 0));
+        painter.drawText(QPoint(16, 20), QString::fromStdString(name));
+    }
+    // Qt places glyphs at fractional advances: a pixel may move by one.
+    int inked = 0, different = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 1; x + 1 < direct.width(); ++x) {
+            const int b = reference.pixelColor(x, y).green();
+            if (b == 255)
+                continue;
+            ++inked;
+            bool near = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                near = near || std::abs(direct.pixelColor(x + dx, y).green() - b) <= 80;
+            different += !near;
+        }
+    EXPECT_GT(inked, 40);
+    EXPECT_LT(different, inked / 10) << different << " of " << inked;
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "devices/boat_shape.h"
+
+using devices::CBoatShape;
+
+namespace {
+
+std::filesystem::path writeFile(const QTemporaryDir& dir, const std::string& bytes)
+{
+    const std::filesystem::path path = dir.filePath("Boat").toStdString();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+} // namespace
+
+TEST(BoatShape, WrittenFileReadsBack)
+{
+    QTemporaryDir dir;
+    CBoatShape shape;
+    shape.outline = {{-1.5, 0, 1.5, 0}};
+    shape.anchors = {{"锚", 0, -3.004, 0}};
+    shape.offsets = {{"GPS 1", 0.2, 1, 2.5}};
+    const std::filesystem::path path = dir.filePath("a.shp").toStdString();
+    ASSERT_EQ(shape.WriteShapeFile(path), 1);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, "\r\nARC -1.50 0.00 1.50 0.00\r\n\r\nANC 0.00 -3.00 \xC3\xAA\r\n\r\nOFFSET 0.20 1.00 2.50 GPS 1\r\n");
+
+    CBoatShape back;
+    back.current.kind = 3;
+    back.ReadShapeFile(path);
+    ASSERT_EQ(back.outline.size(), 1u);
+    EXPECT_EQ(back.outline[0].x1, -1.5);
+    ASSERT_EQ(back.anchors.size(), 1u);
+    EXPECT_EQ(back.anchors[0].name, "锚");
+    EXPECT_EQ(back.anchors[0].y, -3.0);
+    ASSERT_EQ(back.offsets.size(), 1u);
+    EXPECT_EQ(back.offsets[0].name, "GPS"); // cut at the space
+    EXPECT_EQ(back.offsets[0].z, 2.5);
+    EXPECT_EQ(back.current.kind, 3);
+    EXPECT_EQ(CBoatShape().WriteShapeFile(dir.filePath("no/such/folder/x.shp").toStdString()), 0);
+}
+
+TEST(BoatShape, ReaderCases)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t segments, anchors, offsets;
+        double firstX1, firstY1;
+    } cases[] = {
+        {"blank lines only", "\r\n  \r\n\r\n", 0, 0, 0, 0, 0},
+        {"count form", "3\r\n0 0\r\n1 0\r\n1 1\r\n", 3, 0, 0, 0, 0},
+        {"count beyond the lines", "5\r\n0 0\r\n2 0\r\n", 2, 0, 0, 0, 0},
+        {"count of one", "1\r\n4 4\r\n", 0, 0, 0, 0, 0},
+        {"two spaces make an empty field", "ARC  1 2 3 4\r\n", 1, 0, 0, 0, 1},
+        {"a name holding ARC is a segment", "ANC 1 2 MARC\r\n", 1, 0, 0, 1, 2},
+        {"a name holding ANC is an anchor", "OFFSET 1 2 3 ANCX\r\n", 0, 1, 0, 0, 0},
+        {"lower case is nothing", "arc 1 2 3 4\r\n", 0, 0, 0, 0, 0},
+        {"last line without an ending", "ARC 1 2 3 4", 1, 0, 0, 1, 2},
+        {"unterminated last line keeps its blanks", " ARC 1 2 3 4", 1, 0, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        CBoatShape shape;
+        shape.offsets = {{"old", 1, 1, 1}};
+        shape.ReadShapeFile(writeFile(dir, c.text));
+        EXPECT_EQ(shape.outline.size(), c.segments) << c.what;
+        EXPECT_EQ(shape.anchors.size(), c.anchors) << c.what;
+        EXPECT_EQ(shape.offsets.size(), c.offsets) << c.what;
+        if (!shape.outline.empty()) {
+            EXPECT_EQ(shape.outline[0].x1, c.firstX1) << c.what;
+            EXPECT_EQ(shape.outline[0].y1, c.firstY1) << c.what;
+        }
+    }
+    // The closing segment of the count form runs from the first to the last vertex.
+    QTemporaryDir dir;
+    CBoatShape shape;
+    shape.ReadShapeFile(writeFile(dir, "3\r\n0 0\r\n1 0\r\n1 1\r\n"));
+    ASSERT_EQ(shape.outline.size(), 3u);
+    EXPECT_EQ(shape.outline[2].x2, 1);
+    EXPECT_EQ(shape.outline[2].y2, 1);
+    // A missing file leaves the model alone.
+    shape.ReadShapeFile(dir.filePath("missing").toStdString());
+    EXPECT_EQ(shape.outline.size(), 3u);
+}

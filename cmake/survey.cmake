@@ -1,16 +1,15 @@
 # Helpers that keep every subsystem folder built the same way.
 #
-# Parsing the standard and Qt headers is most of the compile time of every file (the sanitizer build
-# spends four fifths of a test file's time there), so each target with several sources parses them
-# once into a precompiled header. The engine's set stops at QtCore, so an engine file that reaches
-# for a widget still fails to build; widget libraries and test suites add the widget and test headers.
-set(SURVEY_PCH_ENGINE
+# Parsing the Qt widget and test headers is most of the compile time of a widget or test file (about
+# half of it in the sanitizer build), so widget libraries and test suites parse them once into a
+# precompiled header. Engine files include little and build no quicker with one: loading a
+# precompiled header costs about what they save.
+set(SURVEY_PCH_WIDGETS
   <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstring> <ctime> <filesystem>
   <functional> <memory> <mutex> <optional> <string> <string_view> <thread> <vector>
-  <QByteArray> <QObject> <QString>)
-set(SURVEY_PCH_WIDGETS ${SURVEY_PCH_ENGINE}
-  <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QGroupBox> <QHBoxLayout>
-  <QLabel> <QLineEdit> <QPainter> <QPushButton> <QTimer> <QVBoxLayout> <QWidget>)
+  <QApplication> <QByteArray> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QGroupBox>
+  <QHBoxLayout> <QLabel> <QLineEdit> <QObject> <QPainter> <QPushButton> <QString> <QTimer>
+  <QVBoxLayout> <QWidget>)
 set(SURVEY_PCH_TESTS ${SURVEY_PCH_WIDGETS} <gtest/gtest.h> <QTest>)
 
 # survey_add_library(<folder> [DEPS <targets>...] [UI_DEPS <targets>...])
@@ -25,7 +24,6 @@ function(survey_add_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY SURVEY_ENGINE_LIBS ${name})
-  target_precompile_headers(${name} PRIVATE ${SURVEY_PCH_ENGINE})
 
   if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/ui")
     file(GLOB ui_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp")

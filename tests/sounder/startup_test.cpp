@@ -4,7 +4,6 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QToolBar>
-#include <QElapsedTimer>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -261,16 +260,16 @@ TEST(MainFrame, HelpAndUpdaterSayPlainlyWhenMissingAndStartDetached)
     frame.OnFirmwareUpdate(); // no updater beside the test program
     ASSERT_EQ(folders.boxes.size(), 1u);
     EXPECT_TRUE(folders.boxes[0].text.startsWith(QStringLiteral("The firmware updater is not installed")));
-    // A present program starts and the caller does not wait for it.
-    const auto script = folders.root / "slow.sh";
+    // A present program starts and the caller does not wait for it: the program ends only once the
+    // test, after the start has returned, lets it (a start that waited would never return).
+    const auto script = folders.root / "waits.sh";
+    const auto release = folders.root / "release";
     platform::TextFileWriter w;
-    w.text("#!/bin/sh\nsleep 5\n");
+    w.text("#!/bin/sh\nwhile [ ! -e '" + release.string() + "' ]; do sleep 0.05; done\n");
     w.commit(script);
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_TRUE(StartDetached(QString::fromStdString(script.string()), {}));
-    EXPECT_LT(timer.elapsed(), 3000);
+    platform::TextFileWriter().commit(release);
     EXPECT_FALSE(StartDetached(QString::fromStdString((folders.root / "absent").string()), {}));
 }
 

@@ -37,7 +37,7 @@ constexpr double kStart = 23 * 3600.0; // 2026-03-01 23:00
 
 std::string dateOf(double seconds)
 {
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "2026-03-%02d", 1 + int(seconds / 86400));
     return text;
 }

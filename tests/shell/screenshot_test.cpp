@@ -5,6 +5,7 @@
 
 #include "shell/prompt_message.h"
 #include "shell/ui/about_dlg.h"
+#include "shell/ui/cool_bar.h"
 #include "shell/ui/images.h"
 #include <QLabel>
 #include "frame_fixture.h"
@@ -35,7 +36,8 @@ TEST(Screenshots, MainWindowAndAboutBox)
     auto started = startFolder.makeFrame();
     ASSERT_TRUE(started);
     started->showMaximized();
-    testsupport::waitFor([] { return false; }, 300);
+    const int barHeight = started->m_wndInfoBar->DefaultSize().height();
+    ASSERT_TRUE(testsupport::waitFor([&] { return started->m_wndInfoBar->height() == barHeight; }, 20000));
     ASSERT_FALSE(testsupport::saveScreenshot(*started, QStringLiteral("kestrova_started")).isEmpty());
 
     CAboutDlg about(frame.get());

@@ -90,6 +90,7 @@ void CSurveyAcquisition::ForgetDepth()
         m_frame.dCurrentDepth = 0;
         m_frame.fHfDepth = m_frame.fLfDepth = 0;
     }
+    m_frame.multiChnData.ForgetValues();
     m_frame.bSounderDataSeen = 0;
     m_nTicksSinceDepth = kSounderSilentTicks;
 }

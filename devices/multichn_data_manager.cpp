@@ -40,6 +40,13 @@ void MultiChnDataManager::CommitChannels()
     }
 }
 
+void MultiChnDataManager::ForgetValues()
+{
+    m_pending.clear();
+    std::lock_guard lock(m_mutex);
+    m_stored.clear();
+}
+
 void MultiChnDataManager::SetChannelEnabled(int channel, int enabled)
 {
     if (MultiChnRecord* p = find(m_pending, channel))

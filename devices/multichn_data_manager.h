@@ -30,6 +30,9 @@ public:
     // Every enabled pending record replaces the stored record of its channel, or is appended to the
     // stored list when the channel has none yet (so the stored order is the order of first commit).
     void CommitChannels();
+    // Back to the state before the sounder's first channel depth: no pending or stored records, so
+    // no survey point is written with channel depths that are no longer being delivered.
+    void ForgetValues();
     // The enabled flag of a channel's pending and stored records.
     void SetChannelEnabled(int channel, int enabled);
 

@@ -121,6 +121,31 @@ TEST(MultiChnIntake, ChannelDepthGoesToTheTransducerOfTheChannel)
     }
 }
 
+// Channel depths belong to survey points only while the sounder delivers them, as the single depth.
+TEST(MultiChnIntake, ChannelDepthsAreForgottenWhenTheSounderFallsSilent)
+{
+    Engine e;
+    Intake in(e);
+    e.settings().nSounderUse = 1;
+    e.settings().MultiChn.SetChannelOffset(1, 0.0, 0.0, 0);
+    e.survey.m_CurrentFix.bReceiving = 1;
+    MultiChnDataManager& store = e.pf.frame->m_MultiChnData;
+    in.line("1,7.25");
+    store.CommitChannels();
+    ASSERT_EQ(store.GetRecordCount(), 1);
+    for (int tick = 1; tick < acquisition::kSounderSilentTicks; ++tick)
+        e.survey.OnTimer(acquisition::TIMER_DATA_WATCHDOG);
+    store.CommitChannels();
+    EXPECT_EQ(store.GetRecordCount(), 1) << "still delivering";
+    e.survey.OnTimer(acquisition::TIMER_DATA_WATCHDOG);
+    store.CommitChannels();
+    EXPECT_EQ(store.GetRecordCount(), 0) << "silent";
+    in.line("1,7.50");
+    store.CommitChannels();
+    ASSERT_EQ(stored(store).size(), 1u);
+    EXPECT_EQ(stored(store)[0].depth, 7.5);
+}
+
 TEST(MultiChnIntake, NoChannelDepthWithoutGps1AndTheChannelMaskSetsTheFlags)
 {
     Engine e;

@@ -15,4 +15,4 @@ case "$config" in
 esac
 
 cmake -S . -B "build/$config" -G Ninja "${flags[@]}"
-cmake --build "build/$config" -j "$(nproc)"
+cmake --build "build/$config" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

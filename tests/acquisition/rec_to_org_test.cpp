@@ -79,8 +79,10 @@ void writeRec(const fs::path& path, const std::string& text)
 TEST(RecToOrg, RecordsThroughTheSurveyPath)
 {
     Conversion c;
-    const std::vector<std::string> gga = skytraqGga(20);
-    ASSERT_EQ(gga.size(), 20u);
+    // 96 s of fixes: the records pass an even minute, where the writer brings its copies up to date
+    // and, in a live survey, sets the clock.
+    const std::vector<std::string> gga = skytraqGga(96);
+    ASSERT_EQ(gga.size(), 96u);
     std::string rec = "DATE 20190407\r\n";
     for (const std::string& line : gga)
         rec += line + "\r\n" + serec("1234,567,") + "\r\n";
@@ -91,14 +93,14 @@ TEST(RecToOrg, RecordsThroughTheSurveyPath)
     const auto outcomes = c.convert({{c.data("a.rec"), c.data("a.org")}});
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].status, RecFileStatus::Converted);
-    EXPECT_EQ(outcomes[0].nPoints, 20);
+    EXPECT_EQ(outcomes[0].nPoints, 96);
     EXPECT_TRUE(c.asked.empty());
     // The writer never set the clock to the old record times, and nothing went to the sounder.
     EXPECT_TRUE(c.clock.setTo.empty());
     EXPECT_TRUE(c.host.marks.empty());
 
     const auto records = readRecords(c.data("a.org"));
-    ASSERT_EQ(records.size(), 20u);
+    ASSERT_EQ(records.size(), 96u);
     CConvert engine;
     const ConvertPar& par = c.pf.frame->m_ConvertPar;
     engine.SetEllipsoid(par.dDa, par.dDf);

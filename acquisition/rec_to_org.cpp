@@ -11,6 +11,7 @@
 #include "devices/solution_texts.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
+#include "project/gbk_text.h"
 #include "project/number_text.h"
 #include "project/plane_geometry.h"
 #include "shell/app_globals.h"
@@ -31,15 +32,6 @@ std::string upper(std::string_view text)
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
     return out;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view kSpace = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
 struct GgaSolution {
@@ -64,7 +56,7 @@ GgaSolution ggaSolution(int quality)
 
 std::optional<RecDate> ParseRecDateLine(std::string_view line)
 {
-    const std::string_view t = trimmed(line);
+    const std::string_view t = project::TrimWhiteSpace(line);
     if (!t.starts_with("DATE") || t.size() < 13)
         return std::nullopt;
     return RecDate{project::ParseInt(t.substr(5, 4)), project::ParseInt(t.substr(9, 2)),

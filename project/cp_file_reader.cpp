@@ -7,20 +7,12 @@
 #include "geodesy/string_table.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
+#include "project/gbk_text.h"
 #include "project/number_text.h"
 
 namespace project {
 
 namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view kSpace = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
 
 struct CpKey {
     std::string key;
@@ -99,7 +91,7 @@ std::string CpDatumName(double a, double invF)
 
 bool CCpFileReader::MatchDouble(std::string_view line, std::string_view key, double& value, bool& found)
 {
-    const std::string_view text = trimmed(line);
+    const std::string_view text = TrimWhiteSpace(line);
     if (!text.starts_with(key))
         return false;
     value = platform::parseLeadingDouble(text.substr(key.size()));
@@ -109,7 +101,7 @@ bool CCpFileReader::MatchDouble(std::string_view line, std::string_view key, dou
 
 bool CCpFileReader::MatchInt(std::string_view line, std::string_view key, int& value, bool& found)
 {
-    const std::string_view text = trimmed(line);
+    const std::string_view text = TrimWhiteSpace(line);
     if (!text.starts_with(key))
         return false;
     value = ParseInt(text.substr(key.size()));

@@ -294,12 +294,14 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
             std::snprintf(m_buf, sizeof m_buf, "%02d:%02d:%02d   %8s   %.3f", hh, mm, ss, name, m_frame.dCurrentDepth);
             break;
         }
-        if (!betweenLines)
+        // Converted records are history: nothing of them goes to the sounder or the ports.
+        const bool live = s.bConverting == 0;
+        if (!betweenLines && live)
             m_host.SendMarkToSounderApp(m_buf);
-        if (s.nFixboxUse)
+        if (s.nFixboxUse && live)
             m_frame.markOut.SendCommand(s.szfixcommand);
         remember(m_LastGps1Point, f);
-        if (s.nUseDefStrUse && m_frame.userString.IsThreadAlive())
+        if (s.nUseDefStrUse && live && m_frame.userString.IsThreadAlive())
             m_frame.userString.WriteString(FormatUserOutput(r));
     } else {
         r.strMark.assign(1, '0');

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 
+#include "acquisition/rec_to_org.h"
 #include "acquisition/survey_acquisition.h"
 #include "platform/message_ids.h"
 #include "platform/serial_port.h"
@@ -87,6 +89,17 @@ std::string checksummed(const char* body)
     return std::string(body) + tail;
 }
 
+// Fix i of a day at 5 Hz, moving north.
+std::string movingFix(int i)
+{
+    char body[120];
+    const double seconds = i * 0.2;
+    const int hh = int(seconds / 3600), mm = int(seconds / 60) % 60;
+    std::snprintf(body, sizeof body, "$GPGGA,%02d%02d%05.2f,%010.5f,N,11415.00000,E,4,12,0.8,10.0,M,0.0,M,1,0001*",
+                  hh, mm, seconds - hh * 3600 - mm * 60, 3030.0 + i * 0.000002);
+    return checksummed(body);
+}
+
 void BM_FixFromLineToBroadcast(benchmark::State& state)
 {
     Members m;
@@ -125,15 +138,8 @@ void BM_FixRecordedFromLineToBroadcast(benchmark::State& state)
     m.surveying = 1;
     // A day of fixes at 5 Hz, moving north.
     std::vector<std::string> lines;
-    for (int i = 0; i < 5 * 86400; i += 1) {
-        char body[120];
-        const double seconds = i * 0.2;
-        const int hh = int(seconds / 3600), mm = int(seconds / 60) % 60;
-        std::snprintf(body, sizeof body,
-                      "$GPGGA,%02d%02d%05.2f,%010.5f,N,11415.00000,E,4,12,0.8,10.0,M,0.0,M,1,0001*", hh, mm,
-                      seconds - hh * 3600 - mm * 60, 3030.0 + i * 0.000002);
-        lines.push_back(checksummed(body));
-    }
+    for (int i = 0; i < 5 * 86400; i += 1)
+        lines.push_back(movingFix(i));
     std::size_t next = 0;
     for (auto _ : state) {
         survey.OnGps1Data(reinterpret_cast<platform::WPARAM>(lines[next].c_str()), 80);
@@ -177,6 +183,36 @@ void BM_PtyLastByteToListener(benchmark::State& state)
     m.gps1.ClosePort();
 }
 BENCHMARK(BM_PtyLastByteToListener)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// REC to ORG: a capture of 100,000 GGA and depth pairs converted through the fix and record path
+// into its ORG file, per point.
+void BM_RecToOrgFile(benchmark::State& state)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("bench_rec2org_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Members m;
+    m.m_szProjectFolder = m.m_szDataFolder = m.adjust = dir;
+    m.m_ProjectSettings.dGMTTime = 8;
+    QuietHost host;
+    acquisition::CSurveyAcquisition survey(m.refs(), host);
+    acquisition::CRecToOrgConverter converter(survey, m.refs());
+    constexpr int kPoints = 100000;
+    {
+        std::ofstream rec(dir / "bench.rec", std::ios::binary);
+        rec << "DATE 20190412\r\n";
+        for (int i = 0; i < kPoints; ++i)
+            rec << movingFix(i) << "\r\n$SEREC,0000000000000" << 1200 + i % 100 << ",1250*00\r\n";
+    }
+    const auto accept = [](const std::filesystem::path&) { return true; };
+    for (auto _ : state) {
+        const auto outcomes = converter.Convert({{dir / "bench.rec", dir / "bench.org"}}, accept);
+        if (outcomes.at(0).nPoints != kPoints)
+            state.SkipWithError("points were lost");
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RecToOrgFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

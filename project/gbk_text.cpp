@@ -36,4 +36,13 @@ std::string CutToGbkBytes(std::string_view utf8, std::size_t maxBytes)
     return platform::gbkToUtf8(std::string_view(gbk).substr(0, GbkPrefixLength(gbk, maxBytes)));
 }
 
+std::string_view TrimWhiteSpace(std::string_view text)
+{
+    constexpr std::string_view kSpace = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
 } // namespace project

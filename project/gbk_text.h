@@ -1,5 +1,5 @@
 #pragma once
-// Cutting texts to a byte length without splitting a character.
+// Cutting texts to a byte length without splitting a character, and trimming them.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,5 +13,8 @@ std::size_t Utf8PrefixLength(std::string_view utf8, std::size_t maxBytes);
 
 // A UTF-8 text cut to at most maxBytes bytes of its GBK form, on a character boundary.
 std::string CutToGbkBytes(std::string_view utf8, std::size_t maxBytes);
+
+// The text without leading and trailing white space (blanks, tabs, line breaks).
+std::string_view TrimWhiteSpace(std::string_view text);
 
 } // namespace project

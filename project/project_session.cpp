@@ -5,6 +5,9 @@
 #include <system_error>
 
 #include "platform/paths.h"
+#include "project/cp_file_reader.h"
+#include "project/ini_file_tessaly.h"
+#include "project/new_ini_file_corvenal.h"
 #include "project/project_version.h"
 #include "project/recent_projects.h"
 
@@ -34,6 +37,20 @@ std::string upperExtension(const fs::path& file)
         ext.erase(0, 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
     return ext;
+}
+
+// Reads a template of the outside field program (.par, .cp) or of the older product (.spj) into
+// the records being prepared; false when the file could not be read.
+bool importOutsideTemplate(const std::string& ext, const fs::path& file, ProjectSettings& settings,
+                           ConvertPar& par)
+{
+    const fs::path folder = file.parent_path();
+    const std::string name = file.filename().string();
+    if (ext == "PAR")
+        return CNewIniFile_Corvenal().ReadConvertPar(folder, name, par);
+    if (ext == "CP")
+        return CCpFileReader().Read(folder, name, par);
+    return CIniFile_Tessaly().ImportOldProject(folder, name, &par, &settings);
 }
 
 } // namespace
@@ -165,14 +182,10 @@ bool ProjectSession::readTemplate(const fs::path& file, ProjectSettings& setting
             m_host.MessageBox(kTemplateTakFailedMessage, kMessageCaption, MsgButtons::Ok, MsgIcon::Information);
         return true;
     }
-    // The parameter files of the outside field program and the older product's project files are
-    // read by their importers, which this program does not have yet: the reader fails.
-    if (ext == "PAR" || ext == "CP") {
-        m_host.MessageBox(kTemplateParFailedMessage, kMessageCaption, MsgButtons::Ok, MsgIcon::Information);
-        return true;
-    }
-    if (ext == "SPJ") {
-        m_host.MessageBox(kTemplateSpjFailedMessage, kMessageCaption, MsgButtons::Ok, MsgIcon::Information);
+    if (ext == "PAR" || ext == "CP" || ext == "SPJ") {
+        if (!importOutsideTemplate(ext, file, settings, coordPar.convertPar))
+            m_host.MessageBox(ext == "SPJ" ? kTemplateSpjFailedMessage : kTemplateParFailedMessage, kMessageCaption,
+                              MsgButtons::Ok, MsgIcon::Information);
         return true;
     }
     m_host.MessageBox(kTemplateTypeMessage, kMessageCaption, MsgButtons::Ok, MsgIcon::Information);

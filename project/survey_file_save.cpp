@@ -94,6 +94,7 @@ struct CSurveyFileSave::RecordSet {
     std::filesystem::path m_szOrgPath;
     std::vector<std::pair<std::filesystem::path, std::unique_ptr<platform::AppendFile>>> openFiles;
     std::optional<long long> copyPeriod; // the period of the last copy write
+    bool bSyncCopies = true; // a copy write hands the copies and record files to the disk
     // Written lines keep their room here for the next records, so that a steady survey allocates
     // nothing per record; utf8 is the working room of the line being formed.
     std::vector<WaitingLine> spare;
@@ -222,9 +223,11 @@ void CSurveyFileSave::writeCopies(RecordSet& set)
     };
     // A copy that cannot be written is skipped; its lines wait for the next turn.
     drain(set.m_arrBk, set.spare, copyFor, [](const std::filesystem::path&) {});
-    for (auto& entry : copies)
-        entry.second->sync();
-    set.syncRecordFiles();
+    if (set.bSyncCopies) {
+        for (auto& entry : copies)
+            entry.second->sync();
+        set.syncRecordFiles();
+    }
     m_tLastCopyWrite = platform::currentTime();
     m_orgStatus.copiesWritten = true;
 }
@@ -294,7 +297,11 @@ int CSurveyFileSave::WriteOrgRecords(const std::filesystem::path& path, const Or
         set.copyPeriod = copyPeriod(t.fields, 1);
     if (period != *set.copyPeriod) {
         set.copyPeriod = period;
+        // A conversion replays hours of records in seconds and can be run again: its files reach
+        // the disk at its flush, not at every two minutes of record time.
+        set.bSyncCopies = m_frame.m_ProjectSettings.bConverting == 0;
         writeCopies(set);
+        set.bSyncCopies = true;
         // Only a live survey sets the clock; converted and imported records carry old times.
         const std::time_t recordTime = asLocalTime(t.fields);
         const double d = std::difftime(recordTime, now);

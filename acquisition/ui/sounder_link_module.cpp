@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "acquisition/ui/file_tools_module.h"
 #include "platform/message_ids.h"
 #include "platform/ui/window_placement.h"
 
@@ -77,6 +78,7 @@ CSurveyAcquisition& AttachSurveyAndSounderLink(CMainFrame& frame)
     CSurveyModule& module = *survey;
     frame.AttachModule(std::move(survey));
     frame.AttachModule(std::make_unique<CSounderLinkModule>(frame, module));
+    AttachFileTools(frame, module.Acquisition());
     return module.Acquisition();
 }
 

@@ -410,6 +410,39 @@ TEST(CreateProject, TemplateTakesTheOtherProjectsParameters)
     EXPECT_FALSE(f.session.IsProjectOpen());
 }
 
+TEST(CreateProject, OutsideTemplatesPresetTheWizard)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    WizardRequest seen;
+    f.acceptWizard([&](WizardRequest& r) { seen = r; });
+
+    writeGbk(dir / "field.PAR", "[TouYin Par]\r\nszdCenter=117.5\r\n");
+    f.host.templateFile = dir / "field.PAR";
+    ASSERT_EQ(f.session.CreateProject("p", 1), 1);
+    EXPECT_NEAR(seen.coordPar.convertPar.dTCenter, 117.3, 1e-9);
+
+    writeGbk(dir / "field.cp", "[Convertpar.project.dN]-2000\r\n");
+    f.host.templateFile = dir / "field.cp";
+    ASSERT_EQ(f.session.CreateProject("c", 1), 1);
+    EXPECT_EQ(seen.coordPar.convertPar.dTx, -2000);
+
+    writeGbk(dir / "old.spj", "[Port Setup]\r\nnGPort=2\r\n");
+    f.host.templateFile = dir / "old.spj";
+    ASSERT_EQ(f.session.CreateProject("s", 1), 1);
+    EXPECT_EQ(seen.settings.nGps1Port, 3);
+
+    // An unreadable file is reported and the wizard still runs with the defaults.
+    const std::size_t boxes = f.host.boxes.size();
+    f.host.templateFile = dir / "gone.spj";
+    ASSERT_EQ(f.session.CreateProject("s2", 1), 1);
+    ASSERT_EQ(f.host.boxes.size(), boxes + 1);
+    EXPECT_EQ(f.host.boxes.back().text, kTemplateSpjFailedMessage);
+    f.host.templateFile = dir / "gone.par";
+    ASSERT_EQ(f.session.CreateProject("p2", 1), 1);
+    EXPECT_EQ(f.host.boxes.back().text, kTemplateParFailedMessage);
+}
+
 TEST(ModifyProject, RewritesTheFilesAndEmptiesTheControlPoints)
 {
     ScratchDir dir;

@@ -321,7 +321,13 @@ bool readFileBytes(const std::filesystem::path& path, std::string& out)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A folder opens as a stream but its first read throws; that is a file that cannot be read.
+    try {
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        out.clear();
+        return false;
+    }
     return !in.bad();
 }
 

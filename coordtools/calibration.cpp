@@ -1,0 +1,152 @@
+#include "coordtools/calibration.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace coordtools {
+
+namespace {
+
+
+// The mean of (vertical antenna height + known h - measured h) over points first .. number-1.
+std::optional<double> heightOffset(const AdjustPoints& points, int first, int number)
+{
+    double sum = 0;
+    int n = 0;
+    for (int i = first; i < number && i < 3; ++i) {
+        const auto a = VerticalAntennaHeight(points[i].nAntMode, points[i].dAnth);
+        if (!a)
+            return std::nullopt;
+        sum += *a + points[i].dKnowh - points[i].dSourceh;
+        ++n;
+    }
+    return n > 0 ? sum / n : 0.0;
+}
+
+void applyFour(const ConvertPar& par, CConvert& engine, double* x, double* y)
+{
+    if (par.nUseFour == 0)
+        return;
+    engine.SetFourParameters(par.dFourX, par.dFourY, par.dFourA, par.dFourK);
+    engine.ApplyFourParameters(x, y);
+}
+
+double anomaly(const ConvertPar& par, CConvert& engine, double x, double y)
+{
+    if (par.nUseNihe == 0)
+        return 0.0;
+    engine.SetHeightFitParameters(par.dNiheA0, par.dNiheA1, par.dNiheA2, par.dNiheA3, par.dNiheA4, par.dNiheA5,
+                                  par.dNiheX0, par.dNiheY0);
+    double zeta = 0;
+    engine.GetHeightFitValue(x, y, &zeta);
+    return zeta;
+}
+
+} // namespace
+
+std::optional<double> VerticalAntennaHeight(int antMode, double antennaHeight)
+{
+    if (antMode != 1)
+        return antennaHeight;
+    if (!(antennaHeight >= kAntennaRadius))
+        return std::nullopt;
+    return std::sqrt(antennaHeight * antennaHeight - kAntennaRadius * kAntennaRadius) + kSlantMarkOffset;
+}
+
+void RemoveCorrection(const ConvertPar& par, double* x, double* y, double* h)
+{
+    if (par.nUseCorrection != 1)
+        return;
+    *x -= par.dCorrectionX;
+    *y -= par.dCorrectionY;
+    *h -= par.dCorrectionH;
+}
+
+int SolveAdjustFour(ConvertPar& par, const AdjustPoints& points, int number, int first, CConvert& solver)
+{
+    solver.m_fourPoints.clear();
+    for (int i = first; i < number && i < 3; ++i)
+        solver.m_fourPoints.push_back(
+            convertfour{points[i].dSourcex, points[i].dSourcey, points[i].dKnowx, points[i].dKnowy});
+    const int pairs = static_cast<int>(solver.m_fourPoints.size());
+    if (pairs < 2)
+        return 0;
+    solver.SolveFourParameters();
+    par.dFourX = solver.m_dFourDx;
+    par.dFourY = solver.m_dFourDy;
+    par.dFourA = solver.m_dFourAngle; // dd.mmss as the solver leaves it
+    par.dFourK = solver.m_dFourK;
+    par.nUseFour = 1;
+    return pairs;
+}
+
+bool ComputeAdjustKnown(ConvertPar& par, const AdjustPoints& points, int number, CConvert& engine)
+{
+    const project::AdjustPoint& p0 = points[0];
+    double px = p0.dSourcex, py = p0.dSourcey;
+    applyFour(par, engine, &px, &py);
+    AdjustPoints working = points;
+    working[0].dSourceh -= anomaly(par, engine, px, py);
+    const auto dh = heightOffset(working, 0, std::max(number, 1));
+    if (!dh)
+        return false;
+    par.dCorrectionX = p0.dKnowx - px;
+    par.dCorrectionY = p0.dKnowy - py;
+    par.dCorrectionH = *dh;
+    par.nUseCorrection = 1;
+    return true;
+}
+
+bool ComputeAdjustUnknown(ConvertPar& par, AdjustPoints& points, int number, CConvert& engine)
+{
+    const auto dh = heightOffset(points, 1, number);
+    if (!dh)
+        return false;
+    par.dCorrectionX = points[1].dKnowx - points[1].dSourcex;
+    par.dCorrectionY = points[1].dKnowy - points[1].dSourcey;
+    par.dCorrectionH = *dh;
+    par.nUseCorrection = 1;
+    double px = points[0].dSourcex, py = points[0].dSourcey;
+    applyFour(par, engine, &px, &py);
+    points[0].dKnowx = px + par.dCorrectionX;
+    points[0].dKnowy = py + par.dCorrectionY;
+    points[0].dKnowh = points[0].dSourceh + par.dCorrectionH -
+                       anomaly(par, engine, points[1].dSourcex, points[1].dSourcey);
+    return true;
+}
+
+void FixSmoother::Start()
+{
+    m_running = true;
+    m_first = true;
+    m_count = 0;
+}
+
+FixSmoother::Result FixSmoother::Feed(int quality, double x, double y, double h)
+{
+    if (!m_running)
+        return Result::Idle;
+    if (quality < kQualityDifferential) {
+        m_running = false;
+        return Result::StoppedQuality;
+    }
+    ++m_count;
+    if (m_first) {
+        m_first = false;
+        m_prevX = x;
+        m_prevY = y;
+        m_prevH = h;
+    }
+    if (std::hypot(m_prevX - x, m_prevY - y) - 1.0 > 1e-6)
+        return Result::Counted;
+    m_x = (m_prevX + x) * 0.5;
+    m_y = (m_prevY + y) * 0.5;
+    m_h = (m_prevH + h) * 0.5;
+    m_prevX = m_x;
+    m_prevY = m_y;
+    m_prevH = m_h;
+    m_shownCount = m_count;
+    return Result::Accepted;
+}
+
+} // namespace coordtools

@@ -150,3 +150,57 @@ FixSmoother::Result FixSmoother::Feed(int quality, double x, double y, double h)
 }
 
 } // namespace coordtools
+
+namespace coordtools {
+
+CalibrationFix TakeMeasurement(const ConvertPar& working, int adjustNumber, const CalibrationFix& fix,
+                               const CalibrationFix* smoothed, const CalibrationFix& basePosition)
+{
+    if (adjustNumber == 1)
+        return basePosition; // projected alone, it never carried offsets
+    CalibrationFix m = fix;
+    if (smoothed) {
+        m.x = smoothed->x;
+        m.y = smoothed->y;
+        m.h = smoothed->h;
+    }
+    RemoveCorrection(working, &m.x, &m.y, &m.h);
+    return m;
+}
+
+CalibrationOutcome FinishCalibration(CalibrationFrame& frame, CalibrationMode mode, const CalibrationFix& measured,
+                                     const std::function<bool()>& confirmNotFixed)
+{
+    const int number = frame.AdjustNumber();
+    if (mode == CalibrationMode::UnknownBase && number < 2)
+        return CalibrationOutcome::MissingPoints;
+    AdjustPoints& points = frame.Points();
+    project::AdjustPoint& p = points[std::clamp(number, 1, 3) - 1];
+    p.dSourceLat = measured.lat;
+    p.dSourceLon = measured.lon;
+    p.dSourceHgt = measured.hgt;
+    p.dSourcex = measured.x;
+    p.dSourcey = measured.y;
+    p.dSourceh = measured.h;
+    frame.WriteControlPointFile();
+    if (measured.quality != kQualityFixedRtk && !confirmNotFixed())
+        return CalibrationOutcome::NotFixedDeclined;
+
+    ConvertPar& par = frame.WorkingPar();
+    // Check the antenna heights before anything is stored, so a refusal leaves no half result.
+    const int first = mode == CalibrationMode::KnownBase ? 0 : 1;
+    for (int i = first; i < number && i < 3; ++i)
+        if (!VerticalAntennaHeight(points[i].nAntMode, points[i].dAnth))
+            return CalibrationOutcome::AntennaHeightRefused;
+    const int minimumForFour = mode == CalibrationMode::KnownBase ? 1 : 2;
+    if (par.nUseFour == 0 && number > minimumForFour && SolveAdjustFour(par, points, number, first, frame.Engine()))
+        frame.CommitCoordPar();
+    const bool computed = mode == CalibrationMode::KnownBase ? ComputeAdjustKnown(par, points, number, frame.Engine())
+                                                             : ComputeAdjustUnknown(par, points, number, frame.Engine());
+    if (!computed)
+        return CalibrationOutcome::AntennaHeightRefused;
+    frame.CommitCoordPar();
+    return CalibrationOutcome::Done;
+}
+
+} // namespace coordtools

@@ -10,6 +10,7 @@
 //
 // Plain functions on the frame's records, used on the user-interface thread.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -80,5 +81,57 @@ private:
     double m_prevX = 0, m_prevY = 0, m_prevH = 0;
     double m_x = 0, m_y = 0, m_h = 0;
 };
+
+} // namespace coordtools
+
+namespace coordtools {
+
+// A position as the calibration measures it: WGS-84 latitude and longitude (degrees), ellipsoidal
+// height, grid x, y, h and the fix quality code.
+struct CalibrationFix {
+    double lat = 0, lon = 0, hgt = 0;
+    double x = 0, y = 0, h = 0;
+    int quality = 0;
+};
+
+// What the calibration reaches of the frame.
+class CalibrationFrame {
+public:
+    virtual ~CalibrationFrame() = default;
+    virtual ConvertPar& WorkingPar() = 0;
+    virtual AdjustPoints& Points() = 0;
+    virtual int& AdjustNumber() = 0;
+    virtual CConvert& Engine() = 0;
+    // Writes the calibration control points.
+    virtual void WriteControlPointFile() = 0;
+    // Copies the working set into the project's set and writes the parameter file.
+    virtual void CommitCoordPar() = 0;
+};
+
+enum class CalibrationMode { KnownBase = 0, UnknownBase = 1 };
+
+enum class CalibrationOutcome {
+    Done,
+    MissingPoints,        // unknown base with fewer than two points: nothing done
+    NotFixedDeclined,     // the user would not calibrate on a fix that is not fixed RTK
+    AntennaHeightRefused, // a slant antenna height below the antenna radius: no offsets stored
+};
+
+// The measurement a confirmed calibration takes: the received base position for a single known
+// point; else the current fix's position, or the smoothed one, each with the working offsets taken
+// off (the fixes carry them, the new offsets replace them).
+CalibrationFix TakeMeasurement(const ConvertPar& working, int adjustNumber, const CalibrationFix& fix,
+                               const CalibrationFix* smoothed, const CalibrationFix& basePosition);
+
+// Stores the measurement in point nAdjustNumber-1, asks confirmNotFixed when the fix is not fixed
+// RTK, solves the four parameters when none are in use and two pairs exist, and computes the
+// offsets (and, for an unknown base, the base's known coordinates). The working set is written
+// only when an outcome changes it.
+CalibrationOutcome FinishCalibration(CalibrationFrame& frame, CalibrationMode mode, const CalibrationFix& measured,
+                                     const std::function<bool()>& confirmNotFixed);
+
+// Shown for an unknown base with fewer than two points, and asked for a fix that is not fixed RTK.
+inline constexpr std::string_view kMissingPointsText = "请确定已知点坐标的正确输入";
+inline constexpr std::string_view kNotFixedQuestion = "非固定解状态,确定要校正吗?";
 
 } // namespace coordtools

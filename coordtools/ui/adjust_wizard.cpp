@@ -213,10 +213,10 @@ CAdjustWizardTip::CAdjustWizardTip(CAdjustWizardHost& host, const std::string& m
     m_stop->setObjectName("stop");
     m_count = new QLabel;
     m_count->setObjectName("count");
-    for (QWidget* w : {static_cast<QWidget*>(m_check), static_cast<QWidget*>(m_start), static_cast<QWidget*>(m_stop),
-                       static_cast<QWidget*>(m_count)})
+    for (QWidget* w : {static_cast<QWidget*>(m_check), static_cast<QWidget*>(m_start), static_cast<QWidget*>(m_stop)})
         smoothRow->addWidget(w);
     layout->addLayout(smoothRow);
+    layout->addWidget(m_count);
     m_start->setEnabled(false);
     m_stop->setEnabled(false);
     auto* buttons = new QDialogButtonBox(this);

@@ -124,6 +124,7 @@ CScanNihe::CScanNihe(const ConvertPar& p, QWidget* parent) : QWidget(parent)
 CParameterBrowseSheet::CParameterBrowseSheet(const ConvertPar& par, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("参数浏览"));
+    setMinimumWidth(380); // room for the four tabs side by side
     auto* layout = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName("pages");

@@ -218,7 +218,8 @@ CPointLibDlgBase::CPointLibDlgBase(const LibraryFolders& folders, const Texts& t
         connect(button(buttons, "导出", "export"), &QPushButton::clicked, this, [this] { OnExport(); });
     buttons->addStretch();
     connect(button(buttons, "确定", "ok"), &QPushButton::clicked, this, &QDialog::accept);
-    connect(button(buttons, "取消", "cancel"), &QPushButton::clicked, this, &QDialog::reject);
+    if (texts.cancelButton)
+        connect(button(buttons, "取消", "cancel"), &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(buttons);
     connect(m_list, &QTableWidget::cellDoubleClicked, this, &CPointLibDlgBase::OnDoubleClick);
 }
@@ -522,7 +523,8 @@ const CPointLibDlgBase::Texts& planeTexts()
         {"坐标x:", "坐标y:", "高程h:", "编 码:"},
         true,
         true,
-        true};
+        true,
+        false};
     return texts;
 }
 
@@ -540,7 +542,8 @@ const CPointLibDlgBase::Texts& geodeticTexts()
         {"纬度B:", "经度L:", "高程H:", "编 码:"},
         false,
         false,
-        false};
+        false,
+        true};
     return texts;
 }
 

@@ -104,6 +104,7 @@ public:
         bool requireValues; // the add and edit dialogs refuse an empty name or value
         bool exportButton;
         bool pickAllSelected; // OK takes every selected row (else the first)
+        bool cancelButton;    // without one, Esc and the close box cancel
     };
 
 protected:

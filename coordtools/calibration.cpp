@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geodesy/point_conversion.h"
+
 namespace coordtools {
 
 namespace {
@@ -29,17 +31,6 @@ void applyFour(const ConvertPar& par, CConvert& engine, double* x, double* y)
         return;
     engine.SetFourParameters(par.dFourX, par.dFourY, par.dFourA, par.dFourK);
     engine.ApplyFourParameters(x, y);
-}
-
-double anomaly(const ConvertPar& par, CConvert& engine, double x, double y)
-{
-    if (par.nUseNihe == 0)
-        return 0.0;
-    engine.SetHeightFitParameters(par.dNiheA0, par.dNiheA1, par.dNiheA2, par.dNiheA3, par.dNiheA4, par.dNiheA5,
-                                  par.dNiheX0, par.dNiheY0);
-    double zeta = 0;
-    engine.GetHeightFitValue(x, y, &zeta);
-    return zeta;
 }
 
 } // namespace
@@ -86,7 +77,7 @@ bool ComputeAdjustKnown(ConvertPar& par, const AdjustPoints& points, int number,
     double px = p0.dSourcex, py = p0.dSourcey;
     applyFour(par, engine, &px, &py);
     AdjustPoints working = points;
-    working[0].dSourceh -= anomaly(par, engine, px, py);
+    working[0].dSourceh -= HeightAnomaly(engine, par, px, py);
     const auto dh = heightOffset(working, 0, std::max(number, 1));
     if (!dh)
         return false;
@@ -111,7 +102,7 @@ bool ComputeAdjustUnknown(ConvertPar& par, AdjustPoints& points, int number, CCo
     points[0].dKnowx = px + par.dCorrectionX;
     points[0].dKnowy = py + par.dCorrectionY;
     points[0].dKnowh = points[0].dSourceh + par.dCorrectionH -
-                       anomaly(par, engine, points[1].dSourcex, points[1].dSourcey);
+                       HeightAnomaly(engine, par, points[1].dSourcex, points[1].dSourcey);
     return true;
 }
 

@@ -41,13 +41,7 @@ void CoordConvertTool::writeGroup(const Geodetic& g, GeodeticForm form, double a
 
 double CoordConvertTool::heightAnomaly(const ConvertPar& par, double x, double y)
 {
-    if (par.nUseNihe == 0)
-        return 0.0;
-    m_convert.SetHeightFitParameters(par.dNiheA0, par.dNiheA1, par.dNiheA2, par.dNiheA3, par.dNiheA4, par.dNiheA5,
-                                     par.dNiheX0, par.dNiheY0);
-    double zeta = 0;
-    m_convert.GetHeightFitValue(x, y, &zeta);
-    return zeta;
+    return HeightAnomaly(m_convert, par, x, y);
 }
 
 void CoordConvertTool::planeToGrid(const ConvertPar& par, CoordToolValues& v)

@@ -45,6 +45,15 @@ std::string upperAscii(std::string_view text)
     return s;
 }
 
+// A missing library is an empty one; one that exists but cannot be read is reported.
+LibraryRead readLibraryLines(const std::filesystem::path& path, std::string& text, std::vector<std::string_view>& lines)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return LibraryRead::Missing;
+    return ReadPointFileLines(path, text, lines) ? LibraryRead::Read : LibraryRead::Failed;
+}
+
 } // namespace
 
 std::filesystem::path LibraryPath(const std::filesystem::path& adjustFolder, const std::string& projectFileName,
@@ -58,13 +67,10 @@ std::filesystem::path LibraryPath(const std::filesystem::path& adjustFolder, con
 LibraryRead ReadCoordLibrary(const std::filesystem::path& path, PlaneLibrary& lib)
 {
     lib = {};
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return LibraryRead::Missing;
     std::string text;
     std::vector<std::string_view> lines;
-    if (!ReadPointFileLines(path, text, lines))
-        return LibraryRead::Failed;
+    if (const LibraryRead r = readLibraryLines(path, text, lines); r != LibraryRead::Read)
+        return r;
     for (std::string_view line : lines) {
         const auto f = SplitFields(line);
         LibCoordinate p;
@@ -151,13 +157,10 @@ bool ReadPlaneImport(const std::filesystem::path& path, ImportLayout layout, std
 LibraryRead ReadBlhLibrary(const std::filesystem::path& path, std::vector<PointRow>& rows)
 {
     rows.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return LibraryRead::Missing;
     std::string text;
     std::vector<std::string_view> lines;
-    if (!ReadPointFileLines(path, text, lines))
-        return LibraryRead::Failed;
+    if (const LibraryRead r = readLibraryLines(path, text, lines); r != LibraryRead::Read)
+        return r;
     for (std::string_view line : lines) {
         const auto f = SplitFields(line);
         rows.push_back(PointRow{std::string(Field(f, 1)), std::string(Field(f, 5)), std::string(Field(f, 2)),

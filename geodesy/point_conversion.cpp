@@ -25,6 +25,17 @@ int ProjectDms(CConvert& engine, int type, double latDms, double lonDms, double*
     return engine.BLToPlane(type, DmsToDegrees(latDms), DmsToDegrees(lonDms), x, y);
 }
 
+double HeightAnomaly(CConvert& engine, const ConvertPar& par, double x, double y)
+{
+    if (par.nUseNihe == 0)
+        return 0.0;
+    engine.SetHeightFitParameters(par.dNiheA0, par.dNiheA1, par.dNiheA2, par.dNiheA3, par.dNiheA4, par.dNiheA5,
+                                  par.dNiheX0, par.dNiheY0);
+    double zeta = 0;
+    engine.GetHeightFitValue(x, y, &zeta);
+    return zeta;
+}
+
 int ConvertPointBLToXY(const ConvertPar& par, double latDms, double lonDms, double h, double* x, double* y,
                        double* hOut)
 {
@@ -32,13 +43,7 @@ int ConvertPointBLToXY(const ConvertPar& par, double latDms, double lonDms, doub
     double px = 0, py = 0, ph = 0;
     if (!engine.Wgs84ToLocalPlane(DmsToDegrees(latDms), DmsToDegrees(lonDms), h, par, &px, &py, &ph))
         return 0;
-    if (par.nUseNihe != 0) {
-        engine.SetHeightFitParameters(par.dNiheA0, par.dNiheA1, par.dNiheA2, par.dNiheA3, par.dNiheA4, par.dNiheA5,
-                                      par.dNiheX0, par.dNiheY0);
-        double zeta = 0;
-        engine.GetHeightFitValue(px, py, &zeta);
-        ph -= zeta;
-    }
+    ph -= HeightAnomaly(engine, par, px, py);
     *x = px;
     *y = py;
     *hOut = ph;

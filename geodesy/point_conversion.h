@@ -21,6 +21,9 @@ double DegreesToDms(double degrees, int nDecimals);
 // projection of the given type; 0 when the projection refused the point (outputs untouched).
 int ProjectDms(CConvert& engine, int type, double latDms, double lonDms, double* x, double* y);
 
+// The fitted height anomaly of the set at a grid position; 0 when height fitting is off.
+double HeightAnomaly(CConvert& engine, const ConvertPar& par, double x, double y);
+
 // WGS-84 latitude and longitude (packed dd.mmss) and ellipsoidal height to grid x, y and height
 // through the project's chain; with height fitting on, the anomaly at the grid x, y is subtracted
 // from the height. Returns 0 (outputs untouched) when the projection failed.

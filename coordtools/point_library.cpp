@@ -71,6 +71,7 @@ LibraryRead ReadCoordLibrary(const std::filesystem::path& path, PlaneLibrary& li
     std::vector<std::string_view> lines;
     if (const LibraryRead r = readLibraryLines(path, text, lines); r != LibraryRead::Read)
         return r;
+    lib.kind0.reserve(lines.size());
     for (std::string_view line : lines) {
         const auto f = SplitFields(line);
         LibCoordinate p;
@@ -161,6 +162,7 @@ LibraryRead ReadBlhLibrary(const std::filesystem::path& path, std::vector<PointR
     std::vector<std::string_view> lines;
     if (const LibraryRead r = readLibraryLines(path, text, lines); r != LibraryRead::Read)
         return r;
+    rows.reserve(lines.size());
     for (std::string_view line : lines) {
         const auto f = SplitFields(line);
         rows.push_back(PointRow{std::string(Field(f, 1)), std::string(Field(f, 5)), std::string(Field(f, 2)),

@@ -321,7 +321,19 @@ bool readFileBytes(const std::filesystem::path& path, std::string& out)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    out.clear();
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec)
+        out.reserve(static_cast<std::size_t>(size));
+    // A folder opens as a stream but its first read throws; that is a file that cannot be read.
+    try {
+        char block[65536];
+        while (in.read(block, sizeof block) || in.gcount() > 0)
+            out.append(block, static_cast<std::size_t>(in.gcount()));
+    } catch (const std::ios_base::failure&) {
+        out.clear();
+        return false;
+    }
     return !in.bad();
 }
 

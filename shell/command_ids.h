@@ -9,6 +9,15 @@ namespace shell::cmd {
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 
+// Coordinate commands of the settings and tools menus.
+inline constexpr int ID_COORD_LIB = 32778;
+inline constexpr int ID_COORD_SYSTEM_SETUP = 32779;
+inline constexpr int ID_ADJUST_WIZARD = 32789;
+inline constexpr int ID_BLH_COORD_LIB = 32811;
+inline constexpr int ID_SOLVE_PARAMETERS = 32812;
+inline constexpr int ID_BROWSE_PARAMETERS = 32813;
+inline constexpr int ID_COORD_CONVERT = 32879;
+
 // Items the frame takes out of the main menu when it is created; their handlers stay.
 inline constexpr int kRemovedMenuItems[] = {40015, 32830, 32949, 32910, 32947};
 

@@ -11,6 +11,7 @@
 #include "devices/ui/set_base.h"
 #include "platform/c_number.h"
 #include "platform/message_ids.h"
+#include "shell/command_ids.h"
 
 namespace acquisition::ui {
 
@@ -61,6 +62,7 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
     connectCommand(ID_DIFF_FORMAT, [this] { OnDiffFormat(); });
     connectCommand(ID_BEACON_STATION_SELECT, [this] { OnBeaconStationSelect(); });
     connectCommand(ID_BASE_SETUP, [this] { OnBaseStationSetup(); });
+    connectCommand(shell::cmd::ID_ADJUST_WIZARD, [this] { OnAdjustWizard(); });
     if (QAction* beaconAuto = frame.CommandAction(ID_BEACON_AUTO))
         beaconAuto->setCheckable(true);
 

@@ -30,6 +30,8 @@ public:
     void OnDiffFormat();
     void OnBeaconStationSelect();
     void OnBaseStationSetup();
+    // The calibration wizard (fixed offsets).
+    void OnAdjustWizard();
 
     // CFrameModule
     bool OnFrameStopSurvey() override;

@@ -138,6 +138,7 @@ int CMainFrame::OnCreate()
 
     buildToolBar();
     buildMenus();
+    buildCoordinateCommands();
     for (int id : shell::cmd::kRemovedMenuItems) {
         // Deleting the action takes it out of every menu; the command itself stays.
         delete CommandAction(id);

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "coordtools/ui/point_lib_dlg.h"
 #include "devices/communication.h"
 #include "devices/multichn_data_manager.h"
 #include "geodesy/convert_par.h"
@@ -217,6 +218,8 @@ public:
     // Project.
     // The open project's paths, coordinate parameters and recent list are project::OpenProjectData.
     project::CSurveyFileSave m_SurveyFileSave;
+    // Control-point solution states, plane and height (0 none, 1 translation or constant offset, 2
+    // four-parameter set or fitted surface); set by the control-point library.
     int m_nPlaneFitMode = 0;
     int m_nHeightFitMode = 0;
     int nSelLayoutPtMode = 0;
@@ -246,6 +249,19 @@ public:
     // What the chart view is loading (the chart sets these; they guard the close questions).
     shell::ChartLoadState m_ChartLoad;
 
+    // Coordinate commands (settings and tools menus); they need an open project.
+    void OnCoordSystemSetup();
+    void OnCoordLib();
+    void OnLatLonLibrary();
+    void OnSolveParameters();
+    void OnBrowseParameters();
+    void OnCoordConvert();
+    // Copies the working parameters into the project's set and writes the parameter file.
+    void CommitCoordPar();
+    coordtools::ui::LibraryFolders LibraryFolders() const;
+    // The calibration wizard's state: the second page follows the first.
+    int m_bAdjustNextPage = 0;
+
     // Asks a yes/no question with the caption "提示"; true for yes. Tests answer it.
     virtual bool AskYesNo(const QString& text);
 
@@ -255,6 +271,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildCoordinateCommands();
     void buildToolBar();
     void buildStatusBar();
     bool buildBars();

@@ -407,7 +407,8 @@ struct OrgLineIndex {
 
 bool loadOrgLines(const std::filesystem::path& path, OrgLineIndex& index)
 {
-    if (!platform::readFileBytes(path, index.bytes))
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || !platform::readFileBytes(path, index.bytes))
         return false;
     for (std::string_view line : platform::splitLines(index.bytes)) {
         if (line.empty())

@@ -30,7 +30,8 @@ std::vector<ZonePoint> ReadZonePolygon(const std::filesystem::path& path)
 {
     std::vector<ZonePoint> out;
     std::string bytes;
-    if (!platform::readFileBytes(path, bytes))
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || !platform::readFileBytes(path, bytes))
         return out;
     std::vector<std::string_view> lines;
     for (std::string_view line : platform::splitLines(bytes))

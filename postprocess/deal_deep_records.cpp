@@ -134,7 +134,7 @@ bool LocalMidnight(int year, int month, int day, std::int64_t& seconds)
 std::int64_t ParseTimeOfDay(std::string_view time)
 {
     return toInt(fixedPart(time, 0, 2)) * kCsPerHour + toInt(fixedPart(time, 3, 2)) * kCsPerMinute +
-           SecondsToCentiseconds(platform::parseLeadingDouble(fixedPart(time, 6, std::string_view::npos)));
+           SecondsToCentiseconds(ParseNumber(fixedPart(time, 6, std::string_view::npos)));
 }
 
 bool ParseDateTime(std::string_view date, std::string_view time, std::int64_t& centiseconds)
@@ -183,8 +183,13 @@ SurveyRecordsReader::LineResult SurveyRecordsReader::ParseOrgLine(std::string_vi
         return LineResult::Skipped;
     const int year = int(toInt(date[0])), month = int(toInt(date[1])), day = int(toInt(date[2]));
     std::int64_t midnight = 0;
-    if (!LocalMidnight(year, month, day, midnight))
+    if (year != m_cachedYear || month != m_cachedMonth || day != m_cachedDay) {
+        m_cachedValid = LocalMidnight(year, month, day, m_cachedMidnight);
+        m_cachedYear = year, m_cachedMonth = month, m_cachedDay = day;
+    }
+    if (!m_cachedValid)
         return LineResult::BadDate;
+    midnight = m_cachedMidnight;
     const double secondsOfDay =
         double(toInt(time[0])) * 3600.0 + double(toInt(time[1])) * 60.0 + platform::parseLeadingDouble(time[2]);
     const std::int64_t absolute = midnight * kCsPerSecond + SecondsToCentiseconds(secondsOfDay);
@@ -228,7 +233,7 @@ void SurveyRecordsReader::PlaceRecordPair(const OrgRecord& earlier, const OrgRec
             // The k-th depth (from 1); the last one was taken at the fix, which has its own depth.
             const int at = k - 1;
             const std::string_view part = at < 64 ? parts[at] : many[std::size_t(at - 64)];
-            work.nDepth = MetresToCentimetres(platform::parseLeadingDouble(part));
+            work.nDepth = MetresToCentimetres(ParseNumber(part));
             work.dX = round3(earlier.dX + (later.dX - earlier.dX) * f);
             work.dY = round3(earlier.dY + (later.dY - earlier.dY) * f);
             work.dH = round3(earlier.dH + (later.dH - earlier.dH) * f);
@@ -325,6 +330,9 @@ SamplingReadResult ReadSamplingFile(const std::filesystem::path& path, SamplingF
         return SamplingReadResult::NotSamplingFile;
     }
     content.records.clear();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    content.records.reserve(ec ? 0 : std::size_t(size / 160)); // rows are about 180 bytes
     MidnightCache midnight;
     std::string previousName;
     bool first = true;

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "postprocess/huge_page_allocator.h"
+
 struct ConvertPar;
 
 namespace postprocess {
@@ -34,7 +36,7 @@ struct DealDeepStruct {
     std::int32_t bInterpolated = 0; // placed between two fixes by the reader; not stored
 };
 
-using DealDeepRecords = std::vector<DealDeepStruct>;
+using DealDeepRecords = std::vector<DealDeepStruct, HugePageAllocator<DealDeepStruct>>;
 
 // Metres to whole centimetres and seconds to centiseconds, rounded to the nearest.
 std::int32_t MetresToCentimetres(double metres);
@@ -88,6 +90,12 @@ struct SurveyRecordsReader {
     LineResult ParseOrgLine(std::string_view line, OrgRecord& out);
     // Places the soundings between two neighbouring records and then the later record.
     void PlaceRecordPair(const OrgRecord& earlier, const OrgRecord& later, DealDeepRecords& out);
+
+private:
+    // The last date's midnight: mktime is slow and a day's file has one or two dates.
+    int m_cachedYear = -1, m_cachedMonth = -1, m_cachedDay = -1;
+    bool m_cachedValid = false;
+    std::int64_t m_cachedMidnight = 0;
 };
 
 struct SurveyRecordsResult {

@@ -512,7 +512,14 @@ std::filesystem::path SiblingFile(const std::filesystem::path& path, std::string
 {
     std::string text = path.string();
     text.resize(text.size() >= 3 ? text.size() - 3 : 0);
-    return text + std::string(extension);
+    const std::filesystem::path lower = text + std::string(extension);
+    std::string upper(extension);
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::error_code ec;
+    // A pair made on Windows may carry its extensions in capitals.
+    if (!std::filesystem::exists(lower, ec) && std::filesystem::exists(text + upper, ec))
+        return text + upper;
+    return lower;
 }
 
 bool IsSurveyRecordPath(const std::filesystem::path& path)

@@ -167,7 +167,8 @@ SamplingSaveResult SaveSamplingFile(const std::filesystem::path& orgPath, const 
                                     const SamplingSettings& settings, const DealTimeBase& base,
                                     const DealDeepRecords& records, RowPositioner& positioner);
 
-// The other file of a pair: the path less its last three characters followed by "dep" or "org".
+// The other file of a pair: the path less its last three characters followed by "dep" or "org" (or
+// "DEP", "ORG" when only that one exists).
 std::filesystem::path SiblingFile(const std::filesystem::path& path, std::string_view extension);
 // True when the last five characters of the path hold ".org" in any case (a Windows-made LINE1.ORG
 // is a survey record file too).

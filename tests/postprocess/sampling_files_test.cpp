@@ -151,6 +151,9 @@ TEST(SurveyRecordsTest, SurveyRecordPathsInAnyCase)
     EXPECT_FALSE(IsSurveyRecordPath("/d/line1.dep"));
     EXPECT_FALSE(IsSurveyRecordPath("/d/line.org/x.dep"));
     EXPECT_EQ(SiblingFile("/d/LINE1.ORG", "dep"), std::filesystem::path("/d/LINE1.dep"));
+    pptest::TempDir dir;
+    pptest::writeBytes(dir.path() / "LINE2.DEP", "x");
+    EXPECT_EQ(SiblingFile(dir.path() / "LINE2.ORG", "dep"), dir.path() / "LINE2.DEP");
 }
 
 namespace {

@@ -17,6 +17,10 @@
 #include "postprocess/adjust_files.h"
 #include "postprocess/deal_deep_correction.h"
 #include "postprocess/tide_station_store.h"
+#include "postprocess/ui/deal_deep_dlg.h"
+#include "project/org_file_struct.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -128,4 +132,141 @@ void BM_CorrectionRun(benchmark::State& state)
 
 BENCHMARK(BM_CorrectionRun)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-BENCHMARK_MAIN();
+
+// ---- the sampling editor on a day's survey record file: 86,400 fixes a second apart, each with the
+// eleven soundings recorded before it (about a million records), and its sampling file.
+
+namespace {
+
+const std::filesystem::path& dayFile()
+{
+    static const std::filesystem::path path = [] {
+        std::filesystem::create_directories(folder());
+        const auto org = folder() / "DAY.org";
+        std::ofstream out(org, std::ios::binary);
+        std::string depths;
+        char buf[32];
+        for (int k = 0; k < 86400; ++k) {
+            project::OrgFileStruct r;
+            r.strPtName = "P" + std::to_string(k);
+            r.strDate = "2026-03-01";
+            std::snprintf(buf, sizeof buf, "%02d:%02d:%05.2f", k / 3600, k / 60 % 60, double(k % 60));
+            r.strTime = buf;
+            std::snprintf(buf, sizeof buf, "%.3f", 3400000.0 + k * 1.5);
+            r.strX = buf;
+            std::snprintf(buf, sizeof buf, "%.3f", 500000.0 + std::sin(k * 1e-3) * 300.0);
+            r.strY = buf;
+            r.strH = "2.000";
+            depths.clear();
+            for (int j = 0; j < 12; ++j) {
+                std::snprintf(buf, sizeof buf, "%s%.2f", j ? "*" : "", 12.0 + 3.0 * std::sin((k * 12 + j) * 1e-3));
+                depths += buf;
+            }
+            r.strDepthList = depths;
+            r.strDepth = depths.substr(depths.rfind('*') + 1);
+            r.strMark = "1";
+            out << r.FileLine();
+        }
+        return org;
+    }();
+    return path;
+}
+
+ConvertPar dayProjection()
+{
+    ConvertPar par;
+    par.dDa = 6378137.0;
+    par.dDf = 298.257223563;
+    par.dTCenter = 117.0;
+    par.dTK = 1.0;
+    par.dTy = 500000.0;
+    return par;
+}
+
+// The day opened once with its sampling file saved beside it.
+DealDeepEditor& savedDay()
+{
+    static DealDeepEditor editor = [] {
+        DealDeepEditor e;
+        e.Open(dayFile());
+        e.Save(dayProjection());
+        return e;
+    }();
+    return editor;
+}
+
+void BM_SamplingEditorOpenDay(benchmark::State& state)
+{
+    savedDay();
+    for (auto _ : state) {
+        DealDeepEditor e;
+        e.Open(dayFile());
+        benchmark::DoNotOptimize(e.workRecords.data());
+        state.counters["records"] = double(e.workRecords.size());
+    }
+}
+BENCHMARK(BM_SamplingEditorOpenDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The two readers of the open on their own.
+void BM_SamplingEditorReaders(benchmark::State& state)
+{
+    savedDay();
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            DealDeepRecords records;
+            ReadSurveyRecords(dayFile(), records);
+            benchmark::DoNotOptimize(records.data());
+        } else {
+            SamplingFileContent content;
+            ReadSamplingFile(SiblingFile(dayFile(), "dep"), content);
+            benchmark::DoNotOptimize(content.records.data());
+        }
+    }
+}
+BENCHMARK(BM_SamplingEditorReaders)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_SamplingEditorSaveDay(benchmark::State& state)
+{
+    DealDeepEditor& e = savedDay();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e.Save(dayProjection()).bSaved);
+}
+BENCHMARK(BM_SamplingEditorSaveDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// A whole paint of the editor's window (display lists and drawing) at a time scale (px per cs,
+// times 4) and a horizontal scroll position.
+void BM_SamplingEditorRedraw(benchmark::State& state)
+{
+    static ui::CDealDeep* dialog = [] {
+        auto* d = new ui::CDealDeep({folder(), dayProjection()});
+        d->Ask = [](int, const QString&, int) { return 0; };
+        d->resize(1920, 1080);
+        d->OpenFile(dayFile());
+        d->show();
+        return d;
+    }();
+    DealDeepView& view = dialog->Editor().view;
+    view.dTimeScale = double(state.range(0)) / 4.0;
+    dialog->Canvas()->grab();
+    view.SetHorizontalPosition(int(state.range(1)));
+    for (auto _ : state) {
+        const QPixmap frame = dialog->Canvas()->grab();
+        benchmark::DoNotOptimize(frame.cacheKey());
+    }
+}
+BENCHMARK(BM_SamplingEditorRedraw)
+    ->ArgsProduct({{1, 4, 16}, {0, 500, 1000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,14 +1,12 @@
 #include "postprocess/deal_deep_correction.h"
 
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 #include "geodesy/convert.h"
 #include "postprocess/adjust_files.h"
 #include "postprocess/akima_interpolate.h"
+#include "postprocess/line_source.h"
 #include "postprocess/result_writers.h"
 #include "postprocess/tide_correction.h"
 #include "postprocess/tide_station_store.h"
@@ -20,63 +18,6 @@ namespace {
 constexpr double kKnotsPerMetrePerSecond = 3600.0 / 1852.0;
 constexpr std::string_view kSamplingHeader = "sampling,";
 
-// Lines of a file read in blocks, so memory stays the same whatever the file's size. A line is the
-// text up to LF less one CR before it; the first empty line ends the file, as for every reader of
-// these files.
-class LineSource {
-public:
-    explicit LineSource(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~LineSource()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    LineSource(const LineSource&) = delete;
-    LineSource& operator=(const LineSource&) = delete;
-    bool isOpen() const { return m_fd >= 0; }
-    bool failed() const { return m_failed; }
-
-    bool next(std::string_view& line)
-    {
-        for (;;) {
-            const std::size_t lf = m_buffer.find('\n', m_start);
-            if (lf != std::string::npos || (m_eof && m_start < m_buffer.size())) {
-                const std::size_t end = lf == std::string::npos ? m_buffer.size() : lf;
-                line = std::string_view(m_buffer).substr(m_start, end - m_start);
-                m_start = lf == std::string::npos ? m_buffer.size() : lf + 1;
-                if (!line.empty() && line.back() == '\r')
-                    line.remove_suffix(1);
-                return !line.empty();
-            }
-            if (m_eof || !fill())
-                return false;
-        }
-    }
-
-private:
-    bool fill()
-    {
-        constexpr std::size_t kBlock = 1 << 20;
-        m_buffer.erase(0, m_start);
-        m_start = 0;
-        const std::size_t have = m_buffer.size();
-        m_buffer.resize(have + kBlock);
-        ssize_t n;
-        do
-            n = ::read(m_fd, m_buffer.data() + have, kBlock);
-        while (n < 0 && errno == EINTR);
-        m_buffer.resize(have + std::size_t(n > 0 ? n : 0));
-        m_failed = n < 0;
-        m_eof = n <= 0;
-        return !m_failed;
-    }
-
-    int m_fd;
-    std::string m_buffer;
-    std::size_t m_start = 0;
-    bool m_eof = false;
-    bool m_failed = false;
-};
 
 // The rows of a station as times (GPS seconds) and levels (cm).
 void stationRows(const TideStationFile& station, std::vector<double>& time, std::vector<double>& level)

@@ -1,0 +1,64 @@
+#include "postprocess/ui/postprocess_commands.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "postprocess/ui/deal_deep_dlg.h"
+#include "postprocess/ui/dredge_crosssection_dlg.h"
+#include "shell/ui/main_frame.h"
+
+namespace postprocess::ui {
+
+namespace {
+
+constexpr int ID_DEAL_DEEP = 32819;
+constexpr int ID_DREDGE_SECTION = 32950;
+const char* const kDredgeSectionText = "断面设计";
+const char* const kCommandIdProperty = "commandId";
+
+class CPostprocessModule : public CFrameModule {
+public:
+    explicit CPostprocessModule(CMainFrame& frame) : m_frame(frame) {}
+
+    void OnDealDeep()
+    {
+        CDealDeep dialog({m_frame.m_szDataFolder, m_frame.m_ConvertPar});
+        dialog.exec();
+    }
+
+    void OnDredgeSection()
+    {
+        CDredgeCrosssection dialog(&m_frame, m_frame.m_szProjectFolder, m_strDredgeSectionFile);
+        dialog.exec();
+    }
+
+private:
+    CMainFrame& m_frame;
+    std::filesystem::path m_strDredgeSectionFile; // the current design, for the program's run
+};
+
+} // namespace
+
+void AttachPostprocessCommands(CMainFrame& frame)
+{
+    auto module = std::make_unique<CPostprocessModule>(frame);
+    CPostprocessModule* self = module.get();
+    frame.AttachModule(std::move(module));
+    if (QAction* action = frame.CommandAction(ID_DEAL_DEEP)) {
+        action->setEnabled(true);
+        QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnDealDeep(); });
+        // The design sits beside the sampling editor in the post-processing menu.
+        QAction* design = frame.CommandAction(ID_DREDGE_SECTION);
+        if (!design) {
+            design = new QAction(QString::fromUtf8(kDredgeSectionText), &frame);
+            design->setProperty(kCommandIdProperty, ID_DREDGE_SECTION);
+            for (QObject* owner : action->associatedObjects())
+                if (auto* menu = qobject_cast<QMenu*>(owner))
+                    menu->addAction(design);
+        }
+        design->setEnabled(true);
+        QObject::connect(design, &QAction::triggered, &frame, [self] { self->OnDredgeSection(); });
+    }
+}
+
+} // namespace postprocess::ui

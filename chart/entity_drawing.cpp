@@ -2,12 +2,18 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
-#include <unordered_map>
 #include <QPolygon>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "chart/chart_geometry.h"
 #include "chart/span_writer.h"
@@ -139,27 +145,50 @@ void DrawNodeMark(QPainter& painter, QPoint p, bool first)
 
 namespace {
 
+// Coverage 0...255 as a weight out of 256: 0 keeps the pixel, 255 replaces it.
+std::uint32_t blendWeight(std::uint32_t alpha)
+{
+    return alpha + (alpha >> 7);
+}
+
 // The chart font's glyphs as alpha masks, made once per thread: labels are thousands of short
 // names per frame, and laying each out through QPainter costs microseconds.
 class LabelGlyphs {
 public:
     struct Glyph {
-        QImage mask;      // Alpha8, cropped to the inked pixels
-        QPoint offset;    // of the mask's top-left corner from the pen position on the baseline
+        std::vector<std::uint8_t> alpha; // w x h, cropped to the inked pixels
+        // The blending weights out of 256 of rows padded to whole groups of four pixels, each
+        // repeated for the four bytes of a pixel: the form the vector blend reads.
+        std::vector<std::uint16_t> weights;
+        int w = 0, h = 0, paddedW = 0;
+        QPoint offset; // of the mask's top-left corner from the pen position on the baseline
         int advance = 0;
     };
 
-    const Glyph& Get(QChar c)
+    // Between labels: the glyphs of a label stay put while it is written.
+    void Trim()
     {
-        auto it = m_glyphs.find(c.unicode());
-        if (it != m_glyphs.end())
-            return it->second;
         if (m_glyphs.size() > 4096)
             m_glyphs.clear();
-        return m_glyphs.emplace(c.unicode(), make(c)).first->second;
+    }
+
+    const Glyph& Get(char16_t c)
+    {
+        if (c < kDirect) {
+            std::unique_ptr<Glyph>& g = m_direct[c];
+            if (!g)
+                g = std::make_unique<Glyph>(make(QChar(c)));
+            return *g;
+        }
+        auto it = m_glyphs.find(c);
+        if (it != m_glyphs.end())
+            return it->second;
+        return m_glyphs.emplace(c, make(QChar(c))).first->second;
     }
 
 private:
+    static constexpr char16_t kDirect = 128; // the characters of most names, without a hash look-up
+
     Glyph make(QChar c) const
     {
         const int pad = m_metrics.height();
@@ -178,41 +207,93 @@ private:
                     inked |= QRect(x, y, 1, 1);
         Glyph g;
         g.advance = m_metrics.horizontalAdvance(c);
-        g.mask = canvas.copy(inked);
+        g.w = inked.width(), g.h = inked.height();
         g.offset = inked.topLeft() - QPoint(pad, pad + m_metrics.ascent());
+        g.alpha.resize(std::size_t(g.w) * g.h);
+        for (int y = 0; y < g.h; ++y)
+            std::copy_n(canvas.constScanLine(inked.top() + y) + inked.left(), g.w, g.alpha.data() + y * g.w);
+        g.paddedW = (g.w + 3) / 4 * 4;
+        g.weights.assign(std::size_t(g.paddedW) * g.h * 4, 0);
+        for (int y = 0; y < g.h; ++y)
+            for (int x = 0; x < g.w; ++x)
+                std::fill_n(g.weights.data() + (y * g.paddedW + x) * 4, 4, blendWeight(g.alpha[y * g.w + x]));
         return g;
     }
 
     QFont m_font = ChartFont();
     QFontMetrics m_metrics{m_font};
+    std::unique_ptr<Glyph> m_direct[kDirect];
     std::unordered_map<char16_t, Glyph> m_glyphs;
 };
 
-// Alpha blending of one glyph mask in the colour rgb at (x0, y0) of an RGB32 image.
-void blendGlyph(uchar* bits, qsizetype stride, QSize size, const QImage& mask, int x0, int y0, QRgb rgb)
+// Alpha blending of one glyph mask in the colour rgb at (x0, y0) of an RGB32 image, a pixel at a time.
+void blendGlyphScalar(uchar* bits, qsizetype stride, QSize size, const LabelGlyphs::Glyph& glyph, int x0, int y0,
+                      QRgb rgb)
 {
-    const int top = std::max(0, -y0), bottom = std::min(mask.height(), size.height() - y0);
-    const int left = std::max(0, -x0), right = std::min(mask.width(), size.width() - x0);
-    const std::uint32_t solid = 0xFF000000u | rgb;
-    // Two channels at once: red and blue in one word, green in another, weights out of 256.
+    const int top = std::max(0, -y0), bottom = std::min(glyph.h, size.height() - y0);
+    const int left = std::max(0, -x0), right = std::min(glyph.w, size.width() - x0);
+    // Two channels at once: red and blue in one word, green in another.
     const std::uint32_t rb = rgb & 0xFF00FFu, g = rgb & 0x00FF00u;
     for (int row = top; row < bottom; ++row) {
-        const uchar* alpha = mask.constScanLine(row);
+        const std::uint8_t* alpha = glyph.alpha.data() + row * glyph.w;
         auto* line = reinterpret_cast<std::uint32_t*>(bits + (y0 + row) * stride);
         for (int col = left; col < right; ++col) {
-            const std::uint32_t a = alpha[col];
-            if (a == 0)
-                continue;
             std::uint32_t& out = line[x0 + col];
-            if (a == 255) {
-                out = solid;
-                continue;
-            }
-            const std::uint32_t w = a + (a >> 7), v = 256 - w;
+            const std::uint32_t w = blendWeight(alpha[col]), v = 256 - w;
             const std::uint32_t mrb = ((rb * w + (out & 0xFF00FFu) * v) >> 8) & 0xFF00FFu;
             const std::uint32_t mg = ((g * w + (out & 0x00FF00u) * v) >> 8) & 0x00FF00u;
             out = 0xFF000000u | mrb | mg;
         }
+    }
+}
+
+// The same blend four pixels at a time, every channel in 16 bits: (colour w + pixel (256 - w)) / 256
+// stays below 65536, and the result is that of the scalar blend bit for bit.
+void blendGlyph(uchar* bits, qsizetype stride, QSize size, const LabelGlyphs::Glyph& glyph, int x0, int y0, QRgb rgb)
+{
+#if defined(__SSE2__)
+    if (x0 >= 0 && x0 + glyph.paddedW <= size.width()) {
+        const int top = std::max(0, -y0), bottom = std::min(glyph.h, size.height() - y0);
+        const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256);
+        const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+        const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int(0xFF000000u | rgb)), zero);
+        for (int row = top; row < bottom; ++row) {
+            const std::uint16_t* weights = glyph.weights.data() + std::size_t(row) * glyph.paddedW * 4;
+            uchar* line = bits + (y0 + row) * stride + x0 * 4;
+            for (int col = 0; col < glyph.paddedW; col += 4, weights += 16) {
+                auto* at = reinterpret_cast<__m128i*>(line + col * 4);
+                const __m128i pixels = _mm_loadu_si128(at);
+                const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
+                const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8));
+                const auto mix = [&](__m128i p, __m128i w) {
+                    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(colour, w),
+                                                      _mm_mullo_epi16(p, _mm_sub_epi16(whole, w)));
+                    return _mm_srli_epi16(sum, 8);
+                };
+                const __m128i lo = mix(_mm_unpacklo_epi8(pixels, zero), w0);
+                const __m128i hi = mix(_mm_unpackhi_epi8(pixels, zero), w1);
+                _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+            }
+        }
+        return;
+    }
+#endif
+    blendGlyphScalar(bits, stride, size, glyph, x0, y0, rgb);
+}
+
+// Asks for the cache lines of the pixels [x0, x1) x [y0, y1) before they are blended: a label's
+// rows lie an image row apart, and waiting for each in turn is most of a label's cost.
+void prefetchBox(uchar* bits, qsizetype stride, QSize size, int x0, int y0, int x1, int y1)
+{
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, size.width()), y1 = std::min(y1, size.height());
+    if (x0 >= x1)
+        return;
+    constexpr int kLine = 64;
+    for (int y = y0; y < y1; ++y) {
+        const uchar* row = bits + y * stride;
+        for (int x = x0 * 4; x < x1 * 4 + kLine - 1; x += kLine)
+            __builtin_prefetch(row + std::min(x, x1 * 4 - 1), 1);
     }
 }
 
@@ -267,14 +348,30 @@ bool writeLabelDirectly(QPainter& painter, QPoint origin, const QString& text, C
         if (c.isSurrogate())
             return false;
     thread_local LabelGlyphs glyphs;
-    const QRgb rgb = ColourOf(colour).rgb();
-    uchar* bits = image.bits();
-    int x = origin.x();
+    struct Placed {
+        const LabelGlyphs::Glyph* glyph;
+        int x;
+    };
+    thread_local std::vector<Placed> placed;
+    placed.clear();
+    glyphs.Trim();
+    int x = origin.x(), top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
     for (QChar c : text) {
-        const LabelGlyphs::Glyph& g = glyphs.Get(c);
-        blendGlyph(bits, image.bytesPerLine(), image.size(), g.mask, x + g.offset.x(), origin.y() + g.offset.y(), rgb);
+        const LabelGlyphs::Glyph& g = glyphs.Get(c.unicode());
+        placed.push_back({&g, x});
+        if (g.w > 0)
+            top = std::min(top, g.offset.y()), bottom = std::max(bottom, g.offset.y() + g.h),
+            left = std::min(left, x + g.offset.x()), right = std::max(right, x + g.offset.x() + g.w);
         x += g.advance;
     }
+    uchar* bits = image.bits();
+    if (placed.empty() || left >= right)
+        return true;
+    prefetchBox(bits, image.bytesPerLine(), image.size(), left, origin.y() + top, right, origin.y() + bottom);
+    const QRgb rgb = ColourOf(colour).rgb();
+    for (const Placed& p : placed)
+        blendGlyph(bits, image.bytesPerLine(), image.size(), *p.glyph, p.x + p.glyph->offset.x(),
+                   origin.y() + p.glyph->offset.y(), rgb);
     return true;
 }
 

@@ -109,9 +109,35 @@ double viewAzimuth(double azimuth, double rotation)
     return a;
 }
 
+// The RGB32 image that the painter paints without a transform, a clip or blending; null for
+// anything else. What is drawn into it pixel by pixel must be what QPainter would draw there.
+QImage* directTarget(QPainter& painter)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.transform().isIdentity() ||
+        painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.opacity() != 1.0)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    return image->format() == QImage::Format_RGB32 ? image : nullptr;
+}
+
+std::uint32_t opaquePixel(ColorRef c)
+{
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
 void fillSquare(QPainter& painter, int x, int y, int size, ColorRef colour)
 {
-    painter.fillRect(QRect(x, y, size, size), ColourOf(colour));
+    QImage* image = directTarget(painter);
+    if (!image) {
+        painter.fillRect(QRect(x, y, size, size), ColourOf(colour));
+        return;
+    }
+    const QRect r = QRect(x, y, size, size) & image->rect();
+    const std::uint32_t c = opaquePixel(colour);
+    for (int row = r.top(); row <= r.bottom(); ++row)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(image->scanLine(row)) + r.left(), r.width(), c);
 }
 
 } // namespace
@@ -297,17 +323,6 @@ void prefetchBox(uchar* bits, qsizetype stride, QSize size, int x0, int y0, int 
     }
 }
 
-// The RGB32 image that the painter paints without a transform or a clip; null for anything else.
-QImage* directTarget(QPainter& painter)
-{
-    QPaintDevice* device = painter.device();
-    if (!device || device->devType() != QInternal::Image || !painter.transform().isIdentity() ||
-        painter.hasClipping())
-        return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    return image->format() == QImage::Format_RGB32 ? image : nullptr;
-}
-
 // A chain of thin solid segments straight into the pixels; false when the pen or the target asks
 // for QPainter.
 bool drawThinDirectly(QPainter& painter, const QPointF* points, int count)
@@ -401,13 +416,54 @@ void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& c
         painter.drawLine(ends[0], ends[1]);
 }
 
+EntityPen::EntityPen(QPainter& painter, std::int32_t style, std::int32_t width, ColorRef colour)
+    : m_painter(painter)
+{
+    const bool solid = style <= 0 || style >= 6; // PenOf's table
+    if (solid && width <= 1 && !painter.testRenderHint(QPainter::Antialiasing))
+        m_image = directTarget(painter);
+    if (m_image) {
+        m_pixel = opaquePixel(colour);
+        return;
+    }
+    painter.save();
+    painter.setPen(PenOf(style, width, colour));
+}
+
+EntityPen::~EntityPen()
+{
+    if (!m_image)
+        m_painter.restore();
+}
+
+void EntityPen::Segment(QPointF a, QPointF b, const QRectF& clip)
+{
+    if (!m_image) {
+        DrawClippedSegment(m_painter, a, b, clip);
+        return;
+    }
+    PixelPair s{a.x(), a.y(), b.x(), b.y()};
+    if (ClipSegmentF(s, clip.left(), clip.top(), clip.right(), clip.bottom()))
+        SpanWriter(*m_image).Line({s.x1, s.y1}, {s.x2, s.y2}, m_pixel);
+}
+
+void EntityPen::Chain(const QPolygon& chain)
+{
+    if (!m_image) {
+        drawChain(m_painter, chain);
+        return;
+    }
+    SpanWriter out(*m_image);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        out.Line(chain[i - 1], chain[i], m_pixel);
+    if (chain.size() == 1)
+        out.Line(chain[0], chain[0], m_pixel);
+}
+
 void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
                     const QRectF& clip)
 {
-    painter.save();
-    painter.setPen(PenOf(line.penStyle, line.penWidth, line.penColour));
-    DrawClippedSegment(painter, start, end, clip);
-    painter.restore();
+    EntityPen(painter, line.penStyle, line.penWidth, line.penColour).Segment(start, end, clip);
     const QPoint a = truncated(start), b = truncated(end);
     if (showNodes) {
         DrawNodeMark(painter, a, true);
@@ -422,11 +478,11 @@ void DrawPLineEntity(QPainter& painter, const CDrawSurveyBasePLine& pline, std::
 {
     if (!pline.onScreen)
         return;
-    painter.save();
-    painter.setPen(PenOf(pline.penStyle, pline.penWidth, pline.penColour));
-    for (std::size_t i = 1; i < points.size(); ++i)
-        DrawClippedSegment(painter, points[i - 1], points[i], clip);
-    painter.restore();
+    {
+        EntityPen pen(painter, pline.penStyle, pline.penWidth, pline.penColour);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            pen.Segment(points[i - 1], points[i], clip);
+    }
     if (showNodes)
         for (std::size_t i = 0; i < points.size(); ++i)
             DrawNodeMark(painter, truncated(points[i]), i == 0);
@@ -436,13 +492,53 @@ void DrawPLineEntity(QPainter& painter, const CDrawSurveyBasePLine& pline, std::
     }
 }
 
-void DrawRefPointEntity(QPainter& painter, const RefPoint& point, QPoint at)
+namespace {
+
+// The reference point's cross: two diagonals of a two-pixel pen.
+void strokeRefPointCross(QPainter& painter, QPoint at)
 {
     painter.save();
     painter.setPen(PenOf(0, 2, kRefPointRed));
     painter.drawLine(at + QPoint(-4, -4), at + QPoint(4, 4));
     painter.drawLine(at + QPoint(-4, 4), at + QPoint(4, -4));
     painter.restore();
+}
+
+// The pixels of the cross about its centre, as QPainter strokes it: integer positions make it the
+// same pattern wherever it stands, and stroking a wide pen costs microseconds.
+const std::vector<QPoint>& refPointCrossPixels()
+{
+    static const std::vector<QPoint> pixels = [] {
+        constexpr int kCentre = 10;
+        QImage canvas(2 * kCentre + 1, 2 * kCentre + 1, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            strokeRefPointCross(painter, {kCentre, kCentre});
+        }
+        std::vector<QPoint> inked;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (canvas.pixel(x, y) != QColor(Qt::white).rgb())
+                    inked.emplace_back(x - kCentre, y - kCentre);
+        return inked;
+    }();
+    return pixels;
+}
+
+} // namespace
+
+void DrawRefPointEntity(QPainter& painter, const RefPoint& point, QPoint at)
+{
+    if (QImage* image = std::abs(at.x()) < kLabelLimit && std::abs(at.y()) < kLabelLimit ? directTarget(painter)
+                                                                                       : nullptr) {
+        SpanWriter out(*image);
+        const std::uint32_t c = opaquePixel(kRefPointRed);
+        for (QPoint d : refPointCrossPixels())
+            out.Set(at.x() + d.x(), at.y() + d.y(), c);
+    } else {
+        strokeRefPointCross(painter, at);
+    }
     DrawLabel(painter, at, point.point.name, kRefPointRed);
 }
 
@@ -459,24 +555,97 @@ double TextRotation(double rotation)
     return rotation > 360.0 ? std::fmod(rotation, 360.0) : rotation;
 }
 
+namespace {
+
+// The fonts of the texts and the widths of their strings, kept per thread: a chart has thousands
+// of texts in a few fonts, and measuring a string lays it out.
+class TextMeasures {
+public:
+    struct Face {
+        QFont font;
+        int height = 0, descent = 0;
+    };
+
+    const Face& FaceOf(const std::string& family, int pixelSize, bool bold)
+    {
+        std::string key = family;
+        key.append({'\0', char(pixelSize), char(bold)});
+        if (m_faces.size() > kMaxFaces)
+            m_faces.clear(), m_widths.clear();
+        auto it = m_faces.find(key);
+        if (it == m_faces.end()) {
+            Face face{QFont(text16(family))};
+            face.font.setPixelSize(pixelSize);
+            if (bold)
+                face.font.setBold(true);
+            const QFontMetrics metrics(face.font);
+            face.height = metrics.height(), face.descent = metrics.descent();
+            it = m_faces.emplace(std::move(key), std::move(face)).first;
+        }
+        return it->second;
+    }
+
+    int Width(const Face& face, const std::string& text)
+    {
+        if (m_widths.size() > kMaxWidths)
+            m_widths.clear();
+        const auto key = std::make_pair(&face, text);
+        auto it = m_widths.find(key);
+        if (it == m_widths.end())
+            it = m_widths.emplace(key, QFontMetrics(face.font).horizontalAdvance(text16(text))).first;
+        return it->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxFaces = 256, kMaxWidths = 1 << 16;
+    struct KeyHash {
+        std::size_t operator()(const std::pair<const Face*, std::string>& k) const
+        {
+            return std::hash<std::string>()(k.second) ^ std::hash<const void*>()(k.first);
+        }
+    };
+    // Node-based: faces keep their addresses while others are added.
+    std::unordered_map<std::string, Face> m_faces;
+    std::unordered_map<std::pair<const Face*, std::string>, int, KeyHash> m_widths;
+};
+
+} // namespace
+
 void DrawTextEntity(QPainter& painter, const SurveyText& text, QPoint anchor, double textScale)
 {
     fillSquare(painter, anchor.x() - 1, anchor.y() - 1, 3, kGreen);
-    QFont font(text16(text.font));
-    font.setPixelSize(TextFontHeight(text.size, textScale));
-    if (text.style != 0)
-        font.setBold(true);
-    const QFontMetrics metrics(font);
-    const QString s = text16(text.text);
-    const int w = metrics.horizontalAdvance(s);
-    const int h = metrics.height();
+    thread_local TextMeasures measures;
+    const TextMeasures::Face& face =
+        measures.FaceOf(text.font, TextFontHeight(text.size, textScale), text.style != 0);
+    const int w = measures.Width(face, text.text);
+    const int h = face.height;
+    const double rotation = TextRotation(text.rotation);
+    const bool written = h >= kWrittenTextHeight;
+    const QPoint origin(anchor.x(), anchor.y() - 2);
+    // A text too small to write stands as a dot or its outline: unrotated, straight into the pixels.
+    if (QImage* image = written || rotation != 0.0 ? nullptr : directTarget(painter)) {
+        SpanWriter out(*image);
+        const std::uint32_t c = opaquePixel(text.colour);
+        if (w <= 2 || h <= 2) {
+            out.Set(origin.x(), origin.y(), c);
+            return;
+        }
+        // The outline of QPainter's rectangle with a one-pixel pen: its right and bottom edges
+        // one pixel outside the rectangle.
+        const int left = origin.x() - w / 2, right = left + w / 2 * 2, top = origin.y() - h, bottom = origin.y();
+        for (int x = left; x <= right; ++x)
+            out.Set(x, top, c), out.Set(x, bottom, c);
+        for (int y = top + 1; y < bottom; ++y)
+            out.Set(left, y, c), out.Set(right, y, c);
+        return;
+    }
     painter.save();
-    painter.translate(anchor.x(), anchor.y() - 2);
-    painter.rotate(-TextRotation(text.rotation)); // counter-clockwise on the screen
-    painter.setFont(font);
+    painter.translate(origin);
+    painter.rotate(-rotation); // counter-clockwise on the screen
+    painter.setFont(face.font);
     painter.setPen(ColourOf(text.colour));
-    if (h >= kWrittenTextHeight) {
-        painter.drawText(QPointF(-w / 2, -metrics.descent()), s);
+    if (written) {
+        painter.drawText(QPointF(-w / 2, -face.descent), text16(text.text));
     } else if (w <= 2 || h <= 2) {
         painter.drawPoint(0, 0);
     } else {
@@ -535,11 +704,11 @@ void DrawArcEntity(QPainter& painter, const SurveyArc& arc, QPointF centre, doub
 {
     if (!(r > 0.0) || !std::isfinite(r))
         return;
-    painter.save();
-    painter.setPen(PenOf(arc.penStyle, arc.penWidth, arc.penColour));
-    for (const QPolygon& piece : ArcChain(centre, r, arc.startAzimuth, arc.endAzimuth, rotation, clip))
-        drawChain(painter, piece);
-    painter.restore();
+    {
+        EntityPen pen(painter, arc.penStyle, arc.penWidth, arc.penColour);
+        for (const QPolygon& piece : ArcChain(centre, r, arc.startAzimuth, arc.endAzimuth, rotation, clip))
+            pen.Chain(piece);
+    }
     const auto [start, end] = ArcMarkPoints(centre, r, arc.startAzimuth, arc.endAzimuth, rotation);
     DrawNodeMark(painter, start, true);
     DrawNodeMark(painter, end, false);

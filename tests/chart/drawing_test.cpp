@@ -117,3 +117,41 @@ TEST(ChartDrawing, LabelsWrittenDirectlyMatchQPainter)
     EXPECT_GT(inked, 40);
     EXPECT_LT(different, inked / 10) << different << " of " << inked;
 }
+
+// Node marks, reference points' crosses and texts too small to write go straight into the pixels;
+// a painter with a clip takes QPainter's way, which they must match pixel for pixel, at the image's
+// edges too.
+TEST(ChartDrawing, MarksWrittenDirectlyMatchQPainter)
+{
+    auto draw = [](bool clipped) {
+        QImage image(200, 120, QImage::Format_RGB32);
+        image.fill(QColor(250, 240, 230));
+        QPainter painter(&image);
+        if (clipped)
+            painter.setClipRect(image.rect());
+        for (QPoint at : {QPoint(50, 50), QPoint(1, 2), QPoint(198, 118), QPoint(-3, 60)}) {
+            DrawRefPointEntity(painter, RefPoint{}, at);
+            DrawNodeMark(painter, at + QPoint(20, 0), at.x() > 10);
+        }
+        const struct {
+            double size;
+            const char* text;
+            QPoint anchor;
+        } texts[] = {{-2, "dot", {120, 30}}, {1, "outline", {120, 60}}, {3, "wide outline", {150, 90}},
+                     {2, "edge", {198, 4}}, {1, "i", {100, 100}}};
+        for (const auto& t : texts) {
+            SurveyText text;
+            text.size = t.size, text.text = t.text, text.colour = 0x8000FF, text.style = t.size > 2;
+            DrawTextEntity(painter, text, t.anchor, 1.0);
+        }
+        return image;
+    };
+    const QImage direct = draw(false), reference = draw(true);
+    int inked = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x) {
+            ASSERT_EQ(direct.pixel(x, y), reference.pixel(x, y)) << x << "," << y;
+            inked += direct.pixel(x, y) != QColor(250, 240, 230).rgb();
+        }
+    EXPECT_GT(inked, 150);
+}

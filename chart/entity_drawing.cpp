@@ -8,11 +8,15 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "chart/chart_geometry.h"
@@ -273,34 +277,88 @@ void blendGlyphScalar(uchar* bits, qsizetype stride, QSize size, const LabelGlyp
     }
 }
 
-// The same blend four pixels at a time, every channel in 16 bits: (colour w + pixel (256 - w)) / 256
-// stays below 65536, and the result is that of the scalar blend bit for bit.
+#if defined(__SSE2__)
+// Four pixels at once, every channel in 16 bits: (colour w + pixel (256 - w)) / 256 stays below
+// 65536, and the result is that of the scalar blend bit for bit. colour: the colour's channels, twice.
+inline void blendFour(uchar* at, const std::uint16_t* weights, __m128i colour)
+{
+    const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256);
+    const auto mix = [&](__m128i p, __m128i w) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(colour, w), _mm_mullo_epi16(p, _mm_sub_epi16(whole, w))), 8);
+    };
+    auto* pixels = reinterpret_cast<__m128i*>(at);
+    const __m128i p = _mm_loadu_si128(pixels);
+    const __m128i lo = mix(_mm_unpacklo_epi8(p, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+    const __m128i hi = mix(_mm_unpackhi_epi8(p, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights) + 1));
+    _mm_storeu_si128(pixels, _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(0xFF000000u))));
+}
+
+void blendRowsSse2(uchar* line, qsizetype stride, const LabelGlyphs::Glyph& glyph, int top, int bottom, QRgb rgb)
+{
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int(0xFF000000u | rgb)), _mm_setzero_si128());
+    for (int row = top; row < bottom; ++row) {
+        const std::uint16_t* weights = glyph.weights.data() + std::size_t(row) * glyph.paddedW * 4;
+        for (int col = 0; col < glyph.paddedW; col += 4)
+            blendFour(line + row * stride + col * 4, weights + col * 4, colour);
+    }
+}
+#endif
+
+#if defined(__x86_64__)
+// The weights of pixels 0, 1 and 4, 5 (half 0) or 2, 3 and 6, 7 (half 1) of eight: the halves that
+// unpacking eight pixels into 16-bit channels gives.
+__attribute__((target("avx2"))) inline __m256i weightsOfEight(const std::uint16_t* w, int half)
+{
+    const auto* p = reinterpret_cast<const __m128i*>(w) + half;
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(p)), _mm_loadu_si128(p + 2), 1);
+}
+
+__attribute__((target("avx2"))) inline __m256i mixEight(__m256i colour, __m256i whole, __m256i p, __m256i w)
+{
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(colour, w), _mm256_mullo_epi16(p, _mm256_sub_epi16(whole, w))), 8);
+}
+
+// The same blend eight pixels at a time, for processors that have AVX2.
+__attribute__((target("avx2"))) void blendRowsAvx2(uchar* line, qsizetype stride, const LabelGlyphs::Glyph& glyph,
+                                                   int top, int bottom, QRgb rgb)
+{
+    const __m256i zero = _mm256_setzero_si256(), whole = _mm256_set1_epi16(256);
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i colour = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(0xFF000000u | rgb)), zero);
+    const __m128i colour4 = _mm256_castsi256_si128(colour);
+    const int eights = glyph.paddedW / 8 * 8;
+    for (int row = top; row < bottom; ++row) {
+        const std::uint16_t* weights = glyph.weights.data() + std::size_t(row) * glyph.paddedW * 4;
+        uchar* at = line + row * stride;
+        for (int col = 0; col < eights; col += 8, weights += 32, at += 32) {
+            auto* pixels = reinterpret_cast<__m256i*>(at);
+            const __m256i p = _mm256_loadu_si256(pixels);
+            const __m256i lo = mixEight(colour, whole, _mm256_unpacklo_epi8(p, zero), weightsOfEight(weights, 0));
+            const __m256i hi = mixEight(colour, whole, _mm256_unpackhi_epi8(p, zero), weightsOfEight(weights, 1));
+            _mm256_storeu_si256(pixels, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+        }
+        if (eights < glyph.paddedW)
+            blendFour(at, weights, colour4);
+    }
+}
+#endif
+
+// The blend of a glyph that lies whole across the image's width by vectors, else pixel by pixel.
 void blendGlyph(uchar* bits, qsizetype stride, QSize size, const LabelGlyphs::Glyph& glyph, int x0, int y0, QRgb rgb)
 {
 #if defined(__SSE2__)
     if (x0 >= 0 && x0 + glyph.paddedW <= size.width()) {
         const int top = std::max(0, -y0), bottom = std::min(glyph.h, size.height() - y0);
-        const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256);
-        const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
-        const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int(0xFF000000u | rgb)), zero);
-        for (int row = top; row < bottom; ++row) {
-            const std::uint16_t* weights = glyph.weights.data() + std::size_t(row) * glyph.paddedW * 4;
-            uchar* line = bits + (y0 + row) * stride + x0 * 4;
-            for (int col = 0; col < glyph.paddedW; col += 4, weights += 16) {
-                auto* at = reinterpret_cast<__m128i*>(line + col * 4);
-                const __m128i pixels = _mm_loadu_si128(at);
-                const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
-                const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8));
-                const auto mix = [&](__m128i p, __m128i w) {
-                    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(colour, w),
-                                                      _mm_mullo_epi16(p, _mm_sub_epi16(whole, w)));
-                    return _mm_srli_epi16(sum, 8);
-                };
-                const __m128i lo = mix(_mm_unpacklo_epi8(pixels, zero), w0);
-                const __m128i hi = mix(_mm_unpackhi_epi8(pixels, zero), w1);
-                _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
-            }
+        uchar* line = bits + y0 * stride + x0 * 4;
+#if defined(__x86_64__)
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        if (avx2) {
+            blendRowsAvx2(line, stride, glyph, top, bottom, rgb);
+            return;
         }
+#endif
+        blendRowsSse2(line, stride, glyph, top, bottom, rgb);
         return;
     }
 #endif
@@ -352,15 +410,15 @@ void drawChain(QPainter& painter, const QPolygon& chain)
 
 // Writes the label straight into an RGB32 image painted without a transform in the chart font;
 // false when the painter is anything else (the caller then draws it through QPainter).
-bool writeLabelDirectly(QPainter& painter, QPoint origin, const QString& text, ColorRef colour)
+bool writeLabelDirectly(QPainter& painter, QPoint origin, std::u16string_view text, ColorRef colour)
 {
     thread_local const QFont chartFont = ChartFont();
     QImage* target = directTarget(painter);
     if (!target || painter.font() != chartFont)
         return false;
     QImage& image = *target;
-    for (QChar c : text)
-        if (c.isSurrogate())
+    for (char16_t c : text)
+        if (QChar::isSurrogate(c))
             return false;
     thread_local LabelGlyphs glyphs;
     struct Placed {
@@ -371,8 +429,8 @@ bool writeLabelDirectly(QPainter& painter, QPoint origin, const QString& text, C
     placed.clear();
     glyphs.Trim();
     int x = origin.x(), top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
-    for (QChar c : text) {
-        const LabelGlyphs::Glyph& g = glyphs.Get(c.unicode());
+    for (char16_t c : text) {
+        const LabelGlyphs::Glyph& g = glyphs.Get(c);
         placed.push_back({&g, x});
         if (g.w > 0)
             top = std::min(top, g.offset.y()), bottom = std::max(bottom, g.offset.y() + g.h),
@@ -397,8 +455,16 @@ void DrawLabel(QPainter& painter, QPoint p, const std::string& text, ColorRef co
     if (text.empty() || std::abs(p.x()) > kLabelLimit || std::abs(p.y()) > kLabelLimit)
         return;
     const QPoint origin(p.x() + 6, p.y() + 10);
+    // Most names are ASCII: their characters are their UTF-16 units, with no string to build.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+        thread_local std::u16string ascii;
+        ascii.assign(text.begin(), text.end());
+        if (writeLabelDirectly(painter, origin, ascii, colour))
+            return;
+    }
     const QString s = text16(text);
-    if (writeLabelDirectly(painter, origin, s, colour))
+    if (writeLabelDirectly(painter, origin, {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())},
+                           colour))
         return;
     const QPen previous = painter.pen();
     painter.setPen(ColourOf(colour));

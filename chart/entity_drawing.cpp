@@ -743,8 +743,29 @@ std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double 
     if (a < b)
         a += kTwoPi;
     const double first = b + 0.9 / r;
+    // The steps' cosines and sines come from the library every kExactEvery steps and from turning the
+    // previous pair by one step between: sincos per step is most of an arc's cost. Their error stays
+    // far below margin; a product within margin of a whole pixel is taken from the library again, so
+    // every point is the one the library's values give.
+    constexpr int kExactEvery = 32;
+    const double stepCos = std::cos(1.0 / r), stepSin = std::sin(1.0 / r), margin = r * 1e-12 + 1e-9;
+    auto nearWhole = [margin](double v) {
+        const double f = std::fabs(v - std::trunc(v));
+        return f < margin || 1.0 - f < margin;
+    };
+    double cosT = 0.0, sinT = 0.0;
+    int sinceExact = kExactEvery;
     auto pointAt = [&](double t) {
-        return QPoint(int(c.x() + std::trunc(r * std::cos(t))), int(c.y() - std::trunc(r * std::sin(t))));
+        if (sinceExact >= kExactEvery) {
+            cosT = std::cos(t), sinT = std::sin(t), sinceExact = 0;
+        } else {
+            const double turned = cosT * stepCos - sinT * stepSin;
+            sinT = sinT * stepCos + cosT * stepSin, cosT = turned;
+        }
+        double x = r * cosT, y = r * sinT;
+        if (sinceExact++ != 0 && (nearWhole(x) || nearWhole(y)))
+            x = r * std::cos(t), y = r * std::sin(t);
+        return QPoint(int(c.x() + std::trunc(x)), int(c.y() - std::trunc(y)));
     };
     const QPoint endMark = ArcMarkPoints(c, r, startAzimuth, endAzimuth, rotation).second;
     for (double shift : {0.0, kTwoPi, 2 * kTwoPi}) {
@@ -753,6 +774,7 @@ std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double 
             if (from >= to)
                 continue;
             QPolygon piece;
+            sinceExact = kExactEvery; // each piece starts from the library's values
             long long k = (long long)std::ceil((from - first) * r);
             if (k == 0 && clip.contains(endMark))
                 piece << endMark; // the chain starts at the end mark

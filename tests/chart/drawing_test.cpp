@@ -155,3 +155,27 @@ TEST(ChartDrawing, MarksWrittenDirectlyMatchQPainter)
         }
     EXPECT_GT(inked, 150);
 }
+
+// Glyphs blend by vectors where they lie whole across the image and pixel by pixel where an edge
+// cuts them: the two must give the same pixels.
+TEST(ChartDrawing, LabelsCutByTheImageEdgeKeepTheirPixels)
+{
+    auto draw = [](int width, int x) {
+        QImage image(width, 40, QImage::Format_RGB32);
+        image.fill(QColor(40, 160, 220));
+        QPainter painter(&image);
+        painter.setFont(ChartFont());
+        DrawLabel(painter, {x, 10}, "AK47 Lg 测", 0x2080F0);
+        return image;
+    };
+    const QImage whole = draw(200, 50);
+    const struct {
+        int width, x, shift; // pixel (px, y) of the cut image is pixel (px + shift, y) of the whole
+    } cuts[] = {{72, 50, 0}, {200, -13, 63}, {81, 50, 0}};
+    for (const auto& cut : cuts) {
+        const QImage image = draw(cut.width, cut.x);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width() && x + cut.shift < whole.width(); ++x)
+                ASSERT_EQ(image.pixel(x, y), whole.pixel(x + cut.shift, y)) << cut.width << " " << x << "," << y;
+    }
+}

@@ -2,12 +2,22 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
-#include <unordered_map>
 #include <QPolygon>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "chart/chart_geometry.h"
 #include "chart/span_writer.h"
@@ -103,9 +113,35 @@ double viewAzimuth(double azimuth, double rotation)
     return a;
 }
 
+// The RGB32 image that the painter paints without a transform, a clip or blending; null for
+// anything else. What is drawn into it pixel by pixel must be what QPainter would draw there.
+QImage* directTarget(QPainter& painter)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.transform().isIdentity() ||
+        painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.opacity() != 1.0)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    return image->format() == QImage::Format_RGB32 ? image : nullptr;
+}
+
+std::uint32_t opaquePixel(ColorRef c)
+{
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
 void fillSquare(QPainter& painter, int x, int y, int size, ColorRef colour)
 {
-    painter.fillRect(QRect(x, y, size, size), ColourOf(colour));
+    QImage* image = directTarget(painter);
+    if (!image) {
+        painter.fillRect(QRect(x, y, size, size), ColourOf(colour));
+        return;
+    }
+    const QRect r = QRect(x, y, size, size) & image->rect();
+    const std::uint32_t c = opaquePixel(colour);
+    for (int row = r.top(); row <= r.bottom(); ++row)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(image->scanLine(row)) + r.left(), r.width(), c);
 }
 
 } // namespace
@@ -139,27 +175,50 @@ void DrawNodeMark(QPainter& painter, QPoint p, bool first)
 
 namespace {
 
+// Coverage 0...255 as a weight out of 256: 0 keeps the pixel, 255 replaces it.
+std::uint32_t blendWeight(std::uint32_t alpha)
+{
+    return alpha + (alpha >> 7);
+}
+
 // The chart font's glyphs as alpha masks, made once per thread: labels are thousands of short
 // names per frame, and laying each out through QPainter costs microseconds.
 class LabelGlyphs {
 public:
     struct Glyph {
-        QImage mask;      // Alpha8, cropped to the inked pixels
-        QPoint offset;    // of the mask's top-left corner from the pen position on the baseline
+        std::vector<std::uint8_t> alpha; // w x h, cropped to the inked pixels
+        // The blending weights out of 256 of rows padded to whole groups of four pixels, each
+        // repeated for the four bytes of a pixel: the form the vector blend reads.
+        std::vector<std::uint16_t> weights;
+        int w = 0, h = 0, paddedW = 0;
+        QPoint offset; // of the mask's top-left corner from the pen position on the baseline
         int advance = 0;
     };
 
-    const Glyph& Get(QChar c)
+    // Between labels: the glyphs of a label stay put while it is written.
+    void Trim()
     {
-        auto it = m_glyphs.find(c.unicode());
-        if (it != m_glyphs.end())
-            return it->second;
         if (m_glyphs.size() > 4096)
             m_glyphs.clear();
-        return m_glyphs.emplace(c.unicode(), make(c)).first->second;
+    }
+
+    const Glyph& Get(char16_t c)
+    {
+        if (c < kDirect) {
+            std::unique_ptr<Glyph>& g = m_direct[c];
+            if (!g)
+                g = std::make_unique<Glyph>(make(QChar(c)));
+            return *g;
+        }
+        auto it = m_glyphs.find(c);
+        if (it != m_glyphs.end())
+            return it->second;
+        return m_glyphs.emplace(c, make(QChar(c))).first->second;
     }
 
 private:
+    static constexpr char16_t kDirect = 128; // the characters of most names, without a hash look-up
+
     Glyph make(QChar c) const
     {
         const int pad = m_metrics.height();
@@ -178,37 +237,39 @@ private:
                     inked |= QRect(x, y, 1, 1);
         Glyph g;
         g.advance = m_metrics.horizontalAdvance(c);
-        g.mask = canvas.copy(inked);
+        g.w = inked.width(), g.h = inked.height();
         g.offset = inked.topLeft() - QPoint(pad, pad + m_metrics.ascent());
+        g.alpha.resize(std::size_t(g.w) * g.h);
+        for (int y = 0; y < g.h; ++y)
+            std::copy_n(canvas.constScanLine(inked.top() + y) + inked.left(), g.w, g.alpha.data() + y * g.w);
+        g.paddedW = (g.w + 3) / 4 * 4;
+        g.weights.assign(std::size_t(g.paddedW) * g.h * 4, 0);
+        for (int y = 0; y < g.h; ++y)
+            for (int x = 0; x < g.w; ++x)
+                std::fill_n(g.weights.data() + (y * g.paddedW + x) * 4, 4, blendWeight(g.alpha[y * g.w + x]));
         return g;
     }
 
     QFont m_font = ChartFont();
     QFontMetrics m_metrics{m_font};
+    std::unique_ptr<Glyph> m_direct[kDirect];
     std::unordered_map<char16_t, Glyph> m_glyphs;
 };
 
-// Alpha blending of one glyph mask in the colour rgb at (x0, y0) of an RGB32 image.
-void blendGlyph(uchar* bits, qsizetype stride, QSize size, const QImage& mask, int x0, int y0, QRgb rgb)
+// Alpha blending of one glyph mask in the colour rgb at (x0, y0) of an RGB32 image, a pixel at a time.
+void blendGlyphScalar(uchar* bits, qsizetype stride, QSize size, const LabelGlyphs::Glyph& glyph, int x0, int y0,
+                      QRgb rgb)
 {
-    const int top = std::max(0, -y0), bottom = std::min(mask.height(), size.height() - y0);
-    const int left = std::max(0, -x0), right = std::min(mask.width(), size.width() - x0);
-    const std::uint32_t solid = 0xFF000000u | rgb;
-    // Two channels at once: red and blue in one word, green in another, weights out of 256.
+    const int top = std::max(0, -y0), bottom = std::min(glyph.h, size.height() - y0);
+    const int left = std::max(0, -x0), right = std::min(glyph.w, size.width() - x0);
+    // Two channels at once: red and blue in one word, green in another.
     const std::uint32_t rb = rgb & 0xFF00FFu, g = rgb & 0x00FF00u;
     for (int row = top; row < bottom; ++row) {
-        const uchar* alpha = mask.constScanLine(row);
+        const std::uint8_t* alpha = glyph.alpha.data() + row * glyph.w;
         auto* line = reinterpret_cast<std::uint32_t*>(bits + (y0 + row) * stride);
         for (int col = left; col < right; ++col) {
-            const std::uint32_t a = alpha[col];
-            if (a == 0)
-                continue;
             std::uint32_t& out = line[x0 + col];
-            if (a == 255) {
-                out = solid;
-                continue;
-            }
-            const std::uint32_t w = a + (a >> 7), v = 256 - w;
+            const std::uint32_t w = blendWeight(alpha[col]), v = 256 - w;
             const std::uint32_t mrb = ((rb * w + (out & 0xFF00FFu) * v) >> 8) & 0xFF00FFu;
             const std::uint32_t mg = ((g * w + (out & 0x00FF00u) * v) >> 8) & 0x00FF00u;
             out = 0xFF000000u | mrb | mg;
@@ -216,15 +277,108 @@ void blendGlyph(uchar* bits, qsizetype stride, QSize size, const QImage& mask, i
     }
 }
 
-// The RGB32 image that the painter paints without a transform or a clip; null for anything else.
-QImage* directTarget(QPainter& painter)
+#if defined(__SSE2__)
+// Four pixels at once, every channel in 16 bits: (colour w + pixel (256 - w)) / 256 stays below
+// 65536, and the result is that of the scalar blend bit for bit. colour: the colour's channels, twice.
+inline void blendFour(uchar* at, const std::uint16_t* weights, __m128i colour)
 {
-    QPaintDevice* device = painter.device();
-    if (!device || device->devType() != QInternal::Image || !painter.transform().isIdentity() ||
-        painter.hasClipping())
-        return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    return image->format() == QImage::Format_RGB32 ? image : nullptr;
+    const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256);
+    const auto mix = [&](__m128i p, __m128i w) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(colour, w), _mm_mullo_epi16(p, _mm_sub_epi16(whole, w))), 8);
+    };
+    auto* pixels = reinterpret_cast<__m128i*>(at);
+    const __m128i p = _mm_loadu_si128(pixels);
+    const __m128i lo = mix(_mm_unpacklo_epi8(p, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+    const __m128i hi = mix(_mm_unpackhi_epi8(p, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights) + 1));
+    _mm_storeu_si128(pixels, _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(0xFF000000u))));
+}
+
+void blendRowsSse2(uchar* line, qsizetype stride, const LabelGlyphs::Glyph& glyph, int top, int bottom, QRgb rgb)
+{
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int(0xFF000000u | rgb)), _mm_setzero_si128());
+    for (int row = top; row < bottom; ++row) {
+        const std::uint16_t* weights = glyph.weights.data() + std::size_t(row) * glyph.paddedW * 4;
+        for (int col = 0; col < glyph.paddedW; col += 4)
+            blendFour(line + row * stride + col * 4, weights + col * 4, colour);
+    }
+}
+#endif
+
+#if defined(__x86_64__)
+// The weights of pixels 0, 1 and 4, 5 (half 0) or 2, 3 and 6, 7 (half 1) of eight: the halves that
+// unpacking eight pixels into 16-bit channels gives.
+__attribute__((target("avx2"))) inline __m256i weightsOfEight(const std::uint16_t* w, int half)
+{
+    const auto* p = reinterpret_cast<const __m128i*>(w) + half;
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(p)), _mm_loadu_si128(p + 2), 1);
+}
+
+__attribute__((target("avx2"))) inline __m256i mixEight(__m256i colour, __m256i whole, __m256i p, __m256i w)
+{
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(colour, w), _mm256_mullo_epi16(p, _mm256_sub_epi16(whole, w))), 8);
+}
+
+// The same blend eight pixels at a time, for processors that have AVX2.
+__attribute__((target("avx2"))) void blendRowsAvx2(uchar* line, qsizetype stride, const LabelGlyphs::Glyph& glyph,
+                                                   int top, int bottom, QRgb rgb)
+{
+    const __m256i zero = _mm256_setzero_si256(), whole = _mm256_set1_epi16(256);
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i colour = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(0xFF000000u | rgb)), zero);
+    const __m128i colour4 = _mm256_castsi256_si128(colour);
+    const int eights = glyph.paddedW / 8 * 8;
+    for (int row = top; row < bottom; ++row) {
+        const std::uint16_t* weights = glyph.weights.data() + std::size_t(row) * glyph.paddedW * 4;
+        uchar* at = line + row * stride;
+        for (int col = 0; col < eights; col += 8, weights += 32, at += 32) {
+            auto* pixels = reinterpret_cast<__m256i*>(at);
+            const __m256i p = _mm256_loadu_si256(pixels);
+            const __m256i lo = mixEight(colour, whole, _mm256_unpacklo_epi8(p, zero), weightsOfEight(weights, 0));
+            const __m256i hi = mixEight(colour, whole, _mm256_unpackhi_epi8(p, zero), weightsOfEight(weights, 1));
+            _mm256_storeu_si256(pixels, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+        }
+        if (eights < glyph.paddedW)
+            blendFour(at, weights, colour4);
+    }
+}
+#endif
+
+// The blend of a glyph that lies whole across the image's width by vectors, else pixel by pixel.
+void blendGlyph(uchar* bits, qsizetype stride, QSize size, const LabelGlyphs::Glyph& glyph, int x0, int y0, QRgb rgb)
+{
+#if defined(__SSE2__)
+    if (x0 >= 0 && x0 + glyph.paddedW <= size.width()) {
+        const int top = std::max(0, -y0), bottom = std::min(glyph.h, size.height() - y0);
+        uchar* line = bits + y0 * stride + x0 * 4;
+#if defined(__x86_64__)
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        if (avx2) {
+            blendRowsAvx2(line, stride, glyph, top, bottom, rgb);
+            return;
+        }
+#endif
+        blendRowsSse2(line, stride, glyph, top, bottom, rgb);
+        return;
+    }
+#endif
+    blendGlyphScalar(bits, stride, size, glyph, x0, y0, rgb);
+}
+
+// Asks for the cache lines of the pixels [x0, x1) x [y0, y1) before they are blended: a label's
+// rows lie an image row apart, and waiting for each in turn is most of a label's cost.
+void prefetchBox(uchar* bits, qsizetype stride, QSize size, int x0, int y0, int x1, int y1)
+{
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, size.width()), y1 = std::min(y1, size.height());
+    if (x0 >= x1)
+        return;
+    constexpr int kLine = 64;
+    for (int y = y0; y < y1; ++y) {
+        const uchar* row = bits + y * stride;
+        for (int x = x0 * 4; x < x1 * 4 + kLine - 1; x += kLine)
+            __builtin_prefetch(row + std::min(x, x1 * 4 - 1), 1);
+    }
 }
 
 // A chain of thin solid segments straight into the pixels; false when the pen or the target asks
@@ -256,25 +410,41 @@ void drawChain(QPainter& painter, const QPolygon& chain)
 
 // Writes the label straight into an RGB32 image painted without a transform in the chart font;
 // false when the painter is anything else (the caller then draws it through QPainter).
-bool writeLabelDirectly(QPainter& painter, QPoint origin, const QString& text, ColorRef colour)
+bool writeLabelDirectly(QPainter& painter, QPoint origin, std::u16string_view text, ColorRef colour)
 {
     thread_local const QFont chartFont = ChartFont();
     QImage* target = directTarget(painter);
     if (!target || painter.font() != chartFont)
         return false;
     QImage& image = *target;
-    for (QChar c : text)
-        if (c.isSurrogate())
+    for (char16_t c : text)
+        if (QChar::isSurrogate(c))
             return false;
     thread_local LabelGlyphs glyphs;
-    const QRgb rgb = ColourOf(colour).rgb();
-    uchar* bits = image.bits();
-    int x = origin.x();
-    for (QChar c : text) {
+    struct Placed {
+        const LabelGlyphs::Glyph* glyph;
+        int x;
+    };
+    thread_local std::vector<Placed> placed;
+    placed.clear();
+    glyphs.Trim();
+    int x = origin.x(), top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
+    for (char16_t c : text) {
         const LabelGlyphs::Glyph& g = glyphs.Get(c);
-        blendGlyph(bits, image.bytesPerLine(), image.size(), g.mask, x + g.offset.x(), origin.y() + g.offset.y(), rgb);
+        placed.push_back({&g, x});
+        if (g.w > 0)
+            top = std::min(top, g.offset.y()), bottom = std::max(bottom, g.offset.y() + g.h),
+            left = std::min(left, x + g.offset.x()), right = std::max(right, x + g.offset.x() + g.w);
         x += g.advance;
     }
+    uchar* bits = image.bits();
+    if (placed.empty() || left >= right)
+        return true;
+    prefetchBox(bits, image.bytesPerLine(), image.size(), left, origin.y() + top, right, origin.y() + bottom);
+    const QRgb rgb = ColourOf(colour).rgb();
+    for (const Placed& p : placed)
+        blendGlyph(bits, image.bytesPerLine(), image.size(), *p.glyph, p.x + p.glyph->offset.x(),
+                   origin.y() + p.glyph->offset.y(), rgb);
     return true;
 }
 
@@ -285,8 +455,16 @@ void DrawLabel(QPainter& painter, QPoint p, const std::string& text, ColorRef co
     if (text.empty() || std::abs(p.x()) > kLabelLimit || std::abs(p.y()) > kLabelLimit)
         return;
     const QPoint origin(p.x() + 6, p.y() + 10);
+    // Most names are ASCII: their characters are their UTF-16 units, with no string to build.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+        thread_local std::u16string ascii;
+        ascii.assign(text.begin(), text.end());
+        if (writeLabelDirectly(painter, origin, ascii, colour))
+            return;
+    }
     const QString s = text16(text);
-    if (writeLabelDirectly(painter, origin, s, colour))
+    if (writeLabelDirectly(painter, origin, {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())},
+                           colour))
         return;
     const QPen previous = painter.pen();
     painter.setPen(ColourOf(colour));
@@ -304,13 +482,54 @@ void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& c
         painter.drawLine(ends[0], ends[1]);
 }
 
+EntityPen::EntityPen(QPainter& painter, std::int32_t style, std::int32_t width, ColorRef colour)
+    : m_painter(painter)
+{
+    const bool solid = style <= 0 || style >= 6; // PenOf's table
+    if (solid && width <= 1 && !painter.testRenderHint(QPainter::Antialiasing))
+        m_image = directTarget(painter);
+    if (m_image) {
+        m_pixel = opaquePixel(colour);
+        return;
+    }
+    painter.save();
+    painter.setPen(PenOf(style, width, colour));
+}
+
+EntityPen::~EntityPen()
+{
+    if (!m_image)
+        m_painter.restore();
+}
+
+void EntityPen::Segment(QPointF a, QPointF b, const QRectF& clip)
+{
+    if (!m_image) {
+        DrawClippedSegment(m_painter, a, b, clip);
+        return;
+    }
+    PixelPair s{a.x(), a.y(), b.x(), b.y()};
+    if (ClipSegmentF(s, clip.left(), clip.top(), clip.right(), clip.bottom()))
+        SpanWriter(*m_image).Line({s.x1, s.y1}, {s.x2, s.y2}, m_pixel);
+}
+
+void EntityPen::Chain(const QPolygon& chain)
+{
+    if (!m_image) {
+        drawChain(m_painter, chain);
+        return;
+    }
+    SpanWriter out(*m_image);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        out.Line(chain[i - 1], chain[i], m_pixel);
+    if (chain.size() == 1)
+        out.Line(chain[0], chain[0], m_pixel);
+}
+
 void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
                     const QRectF& clip)
 {
-    painter.save();
-    painter.setPen(PenOf(line.penStyle, line.penWidth, line.penColour));
-    DrawClippedSegment(painter, start, end, clip);
-    painter.restore();
+    EntityPen(painter, line.penStyle, line.penWidth, line.penColour).Segment(start, end, clip);
     const QPoint a = truncated(start), b = truncated(end);
     if (showNodes) {
         DrawNodeMark(painter, a, true);
@@ -325,11 +544,11 @@ void DrawPLineEntity(QPainter& painter, const CDrawSurveyBasePLine& pline, std::
 {
     if (!pline.onScreen)
         return;
-    painter.save();
-    painter.setPen(PenOf(pline.penStyle, pline.penWidth, pline.penColour));
-    for (std::size_t i = 1; i < points.size(); ++i)
-        DrawClippedSegment(painter, points[i - 1], points[i], clip);
-    painter.restore();
+    {
+        EntityPen pen(painter, pline.penStyle, pline.penWidth, pline.penColour);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            pen.Segment(points[i - 1], points[i], clip);
+    }
     if (showNodes)
         for (std::size_t i = 0; i < points.size(); ++i)
             DrawNodeMark(painter, truncated(points[i]), i == 0);
@@ -339,13 +558,53 @@ void DrawPLineEntity(QPainter& painter, const CDrawSurveyBasePLine& pline, std::
     }
 }
 
-void DrawRefPointEntity(QPainter& painter, const RefPoint& point, QPoint at)
+namespace {
+
+// The reference point's cross: two diagonals of a two-pixel pen.
+void strokeRefPointCross(QPainter& painter, QPoint at)
 {
     painter.save();
     painter.setPen(PenOf(0, 2, kRefPointRed));
     painter.drawLine(at + QPoint(-4, -4), at + QPoint(4, 4));
     painter.drawLine(at + QPoint(-4, 4), at + QPoint(4, -4));
     painter.restore();
+}
+
+// The pixels of the cross about its centre, as QPainter strokes it: integer positions make it the
+// same pattern wherever it stands, and stroking a wide pen costs microseconds.
+const std::vector<QPoint>& refPointCrossPixels()
+{
+    static const std::vector<QPoint> pixels = [] {
+        constexpr int kCentre = 10;
+        QImage canvas(2 * kCentre + 1, 2 * kCentre + 1, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            strokeRefPointCross(painter, {kCentre, kCentre});
+        }
+        std::vector<QPoint> inked;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (canvas.pixel(x, y) != QColor(Qt::white).rgb())
+                    inked.emplace_back(x - kCentre, y - kCentre);
+        return inked;
+    }();
+    return pixels;
+}
+
+} // namespace
+
+void DrawRefPointEntity(QPainter& painter, const RefPoint& point, QPoint at)
+{
+    if (QImage* image = std::abs(at.x()) < kLabelLimit && std::abs(at.y()) < kLabelLimit ? directTarget(painter)
+                                                                                       : nullptr) {
+        SpanWriter out(*image);
+        const std::uint32_t c = opaquePixel(kRefPointRed);
+        for (QPoint d : refPointCrossPixels())
+            out.Set(at.x() + d.x(), at.y() + d.y(), c);
+    } else {
+        strokeRefPointCross(painter, at);
+    }
     DrawLabel(painter, at, point.point.name, kRefPointRed);
 }
 
@@ -362,24 +621,97 @@ double TextRotation(double rotation)
     return rotation > 360.0 ? std::fmod(rotation, 360.0) : rotation;
 }
 
+namespace {
+
+// The fonts of the texts and the widths of their strings, kept per thread: a chart has thousands
+// of texts in a few fonts, and measuring a string lays it out.
+class TextMeasures {
+public:
+    struct Face {
+        QFont font;
+        int height = 0, descent = 0;
+    };
+
+    const Face& FaceOf(const std::string& family, int pixelSize, bool bold)
+    {
+        std::string key = family;
+        key.append({'\0', char(pixelSize), char(bold)});
+        if (m_faces.size() > kMaxFaces)
+            m_faces.clear(), m_widths.clear();
+        auto it = m_faces.find(key);
+        if (it == m_faces.end()) {
+            Face face{QFont(text16(family))};
+            face.font.setPixelSize(pixelSize);
+            if (bold)
+                face.font.setBold(true);
+            const QFontMetrics metrics(face.font);
+            face.height = metrics.height(), face.descent = metrics.descent();
+            it = m_faces.emplace(std::move(key), std::move(face)).first;
+        }
+        return it->second;
+    }
+
+    int Width(const Face& face, const std::string& text)
+    {
+        if (m_widths.size() > kMaxWidths)
+            m_widths.clear();
+        const auto key = std::make_pair(&face, text);
+        auto it = m_widths.find(key);
+        if (it == m_widths.end())
+            it = m_widths.emplace(key, QFontMetrics(face.font).horizontalAdvance(text16(text))).first;
+        return it->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxFaces = 256, kMaxWidths = 1 << 16;
+    struct KeyHash {
+        std::size_t operator()(const std::pair<const Face*, std::string>& k) const
+        {
+            return std::hash<std::string>()(k.second) ^ std::hash<const void*>()(k.first);
+        }
+    };
+    // Node-based: faces keep their addresses while others are added.
+    std::unordered_map<std::string, Face> m_faces;
+    std::unordered_map<std::pair<const Face*, std::string>, int, KeyHash> m_widths;
+};
+
+} // namespace
+
 void DrawTextEntity(QPainter& painter, const SurveyText& text, QPoint anchor, double textScale)
 {
     fillSquare(painter, anchor.x() - 1, anchor.y() - 1, 3, kGreen);
-    QFont font(text16(text.font));
-    font.setPixelSize(TextFontHeight(text.size, textScale));
-    if (text.style != 0)
-        font.setBold(true);
-    const QFontMetrics metrics(font);
-    const QString s = text16(text.text);
-    const int w = metrics.horizontalAdvance(s);
-    const int h = metrics.height();
+    thread_local TextMeasures measures;
+    const TextMeasures::Face& face =
+        measures.FaceOf(text.font, TextFontHeight(text.size, textScale), text.style != 0);
+    const int w = measures.Width(face, text.text);
+    const int h = face.height;
+    const double rotation = TextRotation(text.rotation);
+    const bool written = h >= kWrittenTextHeight;
+    const QPoint origin(anchor.x(), anchor.y() - 2);
+    // A text too small to write stands as a dot or its outline: unrotated, straight into the pixels.
+    if (QImage* image = written || rotation != 0.0 ? nullptr : directTarget(painter)) {
+        SpanWriter out(*image);
+        const std::uint32_t c = opaquePixel(text.colour);
+        if (w <= 2 || h <= 2) {
+            out.Set(origin.x(), origin.y(), c);
+            return;
+        }
+        // The outline of QPainter's rectangle with a one-pixel pen: its right and bottom edges
+        // one pixel outside the rectangle.
+        const int left = origin.x() - w / 2, right = left + w / 2 * 2, top = origin.y() - h, bottom = origin.y();
+        for (int x = left; x <= right; ++x)
+            out.Set(x, top, c), out.Set(x, bottom, c);
+        for (int y = top + 1; y < bottom; ++y)
+            out.Set(left, y, c), out.Set(right, y, c);
+        return;
+    }
     painter.save();
-    painter.translate(anchor.x(), anchor.y() - 2);
-    painter.rotate(-TextRotation(text.rotation)); // counter-clockwise on the screen
-    painter.setFont(font);
+    painter.translate(origin);
+    painter.rotate(-rotation); // counter-clockwise on the screen
+    painter.setFont(face.font);
     painter.setPen(ColourOf(text.colour));
-    if (h >= kWrittenTextHeight) {
-        painter.drawText(QPointF(-w / 2, -metrics.descent()), s);
+    if (written) {
+        painter.drawText(QPointF(-w / 2, -face.descent), text16(text.text));
     } else if (w <= 2 || h <= 2) {
         painter.drawPoint(0, 0);
     } else {
@@ -411,8 +743,29 @@ std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double 
     if (a < b)
         a += kTwoPi;
     const double first = b + 0.9 / r;
+    // The steps' cosines and sines come from the library every kExactEvery steps and from turning the
+    // previous pair by one step between: sincos per step is most of an arc's cost. Their error stays
+    // far below margin; a product within margin of a whole pixel is taken from the library again, so
+    // every point is the one the library's values give.
+    constexpr int kExactEvery = 32;
+    const double stepCos = std::cos(1.0 / r), stepSin = std::sin(1.0 / r), margin = r * 1e-12 + 1e-9;
+    auto nearWhole = [margin](double v) {
+        const double f = std::fabs(v - std::trunc(v));
+        return f < margin || 1.0 - f < margin;
+    };
+    double cosT = 0.0, sinT = 0.0;
+    int sinceExact = kExactEvery;
     auto pointAt = [&](double t) {
-        return QPoint(int(c.x() + std::trunc(r * std::cos(t))), int(c.y() - std::trunc(r * std::sin(t))));
+        if (sinceExact >= kExactEvery) {
+            cosT = std::cos(t), sinT = std::sin(t), sinceExact = 0;
+        } else {
+            const double turned = cosT * stepCos - sinT * stepSin;
+            sinT = sinT * stepCos + cosT * stepSin, cosT = turned;
+        }
+        double x = r * cosT, y = r * sinT;
+        if (sinceExact++ != 0 && (nearWhole(x) || nearWhole(y)))
+            x = r * std::cos(t), y = r * std::sin(t);
+        return QPoint(int(c.x() + std::trunc(x)), int(c.y() - std::trunc(y)));
     };
     const QPoint endMark = ArcMarkPoints(c, r, startAzimuth, endAzimuth, rotation).second;
     for (double shift : {0.0, kTwoPi, 2 * kTwoPi}) {
@@ -421,6 +774,7 @@ std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double 
             if (from >= to)
                 continue;
             QPolygon piece;
+            sinceExact = kExactEvery; // each piece starts from the library's values
             long long k = (long long)std::ceil((from - first) * r);
             if (k == 0 && clip.contains(endMark))
                 piece << endMark; // the chain starts at the end mark
@@ -438,11 +792,11 @@ void DrawArcEntity(QPainter& painter, const SurveyArc& arc, QPointF centre, doub
 {
     if (!(r > 0.0) || !std::isfinite(r))
         return;
-    painter.save();
-    painter.setPen(PenOf(arc.penStyle, arc.penWidth, arc.penColour));
-    for (const QPolygon& piece : ArcChain(centre, r, arc.startAzimuth, arc.endAzimuth, rotation, clip))
-        drawChain(painter, piece);
-    painter.restore();
+    {
+        EntityPen pen(painter, arc.penStyle, arc.penWidth, arc.penColour);
+        for (const QPolygon& piece : ArcChain(centre, r, arc.startAzimuth, arc.endAzimuth, rotation, clip))
+            pen.Chain(piece);
+    }
     const auto [start, end] = ArcMarkPoints(centre, r, arc.startAzimuth, arc.endAzimuth, rotation);
     DrawNodeMark(painter, start, true);
     DrawNodeMark(painter, end, false);

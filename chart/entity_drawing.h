@@ -33,6 +33,25 @@ void DrawLabel(QPainter& painter, QPoint p, const std::string& text, ColorRef co
 
 // The part of the segment inside clip (far ends are clipped in doubles before Qt sees them).
 void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& clip);
+// An entity's pen for its lines while it lives: a thin solid pen over a painter that paints an RGB32
+// image plainly writes straight into the pixels (as the painter would); any other pen is set on the
+// painter, whose state is saved and restored.
+class EntityPen {
+public:
+    EntityPen(QPainter& painter, std::int32_t style, std::int32_t width, ColorRef colour);
+    ~EntityPen();
+    EntityPen(const EntityPen&) = delete;
+    EntityPen& operator=(const EntityPen&) = delete;
+    // The part of the segment inside clip.
+    void Segment(QPointF a, QPointF b, const QRectF& clip);
+    void Chain(const QPolygon& chain);
+
+private:
+    QPainter& m_painter;
+    QImage* m_image = nullptr;
+    std::uint32_t m_pixel = 0;
+};
+
 void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
                     const QRectF& clip);
 void DrawPLineEntity(QPainter& painter, const CDrawSurveyBasePLine& pline, std::span<const QPointF> points,

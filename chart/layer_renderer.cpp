@@ -54,13 +54,11 @@ void drawPLineSegments(QPainter& painter, const CDrawSurveyBasePLine& pline, con
 {
     const auto& v = pline.vertices;
     const std::size_t n = v.size();
-    painter.save();
-    painter.setPen(PenOf(pline.penStyle, pline.penWidth, pline.penColour));
+    EntityPen pen(painter, pline.penStyle, pline.penWidth, pline.penColour);
     for (std::size_t i = 1; i < n; ++i) {
         if (!SegmentTouchesRect(world, v[i - 1].x, v[i - 1].y, v[i].x, v[i].y))
             continue;
-        const QPointF a = map.ToBitmapF(v[i - 1].x, v[i - 1].y), b = map.ToBitmapF(v[i].x, v[i].y);
-        DrawClippedSegment(painter, a, b, clip);
+        pen.Segment(map.ToBitmapF(v[i - 1].x, v[i - 1].y), map.ToBitmapF(v[i].x, v[i].y), clip);
         if (showNodes) {
             DrawNodeMark(painter, map.ToBitmap(v[i - 1].x, v[i - 1].y), i == 1);
             DrawNodeMark(painter, map.ToBitmap(v[i].x, v[i].y), false);
@@ -70,7 +68,6 @@ void drawPLineSegments(QPainter& painter, const CDrawSurveyBasePLine& pline, con
         if (i == n - 1)
             DrawLabel(painter, map.ToBitmap(v[n - 1].x, v[n - 1].y), pline.name, pline.labelColour);
     }
-    painter.restore();
 }
 
 double textScaleAt(double scale)
@@ -110,37 +107,90 @@ struct CLayerRenderer::PointsPass {
     }
 
     // Bitmap position; inside tells whether it lies in the image (then px holds it).
-    QPointF locate(const TrackVertex& v, QPoint& px, bool& inside) const
+    static QPointF locate(const BitmapMapping& map, double lastX, double lastY, const TrackVertex& v, QPoint& px,
+                          bool& inside)
     {
         const QPointF f = map.ToBitmapRaw(v.x, v.y);
         // ceil(f) in [0, w - 1] x [0, h - 1]; a cast and a compare are the ceiling there.
-        inside = f.x() > -1.0 && f.y() > -1.0 && f.x() <= w - 1 && f.y() <= h - 1;
+        inside = f.x() > -1.0 && f.y() > -1.0 && f.x() <= lastX && f.y() <= lastY;
         if (!inside)
             return f;
         const int x = int(f.x()), y = int(f.y());
         px = QPoint(x + (x < f.x()), y + (y < f.y()));
         return QPointF(px);
     }
-
-    void Take(const TrackVertex& v, const SurveyPoint& point)
+    QPointF locate(const TrackVertex& v, QPoint& px, bool& inside) const
     {
-        QPoint px(-1, -1);
-        bool inside;
-        const QPointF f = locate(v, px, inside);
-        if (inside && settings.filter && !takeCell(px))
-            return;
-        const std::uint32_t argb = argbOf(v.colour);
-        if (v.kind == kSurveyPoint) {
-            if (settings.showTrackLine)
-                joinTo(f, px, inside);
-            if (!inside || !stamp(px, markCode(v.colour, v.kind)))
-                return;
-            if (names)
-                writeName(point, px, v.colour);
-            mark(px, argb);
-        } else if (inside && settings.showTrack && stamp(px, markCode(v.colour, v.kind))) {
-            out.Plus(px, argb);
+        return locate(map, w - 1, h - 1, v, px, inside);
+    }
+
+    // The points of a run, in order. The loop keeps what it reads and the track line's state in
+    // locals: the stamps are bytes, and a byte store may alias any member, so members would be read
+    // again after every point.
+    void Take(const TrackVertex* vertices, const SurveyPoint* points, std::size_t count)
+    {
+        const BitmapMapping m = map;
+        const double lastX = w - 1, lastY = h - 1;
+        const int width = w, height = h;
+        std::uint32_t* const bits = out.Bits();
+        const std::ptrdiff_t stride = out.Stride();
+        std::uint8_t* const marks = stamps;
+        const bool filter = settings.filter, join = settings.showTrackLine, showTrack = settings.showTrack;
+        const bool rings = !settings.displayCircle, named = names.has_value();
+        const std::uint32_t black = argbOf(kBlack);
+        bool have = haveLast, lastIn = lastInside;
+        QPointF lastF = last;
+        QPoint lastPx = lastPixel;
+        // The colour's pixel and mark codes, worked out again only when it changes.
+        ColorRef colour = vertices[0].colour ^ 1u;
+        std::uint32_t argb = 0;
+        std::uint8_t surveyCode = 0, trackCode = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const TrackVertex& v = vertices[i];
+            QPoint px(-1, -1);
+            bool inside;
+            const QPointF f = locate(m, lastX, lastY, v, px, inside);
+            if (inside && filter && !takeCell(px))
+                continue;
+            if (v.colour != colour) {
+                colour = v.colour, argb = argbOf(colour);
+                surveyCode = markCode(colour, kSurveyPoint), trackCode = markCode(colour, kTrackPoint);
+            }
+            if (v.kind == kSurveyPoint) {
+                if (join) {
+                    // The track line from the last survey point; a segment within one pixel is not drawn.
+                    if (have && !(inside && lastIn && px == lastPx)) {
+                        if (inside && lastIn)
+                            SpanWriter::LineWithin(bits, stride, lastPx, px, black);
+                        else
+                            out.Line(lastF, f, black);
+                    }
+                    have = true;
+                    lastF = f, lastPx = px, lastIn = inside;
+                }
+                if (!inside)
+                    continue;
+                std::uint8_t& s = marks[std::size_t(px.y()) * width + px.x()];
+                if (s == surveyCode)
+                    continue;
+                s = surveyCode;
+                if (named)
+                    writeName(points[i], px, colour);
+                if (rings && px.x() >= 3 && px.y() >= 3 && px.x() + 3 < width && px.y() + 3 < height)
+                    SpanWriter::RingWithin(bits, stride, px, argb);
+                else
+                    mark(px, argb);
+            } else if (inside && showTrack) {
+                const std::uint8_t code = v.kind == kTrackPoint ? trackCode : markCode(colour, v.kind);
+                std::uint8_t& s = marks[std::size_t(px.y()) * width + px.x()];
+                if (s == code)
+                    continue;
+                s = code;
+                out.Plus(px, argb);
+            }
         }
+        haveLast = have, lastInside = lastIn;
+        last = lastF, lastPixel = lastPx;
     }
 
     void JoinOnly(const TrackVertex& v)
@@ -169,15 +219,6 @@ struct CLayerRenderer::PointsPass {
         if (cell)
             return false;
         cell = 1;
-        return true;
-    }
-
-    bool stamp(QPoint px, std::uint8_t code)
-    {
-        std::uint8_t& s = stamps[std::size_t(px.y()) * w + px.x()];
-        if (s == code)
-            return false;
-        s = code;
         return true;
     }
 
@@ -231,8 +272,8 @@ bool CLayerRenderer::drawPoints(QImage& image, const ImageExtent& extent, const 
         const std::size_t n = layer.m_points.m_points.ReadChunk(
             chunk, [&](const PointChunk& box, const TrackVertex* v, const SurveyPoint* p, std::size_t count) {
                 if (!missesImage(box)) {
-                    for (std::size_t i = 0; i < count; ++i)
-                        pass.Take(v[i], p[i]);
+                    if (count > 0)
+                        pass.Take(v, p, count);
                 } else if (settings.showTrackLine && box.firstSurvey >= 0) {
                     pass.JoinOnly(v[box.firstSurvey]);
                     pass.JoinOnly(v[box.lastSurvey]);
@@ -324,7 +365,8 @@ void CLayerRenderer::AddTrackPoint(QImage& image, const ImageExtent& extent, con
     const QPoint px = pass.map.ToBitmap(point.x, point.y);
     if (pass.map.Inside(px))
         pass.stamps[std::size_t(px.y()) * image.width() + px.x()] = 0; // a new point is always drawn
-    pass.Take({point.x, point.y, colour, point.kind}, point);
+    const TrackVertex vertex{point.x, point.y, colour, point.kind};
+    pass.Take(&vertex, &point, 1);
 }
 
 bool CLayerRenderer::AddNode(QImage& image, const ImageExtent& extent, double x, double y, ColorRef colour)

@@ -36,12 +36,18 @@ public:
         if (!std::isfinite(s.x1 + s.y1 + s.x2 + s.y2) || !ClipSegmentF(s, 0, 0, m_w - 1, m_h - 1))
             return;
         // The clipped ends are within the image: non-negative, so adding a half rounds.
-        int x0 = int(s.x1 + 0.5), y0 = int(s.y1 + 0.5);
-        const int x1 = int(s.x2 + 0.5), y1 = int(s.y2 + 0.5);
+        LineWithin(QPoint(int(s.x1 + 0.5), int(s.y1 + 0.5)), QPoint(int(s.x2 + 0.5), int(s.y2 + 0.5)), c);
+    }
+    // Bresenham between two pixels of the image: every step lies between them, so none is checked.
+    void LineWithin(QPoint a, QPoint b, std::uint32_t c) { LineWithin(m_bits, m_stride, a, b, c); }
+    static void LineWithin(std::uint32_t* bits, std::ptrdiff_t stride, QPoint a, QPoint b, std::uint32_t c)
+    {
+        int x0 = a.x(), y0 = a.y();
+        const int x1 = b.x(), y1 = b.y();
         const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
         const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
         for (int err = dx + dy;;) {
-            Set(x0, y0, c);
+            bits[std::ptrdiff_t(y0) * stride + x0] = c;
             if (x0 == x1 && y0 == y1)
                 return;
             const int e2 = 2 * err;
@@ -62,13 +68,8 @@ public:
     // 16 pixels at distance 3: rows and columns, and the diagonal pairs at 2.
     void Ring(QPoint p, std::uint32_t c)
     {
-        if (p.x() >= 3 && p.y() >= 3 && p.x() + 3 < m_w && p.y() + 3 < m_h) {
-            std::uint32_t* at = m_bits + std::ptrdiff_t(p.y()) * m_stride + p.x();
-            for (int i = -1; i <= 1; ++i) {
-                at[-3 * m_stride + i] = at[3 * m_stride + i] = c;
-                at[i * m_stride - 3] = at[i * m_stride + 3] = c;
-            }
-            at[-2 * m_stride - 2] = at[-2 * m_stride + 2] = at[2 * m_stride - 2] = at[2 * m_stride + 2] = c;
+        if (RingFits(p)) {
+            RingWithin(m_bits, m_stride, p, c);
             return;
         }
         for (int i = -1; i <= 1; ++i) {
@@ -81,6 +82,18 @@ public:
             for (int sy : {-2, 2})
                 Set(p.x() + sx, p.y() + sy, c);
     }
+    bool RingFits(QPoint p) const { return p.x() >= 3 && p.y() >= 3 && p.x() + 3 < m_w && p.y() + 3 < m_h; }
+    static void RingWithin(std::uint32_t* bits, std::ptrdiff_t stride, QPoint p, std::uint32_t c)
+    {
+        std::uint32_t* at = bits + std::ptrdiff_t(p.y()) * stride + p.x();
+        for (int i = -1; i <= 1; ++i) {
+            at[-3 * stride + i] = at[3 * stride + i] = c;
+            at[i * stride - 3] = at[i * stride + 3] = c;
+        }
+        at[-2 * stride - 2] = at[-2 * stride + 2] = at[2 * stride - 2] = at[2 * stride + 2] = c;
+    }
+    std::uint32_t* Bits() const { return m_bits; }
+    std::ptrdiff_t Stride() const { return m_stride; }
     void Circle(QPoint p, int radius, std::uint32_t c)
     {
         m_dots.clear();

@@ -117,3 +117,65 @@ TEST(ChartDrawing, LabelsWrittenDirectlyMatchQPainter)
     EXPECT_GT(inked, 40);
     EXPECT_LT(different, inked / 10) << different << " of " << inked;
 }
+
+// Node marks, reference points' crosses and texts too small to write go straight into the pixels;
+// a painter with a clip takes QPainter's way, which they must match pixel for pixel, at the image's
+// edges too.
+TEST(ChartDrawing, MarksWrittenDirectlyMatchQPainter)
+{
+    auto draw = [](bool clipped) {
+        QImage image(200, 120, QImage::Format_RGB32);
+        image.fill(QColor(250, 240, 230));
+        QPainter painter(&image);
+        if (clipped)
+            painter.setClipRect(image.rect());
+        for (QPoint at : {QPoint(50, 50), QPoint(1, 2), QPoint(198, 118), QPoint(-3, 60)}) {
+            DrawRefPointEntity(painter, RefPoint{}, at);
+            DrawNodeMark(painter, at + QPoint(20, 0), at.x() > 10);
+        }
+        const struct {
+            double size;
+            const char* text;
+            QPoint anchor;
+        } texts[] = {{-2, "dot", {120, 30}}, {1, "outline", {120, 60}}, {3, "wide outline", {150, 90}},
+                     {2, "edge", {198, 4}}, {1, "i", {100, 100}}};
+        for (const auto& t : texts) {
+            SurveyText text;
+            text.size = t.size, text.text = t.text, text.colour = 0x8000FF, text.style = t.size > 2;
+            DrawTextEntity(painter, text, t.anchor, 1.0);
+        }
+        return image;
+    };
+    const QImage direct = draw(false), reference = draw(true);
+    int inked = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x) {
+            ASSERT_EQ(direct.pixel(x, y), reference.pixel(x, y)) << x << "," << y;
+            inked += direct.pixel(x, y) != QColor(250, 240, 230).rgb();
+        }
+    EXPECT_GT(inked, 150);
+}
+
+// Glyphs blend by vectors where they lie whole across the image and pixel by pixel where an edge
+// cuts them: the two must give the same pixels.
+TEST(ChartDrawing, LabelsCutByTheImageEdgeKeepTheirPixels)
+{
+    auto draw = [](int width, int x) {
+        QImage image(width, 40, QImage::Format_RGB32);
+        image.fill(QColor(40, 160, 220));
+        QPainter painter(&image);
+        painter.setFont(ChartFont());
+        DrawLabel(painter, {x, 10}, "AK47 Lg 测", 0x2080F0);
+        return image;
+    };
+    const QImage whole = draw(200, 50);
+    const struct {
+        int width, x, shift; // pixel (px, y) of the cut image is pixel (px + shift, y) of the whole
+    } cuts[] = {{72, 50, 0}, {200, -13, 63}, {81, 50, 0}};
+    for (const auto& cut : cuts) {
+        const QImage image = draw(cut.width, cut.x);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width() && x + cut.shift < whole.width(); ++x)
+                ASSERT_EQ(image.pixel(x, y), whole.pixel(x + cut.shift, y)) << cut.width << " " << x << "," << y;
+    }
+}

@@ -26,9 +26,10 @@ struct Members : project::ProjectFrameData {
     ConvertPar par;
     std::unordered_map<std::string, std::string> live;
     platform::ReceiverList listeners;
-    platform::HWND fixDialog{}, depthTrace{};
+    platform::HWND fixDialog{}, depthTrace{}, chartView{}, dataView{};
     int fixDialogMode = 0;
-    CCommunication gps1, gps2, forward, userString, markOut;
+    CCommunication gps1, gps2, forward, userString, markOut, compass, pressure, tilt;
+    platform::ReceiverList compassListeners, tiltListeners;
     int connected = 0, surveying = 0, paused = 0, recordStopped = 0, manual = 0;
     double depth = 0;
     float hf = 0, lf = 0;
@@ -50,7 +51,8 @@ struct Members : project::ProjectFrameData {
     acquisition::SurveyFrameRefs refs()
     {
         return {*this, files, projectFileName, adjust, controlPoints, userFiles, par, live, listeners, fixDialog,
-                fixDialogMode, depthTrace, gps1, gps2, forward, userString, markOut, connected, surveying, paused,
+                fixDialogMode, depthTrace, gps1, gps2, forward, userString, markOut, compass, pressure, tilt,
+                compassListeners, tiltListeners, chartView, dataView, connected, surveying, paused,
                 recordStopped, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths, lfDepths, year, month, day, speedUnit,
                 multiChnData};
     }

@@ -134,7 +134,9 @@ bool CSurveyAcquisition::TakeGps2Sentence(int kind, std::string_view)
             CopyReceiverTime(f.tmTime, r.rmc.time);
         }
         f.dSpeed = r.rmc.speedKnots * 1.852 / 3.6;
-        return true;
+        // In the other formats an RMC refreshes the last position with its speed; before any
+        // position it would make a fix, and a record, at latitude and longitude zero.
+        return format == 2 || m_bGps2PositionValid;
     case CGpsData::kBestposLog:
         if (format != 3 || !r.bestpos.valid)
             return false;

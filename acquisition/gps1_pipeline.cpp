@@ -174,6 +174,22 @@ void CSurveyAcquisition::takeGga(OutGpsData& f, const GpsGgaData& gga, bool stat
     setLive(liveKey(text::kSolution, second), f.strSolution);
 }
 
+void CSurveyAcquisition::takeGll(OutGpsData& f, const GpsGllData& gll)
+{
+    f.dLatitude = signedDegrees(gll.latitude, gll.ns, 'N');
+    f.dLongitude = signedDegrees(gll.longitude, gll.ew, 'E');
+    CopyReceiverTime(f.tmTime, gll.time);
+}
+
+void CSurveyAcquisition::takeGst(OutGpsData& f, const GpsGstData& gst, bool second)
+{
+    CopyReceiverTime(f.tmTime, gst.time);
+    f.dHRMS = std::sqrt(gst.latitudeSigma * gst.latitudeSigma + gst.longitudeSigma * gst.longitudeSigma);
+    f.dVRMS = gst.altitudeSigma;
+    setLiveF(liveKey(text::kHrms, second), "%.3f", f.dHRMS);
+    setLiveF(liveKey(text::kVrms, second), "%.3f", f.dVRMS);
+}
+
 void CSurveyAcquisition::takeGgk(OutGpsData& f, const GpsGgkData& ggk, bool second)
 {
     f.dLatitude = signedDegrees(ggk.latitude, ggk.ns, 'N');
@@ -356,9 +372,7 @@ bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
     case K::kGll:
         if (format != 1 || !r.gll.valid)
             return false;
-        f.dLatitude = signedDegrees(r.gll.latitude, r.gll.ns, 'N');
-        f.dLongitude = signedDegrees(r.gll.longitude, r.gll.ew, 'E');
-        CopyReceiverTime(f.tmTime, r.gll.time);
+        takeGll(f, r.gll);
         return true;
     case K::kRmc: {
         if (!r.rmc.valid)
@@ -408,11 +422,7 @@ bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
     case K::kGst:
         if (!r.gst.valid)
             return false;
-        CopyReceiverTime(f.tmTime, r.gst.time);
-        f.dHRMS = std::sqrt(r.gst.latitudeSigma * r.gst.latitudeSigma + r.gst.longitudeSigma * r.gst.longitudeSigma);
-        f.dVRMS = r.gst.altitudeSigma;
-        setLiveF(text::kHrms, "%.3f", f.dHRMS);
-        setLiveF(text::kVrms, "%.3f", f.dVRMS);
+        takeGst(f, r.gst, false);
         return false;
     case K::kGsv:
     case K::kGlonassGsv:

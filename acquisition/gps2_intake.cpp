@@ -120,9 +120,7 @@ bool CSurveyAcquisition::TakeGps2Sentence(int kind, std::string_view)
     case K::kGll:
         if (format != 1 || !r.gll.valid)
             return false;
-        f.dLatitude = signedDegrees(r.gll.latitude, r.gll.ns, 'N');
-        f.dLongitude = signedDegrees(r.gll.longitude, r.gll.ew, 'E');
-        CopyReceiverTime(f.tmTime, r.gll.time);
+        takeGll(f, r.gll);
         return true;
     case K::kRmc:
         if (!r.rmc.valid)
@@ -151,11 +149,7 @@ bool CSurveyAcquisition::TakeGps2Sentence(int kind, std::string_view)
     case K::kGst:
         if (!r.gst.valid)
             return false;
-        CopyReceiverTime(f.tmTime, r.gst.time);
-        f.dHRMS = std::sqrt(r.gst.latitudeSigma * r.gst.latitudeSigma + r.gst.longitudeSigma * r.gst.longitudeSigma);
-        f.dVRMS = r.gst.altitudeSigma;
-        setLiveF(key2(text::kHrms), "%.3f", f.dHRMS);
-        setLiveF(key2(text::kVrms), "%.3f", f.dVRMS);
+        takeGst(f, r.gst, true);
         return false;
     case K::kGsv:
         f.nGpsShown = r.satellites.inView;

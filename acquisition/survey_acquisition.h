@@ -355,6 +355,8 @@ private:
     // What one block brings into a receiver's fix; `second` writes the GPS2 rows.
     void takeGga(OutGpsData& f, const GpsGgaData& gga, bool stationId, bool second);
     void takeGgk(OutGpsData& f, const GpsGgkData& ggk, bool second);
+    void takeGll(OutGpsData& f, const GpsGllData& gll);
+    void takeGst(OutGpsData& f, const GpsGstData& gst, bool second);
     // A BESTPOS log into a receiver's fix; `rule` chooses the differential text of its status.
     void takeBestpos(OutGpsData& f, const GpsBestposData& best, bool withUndulation, bool second,
                      std::string_view (*rule)(int));
@@ -399,6 +401,8 @@ private:
     bool openAuxPort(CCommunication& port, int use, int portNo, int baud, int parity, int bytes, int stop);
     void autoLineChange();
     void openSurveySensors();
+    // The port's opening said in the message log, when it is open.
+    void announceIfOpen(const CCommunication& port, std::string_view text);
     // Closes a port when open; true when it is closed afterwards.
     bool closePort(CCommunication& port);
     void noteIncompleteRecord();

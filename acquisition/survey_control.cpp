@@ -205,15 +205,13 @@ void CSurveyAcquisition::OnConnect()
         settings().nSounderType = m_nAnnouncedSounderType;
     if (s.nCompassUse) {
         OpenCompassPort();
-        if (m_frame.compass.IsThreadAlive())
-            m_host.Prompt(k61506, 1);
+        announceIfOpen(m_frame.compass, k61506);
     }
     if (s.nSlopeUse)
         OpenTiltPort();
     if (s.nMiniLPSUse) {
         OpenPressurePort();
-        if (m_frame.pressure.IsThreadAlive())
-            m_host.Prompt(text::kPressureOpened, 1);
+        announceIfOpen(m_frame.pressure, text::kPressureOpened);
     }
     m_watchdog.start();
     m_nGps1NoDataSec = m_nGps2NoDataSec = m_nSounderNoDataSec = 0;
@@ -297,20 +295,17 @@ void CSurveyAcquisition::openSurveySensors()
         settings().nSounderType = m_nAnnouncedSounderType;
     if (s.nCompassUse && !m_frame.compass.IsThreadAlive()) {
         OpenCompassPort();
-        if (m_frame.compass.IsThreadAlive())
-            m_host.Prompt(k61506, 1);
+        announceIfOpen(m_frame.compass, k61506);
     }
     if (s.nFixboxUse)
         OpenMarkOutputPort();
     if (s.nSlopeUse) {
         OpenTiltPort();
-        if (m_frame.tilt.IsThreadAlive())
-            m_host.Prompt(text::kTiltOpened, 1);
+        announceIfOpen(m_frame.tilt, text::kTiltOpened);
     }
     if (s.nMiniLPSUse) {
         OpenPressurePort();
-        if (m_frame.pressure.IsThreadAlive())
-            m_host.Prompt(text::kPressureOpened, 1);
+        announceIfOpen(m_frame.pressure, text::kPressureOpened);
     }
 }
 
@@ -360,6 +355,12 @@ void CSurveyAcquisition::OnPauseSurvey()
     m_frame.bPaused = 1;
     m_host.Prompt(k61639, 1);
     m_host.SurveyStateChanged();
+}
+
+void CSurveyAcquisition::announceIfOpen(const CCommunication& port, std::string_view text)
+{
+    if (port.IsThreadAlive())
+        m_host.Prompt(text, 1);
 }
 
 bool CSurveyAcquisition::closePort(CCommunication& port)

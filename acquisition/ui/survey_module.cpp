@@ -185,6 +185,7 @@ void CSurveyModule::OnProjectStep(ProjectStep step, const std::filesystem::path&
 void CSurveyModule::OnFrameDestroy()
 {
     m_engine->m_watchdog.stop();
+    m_engine->m_pressureCommands.stop();
 }
 
 void CSurveyModule::MessageBox(std::string_view text, std::string_view caption)

@@ -305,3 +305,34 @@ TEST(SurveyControl, AMissingDeviceIsReportedAndTheSurveyGoesOn)
         f.e.survey.OnStopSurvey();
     }
 }
+
+TEST(SurveyControl, TwoReceiversOnTheirPortsRecordGps2InStepWithGps1)
+{
+    FullSurvey f;
+    auto& c = f.e.settings().SaveConfig;
+    c.GPS2SaveSync = 1;
+    c.GPS1Time = 1000;
+    f.e.survey.OnStartSurvey();
+    ASSERT_TRUE(f.e.pf.frame->m_bSurveying);
+    // GPS2 half a minute of latitude north of GPS1.
+    ASSERT_TRUE(f.gps2.send(gga(12, 0, 0, 0.5, 4) + "\r\n"));
+    ASSERT_TRUE(pumpUntil([&] { return f.e.survey.HasGps2Position(); }));
+    std::string gps1;
+    for (int i = 0; i < 4; ++i)
+        gps1 += gga(12, 0, i, 0, 4) + "\r\n";
+    ASSERT_TRUE(f.gps1.send(gps1));
+    ASSERT_TRUE(pumpUntil([&] { return f.e.listener.fixes.size() >= 4; }));
+    f.e.survey.OnStopSurvey();
+
+    const auto main = readRecords(f.e.survey.m_strRecordFile);
+    const auto second = readRecords(f.e.survey.m_strRecordFile2);
+    ASSERT_EQ(f.e.survey.m_strRecordFile2.filename(), "T1_2.org");
+    ASSERT_EQ(main.size(), 4u);
+    ASSERT_EQ(second.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(second[i][2], main[i][2]) << "GPS1's time, " << i;
+        EXPECT_EQ(second[i][25], main[i][25]) << "GPS1's decision, " << i;
+        EXPECT_EQ(main[i][3], "30.3000000000");
+        EXPECT_EQ(second[i][3], "30.3030000000") << "GPS2's own position";
+    }
+}

@@ -175,6 +175,7 @@ void BM_Gps2FixFromLine(benchmark::State& state)
     s.nGPS2Use = 1;
     s.nGPS2Format = 0;
     s.SaveConfig.GPS2Collect = 1;
+    s.SaveConfig.GPS2SaveSync = 0; // recorded on its own
     s.SaveConfig.GPS2Mode = 0;
     s.SaveConfig.GPS2Time = 1000;
     QuietHost host;

@@ -255,7 +255,6 @@ void CDepthIntake::ConfigureChannels(std::string_view field)
     config.Reset();
     for (std::size_t i = 0; i < field.size(); ++i)
         config.SetChannelEnabled(int(i) + 1, field[i] != '0');
-    platform::sendMessage(m_frame.hDepthTracePane, platform::msg::WM_DEPTH_DATA, 0, 0);
     if (!m_frame.data.m_szProjectFolder.empty())
         m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName,
                                            m_frame.data.m_ProjectSettings);

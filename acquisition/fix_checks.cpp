@@ -115,7 +115,7 @@ double CSurveyAcquisition::GetCurrentHeading()
     const auto& s = settings();
     const GpsReceiveData& r = m_gps1Text.m_receiveData;
     if (s.nCompassUse)
-        return m_dCompassHeading + dmsToDegrees(s.dCompassCor);
+        return m_CompassRecord.dHeading + dmsToDegrees(s.dCompassCor);
     if (s.bInputCompass)
         return dmsToDegrees(s.dInputCompass);
     if (s.nGPS2Use) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acquisition/fix_tables.h"
 #include "acquisition/string_table.h"
 #include "devices/sentence_fields.h"
 #include "platform/message_ids.h"
@@ -15,90 +16,7 @@
 
 namespace acquisition {
 
-namespace {
-
-constexpr double kDegToRad = 3.141592653589793 / 180.0;
-
-double signedDegrees(double value, char hemisphere, char positive)
-{
-    return hemisphere == positive ? value : -value;
-}
-
-std::string_view ruleA(int state)
-{
-    if (state >= 1 && state <= 3)
-        return text::kReceiving;
-    if (state >= 4 && state <= 8)
-        return text::kDifferential;
-    return text::kNoDifferential;
-}
-
-std::string_view ruleB(int state)
-{
-    return state == 3 ? text::kDifferential : text::kNoDifferential;
-}
-
-std::string_view ruleC(int state)
-{
-    return state >= 1 && state <= 8 ? text::kReceiving : text::kNoDifferential;
-}
-
-std::string_view ruleD(int differential)
-{
-    return differential == 1 ? text::kReceiving : text::kNoDifferential;
-}
-
-struct SolutionRow {
-    std::string_view text;
-    int code;
-    bool differential; // nDiffState becomes 3
-};
-
-SolutionRow ggaSolution(int quality)
-{
-    using namespace kestrova::strings;
-    switch (quality) {
-    case 0: return {k61248, 0, false};
-    case 1: return {k61249, 5, false};
-    case 2: return {k61250, 6, true};
-    case 4: return {k61252, 10, true};
-    default: return {k61251, 9, true};
-    }
-}
-
-SolutionRow ggkSolution(int quality)
-{
-    using namespace kestrova::strings;
-    switch (quality) {
-    case 0: return {k61248, 0, false};
-    case 1: return {k61249, 5, false};
-    case 2: return {k61250, 6, true};
-    case 3: return {k61252, 10, true};
-    default: return {k61251, 9, true};
-    }
-}
-
-// The fix-mode table of the two binary formats that report one: 5 (CMC) and 7 (beacon receiver).
-struct FixModeRow {
-    std::string_view text;
-    int code;
-    int differential;
-};
-
-FixModeRow binaryFixMode(int mode, int format)
-{
-    using namespace kestrova::strings;
-    const int m = format == 5 ? mode : (mode == 2 ? 2 : mode == 1 ? 3 : (mode >= 4 && mode <= 6) ? 4 : mode == 3 ? 5 : -1);
-    switch (m) {
-    case 2: return {text::k3d, 5, 0};
-    case 3: return {text::k2d, 5, 0};
-    case 4: return {k61317, 6, 1};
-    case 5: return {k61318, 6, 1};
-    default: return {text::kNoPosition, 1, 0};
-    }
-}
-
-} // namespace
+using namespace fix_tables;
 
 void CSurveyAcquisition::setStatusText(int lParam)
 {
@@ -119,16 +37,18 @@ void CSurveyAcquisition::setStatusText(int lParam)
 }
 
 // The beacon receiver's answer on the SBAS satellite it uses, shown as it comes.
-void CSurveyAcquisition::showSatelliteReply(std::string_view line)
+bool CSurveyAcquisition::showSatelliteReply(std::string_view line, bool second)
 {
-    if (line.find("$>JGEO") == std::string_view::npos)
-        return;
-    const devices::SentenceFields<8> fields(line);
+    const std::size_t at = line.find("$>JGEO");
+    if (at == std::string_view::npos)
+        return false;
+    const devices::SentenceFields<8> fields(second ? line.substr(at) : line);
     auto f = [&](int i) { return fields[i]; };
-    std::snprintf(m_buf, sizeof m_buf, "GPS1: 使用卫星号: %.*s,卫星经度: %.*s,高度角:%.*s,方位角:%.*s",
-                  int(f(3).size()), f(3).data(), int(f(4).size()), f(4).data(), int(f(5).size()), f(5).data(),
-                  int(f(6).size()), f(6).data());
+    std::snprintf(m_buf, sizeof m_buf, "%s: 使用卫星号: %.*s,卫星经度: %.*s,高度角:%.*s,方位角:%.*s",
+                  second ? "GPS2" : "GPS1", int(f(3).size()), f(3).data(), int(f(4).size()), f(4).data(),
+                  int(f(5).size()), f(5).data(), int(f(6).size()), f(6).data());
     m_host.Prompt(m_buf, 3);
+    return true;
 }
 
 platform::LRESULT CSurveyAcquisition::OnGps1Data(platform::WPARAM wParam, platform::LPARAM lParam)
@@ -187,10 +107,16 @@ void CSurveyAcquisition::noteOutOfRange(std::string_view line)
     m_host.Prompt(m_buf, 2);
 }
 
-void CSurveyAcquisition::showPdop()
+void CSurveyAcquisition::showPdop(const OutGpsData& f, bool second)
 {
-    const OutGpsData& f = m_CurrentFix;
-    setLiveF(text::kPdop, "%.2f", f.dPDOP >= 0.00001 ? f.dPDOP : f.dHDOP);
+    setLiveF(liveKey(text::kPdop, second), "%.2f", f.dPDOP >= 0.00001 ? f.dPDOP : f.dHDOP);
+}
+
+void CSurveyAcquisition::showDops(const OutGpsData& f, bool second)
+{
+    setLiveF(liveKey(text::kPdop, second), "%.2f", f.dPDOP);
+    setLiveF(liveKey(text::kHdop, second), "%.2f", f.dHDOP);
+    setLiveF(liveKey(text::kVdop, second), "%.2f", f.dVDOP);
 }
 
 void CSurveyAcquisition::showUsedSatellites()
@@ -226,9 +152,8 @@ void CSurveyAcquisition::forwardGgaToServer(std::string_view line)
     m_bNetSendFailed = 1;
 }
 
-void CSurveyAcquisition::takeGga(const GpsGgaData& gga, bool stationId)
+void CSurveyAcquisition::takeGga(OutGpsData& f, const GpsGgaData& gga, bool stationId, bool second)
 {
-    OutGpsData& f = m_CurrentFix;
     f.dLatitude = signedDegrees(gga.latitude, gga.ns, 'N');
     f.dLongitude = signedDegrees(gga.longitude, gga.ew, 'E');
     f.dEllHeight = gga.altitude + gga.geoidSeparation;
@@ -236,21 +161,57 @@ void CSurveyAcquisition::takeGga(const GpsGgaData& gga, bool stationId)
     if (stationId)
         f.strBaseId.assign(gga.stationId.view());
     f.dHDOP = gga.hdop;
-    setLiveF(text::kHdop, "%.2f", f.dHDOP);
-    showPdop();
+    setLiveF(liveKey(text::kHdop, second), "%.2f", f.dHDOP);
+    if (!second)
+        showPdop(f, false);
     f.nDiffState = gga.differentialAge;
     const SolutionRow row = ggaSolution(gga.quality);
     f.strSolution.assign(row.text);
     f.nSolution = row.code;
     if (row.differential)
         f.nDiffState = 3;
-    setLive(text::kDiffState, ruleA(f.nDiffState));
-    setLive(text::kSolution, f.strSolution);
+    setLive(liveKey(text::kDiffState, second), ruleA(f.nDiffState));
+    setLive(liveKey(text::kSolution, second), f.strSolution);
 }
 
-void CSurveyAcquisition::takeBestpos(const GpsBestposData& best, bool withUndulation)
+void CSurveyAcquisition::takeGll(OutGpsData& f, const GpsGllData& gll)
 {
-    OutGpsData& f = m_CurrentFix;
+    f.dLatitude = signedDegrees(gll.latitude, gll.ns, 'N');
+    f.dLongitude = signedDegrees(gll.longitude, gll.ew, 'E');
+    CopyReceiverTime(f.tmTime, gll.time);
+}
+
+void CSurveyAcquisition::takeGst(OutGpsData& f, const GpsGstData& gst, bool second)
+{
+    CopyReceiverTime(f.tmTime, gst.time);
+    f.dHRMS = std::sqrt(gst.latitudeSigma * gst.latitudeSigma + gst.longitudeSigma * gst.longitudeSigma);
+    f.dVRMS = gst.altitudeSigma;
+    setLiveF(liveKey(text::kHrms, second), "%.3f", f.dHRMS);
+    setLiveF(liveKey(text::kVrms, second), "%.3f", f.dVRMS);
+}
+
+void CSurveyAcquisition::takeGgk(OutGpsData& f, const GpsGgkData& ggk, bool second)
+{
+    f.dLatitude = signedDegrees(ggk.latitude, ggk.ns, 'N');
+    f.dLongitude = signedDegrees(ggk.longitude, ggk.ew, 'E');
+    f.dEllHeight = ggk.height;
+    CopyReceiverTime(f.tmTime, ggk.time);
+    f.dHDOP = ggk.dop;
+    setLiveF(liveKey(text::kHdop, second), "%.2f", f.dHDOP);
+    showPdop(f, second);
+    setLiveI(liveKey(text::kUsed, second), "%02d", ggk.satellites);
+    const SolutionRow row = ggkSolution(ggk.quality);
+    f.strSolution.assign(row.text);
+    f.nSolution = row.code;
+    if (row.differential)
+        f.nDiffState = 3;
+    setLive(liveKey(text::kDiffState, second), ruleB(f.nDiffState));
+    setLive(liveKey(text::kSolution, second), f.strSolution);
+}
+
+void CSurveyAcquisition::takeBestpos(OutGpsData& f, const GpsBestposData& best, bool withUndulation, bool second,
+                                     std::string_view (*rule)(int))
+{
     f.dLatitude = best.latitude;
     f.dLongitude = best.longitude;
     f.dEllHeight = withUndulation ? best.height + best.undulation : best.height;
@@ -260,22 +221,21 @@ void CSurveyAcquisition::takeBestpos(const GpsBestposData& best, bool withUndula
     f.nDiffState = static_cast<int>(best.differentialAge);
     f.strSolution.assign(best.positionTypeText.view());
     f.nSolution = best.positionType;
-    setLiveF(text::kHrms, "%.3f", f.dHRMS);
-    setLiveF(text::kVrms, "%.3f", f.dVRMS);
-    setLive(text::kDiffState, ruleC(f.nDiffState));
-    setLive(text::kSolution, f.strSolution);
+    setLiveF(liveKey(text::kHrms, second), "%.3f", f.dHRMS);
+    setLiveF(liveKey(text::kVrms, second), "%.3f", f.dVRMS);
+    setLive(liveKey(text::kDiffState, second), rule(f.nDiffState));
+    setLive(liveKey(text::kSolution, second), f.strSolution);
 }
 
-void CSurveyAcquisition::takeBinaryFixMode(int fixMode, int format)
+void CSurveyAcquisition::takeBinaryFixMode(OutGpsData& f, int fixMode, int format, bool second)
 {
-    OutGpsData& f = m_CurrentFix;
     f.nDiffState = fixMode;
     const FixModeRow row = binaryFixMode(fixMode, format);
     f.strSolution.assign(row.text);
     f.nSolution = row.code;
     f.bDifferential = row.differential;
-    setLive(text::kDiffState, ruleD(f.bDifferential));
-    setLive(text::kSolution, f.strSolution);
+    setLive(liveKey(text::kDiffState, second), ruleD(f.bDifferential));
+    setLive(liveKey(text::kSolution, second), f.strSolution);
 }
 
 void CSurveyAcquisition::loadProjection()
@@ -365,20 +325,27 @@ void CSurveyAcquisition::takeBaseP(const GpsBasePositionData& base)
     m_bBaseReported = 1;
 }
 
-void CSurveyAcquisition::takeBaseE(const GpsRefStationData& ref)
+// A reference-station message's names, and its earth-centred position as WGS-84 degrees and height.
+void CSurveyAcquisition::takeRefStation(OutGpsData& f, const GpsRefStationData& ref, bool second, double* lat,
+                                        double* lon, double* h)
 {
-    m_bBaseInfoReceived = 1;
-    OutGpsData& f = m_CurrentFix;
     f.strBaseType.assign(ref.stationType.view());
     f.strBaseId.assign(ref.stationId.view());
     CConvert wgs;
     wgs.SetEllipsoid(6378137.0, 298.257223563);
-    double latRad = 0, lonRad = 0, h = 0;
-    wgs.XYZToBLH(ref.x, ref.y, ref.z, &latRad, &lonRad, &h);
-    const double lat = latRad / kDegToRad, lon = lonRad / kDegToRad;
+    double latRad = 0, lonRad = 0;
+    wgs.XYZToBLH(ref.x, ref.y, ref.z, &latRad, &lonRad, h);
+    *lat = latRad / kDegToRad, *lon = lonRad / kDegToRad;
+    setLive(liveKey(text::kBaseId, second), f.strBaseId);
+    setLive(liveKey(text::kBaseType, second), f.strBaseType);
+}
+
+void CSurveyAcquisition::takeBaseE(const GpsRefStationData& ref)
+{
+    m_bBaseInfoReceived = 1;
+    double lat = 0, lon = 0, h = 0;
+    takeRefStation(m_CurrentFix, ref, false, &lat, &lon, &h);
     storeBase(lat, lon, h);
-    setLive(text::kBaseId, f.strBaseId);
-    setLive(text::kBaseType, f.strBaseType);
     reportBase(lat, lon, h, true, ref.changed);
     m_bBaseReported = 1;
 }
@@ -395,35 +362,17 @@ bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
         if (format != 0 || !r.gga.valid)
             return false;
         forwardGgaToServer(line);
-        takeGga(r.gga, kind == K::kGga);
+        takeGga(f, r.gga, kind == K::kGga, false);
         return true;
     case K::kGgk:
         if (format != 8 || !r.ggk.valid)
             return false;
-        f.dLatitude = signedDegrees(r.ggk.latitude, r.ggk.ns, 'N');
-        f.dLongitude = signedDegrees(r.ggk.longitude, r.ggk.ew, 'E');
-        f.dEllHeight = r.ggk.height;
-        CopyReceiverTime(f.tmTime, r.ggk.time);
-        f.dHDOP = r.ggk.dop;
-        setLiveF(text::kHdop, "%.2f", f.dHDOP);
-        showPdop();
-        setLiveI(text::kUsed, "%02d", r.ggk.satellites);
-        {
-            const SolutionRow row = ggkSolution(r.ggk.quality);
-            f.strSolution.assign(row.text);
-            f.nSolution = row.code;
-            if (row.differential)
-                f.nDiffState = 3;
-        }
-        setLive(text::kDiffState, ruleB(f.nDiffState));
-        setLive(text::kSolution, f.strSolution);
+        takeGgk(f, r.ggk, false);
         return true;
     case K::kGll:
         if (format != 1 || !r.gll.valid)
             return false;
-        f.dLatitude = signedDegrees(r.gll.latitude, r.gll.ns, 'N');
-        f.dLongitude = signedDegrees(r.gll.longitude, r.gll.ew, 'E');
-        CopyReceiverTime(f.tmTime, r.gll.time);
+        takeGll(f, r.gll);
         return true;
     case K::kRmc: {
         if (!r.rmc.valid)
@@ -467,19 +416,13 @@ bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
         if (kind == K::kGnGsa)
             m_bMultiGsa = 1;
         showUsedSatellites();
-        setLiveF(text::kPdop, "%.2f", f.dPDOP);
-        setLiveF(text::kHdop, "%.2f", f.dHDOP);
-        setLiveF(text::kVdop, "%.2f", f.dVDOP);
+        showDops(f, false);
         return false;
     }
     case K::kGst:
         if (!r.gst.valid)
             return false;
-        CopyReceiverTime(f.tmTime, r.gst.time);
-        f.dHRMS = std::sqrt(r.gst.latitudeSigma * r.gst.latitudeSigma + r.gst.longitudeSigma * r.gst.longitudeSigma);
-        f.dVRMS = r.gst.altitudeSigma;
-        setLiveF(text::kHrms, "%.3f", f.dHRMS);
-        setLiveF(text::kVrms, "%.3f", f.dVRMS);
+        takeGst(f, r.gst, false);
         return false;
     case K::kGsv:
     case K::kGlonassGsv:
@@ -496,7 +439,7 @@ bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
     case CGpsData::kBestposLog:
         if (format != 3 || !r.bestpos.valid)
             return false;
-        takeBestpos(r.bestpos, true);
+        takeBestpos(f, r.bestpos, true, false, ruleC);
         return true;
     case CGpsData::kRefStationLog:
         if (r.refStation.haveData)
@@ -523,6 +466,72 @@ bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
     }
 }
 
+void CSurveyAcquisition::takeBinaryBestpos(OutGpsData& f, const GpsBestposData& best, bool second)
+{
+    f.bReceiving = 1;
+    takeBestpos(f, best, false, second, ruleC);
+    f.nGpsUsed = best.satellites;
+    setLiveI(liveKey(text::kUsed, second), "%d", f.nGpsUsed);
+}
+
+// One message of the heading receiver's binary logs: a position, the satellite list or the DOPs,
+// each taken once. GPS2 keeps its own used flags and systems in the satellite table.
+bool CSurveyAcquisition::takeCompassBinary(OutGpsData& f, GpsReceiveData& r, bool second)
+{
+    bool taken = false;
+    if (r.bestpos.valid) {
+        r.bestpos.valid = 0;
+        takeBinaryBestpos(f, r.bestpos, second);
+        taken = true;
+    }
+    if (r.satellites.valid) {
+        r.satellites.valid = 0;
+        for (std::size_t i = 0; i < kSatelliteEntries; ++i) {
+            const GpsSatellite& s = r.satellites.table1[i];
+            SatelliteEntry& e = f.arrSatellites[i];
+            e.nNumber = s.number, e.nElevation = s.elevation, e.nAzimuth = s.azimuth, e.nSnr = s.snr;
+            if (!second)
+                e.bUsed = s.used, e.nSystem = s.constellation;
+        }
+        f.nGpsShown = r.satellites.inView;
+        setLiveI(liveKey(text::kVisible, second), "%d", f.nGpsShown);
+    }
+    if (r.gsa.valid) {
+        r.gsa.valid = 0;
+        f.dHDOP = r.gsa.hdop, f.dPDOP = r.gsa.pdop, f.dVDOP = r.gsa.vdop;
+        showDops(f, second);
+    }
+    return taken;
+}
+
+// The beacon receiver's binary fix: its date becomes the frame's date.
+void CSurveyAcquisition::takeCsiFix(OutGpsData& f, const GpsBinaryFixData& b, bool second)
+{
+    f.bReceiving = 1;
+    m_CurrentDate = {b.year, b.month, b.day};
+    m_bHaveReceiverDate = 1;
+    f.nYear = b.year, f.nMonth = b.month, f.nDay = b.day;
+    for (std::size_t i = 0; i < 12; ++i) {
+        const GpsChannel& c = b.channels[i];
+        f.arrSatellites[i].nNumber = c.satellite;
+        f.arrSatellites[i].nElevation = c.elevation;
+        f.arrSatellites[i].nAzimuth = c.azimuth;
+        f.arrSatellites[i].nSnr = static_cast<int>(c.snr);
+    }
+    CopyReceiverTime(f.tmTime, b.time);
+    f.dLatitude = b.latitude;
+    f.dLongitude = b.longitude;
+    f.dEllHeight = b.height;
+    f.dHDOP = b.dop1;
+    f.dVDOP = b.dop2;
+    f.dPDOP = std::sqrt(f.dHDOP * f.dHDOP + f.dVDOP * f.dVDOP);
+    showDops(f, second);
+    takeBinaryFixMode(f, b.navigationMode, 7, second);
+    f.nGpsUsed = f.nGpsShown = b.satellites;
+    setLiveI(liveKey(text::kVisible, second), "%d", f.nGpsShown);
+    setLiveI(liveKey(text::kUsed, second), "%d", f.nGpsUsed);
+}
+
 bool CSurveyAcquisition::TakeByte(unsigned char byte)
 {
     OutGpsData& f = m_CurrentFix;
@@ -532,10 +541,7 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
         if (!m_gps1Bestposb.m_bNewFix || !m_gps1Bestposb.m_receiveData.bestpos.valid)
             return false;
         m_gps1Bestposb.m_bNewFix = 0;
-        f.bReceiving = 1;
-        takeBestpos(m_gps1Bestposb.m_receiveData.bestpos, false);
-        f.nGpsUsed = m_gps1Bestposb.m_receiveData.bestpos.satellites;
-        setLiveI(text::kUsed, "%d", f.nGpsUsed);
+        takeBinaryBestpos(f, m_gps1Bestposb.m_receiveData.bestpos, false);
         return true;
     case 9: {
         m_gps1Compass.PushByte(byte);
@@ -543,31 +549,7 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
             return false;
         m_gps1Compass.m_bNewMessage = 0;
         GpsReceiveData& r = m_gps1Compass.m_receiveData;
-        bool taken = false;
-        if (r.bestpos.valid) {
-            r.bestpos.valid = 0;
-            f.bReceiving = 1;
-            takeBestpos(r.bestpos, false);
-            f.nGpsUsed = r.bestpos.satellites;
-            setLiveI(text::kUsed, "%d", f.nGpsUsed);
-            taken = true;
-        }
-        if (r.satellites.valid) {
-            r.satellites.valid = 0;
-            for (std::size_t i = 0; i < kSatelliteEntries; ++i) {
-                const GpsSatellite& s = r.satellites.table1[i];
-                f.arrSatellites[i] = {s.number, s.elevation, s.azimuth, s.snr, s.used, s.constellation};
-            }
-            f.nGpsShown = r.satellites.inView;
-            setLiveI(text::kVisible, "%d", f.nGpsShown);
-        }
-        if (r.gsa.valid) {
-            r.gsa.valid = 0;
-            f.dHDOP = r.gsa.hdop, f.dPDOP = r.gsa.pdop, f.dVDOP = r.gsa.vdop;
-            setLiveF(text::kHdop, "%.2f", f.dHDOP);
-            setLiveF(text::kPdop, "%.2f", f.dPDOP);
-            setLiveF(text::kVdop, "%.2f", f.dVDOP);
-        }
+        const bool taken = takeCompassBinary(f, r, false);
         if (r.refStation.haveData) {
             r.refStation.haveData = 0;
             takeBaseE(r.refStation);
@@ -591,10 +573,10 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
         f.dHeading = r.vtg.courseTrue;
         f.dSpeed = r.vtg.speedKmh * 1000.0 / 3600.0;
         f.dPDOP = r.gsa.pdop, f.dHDOP = r.gsa.hdop, f.dVDOP = r.gsa.vdop;
-        showPdop();
+        showPdop(f, false);
         setLiveF(text::kHdop, "%.2f", f.dHDOP);
         setLiveF(text::kVdop, "%.2f", f.dVDOP);
-        takeBinaryFixMode(r.gga.quality, 5);
+        takeBinaryFixMode(f, r.gga.quality, 5, false);
         f.nGpsShown = m_gps1Text.m_receiveData.satellites.inView;
         for (std::size_t i = 0; i < 12; ++i) {
             const GpsChannel& c = r.binaryFix.channels[i];
@@ -617,33 +599,9 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
             showSatelliteReply(reply);
         m_gps1Csi.m_arrReplies.clear();
         const GpsBinaryFixData& b = m_gps1Csi.m_receiveData.binaryFix;
-        f.bReceiving = 1;
-        m_CurrentDate = {b.year, b.month, b.day};
-        m_bHaveReceiverDate = 1;
-        f.nYear = b.year, f.nMonth = b.month, f.nDay = b.day;
-        for (std::size_t i = 0; i < 12; ++i) {
-            const GpsChannel& c = b.channels[i];
-            f.arrSatellites[i].nNumber = c.satellite;
-            f.arrSatellites[i].nElevation = c.elevation;
-            f.arrSatellites[i].nAzimuth = c.azimuth;
-            f.arrSatellites[i].nSnr = static_cast<int>(c.snr);
-        }
-        CopyReceiverTime(f.tmTime, b.time);
-        f.dLatitude = b.latitude;
-        f.dLongitude = b.longitude;
-        f.dEllHeight = b.height;
-        f.dHDOP = b.dop1;
-        f.dVDOP = b.dop2;
-        f.dPDOP = std::sqrt(f.dHDOP * f.dHDOP + f.dVDOP * f.dVDOP);
-        setLiveF(text::kPdop, "%.2f", f.dPDOP);
-        setLiveF(text::kHdop, "%.2f", f.dHDOP);
-        setLiveF(text::kVdop, "%.2f", f.dVDOP);
+        takeCsiFix(f, b, false);
         f.fResidual = b.residualSigma;
         setLiveF(text::kResidual, "%.2f", f.fResidual);
-        takeBinaryFixMode(b.navigationMode, 7);
-        f.nGpsUsed = f.nGpsShown = b.satellites;
-        setLiveI(text::kVisible, "%d", f.nGpsShown);
-        setLiveI(text::kUsed, "%d", f.nGpsUsed);
         return true;
     }
     default:
@@ -651,9 +609,8 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
     }
 }
 
-void CSurveyAcquisition::recordFixDate()
+void CSurveyAcquisition::recordFixDate(OutGpsData& f)
 {
-    OutGpsData& f = m_CurrentFix;
     project::GpsDate date{m_CurrentDate.nYear, m_CurrentDate.nMonth, m_CurrentDate.nDay};
     project::GpsTimeOfDay time{f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds, f.tmTime.flag};
     project::UtcToLocalTime(date, time, settings().dGMTTime, m_bHaveReceiverDate != 0, platform::currentTime());
@@ -666,28 +623,18 @@ void CSurveyAcquisition::reduceToSurveyPoint()
 {
     OutGpsData& f = m_CurrentFix;
     const auto& s = settings();
-    struct P { double X = 0, Y = 0; };
-    const P antenna{s.GPS1Offsetx, s.GPS1Offsety};
-    const P point{s.GPS1SurveyOffsetx, s.GPS1SurveyOffsety};
-    const P base{f.dAntX, f.dAntY};
-    P out;
-    project::RotatePlanePoint(f.dHeading, antenna, point, base, out);
-    f.dX = out.X;
-    f.dY = out.Y;
+    ReduceToSurveyPoint(f, {s.GPS1Offsetx, s.GPS1Offsety, s.GPS1Offseth, s.GPS1SurveyOffsetx, s.GPS1SurveyOffsety,
+                            s.GPS1SurveyOffseth});
     if (s.dSounderDelay != 0 && s.nSounderUse) {
         const double theta = f.dHeading * kDegToRad;
         f.dX += std::cos(theta) * s.dSounderDelay * f.dSpeed;
         f.dY += std::sin(theta) * s.dSounderDelay * f.dSpeed;
     }
-    f.dH += s.GPS1SurveyOffseth - s.GPS1Offseth;
 }
 
-void CSurveyAcquisition::CompleteFix(bool positionTaken)
+void CSurveyAcquisition::gridPosition(OutGpsData& f, double antennaHeight)
 {
-    OutGpsData& f = m_CurrentFix;
-    const auto& s = settings();
     const ConvertPar& par = m_frame.convertPar;
-
     loadProjection();
     m_Converter.BLToPlane(par.nTMode, f.dLatitude, f.dLongitude, &f.dProjX, &f.dProjY);
     f.dProjH = f.dEllHeight;
@@ -699,7 +646,14 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
         m_Converter.GetHeightFitValue(f.dX, f.dY, &dh);
         f.dH -= dh;
     }
-    f.dH -= s.GPS1Anth;
+    f.dH -= antennaHeight;
+}
+
+void CSurveyAcquisition::CompleteFix(bool positionTaken)
+{
+    OutGpsData& f = m_CurrentFix;
+    const auto& s = settings();
+    gridPosition(f, s.GPS1Anth);
     if (m_frame.nFixDialogMode == 1) {
         platform::sendMessage(m_frame.hFixDialog, platform::msg::WM_VIEW_NEWFIX,
                               reinterpret_cast<platform::WPARAM>(&m_CurrentFix), 0);
@@ -709,7 +663,7 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
     if (!positionTaken)
         return;
 
-    recordFixDate();
+    recordFixDate(f);
     if (!m_bMultiGsa && m_gps1Text.m_receiveData.gga.valid) {
         f.nGpsUsed = m_gps1Text.m_receiveData.gga.satellites;
         setLiveI(text::kUsed, "%d", f.nGpsUsed);

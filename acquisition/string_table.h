@@ -35,6 +35,7 @@ inline constexpr std::string_view k61508 = "*****成功关闭GPS2口*****";
 inline constexpr std::string_view k61510 = "*****成功关闭电罗经口*****";
 inline constexpr std::string_view k61511 = "GPS1端口设置错误,该端口可能已被占用,请检查";
 inline constexpr std::string_view k61513 = "GPS2端口设置错误,该端口可能已被占用,请检查";
+inline constexpr std::string_view k61515 = "电罗经端口设置错误,该端口可能已被占用,请检查";
 inline constexpr std::string_view k61639 = "*****暂停数据采集*****";
 
 } // namespace kestrova::strings
@@ -104,6 +105,12 @@ inline constexpr std::string_view kTiltClosed = "*****成功关闭角度传感�
 inline constexpr std::string_view kPressureClosed = "*****成功关闭压力传感器*****";
 inline constexpr std::string_view kCaption = "提示";
 inline constexpr std::string_view kGps1ModelInvalid = "请重新设置GPS1仪器型号！";
+inline constexpr std::string_view kGps2ModelInvalid = "请重新设置GPS2仪器型号！";
+inline constexpr std::string_view kTiltPortError = "倾斜仪端口设置错误,该端口可能已被占用,请检查!";
+inline constexpr std::string_view kMetre = "米";
+// Rows of the auxiliary sensors.
+inline constexpr std::string_view kWaterLevel = "水位高";
+inline constexpr std::string_view kTiltAngle = "倾斜角度";
 inline constexpr std::string_view kNetAlreadyConnected = "客户端已经连接！";
 inline constexpr std::string_view kNetConnected = "客户端连接成功！";
 inline constexpr std::string_view kNetDisconnected = "客户端断开成功！";

@@ -26,6 +26,7 @@ CSurveyAcquisition::CSurveyAcquisition(SurveyFrameRefs frame, SurveyHost& host) 
     ResetPositionData();
     m_watchdog.setInterval(1000);
     QObject::connect(&m_watchdog, &QTimer::timeout, [this] { OnTimer(TIMER_DATA_WATCHDOG); });
+    QObject::connect(&m_pressureCommands, &QTimer::timeout, [this] { sendNextPressureCommand(); });
     // The smoothing windows never hold more than their count; room for the largest is made once.
     m_arrPositionWindow.reserve(64);
     m_arrHeadingWindow.reserve(64);
@@ -38,9 +39,15 @@ CSurveyAcquisition::~CSurveyAcquisition()
 
 platform::LRESULT CSurveyAcquisition::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
-    if (msg == platform::msg::WM_PORT_GPS1)
-        return OnGps1Data(wParam, lParam);
-    return 0;
+    namespace m = platform::msg;
+    switch (msg) {
+    case m::WM_PORT_GPS1: return OnGps1Data(wParam, lParam);
+    case m::WM_PORT_GPS2: return OnGps2Data(wParam, lParam);
+    case m::WM_PORT_COMPASS: return OnCompassData(wParam, lParam);
+    case m::WM_PORT_PRESSURE: return OnPressureData(wParam, lParam);
+    case m::WM_PORT_TILT: return OnTiltData(wParam, lParam);
+    default: return 0;
+    }
 }
 
 void CSurveyAcquisition::setLive(std::string_view title, std::string_view value)
@@ -74,9 +81,14 @@ const std::string* CSurveyAcquisition::live(std::string_view title) const
 void CSurveyAcquisition::ResetPositionData()
 {
     m_CurrentFix.ResetPosition();
+    // GPS2's receiving flag tells that its port has spoken at all; a new project does not change that.
+    const int gps2Receiving = m_Gps2Fix.bReceiving;
     m_Gps2Fix.ResetPosition();
+    m_Gps2Fix.bReceiving = gps2Receiving;
+    m_bGps2PositionValid = 0;
     ForgetDepth();
-    m_dCompassHeading = 0;
+    m_compassData.Reset();
+    m_CompassRecord = {};
     m_nSounderBytes = 0;
 }
 

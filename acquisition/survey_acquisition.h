@@ -21,6 +21,7 @@
 #include "acquisition/out_gps_data.h"
 #include "acquisition/socket_client.h"
 #include "devices/communication.h"
+#include "devices/compass_data.h"
 #include "devices/device_tables.h"
 #include "devices/gps_bestposb_data.h"
 #include "devices/gps_binary_data.h"
@@ -29,6 +30,7 @@
 #include "devices/gps_data.h"
 #include "devices/multichn_data_manager.h"
 #include "devices/script_line.h"
+#include "devices/tilt_sensor.h"
 #include "geodesy/convert.h"
 #include "platform/messages.h"
 #include "project/org_file_struct.h"
@@ -77,6 +79,15 @@ struct SurveyFrameRefs {
     CCommunication& forward;
     CCommunication& userString;
     CCommunication& markOut;
+    CCommunication& compass;
+    CCommunication& pressure;
+    CCommunication& tilt;
+    // Listeners of the compass record and of the tilt angle.
+    platform::ReceiverList& compassListeners;
+    platform::ReceiverList& tiltListeners;
+    // The windows that draw the multi-channel depths (none while absent).
+    platform::HWND& hChartView;
+    platform::HWND& hDataView;
     int& bConnected;
     int& bSurveying;
     int& bPaused;
@@ -121,6 +132,16 @@ public:
     virtual platform::HWND PointScanWindow() { return {}; }
 };
 
+// The line settings of one instrument port, as the project keeps them.
+struct PortLine {
+    int port, baud, parity, bytes, stop, dtr, rts;
+};
+#define ACQ_PORT_LINE(s, p) \
+    PortLine { s.n##p##Port, s.n##p##Bandrate, s.n##p##Parity, s.n##p##Bytesize, s.n##p##Stopbit, s.n##p##DTR, s.n##p##RTS }
+
+// Pause between the pressure sensor's set-up commands.
+inline constexpr int kPressureCommandGapMs = 100;
+
 // Grid position of the last survey point of a receiver.
 struct LastSurveyPoint {
     std::string strName;
@@ -164,6 +185,7 @@ public:
     CSurveyAcquisition(SurveyFrameRefs frame, SurveyHost& host);
     ~CSurveyAcquisition() override;
 
+    // The deliveries of every instrument port the survey opens come here.
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
     // ---- the GPS1 pipeline
@@ -179,6 +201,26 @@ public:
     void ForgetDepth();
     void UpdateVisibleSatellites();
     void UpdateGpsInfoValues();
+
+    // ---- the GPS2 intake: the second receiver's own fix, in the grid and reduced to its survey
+    // point with the GPS1 heading, recorded on its own when it is not recorded in step with GPS1
+    platform::LRESULT OnGps2Data(platform::WPARAM wParam, platform::LPARAM lParam);
+    bool TakeGps2Sentence(int kind, std::string_view line);
+    bool TakeGps2Byte(unsigned char byte);
+    void CompleteGps2Fix();
+    // For the second receiver's display rows: a GPS2 position was taken since the position reset.
+    bool HasGps2Position() const { return m_bGps2PositionValid != 0; }
+
+    // ---- auxiliary sensors
+    int OpenCompassPort();
+    platform::LRESULT OnCompassData(platform::WPARAM wParam, platform::LPARAM lParam);
+    // The four set-up commands go out 100 ms apart from a timer: the window keeps working meanwhile.
+    void OpenPressurePort();
+    platform::LRESULT OnPressureData(platform::WPARAM wParam, platform::LPARAM lParam);
+    void OpenTiltPort();
+    platform::LRESULT OnTiltData(platform::WPARAM wParam, platform::LPARAM lParam);
+    // The fix-mark output to the echo sounder; true when open.
+    bool OpenMarkOutputPort();
 
     // ---- kinematics and intervals
     double GetCurrentSpeed();
@@ -198,13 +240,17 @@ public:
     // The GPS2 record: with inStep set it takes GPS1's decision and point name.
     void RecordGps2Point(int* recorded, int gps1Decision, int inStep);
     void StartNewRecordFile();
-    // The channels' enabled flags in the multi-channel store follow the project's channel layout.
+    // The channels' enabled flags in the multi-channel store follow the project's channel layout;
+    // the chart view, the live data panel and the depth-trace panel are told the layout changed.
     void UpdateChannelFlags();
+    // The colour of layout entry n (1-based); 0 outside the layout.
+    int GetChannelColor(int n) const;
     std::string FormatUserOutput(project::OrgFileStruct record) const;
     static bool ReadOrgFileTime(const std::filesystem::path& path, CalendarDate* date, GpsTimeOfDay* time);
 
     // ---- ports and set-up
     int OpenGps1Port(int mode);
+    int OpenGps2Port();
     static void SendDiffFormatCommand(int type, int format, unsigned char* buffer, int* length);
     // The formats chosen in the rover differential-format dialog: stored, sent to the receivers and
     // saved with the project settings.
@@ -262,7 +308,10 @@ public:
     int m_bOnSurveyLine = 1;
     int m_nAnnouncedSounderType = -1; // the sounder kind the echo-sounder program announced
     double m_dLastHeading = 0, m_dLastSpeed = 0;
-    double m_dCompassHeading = 0; // the compass record's heading
+    devices::CompassRecord m_CompassRecord; // the heading sensor's last record
+    double m_dTiltAngle = 0;                // the inclinometer's last angle, degrees as measured
+    int m_nSbasQueries = 0;                 // GPS2 sentences until the next SBAS query; -1 answered
+    int m_bGps2PositionValid = 0;
     std::vector<OutGpsData> m_arrHeadingWindow;
     std::vector<OutGpsData> m_arrPositionWindow;
     int m_bHeadingPrimed = 0, m_bPositionPrimed = 0;
@@ -275,11 +324,19 @@ public:
     CGpsBestposbData m_gps1Bestposb;
     CGpsCSIData m_gps1Csi;
     CGpsCompassData m_gps1Compass;
+    CGpsData m_gps2Text;
+    CGpsBinaryData m_gps2Binary;
+    CGpsBestposbData m_gps2Bestposb;
+    CGpsCSIData m_gps2Csi;
+    CGpsCompassData m_gps2Compass;
+    devices::CCompassData m_compassData;
+    devices::CTiltFrameAssembler m_tiltFrames;
     CDeviceTables m_DeviceTables;
     CConvert m_Converter;
     CConvert m_HeadingConverter; // the dual-antenna heading's working converter
     CSocketClient m_SocketClient;
     QTimer m_watchdog;
+    QTimer m_pressureCommands;
 
 private:
     project::ProjectSettings& settings() { return m_frame.data.m_ProjectSettings; }
@@ -289,11 +346,31 @@ private:
     void setLiveI(std::string_view title, const char* format, int value);
     const std::string* live(std::string_view title) const;
     void loadProjection();
-    void showPdop();
+    // A live-value key of the second receiver: the row title followed by "2".
+    std::string_view key2(std::string_view title);
+    std::string_view liveKey(std::string_view title, bool second) { return second ? key2(title) : title; }
+    void showPdop(const OutGpsData& f, bool second);
+    void showDops(const OutGpsData& f, bool second);
     void showUsedSatellites();
-    void takeGga(const GpsGgaData& gga, bool stationId);
-    void takeBestpos(const GpsBestposData& best, bool withUndulation);
-    void takeBinaryFixMode(int fixMode, int format);
+    // What one block brings into a receiver's fix; `second` writes the GPS2 rows.
+    void takeGga(OutGpsData& f, const GpsGgaData& gga, bool stationId, bool second);
+    void takeGgk(OutGpsData& f, const GpsGgkData& ggk, bool second);
+    void takeGll(OutGpsData& f, const GpsGllData& gll);
+    void takeGst(OutGpsData& f, const GpsGstData& gst, bool second);
+    // A BESTPOS log into a receiver's fix; `rule` chooses the differential text of its status.
+    void takeBestpos(OutGpsData& f, const GpsBestposData& best, bool withUndulation, bool second,
+                     std::string_view (*rule)(int));
+    void takeBinaryFixMode(OutGpsData& f, int fixMode, int format, bool second);
+    void takeBinaryBestpos(OutGpsData& f, const GpsBestposData& best, bool second);
+    bool takeCompassBinary(OutGpsData& f, GpsReceiveData& r, bool second);
+    void takeCsiFix(OutGpsData& f, const GpsBinaryFixData& b, bool second);
+    void takeGps2CmcFix();
+    void takeRefStation(OutGpsData& f, const GpsRefStationData& ref, bool second, double* lat, double* lon,
+                        double* h);
+    void sendSbasQuery(int kind);
+    // The receiver's antenna in the project grid: projection-only coordinates, the grid position
+    // after the datum chain and height fitting, less the antenna height.
+    void gridPosition(OutGpsData& f, double antennaHeight);
     void takeBaseJ(const GpsBaseValuesData& base);
     void takeBaseP(const GpsBasePositionData& base);
     void takeBaseE(const GpsRefStationData& ref);
@@ -302,9 +379,10 @@ private:
     double baseDistance(double lat, double lon, double height) const;
     void forwardGgaToServer(std::string_view line);
     void setStatusText(int lParam);
-    void showSatelliteReply(std::string_view line);
+    // The beacon receiver's SBAS satellite reply, shown as it comes; true when the line was one.
+    bool showSatelliteReply(std::string_view line, bool second = false);
     void noteOutOfRange(std::string_view line);
-    void recordFixDate();
+    void recordFixDate(OutGpsData& f);
     void reduceToSurveyPoint();
     bool smoothAndBroadcast(int recorded);
     void writeRecordFiles(bool surveyPoint, bool betweenLines);
@@ -314,9 +392,19 @@ private:
     void chooseRecordFile();
     void registerNewRecordFile();
     bool sendScriptLine(CCommunication& port, std::string_view line, int limit);
+    // Opens an instrument port delivering to this survey with `message`; on failure the port's
+    // reason (missing device, in use, no rights: the user must join the dialout group) goes to the
+    // message log.
+    bool openInstrumentPort(CCommunication& port, platform::UINT message, bool lineMode, const PortLine& line);
+    void sendModelScript(CCommunication& port, const GPSDevice& model, int type, int frequency);
+    void sendNextPressureCommand();
     bool openAuxPort(CCommunication& port, int use, int portNo, int baud, int parity, int bytes, int stop);
     void autoLineChange();
-    void closePort(CCommunication& port);
+    void openSurveySensors();
+    // The port's opening said in the message log, when it is open.
+    void announceIfOpen(const CCommunication& port, std::string_view text);
+    // Closes a port when open; true when it is closed afterwards.
+    bool closePort(CCommunication& port);
     void noteIncompleteRecord();
     void fixDate(const OutGpsData& fix, int& year, int& month, int& day) const;
     // What a receiver's records carry of its settings.
@@ -336,7 +424,9 @@ private:
     int m_bNetSendFailed = 0;
     int m_bIncompleteNoted = 0;
     int m_bOutOfRangeNoted = 0;
+    int m_nPressureStep = 0;
     char m_buf[512] = {};
+    char m_keyBuf[64] = {};
 };
 
 } // namespace acquisition

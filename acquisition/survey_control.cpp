@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "acquisition/fix_tables.h"
 #include "acquisition/string_table.h"
 #include "platform/message_ids.h"
 
@@ -12,6 +13,7 @@ namespace acquisition {
 namespace {
 
 using namespace kestrova::strings;
+using fix_tables::IsBinaryFormat;
 
 // The rate command of the first built-in receiver model, by the output-rate setting.
 std::string_view rateCommand(int frequency)
@@ -27,11 +29,6 @@ std::string_view rateCommand(int frequency)
     return "HEX:00 00 00 03 00 01 00 07 08 06 00 0D 00 00 00 00 00 ";
 }
 
-constexpr bool isBinaryFormat(int format)
-{
-    return format == 5 || format == 6 || format == 7 || format == 9;
-}
-
 } // namespace
 
 bool CSurveyAcquisition::sendScriptLine(CCommunication& port, std::string_view line, int limit)
@@ -42,6 +39,30 @@ bool CSurveyAcquisition::sendScriptLine(CCommunication& port, std::string_view l
     if (limit > 0 && count > limit)
         count = limit;
     return count <= 0 || port.WriteBuffer(bytes, count);
+}
+
+bool CSurveyAcquisition::openInstrumentPort(CCommunication& port, platform::UINT message, bool lineMode,
+                                            const PortLine& line)
+{
+    port.SetLineMode(lineMode);
+    port.SetOwner(hwnd(), message);
+    port.SetPortSettings(line.port, line.baud, line.parity, line.bytes, line.stop, line.dtr != 0, line.rts != 0);
+    if (port.OpenPort())
+        return true;
+    if (!port.LastOpenError().empty())
+        m_host.Prompt(port.LastOpenError(), 2);
+    return false;
+}
+
+// The receiver model's set-up lines in their order; the first built-in model also gets its rate.
+void CSurveyAcquisition::sendModelScript(CCommunication& port, const GPSDevice& model, int type, int frequency)
+{
+    for (const std::string& line : model.arrCommand)
+        sendScriptLine(port, line, devices::kMaxScriptWrite);
+    if (type == 0) {
+        m_sleep(200);
+        sendScriptLine(port, rateCommand(frequency), 0);
+    }
 }
 
 int CSurveyAcquisition::OpenGps1Port(int mode)
@@ -55,23 +76,12 @@ int CSurveyAcquisition::OpenGps1Port(int mode)
     CCommunication& port = m_frame.gps1;
     if (port.IsThreadAlive())
         return 1;
-    port.SetLineMode(!isBinaryFormat(s.nGPS1Format));
     m_bNewRecordFile = 1;
-    port.SetOwner(hwnd(), platform::msg::WM_PORT_GPS1);
-    port.SetPortSettings(s.nGps1Port, s.nGps1Bandrate, s.nGps1Parity, s.nGps1Bytesize, s.nGps1Stopbit,
-                         s.nGps1DTR != 0, s.nGps1RTS != 0);
-    if (!port.OpenPort()) {
-        if (!port.LastOpenError().empty())
-            m_host.Prompt(port.LastOpenError(), 2);
+    if (!openInstrumentPort(port, platform::msg::WM_PORT_GPS1, !IsBinaryFormat(s.nGPS1Format), ACQ_PORT_LINE(s, Gps1))) {
         m_host.MessageBox(k61511, text::kCaption);
         return 0;
     }
-    for (const std::string& line : model->arrCommand)
-        sendScriptLine(port, line, devices::kMaxScriptWrite);
-    if (s.nGPS1Type == 0) {
-        m_sleep(200);
-        sendScriptLine(port, rateCommand(s.nGPS1Frequency), 0);
-    }
+    sendModelScript(port, *model, s.nGPS1Type, s.nGPS1Frequency);
     m_frame.nFixDialogMode = mode;
     return 1;
 }
@@ -189,9 +199,20 @@ void CSurveyAcquisition::OnConnect()
                 s.nOtherStopbit);
     openAuxPort(m_frame.userString, s.nUseDefStrUse, s.nUseDefStrPort, s.nUseDefStrBandrate, s.nUseDefStrParity,
                 s.nUseDefStrBytesize, s.nUseDefStrStopbit);
-    // GPS2, the compass, the inclinometer and the pressure sensor are opened by their intakes.
+    if (s.nGPS2Use && OpenGps2Port())
+        m_host.Prompt(k61504, 1);
     if (m_nAnnouncedSounderType >= 0)
         settings().nSounderType = m_nAnnouncedSounderType;
+    if (s.nCompassUse) {
+        OpenCompassPort();
+        announceIfOpen(m_frame.compass, k61506);
+    }
+    if (s.nSlopeUse)
+        OpenTiltPort();
+    if (s.nMiniLPSUse) {
+        OpenPressurePort();
+        announceIfOpen(m_frame.pressure, text::kPressureOpened);
+    }
     m_watchdog.start();
     m_nGps1NoDataSec = m_nGps2NoDataSec = m_nSounderNoDataSec = 0;
     m_host.SurveyStateChanged();
@@ -260,6 +281,34 @@ void CSurveyAcquisition::chooseRecordFile()
     }
 }
 
+// Start's ports after the receivers' outputs: GPS2, the sensors and the fix-mark output.
+void CSurveyAcquisition::openSurveySensors()
+{
+    const auto& s = settings();
+    if (s.nGPS2Use && !m_frame.gps2.IsThreadAlive() && OpenGps2Port())
+        m_host.Prompt(k61504, 1);
+    // GPS2 records on its own whenever its port serves this survey, also when Connect opened it: a
+    // survey started after Connect would otherwise never write its own GPS2 points.
+    if (s.nGPS2Use && m_frame.gps2.IsThreadAlive())
+        m_bGps2Surveying = 1;
+    if (m_nAnnouncedSounderType >= 0)
+        settings().nSounderType = m_nAnnouncedSounderType;
+    if (s.nCompassUse && !m_frame.compass.IsThreadAlive()) {
+        OpenCompassPort();
+        announceIfOpen(m_frame.compass, k61506);
+    }
+    if (s.nFixboxUse)
+        OpenMarkOutputPort();
+    if (s.nSlopeUse) {
+        OpenTiltPort();
+        announceIfOpen(m_frame.tilt, text::kTiltOpened);
+    }
+    if (s.nMiniLPSUse) {
+        OpenPressurePort();
+        announceIfOpen(m_frame.pressure, text::kPressureOpened);
+    }
+}
+
 void CSurveyAcquisition::OnStartSurvey()
 {
     const auto& s = settings();
@@ -279,8 +328,7 @@ void CSurveyAcquisition::OnStartSurvey()
                     s.nOtherStopbit);
         openAuxPort(m_frame.userString, s.nUseDefStrUse, s.nUseDefStrPort, s.nUseDefStrBandrate,
                     s.nUseDefStrParity, s.nUseDefStrBytesize, s.nUseDefStrStopbit);
-        if (m_nAnnouncedSounderType >= 0)
-            settings().nSounderType = m_nAnnouncedSounderType;
+        openSurveySensors();
         chooseRecordFile();
         m_watchdog.start();
         m_nGps1NoDataSec = m_nGps2NoDataSec = m_nSounderNoDataSec = 0;
@@ -309,10 +357,17 @@ void CSurveyAcquisition::OnPauseSurvey()
     m_host.SurveyStateChanged();
 }
 
-void CSurveyAcquisition::closePort(CCommunication& port)
+void CSurveyAcquisition::announceIfOpen(const CCommunication& port, std::string_view text)
+{
+    if (port.IsThreadAlive())
+        m_host.Prompt(text, 1);
+}
+
+bool CSurveyAcquisition::closePort(CCommunication& port)
 {
     if (port.IsThreadAlive())
         port.ClosePort();
+    return !port.IsThreadAlive();
 }
 
 void CSurveyAcquisition::OnStopSurvey()
@@ -333,13 +388,17 @@ void CSurveyAcquisition::OnStopSurvey()
         closePort(m_frame.forward);
     if (s.nUseDefStrUse)
         closePort(m_frame.userString);
-    if (s.nGPS2Use) {
-        m_frame.gps2.ClosePort();
-        if (!m_frame.gps2.IsThreadAlive())
-            m_host.Prompt(k61508, 1);
-    }
+    if (s.nGPS2Use && closePort(m_frame.gps2))
+        m_host.Prompt(k61508, 1);
+    if (s.nCompassUse && closePort(m_frame.compass))
+        m_host.Prompt(k61510, 1);
     if (s.nFixboxUse)
         closePort(m_frame.markOut);
+    if (s.nSlopeUse && closePort(m_frame.tilt))
+        m_host.Prompt(text::kTiltClosed, 1);
+    m_pressureCommands.stop();
+    if (s.nMiniLPSUse && closePort(m_frame.pressure))
+        m_host.Prompt(text::kPressureClosed, 1);
     m_watchdog.stop();
     m_bReportBaseInfo = 1;
     m_host.SurveyStateChanged();

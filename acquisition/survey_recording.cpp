@@ -361,9 +361,30 @@ void CSurveyAcquisition::writeRecordFiles(bool surveyPoint, bool betweenLines)
         m_frame.files.WriteOrgRecords(m_strRecordFile, r, true, false);
 }
 
-// One record per enabled channel of the multi-channel store, each to its channel's file: the GPS1
-// record with the channel's transducer position and depth, and the channel's offsets when the
-// layout has an entry at the record's position.
+namespace {
+
+// What a channel's file and record need of its stored record, copied under the store lock without
+// the samples.
+struct ChannelValues {
+    int channel = 0;
+    double x = 0, y = 0, z = 0, depth = 0;
+};
+
+bool storedChannel(devices::MultiChnDataManager& store, int index, ChannelValues& out)
+{
+    std::lock_guard lock(store.Lock());
+    const devices::MultiChnRecord* r = store.StoredAt(index);
+    if (!r || !r->enabled)
+        return false;
+    out = {r->ChnID, r->x, r->y, r->z, r->depth};
+    return true;
+}
+
+} // namespace
+
+// One record per enabled channel of the multi-channel store that delivered since the sounder last
+// fell silent, each to its channel's file: the GPS1 record with the channel's transducer position
+// and depth, and the channel's offsets when the layout has an entry at the record's position.
 void CSurveyAcquisition::writeChannelRecords()
 {
     const project::MultiChnConfig& layout = settings().MultiChn;
@@ -372,8 +393,8 @@ void CSurveyAcquisition::writeChannelRecords()
     const auto& c = settings().SaveConfig;
     const int count = store.GetRecordCount();
     for (int i = 0; i < count; ++i) {
-        devices::MultiChnRecord channel;
-        if (!store.GetRecordAt(i, channel) || !channel.enabled)
+        ChannelValues channel;
+        if (!storedChannel(store, i, channel) || !store.HasPending(channel.channel))
             continue;
         project::OrgFileStruct r = m_Gps1Record;
         put(r.strX, m_buf, "%.4f", channel.x);
@@ -387,15 +408,30 @@ void CSurveyAcquisition::writeChannelRecords()
             put(r.strPtOffsetH, m_buf, "%.3f", layout.VerticalOffset);
         }
         m_frame.files.WriteOrgRecords(
-            project::ChannelRecordFile(m_frame.data.m_szDataFolder, c.strSaveFileName, c.nGPS1PtNo, channel.ChnID), r,
-            true, false);
+            project::ChannelRecordFile(m_frame.data.m_szDataFolder, c.strSaveFileName, c.nGPS1PtNo, channel.channel),
+            r, true, false);
     }
 }
 
 void CSurveyAcquisition::UpdateChannelFlags()
 {
-    for (const project::MultiChnChannel& entry : settings().MultiChn.Channels)
-        m_frame.multiChnData.SetChannelEnabled(entry.ChnID, entry.bUsed ? 1 : 0);
+    const auto& s = settings();
+    devices::MultiChnDataManager& store = m_frame.multiChnData;
+    for (const project::MultiChnChannel& entry : s.MultiChn.Channels)
+        store.SetChannelEnabled(entry.ChnID, entry.bUsed ? 1 : 0);
+    const auto config = reinterpret_cast<platform::WPARAM>(&settings().MultiChn);
+    const platform::LPARAM multiChannel = s.nSounderUse && (s.nSounderType == 2 || s.nSounderType == 15);
+    for (platform::HWND window : {m_frame.hChartView, m_frame.hDataView, m_frame.hDepthTracePane})
+        if (window)
+            platform::sendMessage(window, platform::msg::WM_DEPTH_DATA, config, multiChannel);
+}
+
+int CSurveyAcquisition::GetChannelColor(int n) const
+{
+    const project::MultiChnConfig& layout = settings().MultiChn;
+    if (n < 1 || n > layout.ChnNum || n > int(layout.Channels.size()))
+        return 0;
+    return int(layout.Channels[std::size_t(n - 1)].DectectorCLolor);
 }
 
 // A new record file: the line number is saved with the settings, the file joins the track list,
@@ -418,16 +454,16 @@ void CSurveyAcquisition::registerNewRecordFile()
 bool CSurveyAcquisition::nameChannelFiles()
 {
     const auto& c = settings().SaveConfig;
-    const devices::MultiChnDataManager& store = m_frame.multiChnData;
+    devices::MultiChnDataManager& store = m_frame.multiChnData;
     const int count = store.GetRecordCount();
     bool named = false;
     for (int i = 0; i < count; ++i) {
-        devices::MultiChnRecord channel;
-        if (!store.GetRecordAt(i, channel) || !channel.enabled)
+        ChannelValues channel;
+        if (!storedChannel(store, i, channel))
             continue;
         named = true;
         m_strRecordFile = project::ChannelRecordFile(m_frame.data.m_szDataFolder, c.strSaveFileName, c.nGPS1PtNo,
-                                                     channel.ChnID);
+                                                     channel.channel);
         std::error_code ec;
         if (std::filesystem::exists(m_strRecordFile, ec))
             break;

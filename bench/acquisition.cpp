@@ -28,9 +28,10 @@ struct Members : project::ProjectFrameData {
     ConvertPar par;
     std::unordered_map<std::string, std::string> live;
     platform::ReceiverList listeners;
-    platform::HWND fixDialog{}, depthTrace{};
+    platform::HWND fixDialog{}, depthTrace{}, chartView{}, dataView{};
     int fixDialogMode = 0;
-    CCommunication gps1, gps2, forward, userString, markOut;
+    CCommunication gps1, gps2, forward, userString, markOut, compass, pressure, tilt;
+    platform::ReceiverList compassListeners, tiltListeners;
     int connected = 0, surveying = 0, paused = 0, recordStopped = 0, manual = 0;
     double depth = 0;
     float hf = 0, lf = 0;
@@ -52,7 +53,8 @@ struct Members : project::ProjectFrameData {
     acquisition::SurveyFrameRefs refs()
     {
         return {*this, files, projectFileName, adjust, controlPoints, userFiles, par, live, listeners, fixDialog,
-                fixDialogMode, depthTrace, gps1, gps2, forward, userString, markOut, connected, surveying, paused,
+                fixDialogMode, depthTrace, gps1, gps2, forward, userString, markOut, compass, pressure, tilt,
+                compassListeners, tiltListeners, chartView, dataView, connected, surveying, paused,
                 recordStopped, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths, lfDepths, year, month, day, speedUnit,
                 multiChnData};
     }
@@ -150,6 +152,62 @@ void BM_FixRecordedFromLineToBroadcast(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FixRecordedFromLineToBroadcast)->Unit(benchmark::kMicrosecond);
+
+// GPS2 beside GPS1: a sentence that only refreshes values (GSA), and a GGA that completes a fix
+// (grid, survey point, rows), with the fix recorded on its own once a second of fix time.
+void BM_Gps2SentenceWithoutFix(benchmark::State& state)
+{
+    Members m;
+    m.m_ProjectSettings.nGPS2Use = 1;
+    QuietHost host;
+    acquisition::CSurveyAcquisition survey(m.refs(), host);
+    const std::string line = checksummed("$GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,1.5,0.8,1.2*");
+    for (auto _ : state)
+        survey.OnGps2Data(reinterpret_cast<platform::WPARAM>(line.c_str()), 80);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Gps2SentenceWithoutFix)->Unit(benchmark::kMicrosecond);
+
+void BM_Gps2FixFromLine(benchmark::State& state)
+{
+    const bool recorded = state.range(0) != 0;
+    platform::setSystemClockHook([](std::time_t) { return false; });
+    const auto dir = std::filesystem::temp_directory_path() / ("bench_gps2_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Members m;
+    m.m_szProjectFolder = m.m_szDataFolder = m.adjust = dir;
+    m.projectFileName = "bench.tak";
+    auto& s = m.m_ProjectSettings;
+    s.nGPS2Use = 1;
+    s.nGPS2Format = 0;
+    s.SaveConfig.GPS2Collect = 1;
+    s.SaveConfig.GPS2SaveSync = 0; // recorded on its own
+    s.SaveConfig.GPS2Mode = 0;
+    s.SaveConfig.GPS2Time = 1000;
+    QuietHost host;
+    acquisition::CSurveyAcquisition survey(m.refs(), host);
+    survey.m_strRecordFile2 = dir / "bench_2.org";
+    m.surveying = recorded;
+    survey.m_bGps2Surveying = recorded;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5 * 3600; ++i) {
+        char body[120];
+        const double seconds = i * 0.2;
+        const int hh = int(seconds / 3600), mm = int(seconds / 60) % 60;
+        std::snprintf(body, sizeof body, "$GPGGA,%02d%02d%05.2f,%010.5f,N,11415.00000,E,4,12,0.8,10.0,M,0.0,M,1,0001*",
+                      hh, mm, seconds - hh * 3600 - mm * 60, 3030.0 + i * 0.000002);
+        lines.push_back(checksummed(body));
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        survey.OnGps2Data(reinterpret_cast<platform::WPARAM>(lines[next].c_str()), 80);
+        next = (next + 1) % lines.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    m.files.WriteOrgRecords({}, project::OrgFileStruct{}, false, true);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Gps2FixFromLine)->Arg(0)->Arg(1)->ArgNames({"recorded"})->Unit(benchmark::kMicrosecond);
 
 void BM_PtyLastByteToListener(benchmark::State& state)
 {

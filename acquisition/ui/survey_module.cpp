@@ -34,7 +34,8 @@ SurveyFrameRefs FrameRefs(CMainFrame& f)
         f, f.m_SurveyFileSave, f.m_szProjectFileName, f.m_szAdjustFolder, f.m_szControlPointFile,
         f.m_szUserFileFolder, f.m_ConvertPar, f.m_mapLiveValues, f.m_arrFixListeners, f.m_hFixDialog,
         f.m_nFixDialogMode, f.m_hDepthTraceWnd, f.m_portGps1, f.m_portGps2, f.m_portGpsForward,
-        f.m_portUserString, f.m_portMarkOut, f.m_bConnected, f.m_bSurveying, f.m_bPaused, f.m_bRecordStopped,
+        f.m_portUserString, f.m_portMarkOut, f.m_portCompass, f.m_portPressure, f.m_portInclinometer,
+        f.m_arrCompassListeners, f.m_arrTiltListeners, f.m_pChartView, f.m_hDataView, f.m_bConnected, f.m_bSurveying, f.m_bPaused, f.m_bRecordStopped,
         f.m_bManualRecord, f.m_dCurrentDepth, f.m_fDepthHigh, f.m_fDepthLow, f.m_bDepthReceived,
         f.m_arrPendingDepths, f.m_arrPendingDepthsHigh, f.m_arrPendingDepthsLow, f.m_nYear, f.m_nMonth, f.m_nDay, f.m_nSpeedUnit,
         f.m_MultiChnData};
@@ -186,6 +187,7 @@ void CSurveyModule::OnProjectStep(ProjectStep step, const std::filesystem::path&
 void CSurveyModule::OnFrameDestroy()
 {
     m_engine->m_watchdog.stop();
+    m_engine->m_pressureCommands.stop();
 }
 
 void CSurveyModule::MessageBox(std::string_view text, std::string_view caption)

@@ -80,3 +80,46 @@ TEST(FixAllocations, SteadyStatePipelineAllocatesNothing)
         e.pf.frame->RemoveFixListener(listener.hwnd());
     }
 }
+
+// The second receiver's intake: sentences that only refresh values, and fixes that complete and
+// are recorded on their own.
+TEST(FixAllocations, SteadyStateGps2IntakeAllocatesNothing)
+{
+    for (const bool surveying : {false, true}) {
+        Engine e;
+        e.host.keepMarks = false;
+        auto& s = e.settings();
+        s.nGPS2Use = 1;
+        s.nGPS2Format = 0;
+        auto& c = s.SaveConfig;
+        c.GPS2Collect = 1;
+        c.GPS2SaveSync = 0;
+        c.GPS2Mode = 0;
+        c.GPS2Time = 1000;
+        if (surveying) {
+            e.survey.StartNewRecordFile();
+            e.pf.frame->m_bSurveying = 1;
+            e.survey.m_bGps2Surveying = 1;
+        }
+        const std::string gsa = withChecksum("GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,1.5,0.8,1.2");
+        const std::string gst = withChecksum("GPGST,120000.00,1.0,0.5,0.4,30.0,0.012,0.015,0.030");
+        auto feed2 = [&](const std::string& line) {
+            e.survey.OnGps2Data(reinterpret_cast<platform::WPARAM>(line.c_str()), 1);
+        };
+        std::vector<std::string> fixes = fixLines(0, 1150);
+        for (std::size_t i = 0; i < 700; ++i) {
+            feed2(fixes[i]);
+            feed2(gsa);
+            feed2(gst);
+        }
+        const long allocations = allocationsOf([&] {
+            for (std::size_t i = 700; i < fixes.size(); ++i) {
+                feed2(fixes[i]);
+                feed2(gsa);
+                feed2(gst);
+            }
+        });
+        EXPECT_EQ(allocations, 0) << (surveying ? "recording" : "display only");
+        EXPECT_TRUE(e.survey.HasGps2Position());
+    }
+}

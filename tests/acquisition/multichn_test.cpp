@@ -85,6 +85,138 @@ TEST(MultiChnStore, CommitKeepsTheLatestValuesOfEnabledChannelsInFirstCommitOrde
     EXPECT_EQ(store.GetRecordAt(-1, out), 0);
 }
 
+TEST(MultiChnStore, SamplesMaximumDepthAndChannelRecords)
+{
+    struct Step {
+        const char* what;
+        std::function<void(MultiChnDataManager&)> act;
+        double maxDepth;
+        std::vector<std::pair<int, std::size_t>> samples; // channel, sample count, in stored order
+    };
+    const GpsTimeOfDay t{12, 0, 1.5, 0};
+    const Step steps[] = {
+        {"empty pending list: nothing", [](auto& s) { s.CommitChannels(); }, 0.0, {}},
+        {"every pending record disabled: nothing",
+         [&](auto& s) {
+             s.UpdateChannel(2, 0, 0, 0, 4.0, t);
+             s.SetChannelEnabled(2, 0);
+             s.CommitChannels();
+         },
+         0.0, {}},
+        {"the first sample sets the maximum even below zero",
+         [&](auto& s) {
+             s.SetChannelEnabled(2, 1);
+             s.UpdateChannel(2, 0, 0, 0, -0.5, t);
+             s.CommitChannels();
+         },
+         -0.5, {{2, 1}}},
+        {"later samples only raise it",
+         [&](auto& s) {
+             s.UpdateChannel(2, 0, 0, 0, 3.0, t);
+             s.CommitChannels();
+             s.UpdateChannel(2, 0, 0, 0, 1.0, t);
+             s.CommitChannels();
+         },
+         3.0, {{2, 3}}},
+        {"a channel first reported later goes to the end",
+         [&](auto& s) {
+             s.UpdateChannel(1, 0, 0, 0, 2.0, t);
+             s.CommitChannels();
+         },
+         3.0, {{2, 4}, {1, 1}}},
+        {"a disabled channel keeps its samples and takes no new ones",
+         [&](auto& s) {
+             s.SetChannelEnabled(2, 0);
+             s.CommitChannels();
+         },
+         3.0, {{2, 4}, {1, 2}}},
+    };
+    MultiChnDataManager store;
+    for (const Step& step : steps) {
+        step.act(store);
+        EXPECT_EQ(store.MaxDepth(), step.maxDepth) << step.what;
+        const auto records = stored(store);
+        ASSERT_EQ(records.size(), step.samples.size()) << step.what;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].ChnID, step.samples[i].first) << step.what;
+            EXPECT_EQ(records[i].samples.size(), step.samples[i].second) << step.what;
+        }
+    }
+    MultiChnRecord out;
+    out.ChnID = 99;
+    EXPECT_EQ(store.GetChannelRecord(5, out), 0);
+    EXPECT_EQ(out.ChnID, 99) << "left as it was";
+    ASSERT_EQ(store.GetChannelRecord(2, out), 1);
+    EXPECT_EQ(out.samples.back().depth, 1.0);
+    EXPECT_EQ(out.samples.back().mark, 0);
+    EXPECT_EQ(out.samples.back().label.view(), "");
+}
+
+TEST(MultiChnStore, SamplesAreBoundedOldestFirst)
+{
+    MultiChnDataManager store;
+    devices::MultiChnDataRecord sample;
+    const std::size_t limit = MultiChnDataManager::kMaxSamplesPerChannel;
+    for (std::size_t i = 0; i < limit + 2; ++i) {
+        sample.depth = double(i);
+        store.AddSample(1, sample);
+    }
+    MultiChnRecord r;
+    ASSERT_EQ(store.GetChannelRecord(1, r), 1);
+    ASSERT_EQ(r.samples.size(), limit) << "a day at one point a second fits";
+    EXPECT_EQ(r.samples.front().depth, 2.0);
+    EXPECT_EQ(r.samples.back().depth, double(limit + 1));
+    EXPECT_GE(limit, 86400u);
+}
+
+TEST(MultiChnStore, ChannelFlagsReachTheWindowsWithTheLayout)
+{
+    Engine e;
+    struct Window : platform::MessageReceiver {
+        platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM w, platform::LPARAM l) override
+        {
+            if (msg == platform::msg::WM_DEPTH_DATA)
+                got.emplace_back(reinterpret_cast<const project::MultiChnConfig*>(w), int(l));
+            return 1;
+        }
+        std::vector<std::pair<const project::MultiChnConfig*, int>> got;
+    } chart, data, trace;
+    CMainFrame& f = *e.pf.frame;
+    f.m_pChartView = chart.hwnd();
+    f.m_hDataView = data.hwnd();
+    f.m_hDepthTraceWnd = trace.hwnd();
+    struct Case {
+        int use, type, flag;
+    };
+    for (const Case c : {Case{1, 2, 1}, Case{1, 15, 1}, Case{0, 2, 0}, Case{1, 3, 0}}) {
+        e.settings().nSounderUse = c.use;
+        e.settings().nSounderType = c.type;
+        e.survey.UpdateChannelFlags();
+        for (Window* w : {&chart, &data, &trace}) {
+            ASSERT_FALSE(w->got.empty());
+            EXPECT_EQ(w->got.back().first, &f.m_ProjectSettings.MultiChn);
+            EXPECT_EQ(w->got.back().second, c.flag) << c.use << " " << c.type;
+        }
+    }
+    // The sounder's channel mask mirrors the flags the same way.
+    Intake in(e);
+    in.line("101");
+    EXPECT_EQ(trace.got.size(), 5u);
+    EXPECT_EQ(trace.got.back().first->Channels.size(), 3u);
+    f.m_pChartView = f.m_hDataView = f.m_hDepthTraceWnd = {};
+}
+
+TEST(MultiChnStore, ChannelColourOfTheLayout)
+{
+    Engine e;
+    auto& layout = e.settings().MultiChn;
+    for (int n = 1; n <= 3; ++n)
+        layout.SetChannelEnabled(n, true);
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 255}, {2, 16711935}, {3, 65535}, {4, 0}, {-1, 0}};
+    for (const auto& [n, colour] : cases)
+        EXPECT_EQ(e.survey.GetChannelColor(n), colour) << n;
+}
+
 TEST(MultiChnIntake, ChannelDepthGoesToTheTransducerOfTheChannel)
 {
     struct Case {
@@ -121,29 +253,49 @@ TEST(MultiChnIntake, ChannelDepthGoesToTheTransducerOfTheChannel)
     }
 }
 
-// Channel depths belong to survey points only while the sounder delivers them, as the single depth.
+// Channel depths belong to survey points only while the sounder delivers them, as the single depth;
+// the samples already stored stay for the panels that draw them.
 TEST(MultiChnIntake, ChannelDepthsAreForgottenWhenTheSounderFallsSilent)
 {
     Engine e;
     Intake in(e);
-    e.settings().nSounderUse = 1;
-    e.settings().MultiChn.SetChannelOffset(1, 0.0, 0.0, 0);
+    auto& s = e.settings();
+    s.nSounderUse = 1;
+    s.SaveConfig.nGPS1PtNo = 2;
+    s.MultiChn.SetChannelOffset(1, 0.0, 0.0, 0);
     e.survey.m_CurrentFix.bReceiving = 1;
     MultiChnDataManager& store = e.pf.frame->m_MultiChnData;
+    const auto samples = [&] {
+        MultiChnRecord r;
+        return store.GetChannelRecord(1, r) ? r.samples.size() : 0u;
+    };
     in.line("1,7.25");
     store.CommitChannels();
-    ASSERT_EQ(store.GetRecordCount(), 1);
+    ASSERT_EQ(samples(), 1u);
     for (int tick = 1; tick < acquisition::kSounderSilentTicks; ++tick)
         e.survey.OnTimer(acquisition::TIMER_DATA_WATCHDOG);
     store.CommitChannels();
-    EXPECT_EQ(store.GetRecordCount(), 1) << "still delivering";
+    EXPECT_EQ(samples(), 2u) << "still delivering";
     e.survey.OnTimer(acquisition::TIMER_DATA_WATCHDOG);
     store.CommitChannels();
-    EXPECT_EQ(store.GetRecordCount(), 0) << "silent";
+    EXPECT_EQ(samples(), 2u) << "silent: nothing new to store";
+    EXPECT_EQ(store.GetRecordCount(), 1) << "what was stored stays";
+
+    // A survey point now writes no channel record with the old depth.
+    s.nSounderType = 2;
+    e.startRecording();
+    e.feed(gga(12, 0, 0));
+    e.pf.frame->m_SurveyFileSave.WriteOrgRecords({}, project::OrgFileStruct{}, true, true);
+    const auto file = project::ChannelRecordFile(e.pf.project / "Data", "T", 2, 1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    e.pf.frame->m_bSurveying = 0;
     in.line("1,7.50");
     store.CommitChannels();
-    ASSERT_EQ(stored(store).size(), 1u);
-    EXPECT_EQ(stored(store)[0].depth, 7.5);
+    MultiChnRecord r;
+    ASSERT_TRUE(store.GetChannelRecord(1, r));
+    EXPECT_EQ(r.depth, 7.5);
+    EXPECT_EQ(r.samples.back().depth, 7.5);
 }
 
 TEST(MultiChnIntake, NoChannelDepthWithoutGps1AndTheChannelMaskSetsTheFlags)

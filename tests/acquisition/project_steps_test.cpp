@@ -41,7 +41,7 @@ TEST(ProjectSteps, DeviceFilesAreReadAgainAndThePositionStartsAfresh)
     frame.m_arrPendingDepths.assign({12.34});
     frame.m_arrPendingDepthsHigh.assign({12.34});
     frame.m_arrPendingDepthsLow.assign({15.7});
-    survey.m_dCompassHeading = 271.5;
+    survey.m_CompassRecord.dHeading = 271.5;
     survey.m_nSounderBytes = 4096;
     frame.NotifyProjectStep(CFrameModule::ProjectStep::LoadGpsDefFile);
     frame.NotifyProjectStep(CFrameModule::ProjectStep::ResetPositionData);
@@ -55,7 +55,7 @@ TEST(ProjectSteps, DeviceFilesAreReadAgainAndThePositionStartsAfresh)
     EXPECT_TRUE(frame.m_arrPendingDepths.empty());
     EXPECT_TRUE(frame.m_arrPendingDepthsHigh.empty());
     EXPECT_TRUE(frame.m_arrPendingDepthsLow.empty());
-    EXPECT_EQ(survey.m_dCompassHeading, 0.0);
+    EXPECT_EQ(survey.m_CompassRecord.dHeading, 0.0);
     EXPECT_EQ(survey.m_nSounderBytes, 0);
 }
 

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "acquisition/guidance.h"
 #include "acquisition/out_gps_data.h"
 #include "acquisition/socket_client.h"
 #include "devices/communication.h"
@@ -99,6 +100,11 @@ struct SurveyFrameRefs {
     int& nSpeedUnit;
     // The multi-channel sounder's depths per channel.
     devices::MultiChnDataManager& multiChnData;
+    // Guidance switches: point stake-out instead of line guidance, line guidance shown, the
+    // locked line or arc run from its end to its start.
+    int& bPointStakeout;
+    int& bLineMode;
+    int& bLineReversed;
 };
 
 // Window services of the frame.
@@ -142,17 +148,6 @@ struct CalendarDate {
     int nYear = 0, nMonth = 0, nDay = 0;
 };
 
-// A plane point for the geometry helpers (x north, y east).
-struct XY {
-    double x = 0, y = 0;
-};
-
-// Distance from P to the line through A and B; 1 when the foot of the perpendicular lies strictly
-// inside the segment. A segment of zero length gives the distance to A and 0.
-int PointToSegmentDistance(XY p, XY a, XY b, double* distance);
-// Smallest distance to a segment of the polyline whose foot lies inside it; 0 when there is none.
-int DistanceToPolyline(XY p, const std::vector<XY>& vertices, double* distance);
-
 // Sounder types whose main record file is the high-frequency one ("-H.org").
 bool NamesHighFrequencyFile(int type);
 
@@ -179,6 +174,12 @@ public:
     void ForgetDepth();
     void UpdateVisibleSatellites();
     void UpdateGpsInfoValues();
+    // The guidance of a fix processed in full: stake-out or line guidance to the panels, with the
+    // channel entry and exit of the automatic line change around it.
+    void RunGuidance(int recorded);
+    // The channel boundaries found by the chart's set-up (copied); with fewer than two the automatic
+    // line change is switched off with a warning.
+    void SetChannelBoundaries(std::vector<XY> first, std::vector<XY> second, double width, int found);
 
     // ---- kinematics and intervals
     double GetCurrentSpeed();
@@ -259,7 +260,7 @@ public:
     int m_bReportBaseInfo = 1;
     int m_bBeaconAutoMode = 0;
     int m_bAutoLineChange = 0;
-    int m_bOnSurveyLine = 1;
+    int m_bOnSurveyLine = 0;
     int m_nAnnouncedSounderType = -1; // the sounder kind the echo-sounder program announced
     double m_dLastHeading = 0, m_dLastSpeed = 0;
     double m_dCompassHeading = 0; // the compass record's heading
@@ -267,6 +268,12 @@ public:
     std::vector<OutGpsData> m_arrPositionWindow;
     int m_bHeadingPrimed = 0, m_bPositionPrimed = 0;
     double m_dHeadingMean = 0, m_dSmoothX = 0, m_dSmoothY = 0;
+    // Guidance records sent to the panels, the panels' windows (none until they exist), the channel.
+    shell::StakeoutInfo m_Stakeout;
+    shell::LineLockInfo m_LineLock;
+    platform::HWND m_hStakeoutPane{};
+    platform::HWND m_hNavPane{};
+    CChannelWatch m_Channel;
     std::string m_strPointNameBase;
     int m_nPointNameCount = 0;
 
@@ -316,6 +323,9 @@ private:
     bool sendScriptLine(CCommunication& port, std::string_view line, int limit);
     bool openAuxPort(CCommunication& port, int use, int portNo, int baud, int parity, int bytes, int stop);
     void autoLineChange();
+    void enterChannel();
+    void updateGps2InfoValues();
+    void sendNavInfo(int recorded);
     void closePort(CCommunication& port);
     void noteIncompleteRecord();
     void fixDate(const OutGpsData& fix, int& year, int& month, int& day) const;

@@ -36,7 +36,7 @@ SurveyFrameRefs FrameRefs(CMainFrame& f)
         f.m_portUserString, f.m_portMarkOut, f.m_bConnected, f.m_bSurveying, f.m_bPaused, f.m_bRecordStopped,
         f.m_bManualRecord, f.m_dCurrentDepth, f.m_fDepthHigh, f.m_fDepthLow, f.m_bDepthReceived,
         f.m_arrPendingDepths, f.m_arrPendingDepthsHigh, f.m_arrPendingDepthsLow, f.m_nYear, f.m_nMonth, f.m_nDay, f.m_nSpeedUnit,
-        f.m_MultiChnData};
+        f.m_MultiChnData, f.m_bPointLayoutOn, f.m_bLineGuideOn, f.m_bReverseLine};
 }
 
 CSurveyModule::CSurveyModule(CMainFrame& frame)

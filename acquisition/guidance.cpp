@@ -1,9 +1,12 @@
 #include "acquisition/guidance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "acquisition/string_table.h"
+#include "platform/c_number.h"
+#include "project/gps_date.h"
 #include "project/plane_geometry.h"
 
 namespace acquisition {
@@ -240,6 +243,48 @@ int UpdateArcNavInfo(shell::LineLockInfo& info, const GuidanceFix& gps1, int rev
     info.name = info.arc.name;
     block.valid = 1;
     return 1;
+}
+
+chart::SurveyPoint ChartPointOfRecord(const project::OrgFileStruct& r)
+{
+    using platform::parseLeadingDouble;
+    chart::SurveyPoint p;
+    p.name = r.strPtName;
+    const project::GpsDate date = project::ParseDateText(r.strDate);
+    p.year = date.year, p.month = date.month, p.day = date.day;
+    std::string time = r.strTime;
+    std::replace(time.begin(), time.end(), ':', '-');
+    p.time = project::ParseDashedTime(time);
+    p.antennaHeight = static_cast<float>(parseLeadingDouble(r.strAntennaH));
+    p.x = parseLeadingDouble(r.strX);
+    p.y = parseLeadingDouble(r.strY);
+    p.h = static_cast<float>(parseLeadingDouble(r.strH));
+    p.solution = r.strSolution;
+    p.colour = chart::QualityColour(p.solution);
+    p.hrms = static_cast<float>(parseLeadingDouble(r.strHRMS));
+    p.vrms = static_cast<float>(parseLeadingDouble(r.strVRMS));
+    p.pdop = static_cast<float>(parseLeadingDouble(r.strPDOP));
+    p.hdop = static_cast<float>(parseLeadingDouble(r.strHDOP));
+    p.vdop = static_cast<float>(parseLeadingDouble(r.strVDOP));
+    p.satellites = static_cast<std::int32_t>(platform::parseLeadingInt(r.strSatellites));
+    p.depth = r.strDepth;
+    return p;
+}
+
+void ApplyLockTarget(shell::LineLockInfo& info, const chart::LockTarget& target)
+{
+    info.locked = target.found;
+    if (!target.found) {
+        info.name.clear();
+        return;
+    }
+    info.kind = target.kind;
+    info.arcFlag = target.kind == 2;
+    info.name = target.name;
+    info.start = target.start;
+    info.end = target.end;
+    if (target.kind == 2)
+        info.arc = target.arc;
 }
 
 bool CChannelWatch::SetBoundaries(std::vector<XY> first, std::vector<XY> second, double width)

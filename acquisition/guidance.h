@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "acquisition/out_gps_data.h"
+#include "chart/line_lock.h"
+#include "project/org_file_struct.h"
 #include "shell/guidance_info.h"
 
 namespace acquisition {
@@ -47,6 +49,12 @@ int UpdateLineNavInfo(shell::LineLockInfo& info, const GuidanceFix& gps1, const 
 // The offset follows the line's convention: the side word names the side the vessel is on, the
 // number is a magnitude, the stored offset is positive to the right of the direction of travel.
 int UpdateArcNavInfo(shell::LineLockInfo& info, const GuidanceFix& gps1, int reversed);
+
+// The chart's survey point of a record: its texts read as numbers ("2019-04-12", "12:00:01.00").
+chart::SurveyPoint ChartPointOfRecord(const project::OrgFileStruct& record);
+
+// What a lock of the chart puts into the line-lock record (found 0: nothing locked, no name).
+void ApplyLockTarget(shell::LineLockInfo& info, const chart::LockTarget& target);
 
 // A plane point for the geometry helpers (x north, y east).
 struct XY {

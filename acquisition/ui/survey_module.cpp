@@ -78,10 +78,67 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
         if (frame.m_pChartView)
             frame.m_bManualRecord = 1;
     });
+    linkChart();
     SurveyStateChanged();
 }
 
-CSurveyModule::~CSurveyModule() = default;
+CSurveyModule::~CSurveyModule()
+{
+    if (chart::ui::CGraphView* view = ChartView())
+        view->SetGuidanceLink({});
+}
+
+chart::ui::CGraphView* CSurveyModule::ChartView() const
+{
+    return m_frame.findChild<chart::ui::CGraphView*>();
+}
+
+void CSurveyModule::linkChart()
+{
+    chart::ui::CGraphView* view = ChartView();
+    if (!view)
+        return;
+    CSurveyAcquisition& e = *m_engine;
+    CMainFrame& f = m_frame;
+    chart::ui::GuidanceLink link;
+    link.fixOf = [](platform::WPARAM w) {
+        const auto& fix = *reinterpret_cast<const OutGpsData*>(w);
+        return chart::ui::FixPose{fix.dX, fix.dY, fix.dAntX, fix.dAntY, fix.dHeading};
+    };
+    link.state = [&e, &f] {
+        chart::ui::GuidanceView g;
+        g.centreVessel = f.m_bBoatCentred != 0;
+        g.headingUp = f.m_bHeadingUp != 0;
+        g.surveying = f.m_bSurveying == 1;
+        g.autoChangeChannel = e.m_bAutoLineChange != 0;
+        g.pointStakeout = f.m_bPointLayoutOn != 0;
+        g.targetActive = e.m_Stakeout.active != 0;
+        g.targetX = e.m_Stakeout.target.point.x, g.targetY = e.m_Stakeout.target.point.y;
+        g.autoSelLine = f.bAutoSelLine != 0;
+        g.lockDistance = f.dLockDis;
+        g.locked = e.m_LineLock.locked != 0;
+        g.offset = e.m_LineLock.gps1.offset;
+        g.lockKind = e.m_LineLock.kind;
+        g.lockStart = e.m_LineLock.start, g.lockEnd = e.m_LineLock.end;
+        g.lockArc = e.m_LineLock.arc;
+        return g;
+    };
+    link.currentRecord = [&e](chart::SurveyPoint& point) {
+        point = ChartPointOfRecord(e.m_Gps1Record);
+        return true;
+    };
+    link.lockChanged = [&e](const chart::LockTarget& target) { ApplyLockTarget(e.m_LineLock, target); };
+    link.channel = [&e](const chart::ChannelBoundaries& b) {
+        auto plane = [](const std::vector<chart::XY>& v) {
+            std::vector<XY> out;
+            for (const chart::XY& p : v)
+                out.push_back({p.x, p.y});
+            return out;
+        };
+        e.SetChannelBoundaries(plane(b.first), plane(b.second), b.width, b.found);
+    };
+    view->SetGuidanceLink(std::move(link));
+}
 
 void CSurveyModule::connectCommand(int id, std::function<void()> handler)
 {

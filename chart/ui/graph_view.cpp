@@ -381,6 +381,7 @@ void CGraphView::composeOne(const FrameInputs& inputs)
         QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
     } catch (const std::exception& e) {
         // Reported once; the chart stays as last drawn until a frame succeeds again.
+        ++m_framesFailed;
         if (!m_failureReported) {
             m_failureReported = true;
             platform::warn(std::string("chart frame failed: ") + e.what());

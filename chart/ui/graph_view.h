@@ -121,6 +121,7 @@ public:
     // The newest composed frame (a copy) and how many were composed.
     QImage NewestFrame() const;
     std::uint64_t FramesComposed() const { return m_framesComposed.load(); }
+    std::uint64_t FramesFailed() const { return m_framesFailed.load(); }
     // The state a frame is made of, as the next frame would get it.
     FrameInputs CurrentFrameInputs() const;
     CGraphViewTransform& Transform() { return m_transform; }
@@ -180,7 +181,7 @@ private:
     FrameInputs m_pendingInputs;
     mutable std::mutex m_frameMutex;
     QImage m_frame;
-    std::atomic<std::uint64_t> m_framesComposed{0};
+    std::atomic<std::uint64_t> m_framesComposed{0}, m_framesFailed{0};
     std::atomic<bool> m_failNext{false};
     bool m_failureReported = false; // render thread only
     std::unique_ptr<CGraphControl> m_control;

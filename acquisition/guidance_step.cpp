@@ -1,7 +1,10 @@
 // The navigation step of a GPS1 fix: stake-out or line guidance for the two guidance panels, and
 // the automatic line change between the channel boundaries around it.
+#include "acquisition/line_lock_config.h"
 #include "acquisition/string_table.h"
 #include "acquisition/survey_acquisition.h"
+#include "chart/view_commands.h"
+#include "platform/c_number.h"
 #include "platform/message_ids.h"
 
 namespace acquisition {
@@ -78,6 +81,79 @@ void CSurveyAcquisition::SetChannelBoundaries(std::vector<XY> first, std::vector
     m_bAutoLineChange = 0;
     settings().bAutoChangeChannel = 0;
     m_host.Prompt(text::kNoChannelBoundaries, 2);
+}
+
+namespace {
+
+using namespace chart::view_commands;
+
+} // namespace
+
+bool CSurveyAcquisition::writeLineLockSettings()
+{
+    const std::filesystem::path& folder = m_frame.data.m_szProjectFolder;
+    if (folder.empty())
+        return false;
+    if (WriteLineLockConfig(folder, {m_frame.bAutoSelLine, m_frame.dLockDis}, nullptr))
+        return true;
+    m_host.MessageBox(kWriteConfigFailed, text::kCaption);
+    return false;
+}
+
+void CSurveyAcquisition::OnSelectLine()
+{
+    m_frame.bAutoSelLine = 0;
+    writeLineLockSettings();
+    m_host.SendViewCommand(vc::kSelectLineMode);
+}
+
+void CSurveyAcquisition::OnChartModeChanged(int mode)
+{
+    if (mode == kModeSelectLine || m_frame.bAutoSelLine)
+        return;
+    m_frame.bAutoSelLine = 1;
+    writeLineLockSettings();
+}
+
+void CSurveyAcquisition::ApplyLineLockDialog(bool automatic, std::string_view distanceText, int chartMode)
+{
+    m_frame.bPointStakeout = 0;
+    m_frame.bLineMode = 1;
+    if (automatic) {
+        m_frame.bAutoSelLine = 1;
+        m_frame.dLockDis = platform::parseLeadingDouble(distanceText);
+        if (chartMode == kModeSelectLine)
+            m_host.SendViewCommand(vc::kResetTool);
+    } else {
+        m_frame.bAutoSelLine = 0;
+        m_host.SendViewCommand(vc::kSelectLineMode);
+    }
+    writeLineLockSettings();
+    m_host.SendViewCommand(vc::kRedrawLockedLine);
+}
+
+void CSurveyAcquisition::OnAutoLineChange()
+{
+    m_bAutoLineChange = !m_bAutoLineChange;
+    if (m_bAutoLineChange) {
+        m_host.Prompt(text::kAutoLineChangeOn, 0);
+        m_host.SendViewCommand(vc::kAutoLineChange); // the chart's channel set-up answers
+    } else {
+        m_host.Prompt(text::kAutoLineChangeOff, 0);
+    }
+    auto& s = settings();
+    s.bAutoChangeChannel = m_bAutoLineChange;
+    if (!m_frame.data.m_szProjectFolder.empty())
+        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
+}
+
+void CSurveyAcquisition::ReadLineLockSettings(const std::filesystem::path& projectFolder)
+{
+    LineLockSettings s{m_frame.bAutoSelLine, m_frame.dLockDis};
+    if (!ReadLineLockConfig(projectFolder, s))
+        return;
+    m_frame.bAutoSelLine = s.bAutoSelLine;
+    m_frame.dLockDis = s.dLockDis;
 }
 
 } // namespace acquisition

@@ -58,6 +58,9 @@ inline constexpr int ID_BEACON_AUTO = 32933;
 inline constexpr int ID_BEACON_STATION_SELECT = 32936;
 inline constexpr int ID_NET_CONNECT = 32955;
 inline constexpr int ID_NET_DISCONNECT = 32956;
+inline constexpr int ID_SELECT_LINE = 32869;
+inline constexpr int ID_LINE_LOCK = 32875;
+inline constexpr int ID_AUTO_LINE_CHANGE = 32942;
 
 // The members of the main frame the survey works on; they stay the frame's.
 struct SurveyFrameRefs {
@@ -105,6 +108,9 @@ struct SurveyFrameRefs {
     int& bPointStakeout;
     int& bLineMode;
     int& bLineReversed;
+    // The line-lock settings: automatic line selection and its lock distance (metres).
+    int& bAutoSelLine;
+    double& dLockDis;
 };
 
 // Window services of the frame.
@@ -177,6 +183,19 @@ public:
     // The guidance of a fix processed in full: stake-out or line guidance to the panels, with the
     // channel entry and exit of the automatic line change around it.
     void RunGuidance(int recorded);
+    // ---- line selection and the automatic line change
+    // F1: the chart waits for a line to be clicked (automatic selection off until it stops waiting).
+    void OnSelectLine();
+    // The chart's tool changed: automatic selection is on again once it no longer waits for a line
+    // (the settings file is written only when that changes the setting).
+    void OnChartModeChanged(int mode);
+    // The line-lock dialog confirmed: automatic selection with the typed distance (read like atof),
+    // or manual selection (the distance is not taken). chartMode is the chart's current tool.
+    void ApplyLineLockDialog(bool automatic, std::string_view distanceText, int chartMode);
+    // The automatic line change on or off; saved with the project settings.
+    void OnAutoLineChange();
+    // The project's line-lock settings file, when it has one.
+    void ReadLineLockSettings(const std::filesystem::path& projectFolder);
     // The channel boundaries found by the chart's set-up (copied); with fewer than two the automatic
     // line change is switched off with a warning.
     void SetChannelBoundaries(std::vector<XY> first, std::vector<XY> second, double width, int found);
@@ -326,6 +345,7 @@ private:
     void enterChannel();
     void updateGps2InfoValues();
     void sendNavInfo(int recorded);
+    bool writeLineLockSettings();
     void closePort(CCommunication& port);
     void noteIncompleteRecord();
     void fixDate(const OutGpsData& fix, int& year, int& month, int& day) const;

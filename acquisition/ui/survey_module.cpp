@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include "acquisition/ui/line_lock_set_dlg.h"
 #include "devices/ui/beacon_station_set.h"
 #include "devices/ui/rover_radio_format.h"
 #include "devices/ui/set_base.h"
@@ -36,7 +37,8 @@ SurveyFrameRefs FrameRefs(CMainFrame& f)
         f.m_portUserString, f.m_portMarkOut, f.m_bConnected, f.m_bSurveying, f.m_bPaused, f.m_bRecordStopped,
         f.m_bManualRecord, f.m_dCurrentDepth, f.m_fDepthHigh, f.m_fDepthLow, f.m_bDepthReceived,
         f.m_arrPendingDepths, f.m_arrPendingDepthsHigh, f.m_arrPendingDepthsLow, f.m_nYear, f.m_nMonth, f.m_nDay, f.m_nSpeedUnit,
-        f.m_MultiChnData, f.m_bPointLayoutOn, f.m_bLineGuideOn, f.m_bReverseLine};
+        f.m_MultiChnData, f.m_bPointLayoutOn, f.m_bLineGuideOn, f.m_bReverseLine,
+        f.bAutoSelLine, f.dLockDis};
 }
 
 CSurveyModule::CSurveyModule(CMainFrame& frame)
@@ -61,6 +63,14 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
     connectCommand(ID_DIFF_FORMAT, [this] { OnDiffFormat(); });
     connectCommand(ID_BEACON_STATION_SELECT, [this] { OnBeaconStationSelect(); });
     connectCommand(ID_BASE_SETUP, [this] { OnBaseStationSetup(); });
+    connectCommand(ID_SELECT_LINE, [this] {
+        m_engine->OnSelectLine();
+        updateSelectLineCommand();
+    });
+    connectCommand(ID_LINE_LOCK, [this] { OnLineLock(); });
+    connectCommand(ID_AUTO_LINE_CHANGE, [this] { m_engine->OnAutoLineChange(); });
+    if (QAction* select = frame.CommandAction(ID_SELECT_LINE))
+        select->setCheckable(true);
     if (QAction* beaconAuto = frame.CommandAction(ID_BEACON_AUTO))
         beaconAuto->setCheckable(true);
 
@@ -90,7 +100,7 @@ CSurveyModule::~CSurveyModule()
 
 chart::ui::CGraphView* CSurveyModule::ChartView() const
 {
-    return m_frame.findChild<chart::ui::CGraphView*>();
+    return chart::ui::CGraphView::FindIn(m_frame);
 }
 
 void CSurveyModule::linkChart()
@@ -128,6 +138,10 @@ void CSurveyModule::linkChart()
         return true;
     };
     link.lockChanged = [&e](const chart::LockTarget& target) { ApplyLockTarget(e.m_LineLock, target); };
+    link.modeChanged = [this](int mode) {
+        m_engine->OnChartModeChanged(mode);
+        updateSelectLineCommand();
+    };
     link.channel = [&e](const chart::ChannelBoundaries& b) {
         auto plane = [](const std::vector<chart::XY>& v) {
             std::vector<XY> out;
@@ -213,13 +227,35 @@ void CSurveyModule::OnBaseStationSetup()
         m_frame.m_SurveyFileSave.WriteProjectSettings(m_frame.m_szProjectFolder, m_frame.m_szProjectFileName, s);
 }
 
+void CSurveyModule::OnLineLock()
+{
+    chart::ui::CGraphView* view = ChartView();
+    CLineLockSetDlg dialog(m_frame.bAutoSelLine != 0, m_frame.dLockDis, &m_frame);
+    if (m_runDialog(dialog) != QDialog::Accepted)
+        return;
+    m_engine->ApplyLineLockDialog(dialog.AutomaticChosen(), dialog.DistanceText().toStdString(),
+                                  view ? view->OperateMode() : chart::ui::kModeNone);
+    updateSelectLineCommand();
+}
+
+void CSurveyModule::updateSelectLineCommand()
+{
+    const chart::ui::CGraphView* view = ChartView();
+    for (QAction* action : m_frame.findChildren<QAction*>()) {
+        if (action->property("commandId").toInt() != ID_SELECT_LINE)
+            continue;
+        action->setEnabled(!m_frame.m_bPointLayoutOn);
+        action->setChecked(view && view->OperateMode() == chart::ui::kModeSelectLine);
+    }
+}
+
 bool CSurveyModule::OnFrameStopSurvey()
 {
     m_engine->OnStopSurvey();
     return true;
 }
 
-void CSurveyModule::OnProjectStep(ProjectStep step, const std::filesystem::path&)
+void CSurveyModule::OnProjectStep(ProjectStep step, const std::filesystem::path& projectFolder)
 {
     // The device-file folder does not change with the project: the user rows are read again from
     // it; the position state starts afresh.
@@ -232,6 +268,12 @@ void CSurveyModule::OnProjectStep(ProjectStep step, const std::filesystem::path&
         break;
     case ProjectStep::ResetPositionData:
         m_engine->ResetPositionData();
+        break;
+    case ProjectStep::ReadLineLockConfig:
+        m_engine->ReadLineLockSettings(projectFolder);
+        break;
+    case ProjectStep::ReadPtLayoutConfig:
+        // The stake-out settings file is read by the stake-out panels' module when it is attached.
         break;
     default:
         break;

@@ -31,6 +31,7 @@ public:
     void OnDiffFormat();
     void OnBeaconStationSelect();
     void OnBaseStationSetup();
+    void OnLineLock();
 
     // CFrameModule
     bool OnFrameStopSurvey() override;
@@ -66,6 +67,8 @@ private:
     void connectCommand(int id, std::function<void()> handler);
     // The chart steers by the survey's guidance records, and its locks and channel set-up fill them.
     void linkChart();
+    // F1's check mark and enabling follow the chart's tool and the stake-out mode.
+    void updateSelectLineCommand();
 
     CMainFrame& m_frame;
     std::unique_ptr<CSurveyAcquisition> m_engine;

@@ -72,6 +72,15 @@ CGraphView::~CGraphView()
     unregisterReceiver();
 }
 
+CGraphView* CGraphView::FindIn(const QWidget& root)
+{
+    // The view has no meta-object of its own, so the search goes by the C++ type.
+    for (QWidget* w : root.findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<CGraphView*>(w))
+            return view;
+    return nullptr;
+}
+
 std::shared_ptr<CLayer> CGraphView::Layer(int index) const
 {
     std::lock_guard lock(m_layersMutex);

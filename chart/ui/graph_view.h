@@ -29,36 +29,14 @@
 #include "chart/graph_control.h"
 #include "chart/line_lock.h"
 #include "chart/survey_entities.h"
+#include "chart/view_commands.h"
 #include "chart/view_transform.h"
 #include "platform/messages.h"
 #include "project/project_settings.h"
 
 namespace chart::ui {
 
-// View command codes the view handles here; the editing, drawing and layout tools add theirs.
-namespace vc {
-inline constexpr int kResetTool = 0;
-inline constexpr int kPanUp = 1, kPanDown = 2, kPanLeft = 3, kPanRight = 4;
-inline constexpr int kZoomIn = 5, kZoomOut = 6;
-inline constexpr int kZoomWindowTool = 7;
-inline constexpr int kZoomAll = 8;
-inline constexpr int kPanTool = 9;
-inline constexpr int kLayerChanged = 18;
-inline constexpr int kSelectLineMode = 29;
-inline constexpr int kRedrawLockedLine = 30;
-inline constexpr int kInvalidate = 35;
-inline constexpr int kZoomWorkRange = 36;
-inline constexpr int kResetLayer = 37;
-inline constexpr int kMapScale = 39;
-inline constexpr int kAutoLineChange = 46;
-inline constexpr int kRotateAtCentre = 54;
-} // namespace vc
-
-// Operation modes of the view's tools.
-inline constexpr int kModeNone = 0;
-inline constexpr int kModeZoomWindow = 1;
-inline constexpr int kModePan = 2;
-inline constexpr int kModeSelectLine = 15;
+using namespace chart::view_commands;
 
 // What the view needs of a fix.
 struct FixPose {
@@ -100,6 +78,8 @@ public:
     ~CGraphView() override;
 
     void SetGuidanceLink(GuidanceLink link) { m_link = std::move(link); }
+    // The chart view among the widget's descendants, if any.
+    static CGraphView* FindIn(const QWidget& root);
 
     // Layers: the first is the one the renderer, the lock and the fixes use. Created empty.
     std::shared_ptr<CLayer> Layer(int index) const;

@@ -5,9 +5,14 @@
 #include <cmath>
 
 #include "acquisition/guidance.h"
+#include "acquisition/line_lock_config.h"
+#include "acquisition/ui/line_lock_set_dlg.h"
 #include "acquisition/string_table.h"
 #include "acquisition_support.h"
 #include "devices/format_degree_dms.h"
+#include "screenshot.h"
+
+#include <QLineEdit>
 
 using acquisition::CChannelWatch;
 using acquisition::GuidanceFix;
@@ -380,4 +385,98 @@ TEST(SecondReceiverRows, ValidFixAndLostFix)
     for (const char* title : {"经 度", "纬 度", "坐标x", "坐标y", "高程h", "日 期", "时 间"})
         EXPECT_EQ(row(title), "") << title;
     EXPECT_EQ(e.pf.frame->m_mapLiveValues["基站距离2"], "无基站");
+}
+
+namespace {
+
+// A host that also keeps the view commands the survey sent to the chart.
+class CommandHost : public RecordingHost {
+public:
+    void SendViewCommand(int command) override { commands.push_back(command); }
+    std::vector<int> commands;
+};
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::string bytes;
+    platform::readFileBytes(path, bytes);
+    return bytes;
+}
+
+} // namespace
+
+TEST(LineLockConfig, WrittenOncePerChangeOfTheSelection)
+{
+    FixedClock clock;
+    ProjectFrame pf;
+    CommandHost host;
+    acquisition::CSurveyAcquisition survey{acquisition::ui::FrameRefs(*pf.frame), host};
+    const auto file = pf.project / acquisition::kLineLockConfigName;
+
+    survey.OnSelectLine();
+    EXPECT_EQ(fileBytes(file), "[LineLockConfig]\r\nbAutoSelLine=0\r\ndLockDis=5.000\r\n");
+    EXPECT_EQ(host.commands, std::vector<int>{29});
+
+    // While the chart waits for a click nothing is written; leaving that tool writes once.
+    std::filesystem::remove(file);
+    survey.OnChartModeChanged(15);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    survey.OnChartModeChanged(0);
+    EXPECT_EQ(fileBytes(file), "[LineLockConfig]\r\nbAutoSelLine=1\r\ndLockDis=5.000\r\n");
+    std::filesystem::remove(file);
+    survey.OnChartModeChanged(1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // Read back on project open; a missing key keeps the current value.
+    pf.frame->bAutoSelLine = 1, pf.frame->dLockDis = 2.0;
+    std::ofstream(file, std::ios::binary) << "[LineLockConfig]\r\nbAutoSelLine=0\r\n";
+    survey.ReadLineLockSettings(pf.project);
+    EXPECT_EQ(pf.frame->bAutoSelLine, 0);
+    EXPECT_EQ(pf.frame->dLockDis, 2.0);
+}
+
+TEST(LineLockConfig, DialogChoices)
+{
+    FixedClock clock;
+    ProjectFrame pf;
+    CommandHost host;
+    acquisition::CSurveyAcquisition survey{acquisition::ui::FrameRefs(*pf.frame), host};
+    pf.frame->m_bPointLayoutOn = 1;
+
+    // Manual selection ignores the typed distance and puts the chart into line selection.
+    survey.ApplyLineLockDialog(false, "9.5", 0);
+    EXPECT_EQ(pf.frame->bAutoSelLine, 0);
+    EXPECT_EQ(pf.frame->dLockDis, 5.0);
+    EXPECT_EQ(pf.frame->m_bPointLayoutOn, 0);
+    EXPECT_EQ(host.commands, (std::vector<int>{29, 30}));
+
+    // Automatic selection takes the distance (as atof does) and ends the selection tool.
+    host.commands.clear();
+    survey.ApplyLineLockDialog(true, "7.25m", 15);
+    EXPECT_EQ(pf.frame->bAutoSelLine, 1);
+    EXPECT_EQ(pf.frame->dLockDis, 7.25);
+    EXPECT_EQ(host.commands, (std::vector<int>{0, 30}));
+    EXPECT_EQ(fileBytes(pf.project / "LineLockConfig"), "[LineLockConfig]\r\nbAutoSelLine=1\r\ndLockDis=7.250\r\n");
+
+    acquisition::ui::CLineLockSetDlg dialog(true, 7.25);
+    EXPECT_EQ(dialog.DistanceEdit()->text(), "7.250");
+    EXPECT_TRUE(dialog.AutomaticChosen());
+    EXPECT_FALSE(testsupport::saveScreenshot(dialog, "line_lock_set_dlg").isEmpty());
+}
+
+TEST(LineLockConfig, AutoLineChangeTogglesAndSaves)
+{
+    FixedClock clock;
+    ProjectFrame pf;
+    CommandHost host;
+    acquisition::CSurveyAcquisition survey{acquisition::ui::FrameRefs(*pf.frame), host};
+    survey.OnAutoLineChange();
+    EXPECT_EQ(survey.m_bAutoLineChange, 1);
+    EXPECT_EQ(pf.frame->m_ProjectSettings.bAutoChangeChannel, 1);
+    EXPECT_EQ(host.prompts.back(), acquisition::text::kAutoLineChangeOn);
+    EXPECT_EQ(host.commands, std::vector<int>{46});
+    survey.OnAutoLineChange();
+    EXPECT_EQ(survey.m_bAutoLineChange, 0);
+    EXPECT_EQ(host.prompts.back(), acquisition::text::kAutoLineChangeOff);
+    EXPECT_EQ(host.commands.size(), 1u);
 }

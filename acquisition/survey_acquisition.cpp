@@ -155,22 +155,7 @@ void CSurveyAcquisition::UpdateGpsInfoValues()
     };
     hemisphereRow(kLongitude, f.dLongitude, " E", " W");
     hemisphereRow(kLatitude, f.dLatitude, " N", " S");
-    const bool heights = heightsKnown(s.nGPS1Format);
-    setLive(kEllHeight, "");
-    setLive(kHeight, "");
-    if (heights) {
-        setLiveF(kEllHeight, "%.3f", f.dEllHeight);
-        setLiveF(kHeight, "%.3f", f.dH);
-    }
-    setLiveF(kGridX, "%.3f", f.dX);
-    setLiveF(kGridY, "%.3f", f.dY);
-    if (f.nYear > 4)
-        std::snprintf(m_buf, sizeof m_buf, "%4d-%02d-%02d", f.nYear, f.nMonth, f.nDay);
-    else
-        m_buf[0] = '\0';
-    setLive(kDate, m_buf);
-    std::snprintf(m_buf, sizeof m_buf, "%02d:%02d:%05.2f", f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
-    setLive(kTime, m_buf);
+    setPositionRows(f, s.nGPS1Format, "", "%02d:%02d:%05.2f");
     setLive(kSpeed, SpeedText(f.dSpeed, m_frame.nSpeedUnit));
     setLiveF(kCourse, "%.5f", f.dHeading);
     // The base station is known once a reference-station message gave a position (a base of zeros
@@ -193,30 +178,19 @@ void CSurveyAcquisition::UpdateGpsInfoValues()
         updateGps2InfoValues();
 }
 
-// The second receiver's rows: its titles are the first receiver's with "2" appended. Without a
-// valid fix they are emptied, so no stale position stays on show.
-void CSurveyAcquisition::updateGps2InfoValues()
+// The grid position, heights, date and time rows of a receiver; suffix follows each title.
+void CSurveyAcquisition::setPositionRows(const OutGpsData& f, int format, std::string_view suffix,
+                                         const char* timeFormat)
 {
     using namespace text;
-    const OutGpsData& f = m_Gps2Fix;
-    auto set = [&](std::string_view title, std::string_view value) { setLive(std::string(title) + "2", value); };
+    auto set = [&](std::string_view title, const char* value) { setLive(std::string(title) + std::string(suffix), value); };
     auto setF = [&](std::string_view title, double value) {
         std::snprintf(m_buf, sizeof m_buf, "%.3f", value);
         set(title, m_buf);
     };
-    if (f.bReceiving != 1) {
-        for (std::string_view title : {kLongitude, kLatitude, kEllHeight, kGridX, kHeight, kGridY, kDate, kTime,
-                                       kTargetDistance, kStartDistance, kEndDistance, kTargetDirection,
-                                       kPointInterval})
-            set(title, "");
-        return;
-    }
-    char dms[kDegreeDmsSize];
-    set(kLongitude, FormatDegreeDms(f.dLongitude, dms));
-    set(kLatitude, FormatDegreeDms(f.dLatitude, dms));
     set(kEllHeight, "");
     set(kHeight, "");
-    if (heightsKnown(settings().nGPS2Format)) {
+    if (heightsKnown(format)) {
         setF(kEllHeight, f.dEllHeight);
         setF(kHeight, f.dH);
     }
@@ -227,8 +201,28 @@ void CSurveyAcquisition::updateGps2InfoValues()
     else
         m_buf[0] = '\0';
     set(kDate, m_buf);
-    std::snprintf(m_buf, sizeof m_buf, "%02d:%02d:%02.0f", f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
+    std::snprintf(m_buf, sizeof m_buf, timeFormat, f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
     set(kTime, m_buf);
+}
+
+// The second receiver's rows: its titles are the first receiver's with "2" appended. Without a
+// valid fix they are emptied, so no stale position stays on show.
+void CSurveyAcquisition::updateGps2InfoValues()
+{
+    using namespace text;
+    const OutGpsData& f = m_Gps2Fix;
+    auto set = [&](std::string_view title, std::string_view value) { setLive(std::string(title) + "2", value); };
+    if (f.bReceiving != 1) {
+        for (std::string_view title : {kLongitude, kLatitude, kEllHeight, kGridX, kHeight, kGridY, kDate, kTime,
+                                       kTargetDistance, kStartDistance, kEndDistance, kTargetDirection,
+                                       kPointInterval})
+            set(title, "");
+        return;
+    }
+    char dms[kDegreeDmsSize];
+    set(kLongitude, FormatDegreeDms(f.dLongitude, dms));
+    set(kLatitude, FormatDegreeDms(f.dLatitude, dms));
+    setPositionRows(f, settings().nGPS2Format, "2", "%02d:%02d:%02.0f");
     for (std::string_view title : {kTargetDistance, kStartDistance, kEndDistance, kTargetDirection, kPointInterval})
         set(title, "");
 }

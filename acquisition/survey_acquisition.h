@@ -344,6 +344,7 @@ private:
     void autoLineChange();
     void enterChannel();
     void updateGps2InfoValues();
+    void setPositionRows(const OutGpsData& fix, int format, std::string_view suffix, const char* timeFormat);
     void sendNavInfo(int recorded);
     bool writeLineLockSettings();
     void closePort(CCommunication& port);

@@ -724,7 +724,7 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
     }
     m_frame.arrFixDepths.clear();
     UpdateGpsInfoValues();
-    // Guidance (stake-out, line lock, automatic line change) hooks in here with the chart.
+    RunGuidance(recorded);
     smoothAndBroadcast(recorded);
 }
 

@@ -82,6 +82,22 @@ inline constexpr std::string_view kEndDistance = "终点距离";
 inline constexpr std::string_view kTargetDirection = "目标方向";
 inline constexpr std::string_view kNoBase = "无基站";
 
+// Guidance words: where to steer, and the units of the guidance texts.
+inline constexpr std::string_view kToNorth = "向北";
+inline constexpr std::string_view kToSouth = "向南";
+inline constexpr std::string_view kToEast = "向东";
+inline constexpr std::string_view kToWest = "向西";
+inline constexpr std::string_view kToLeft = "向左";
+inline constexpr std::string_view kToRight = "向右";
+inline constexpr std::string_view kMetre = "米";
+inline constexpr std::string_view kHours = "小时";
+inline constexpr std::string_view kMinutes = "分钟";
+inline constexpr std::string_view kSeconds = "秒";
+inline constexpr std::string_view kStandingStill = "船位静止";
+inline constexpr std::string_view kAutoLineChangeOn = "系统进入自动换线模式!";
+inline constexpr std::string_view kAutoLineChangeOff = "系统退出自动换线模式!";
+inline constexpr std::string_view kNoChannelBoundaries = "无法进入自动换线模式，请检查边界线!";
+
 // Solution and differential texts.
 inline constexpr std::string_view k3d = "3D状态";
 inline constexpr std::string_view k2d = "2D状态";

@@ -167,28 +167,8 @@ void CSurveyAcquisition::UpdateGpsInfoValues()
     };
     hemisphereRow(kLongitude, f.dLongitude, " E", " W");
     hemisphereRow(kLatitude, f.dLatitude, " N", " S");
-    const bool heights = heightsKnown(s.nGPS1Format);
-    setLive(kEllHeight, "");
-    setLive(kHeight, "");
-    if (heights) {
-        setLiveF(kEllHeight, "%.3f", f.dEllHeight);
-        setLiveF(kHeight, "%.3f", f.dH);
-    }
-    setLiveF(kGridX, "%.3f", f.dX);
-    setLiveF(kGridY, "%.3f", f.dY);
-    if (f.nYear > 4)
-        std::snprintf(m_buf, sizeof m_buf, "%4d-%02d-%02d", f.nYear, f.nMonth, f.nDay);
-    else
-        m_buf[0] = '\0';
-    setLive(kDate, m_buf);
-    std::snprintf(m_buf, sizeof m_buf, "%02d:%02d:%05.2f", f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
-    setLive(kTime, m_buf);
-    if (m_frame.nSpeedUnit == 1)
-        setLiveF(kSpeed, "%.3f km/h", f.dSpeed * 3.6);
-    else if (m_frame.nSpeedUnit == 2)
-        setLiveF(kSpeed, "%.3f kn", f.dSpeed * 3.6 / 1.852);
-    else
-        setLiveF(kSpeed, "%.3f m/s", f.dSpeed);
+    setPositionRows(f, s.nGPS1Format, "", "%02d:%02d:%05.2f");
+    setLive(kSpeed, SpeedText(f.dSpeed, m_frame.nSpeedUnit));
     setLiveF(kCourse, "%.5f", f.dHeading);
     // The base station is known once a reference-station message gave a position (a base of zeros
     // is never stored).
@@ -206,6 +186,57 @@ void CSurveyAcquisition::UpdateGpsInfoValues()
     baseDistanceTo(kBaseDistance2, m_Gps2Fix);
     for (std::string_view title : {kTargetDistance, kStartDistance, kEndDistance, kTargetDirection})
         setLive(title, "");
+    if (s.nGPS2Use)
+        updateGps2InfoValues();
+}
+
+// The grid position, heights, date and time rows of a receiver; suffix follows each title.
+void CSurveyAcquisition::setPositionRows(const OutGpsData& f, int format, std::string_view suffix,
+                                         const char* timeFormat)
+{
+    using namespace text;
+    auto set = [&](std::string_view title, const char* value) { setLive(std::string(title) + std::string(suffix), value); };
+    auto setF = [&](std::string_view title, double value) {
+        std::snprintf(m_buf, sizeof m_buf, "%.3f", value);
+        set(title, m_buf);
+    };
+    set(kEllHeight, "");
+    set(kHeight, "");
+    if (heightsKnown(format)) {
+        setF(kEllHeight, f.dEllHeight);
+        setF(kHeight, f.dH);
+    }
+    setF(kGridX, f.dX);
+    setF(kGridY, f.dY);
+    if (f.nYear > 4)
+        std::snprintf(m_buf, sizeof m_buf, "%4d-%02d-%02d", f.nYear, f.nMonth, f.nDay);
+    else
+        m_buf[0] = '\0';
+    set(kDate, m_buf);
+    std::snprintf(m_buf, sizeof m_buf, timeFormat, f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
+    set(kTime, m_buf);
+}
+
+// The second receiver's rows: its titles are the first receiver's with "2" appended. Without a
+// valid fix they are emptied, so no stale position stays on show.
+void CSurveyAcquisition::updateGps2InfoValues()
+{
+    using namespace text;
+    const OutGpsData& f = m_Gps2Fix;
+    auto set = [&](std::string_view title, std::string_view value) { setLive(std::string(title) + "2", value); };
+    if (f.bReceiving != 1) {
+        for (std::string_view title : {kLongitude, kLatitude, kEllHeight, kGridX, kHeight, kGridY, kDate, kTime,
+                                       kTargetDistance, kStartDistance, kEndDistance, kTargetDirection,
+                                       kPointInterval})
+            set(title, "");
+        return;
+    }
+    char dms[kDegreeDmsSize];
+    set(kLongitude, FormatDegreeDms(f.dLongitude, dms));
+    set(kLatitude, FormatDegreeDms(f.dLatitude, dms));
+    setPositionRows(f, settings().nGPS2Format, "2", "%02d:%02d:%02.0f");
+    for (std::string_view title : {kTargetDistance, kStartDistance, kEndDistance, kTargetDirection, kPointInterval})
+        set(title, "");
 }
 
 } // namespace acquisition

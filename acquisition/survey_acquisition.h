@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "acquisition/guidance.h"
 #include "acquisition/out_gps_data.h"
 #include "acquisition/socket_client.h"
 #include "devices/communication.h"
@@ -59,6 +60,9 @@ inline constexpr int ID_BEACON_AUTO = 32933;
 inline constexpr int ID_BEACON_STATION_SELECT = 32936;
 inline constexpr int ID_NET_CONNECT = 32955;
 inline constexpr int ID_NET_DISCONNECT = 32956;
+inline constexpr int ID_SELECT_LINE = 32869;
+inline constexpr int ID_LINE_LOCK = 32875;
+inline constexpr int ID_AUTO_LINE_CHANGE = 32942;
 
 // The members of the main frame the survey works on; they stay the frame's.
 struct SurveyFrameRefs {
@@ -110,6 +114,14 @@ struct SurveyFrameRefs {
     int& nSpeedUnit;
     // The multi-channel sounder's depths per channel.
     devices::MultiChnDataManager& multiChnData;
+    // Guidance switches: point stake-out instead of line guidance, line guidance shown, the
+    // locked line or arc run from its end to its start.
+    int& bPointStakeout;
+    int& bLineMode;
+    int& bLineReversed;
+    // The line-lock settings: automatic line selection and its lock distance (metres).
+    int& bAutoSelLine;
+    double& dLockDis;
 };
 
 // Window services of the frame.
@@ -163,17 +175,6 @@ struct CalendarDate {
     int nYear = 0, nMonth = 0, nDay = 0;
 };
 
-// A plane point for the geometry helpers (x north, y east).
-struct XY {
-    double x = 0, y = 0;
-};
-
-// Distance from P to the line through A and B; 1 when the foot of the perpendicular lies strictly
-// inside the segment. A segment of zero length gives the distance to A and 0.
-int PointToSegmentDistance(XY p, XY a, XY b, double* distance);
-// Smallest distance to a segment of the polyline whose foot lies inside it; 0 when there is none.
-int DistanceToPolyline(XY p, const std::vector<XY>& vertices, double* distance);
-
 // Sounder types whose main record file is the high-frequency one ("-H.org").
 bool NamesHighFrequencyFile(int type);
 
@@ -201,6 +202,25 @@ public:
     void ForgetDepth();
     void UpdateVisibleSatellites();
     void UpdateGpsInfoValues();
+    // The guidance of a fix processed in full: stake-out or line guidance to the panels, with the
+    // channel entry and exit of the automatic line change around it.
+    void RunGuidance(int recorded);
+    // ---- line selection and the automatic line change
+    // F1: the chart waits for a line to be clicked (automatic selection off until it stops waiting).
+    void OnSelectLine();
+    // The chart's tool changed: automatic selection is on again once it no longer waits for a line
+    // (the settings file is written only when that changes the setting).
+    void OnChartModeChanged(int mode);
+    // The line-lock dialog confirmed: automatic selection with the typed distance (read like atof),
+    // or manual selection (the distance is not taken). chartMode is the chart's current tool.
+    void ApplyLineLockDialog(bool automatic, std::string_view distanceText, int chartMode);
+    // The automatic line change on or off; saved with the project settings.
+    void OnAutoLineChange();
+    // The project's line-lock settings file, when it has one.
+    void ReadLineLockSettings(const std::filesystem::path& projectFolder);
+    // The channel boundaries found by the chart's set-up (copied); with fewer than two the automatic
+    // line change is switched off with a warning.
+    void SetChannelBoundaries(std::vector<XY> first, std::vector<XY> second, double width, int found);
 
     // ---- the GPS2 intake: the second receiver's own fix, in the grid and reduced to its survey
     // point with the GPS1 heading, recorded on its own when it is not recorded in step with GPS1
@@ -305,7 +325,7 @@ public:
     int m_bReportBaseInfo = 1;
     int m_bBeaconAutoMode = 0;
     int m_bAutoLineChange = 0;
-    int m_bOnSurveyLine = 1;
+    int m_bOnSurveyLine = 0;
     int m_nAnnouncedSounderType = -1; // the sounder kind the echo-sounder program announced
     double m_dLastHeading = 0, m_dLastSpeed = 0;
     devices::CompassRecord m_CompassRecord; // the heading sensor's last record
@@ -316,6 +336,12 @@ public:
     std::vector<OutGpsData> m_arrPositionWindow;
     int m_bHeadingPrimed = 0, m_bPositionPrimed = 0;
     double m_dHeadingMean = 0, m_dSmoothX = 0, m_dSmoothY = 0;
+    // Guidance records sent to the panels, the panels' windows (none until they exist), the channel.
+    shell::StakeoutInfo m_Stakeout;
+    shell::LineLockInfo m_LineLock;
+    platform::HWND m_hStakeoutPane{};
+    platform::HWND m_hNavPane{};
+    CChannelWatch m_Channel;
     std::string m_strPointNameBase;
     int m_nPointNameCount = 0;
 
@@ -405,6 +431,11 @@ private:
     void announceIfOpen(const CCommunication& port, std::string_view text);
     // Closes a port when open; true when it is closed afterwards.
     bool closePort(CCommunication& port);
+    void enterChannel();
+    void updateGps2InfoValues();
+    void setPositionRows(const OutGpsData& fix, int format, std::string_view suffix, const char* timeFormat);
+    void sendNavInfo(int recorded);
+    bool writeLineLockSettings();
     void noteIncompleteRecord();
     void fixDate(const OutGpsData& fix, int& year, int& month, int& day) const;
     // What a receiver's records carry of its settings.

@@ -6,6 +6,7 @@
 
 #include "acquisition/fix_tables.h"
 #include "acquisition/string_table.h"
+#include "chart/view_commands.h"
 #include "platform/message_ids.h"
 
 namespace acquisition {
@@ -183,7 +184,7 @@ void CSurveyAcquisition::autoLineChange()
         s.bAutoChangeChannel = 0;
         m_bAutoLineChange = 0;
     }
-    m_host.SendViewCommand(46);
+    m_host.SendViewCommand(chart::view_commands::vc::kAutoLineChange);
 }
 
 void CSurveyAcquisition::OnConnect()

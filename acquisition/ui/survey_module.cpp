@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include "acquisition/ui/line_lock_set_dlg.h"
 #include "devices/ui/beacon_station_set.h"
 #include "devices/ui/rover_radio_format.h"
 #include "devices/ui/set_base.h"
@@ -38,7 +39,8 @@ SurveyFrameRefs FrameRefs(CMainFrame& f)
         f.m_arrCompassListeners, f.m_arrTiltListeners, f.m_pChartView, f.m_hDataView, f.m_bConnected, f.m_bSurveying, f.m_bPaused, f.m_bRecordStopped,
         f.m_bManualRecord, f.m_dCurrentDepth, f.m_fDepthHigh, f.m_fDepthLow, f.m_bDepthReceived,
         f.m_arrPendingDepths, f.m_arrPendingDepthsHigh, f.m_arrPendingDepthsLow, f.m_nYear, f.m_nMonth, f.m_nDay, f.m_nSpeedUnit,
-        f.m_MultiChnData};
+        f.m_MultiChnData, f.m_bPointLayoutOn, f.m_bLineGuideOn, f.m_bReverseLine,
+        f.bAutoSelLine, f.dLockDis};
 }
 
 CSurveyModule::CSurveyModule(CMainFrame& frame)
@@ -64,6 +66,14 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
     connectCommand(ID_BEACON_STATION_SELECT, [this] { OnBeaconStationSelect(); });
     connectCommand(ID_BASE_SETUP, [this] { OnBaseStationSetup(); });
     connectCommand(shell::cmd::ID_ADJUST_WIZARD, [this] { OnAdjustWizard(); });
+    connectCommand(ID_SELECT_LINE, [this] {
+        m_engine->OnSelectLine();
+        updateSelectLineCommand();
+    });
+    connectCommand(ID_LINE_LOCK, [this] { OnLineLock(); });
+    connectCommand(ID_AUTO_LINE_CHANGE, [this] { m_engine->OnAutoLineChange(); });
+    if (QAction* select = frame.CommandAction(ID_SELECT_LINE))
+        select->setCheckable(true);
     if (QAction* beaconAuto = frame.CommandAction(ID_BEACON_AUTO))
         beaconAuto->setCheckable(true);
 
@@ -81,10 +91,71 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
         if (frame.m_pChartView)
             frame.m_bManualRecord = 1;
     });
+    linkChart();
     SurveyStateChanged();
 }
 
-CSurveyModule::~CSurveyModule() = default;
+CSurveyModule::~CSurveyModule()
+{
+    if (chart::ui::CGraphView* view = ChartView())
+        view->SetGuidanceLink({});
+}
+
+chart::ui::CGraphView* CSurveyModule::ChartView() const
+{
+    return chart::ui::CGraphView::FindIn(m_frame);
+}
+
+void CSurveyModule::linkChart()
+{
+    chart::ui::CGraphView* view = ChartView();
+    if (!view)
+        return;
+    CSurveyAcquisition& e = *m_engine;
+    CMainFrame& f = m_frame;
+    chart::ui::GuidanceLink link;
+    link.fixOf = [](platform::WPARAM w) {
+        const auto& fix = *reinterpret_cast<const OutGpsData*>(w);
+        return chart::ui::FixPose{fix.dX, fix.dY, fix.dAntX, fix.dAntY, fix.dHeading};
+    };
+    link.state = [&e, &f] {
+        chart::ui::GuidanceView g;
+        g.centreVessel = f.m_bBoatCentred != 0;
+        g.headingUp = f.m_bHeadingUp != 0;
+        g.surveying = f.m_bSurveying == 1;
+        g.autoChangeChannel = e.m_bAutoLineChange != 0;
+        g.pointStakeout = f.m_bPointLayoutOn != 0;
+        g.targetActive = e.m_Stakeout.active != 0;
+        g.targetX = e.m_Stakeout.target.point.x, g.targetY = e.m_Stakeout.target.point.y;
+        g.autoSelLine = f.bAutoSelLine != 0;
+        g.lockDistance = f.dLockDis;
+        g.locked = e.m_LineLock.locked != 0;
+        g.offset = e.m_LineLock.gps1.offset;
+        g.lockKind = e.m_LineLock.kind;
+        g.lockStart = e.m_LineLock.start, g.lockEnd = e.m_LineLock.end;
+        g.lockArc = e.m_LineLock.arc;
+        return g;
+    };
+    link.currentRecord = [&e](chart::SurveyPoint& point) {
+        point = ChartPointOfRecord(e.m_Gps1Record);
+        return true;
+    };
+    link.lockChanged = [&e](const chart::LockTarget& target) { ApplyLockTarget(e.m_LineLock, target); };
+    link.modeChanged = [this](int mode) {
+        m_engine->OnChartModeChanged(mode);
+        updateSelectLineCommand();
+    };
+    link.channel = [&e](const chart::ChannelBoundaries& b) {
+        auto plane = [](const std::vector<chart::XY>& v) {
+            std::vector<XY> out;
+            for (const chart::XY& p : v)
+                out.push_back({p.x, p.y});
+            return out;
+        };
+        e.SetChannelBoundaries(plane(b.first), plane(b.second), b.width, b.found);
+    };
+    view->SetGuidanceLink(std::move(link));
+}
 
 void CSurveyModule::connectCommand(int id, std::function<void()> handler)
 {
@@ -159,13 +230,35 @@ void CSurveyModule::OnBaseStationSetup()
         m_frame.m_SurveyFileSave.WriteProjectSettings(m_frame.m_szProjectFolder, m_frame.m_szProjectFileName, s);
 }
 
+void CSurveyModule::OnLineLock()
+{
+    chart::ui::CGraphView* view = ChartView();
+    CLineLockSetDlg dialog(m_frame.bAutoSelLine != 0, m_frame.dLockDis, &m_frame);
+    if (m_runDialog(dialog) != QDialog::Accepted)
+        return;
+    m_engine->ApplyLineLockDialog(dialog.AutomaticChosen(), dialog.DistanceText().toStdString(),
+                                  view ? view->OperateMode() : chart::ui::kModeNone);
+    updateSelectLineCommand();
+}
+
+void CSurveyModule::updateSelectLineCommand()
+{
+    const chart::ui::CGraphView* view = ChartView();
+    for (QAction* action : m_frame.findChildren<QAction*>()) {
+        if (action->property("commandId").toInt() != ID_SELECT_LINE)
+            continue;
+        action->setEnabled(!m_frame.m_bPointLayoutOn);
+        action->setChecked(view && view->OperateMode() == chart::ui::kModeSelectLine);
+    }
+}
+
 bool CSurveyModule::OnFrameStopSurvey()
 {
     m_engine->OnStopSurvey();
     return true;
 }
 
-void CSurveyModule::OnProjectStep(ProjectStep step, const std::filesystem::path&)
+void CSurveyModule::OnProjectStep(ProjectStep step, const std::filesystem::path& projectFolder)
 {
     // The device-file folder does not change with the project: the user rows are read again from
     // it; the position state starts afresh.
@@ -178,6 +271,12 @@ void CSurveyModule::OnProjectStep(ProjectStep step, const std::filesystem::path&
         break;
     case ProjectStep::ResetPositionData:
         m_engine->ResetPositionData();
+        break;
+    case ProjectStep::ReadLineLockConfig:
+        m_engine->ReadLineLockSettings(projectFolder);
+        break;
+    case ProjectStep::ReadPtLayoutConfig:
+        // The stake-out settings file is read by the stake-out panels' module when it is attached.
         break;
     default:
         break;

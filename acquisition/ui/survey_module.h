@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "acquisition/survey_acquisition.h"
+#include "chart/ui/graph_view.h"
 #include "devices/ui/receiver_setup_host.h"
 #include "shell/ui/main_frame.h"
 
@@ -32,6 +33,7 @@ public:
     void OnBaseStationSetup();
     // The calibration wizard (fixed offsets).
     void OnAdjustWizard();
+    void OnLineLock();
 
     // CFrameModule
     bool OnFrameStopSurvey() override;
@@ -60,8 +62,15 @@ public:
     CCommunication* Gps1Port() override;
     SetupFixPosition FixFromMessage(platform::WPARAM wParam) const override;
 
+    // The frame's chart view, when it has one.
+    chart::ui::CGraphView* ChartView() const;
+
 private:
     void connectCommand(int id, std::function<void()> handler);
+    // The chart steers by the survey's guidance records, and its locks and channel set-up fill them.
+    void linkChart();
+    // F1's check mark and enabling follow the chart's tool and the stake-out mode.
+    void updateSelectLineCommand();
 
     CMainFrame& m_frame;
     std::unique_ptr<CSurveyAcquisition> m_engine;

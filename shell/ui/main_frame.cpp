@@ -19,6 +19,7 @@
 #include "shell/ui/cool_bar.h"
 #include "shell/ui/cool_tab_ctrl.h"
 #include "shell/ui/images.h"
+#include "chart/ui/graph_view.h"
 #include "shell/ui/placeholders.h"
 #include "shell/ui/splash_wnd.h"
 #include "shell/ui/toolbar_prompt_dlg.h"
@@ -127,9 +128,12 @@ CMainFrame::~CMainFrame()
 int CMainFrame::OnCreate()
 {
     m_wndSplitter = new CSplitterWndEx(this);
-    // PLACEHOLDERS: the live data panel (CDataView) and the chart view (CGraphView).
+    // PLACEHOLDER: the live data panel (CDataView).
     auto* dataView = new CPlaceholderPanel(QStringLiteral("数据显示"));
-    auto* chartView = new CPlaceholderPanel(QString(), Qt::white);
+    // The chart: view commands go to it, and it follows every fix.
+    auto* chartView = new chart::ui::CGraphView(m_ProjectSettings);
+    SetChartView(chartView->hwnd());
+    AddFixListener(chartView->hwnd());
     m_wndSplitter->addWidget(dataView);
     m_wndSplitter->addWidget(chartView);
     m_wndSplitter->setStretchFactor(1, 1);

@@ -194,10 +194,13 @@ TEST(FrameCommands, SpaceKeyAsksForARecordOnlyWithAChart)
     m.frame().show();
     m.frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m.frame()));
+    // The frame starts with its chart; without one the key does nothing.
+    const platform::HWND chart = m.frame().m_pChartView;
+    ASSERT_TRUE(chart);
+    m.frame().SetChartView({});
     QTest::keyClick(&m.frame(), Qt::Key_Space);
     EXPECT_EQ(m.frame().m_bManualRecord, 0) << "no chart view";
-    FixListener chart;
-    m.frame().SetChartView(chart.hwnd());
+    m.frame().SetChartView(chart);
     QTest::keyClick(&m.frame(), Qt::Key_Space);
     EXPECT_EQ(m.frame().m_bManualRecord, 1);
 }

@@ -1,0 +1,52 @@
+#include "acquisition/ui/line_lock_set_dlg.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace acquisition::ui {
+
+CLineLockSetDlg::CLineLockSetDlg(bool autoSelect, double lockDistance, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("测线锁定设置"));
+    auto* group = new QGroupBox(QStringLiteral("测线锁定方式"));
+    m_automatic = new QRadioButton(QStringLiteral("自动锁定测线"));
+    m_manual = new QRadioButton(QStringLiteral("手工选择测线"));
+    (autoSelect ? m_automatic : m_manual)->setChecked(true);
+    auto* choices = new QVBoxLayout(group);
+    choices->addWidget(m_automatic);
+    choices->addWidget(m_manual);
+
+    m_distance = new QLineEdit(QString::asprintf("%.3f", lockDistance));
+    auto* distanceRow = new QHBoxLayout;
+    distanceRow->addWidget(new QLabel(QStringLiteral("锁定距离(米)")));
+    distanceRow->addWidget(m_distance);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(distanceRow);
+    layout->addWidget(buttons);
+}
+
+bool CLineLockSetDlg::AutomaticChosen() const
+{
+    return m_automatic->isChecked();
+}
+
+QString CLineLockSetDlg::DistanceText() const
+{
+    return m_distance->text();
+}
+
+} // namespace acquisition::ui

@@ -1,0 +1,70 @@
+#pragma once
+// One whole picture of the chart view, composed off the user-interface thread: the background
+// colour, the first layer (the renderer's ready image on an unrotated chart, the layer itself on a
+// rotated one), the working range, the coordinate grid with its north and east labels, the scale
+// bar, the vessel, the locked-line highlight and the stake-out guide line, in this order.
+//
+// Threads: ComposeChartFrame reads only its inputs (a copy the view made on the user-interface
+// thread), the layer through its snapshots and the renderer's published image; it writes only the
+// image it is given. Any thread.
+#include <QImage>
+#include <QSize>
+#include <string>
+#include <vector>
+
+#include "chart/chart_geometry.h"
+#include "chart/survey_entities.h"
+#include "chart/view_transform.h"
+
+namespace chart {
+
+class CGraphControl;
+
+inline constexpr ColorRef kDefaultGridColour = 13026246; // RGB 198, 195, 198
+inline constexpr ColorRef kDefaultVesselColour = 0x0000FF; // red
+
+// A world segment of the vessel's outline.
+struct WorldSegment {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+struct FrameInputs {
+    QSize client;
+    ViewTransform transform;
+    ColorRef background = 0xFFFFFF;
+    bool layersBusy = false; // a load runs: a rotated chart leaves the layers out
+    // Grid: spacing and label width are the scale bar's length and pixels.
+    bool showGrid = true;
+    ColorRef gridColour = kDefaultGridColour;
+    double gridSpacing = 100.0;
+    int labelPixels = 100;
+    bool showWorkRange = false;
+    WorldRect workRange;
+    // The vessel: outline segments and the measuring point, world coordinates.
+    bool vesselShown = false;
+    ColorRef vesselColour = kDefaultVesselColour;
+    std::vector<WorldSegment> vesselOutline;
+    double vesselX = 0.0, vesselY = 0.0;
+    // Locked line (kind 1) or arc (kind 2); 0 nothing locked.
+    int lockKind = 0;
+    XY lockStart, lockEnd;
+    SurveyArc lockArc;
+    // Stake-out guide line from the vessel to the target.
+    bool guideLine = false;
+    double targetX = 0.0, targetY = 0.0;
+};
+
+// A grid label as drawn: its text and the pixel at which its line meets the window's edge.
+struct GridLabel {
+    std::string text;
+    QPoint at;
+    bool north = true;
+};
+// The grid lines' labels of a view: north lines labelled at the left edge, east lines at the bottom
+// edge of an unrotated chart (at whichever edge the line leaves the window when rotated).
+std::vector<GridLabel> GridLabels(const ViewTransform& transform, QSize client, double spacing);
+
+// Composes the frame into image (resized to the client size when it differs).
+void ComposeChartFrame(QImage& image, const FrameInputs& in, const CLayer* layer, const CGraphControl* background);
+
+} // namespace chart

@@ -1,0 +1,494 @@
+#include "chart/ui/graph_view.h"
+
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+#include <exception>
+
+#include "chart/entity_drawing.h"
+#include "chart/vessel_outline.h"
+#include "devices/boat_shape.h"
+#include "platform/diagnostics.h"
+#include "platform/message_ids.h"
+
+namespace chart::ui {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// The default hull's outline segments at a position and heading, in world coordinates.
+std::vector<WorldSegment> vesselOutline(const FixPose& fix, const ViewTransform& transform)
+{
+    static const devices::CBoatShape shape = [] {
+        devices::CBoatShape s;
+        std::vector<devices::BoatDesignPoint> offsets;
+        BuildDefaultBoatShape(s, offsets);
+        return s;
+    }();
+    VesselRecord vessel;
+    vessel.x = fix.x, vessel.y = fix.y, vessel.heading = fix.heading;
+    PlaceVesselOutline(vessel, shape, transform);
+    std::vector<WorldSegment> segments;
+    segments.reserve(vessel.m_arrBoatLines.size());
+    for (const BoatLineData& l : vessel.m_arrBoatLines)
+        segments.push_back({l.startX, l.startY, l.endX, l.endY});
+    return segments;
+}
+
+} // namespace
+
+CGraphView::CGraphView(project::ProjectSettings& settings, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_transform(settings)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    if (m_settings.GraphScale < kMinViewScale)
+        m_settings.GraphScale = 1.0;
+    if (m_settings.GraphCellPixel <= 0 || m_settings.GraphCellLength <= 0) {
+        m_settings.GraphCellPixel = 100;
+        m_settings.GraphCellLength = 100.0 * m_settings.GraphScale;
+    }
+    m_layers.push_back(std::make_shared<CLayer>());
+    publishViewState();
+    m_control = std::make_unique<CGraphControl>(*this);
+    m_renderThread = std::thread([this] { renderLoop(); });
+}
+
+CGraphView::~CGraphView()
+{
+    // The frame composer and the renderer read the layers and the view state: both threads end
+    // before any of it goes.
+    {
+        std::lock_guard lock(m_renderMutex);
+        m_renderStop = true;
+    }
+    m_renderWake.notify_all();
+    if (m_renderThread.joinable())
+        m_renderThread.join();
+    m_control->Stop();
+    unregisterReceiver();
+}
+
+CGraphView* CGraphView::FindIn(const QWidget& root)
+{
+    // The view has no meta-object of its own, so the search goes by the C++ type.
+    for (QWidget* w : root.findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<CGraphView*>(w))
+            return view;
+    return nullptr;
+}
+
+std::shared_ptr<CLayer> CGraphView::Layer(int index) const
+{
+    std::lock_guard lock(m_layersMutex);
+    if (index < 0 || index >= static_cast<int>(m_layers.size()))
+        return nullptr;
+    return m_layers[static_cast<std::size_t>(index)];
+}
+
+int CGraphView::LayerCount() const
+{
+    std::lock_guard lock(m_layersMutex);
+    return static_cast<int>(m_layers.size());
+}
+
+void CGraphView::ResetFirstLayer()
+{
+    {
+        std::lock_guard lock(m_layersMutex);
+        // A new layer object: a renderer that still holds the old one finishes with it undisturbed.
+        if (m_layers.empty())
+            m_layers.push_back(std::make_shared<CLayer>());
+        else
+            m_layers[0] = std::make_shared<CLayer>();
+    }
+    m_control->RequestRedraw(true);
+    RequestFrame();
+}
+
+platform::LRESULT CGraphView::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (msg == platform::msg::WM_VIEW_NEWFIX && m_link.fixOf)
+        return OnNewFix(m_link.fixOf(wParam), static_cast<int>(lParam));
+    if (msg == platform::msg::WM_VIEW_COMMAND)
+        return OnViewCommand(static_cast<int>(wParam));
+    return 0;
+}
+
+bool CGraphView::followVessel(const FixPose& fix, const GuidanceView& g)
+{
+    if (g.headingUp) {
+        m_settings.GraphX1 = fix.x;
+        m_settings.GraphY1 = fix.y;
+        m_settings.m_dViewRotation = fix.heading;
+    }
+    const FollowFlags flags{g.centreVessel, g.headingUp, g.pointStakeout, g.targetActive, g.targetX, g.targetY};
+    return m_transform.FollowVessel(fix.x, fix.y, flags) || g.headingUp || g.centreVessel;
+}
+
+void CGraphView::addFixToLayer(int recorded)
+{
+    const std::shared_ptr<CLayer> layer = Layer(0);
+    SurveyPoint point;
+    if (!layer || !m_link.currentRecord || !m_link.currentRecord(point))
+        return;
+    point.kind = recorded == 1 ? kSurveyPoint : kTrackPoint;
+    const QPoint at = m_transform.WorldToScreen(point.x, point.y);
+    point.screenX = at.x(), point.screenY = at.y();
+    point.onScreen = 1;
+    layer->m_points.m_points.Append(std::move(point));
+    m_control->DrawNewestPoint(*layer);
+}
+
+void CGraphView::placeVessel(const FixPose& fix)
+{
+    // The reference point is the antenna (no antenna offset on this vessel).
+    FixPose reference = fix;
+    reference.x = fix.antX, reference.y = fix.antY;
+    m_vesselOutline = vesselOutline(reference, m_transform.Transform());
+    m_bPositionValid = true;
+}
+
+int CGraphView::OnNewFix(const FixPose& fix, int recorded)
+{
+    m_lastFix = fix;
+    m_guidance = m_link.state ? m_link.state() : GuidanceView{};
+    const GuidanceView& g = m_guidance;
+    const bool moved = followVessel(fix, g);
+    if (g.surveying && !g.autoChangeChannel)
+        addFixToLayer(recorded);
+    placeVessel(fix);
+    if (!g.pointStakeout && g.autoSelLine && (!g.locked || std::fabs(g.offset) > g.lockDistance)) {
+        AutoLockNearestLine(fix.x, fix.y, g.lockDistance);
+        m_guidance = m_link.state ? m_link.state() : m_guidance;
+    }
+    if (moved)
+        m_control->RequestRedraw(true);
+    RequestFrame();
+    return 1;
+}
+
+void CGraphView::AutoLockNearestLine(double x, double y, double lockDistance)
+{
+    const std::shared_ptr<const CLayer> layer = FirstLayer();
+    const LockTarget target = layer ? FindNearestLockTarget(*layer, x, y, lockDistance) : LockTarget{};
+    if (m_link.lockChanged)
+        m_link.lockChanged(target);
+}
+
+void CGraphView::SetOperateMode(int mode)
+{
+    m_nOperateMode = mode;
+    m_ptPress = m_ptRectCorner = QPoint(-1, -1);
+    if (m_link.modeChanged)
+        m_link.modeChanged(mode);
+    update();
+}
+
+int CGraphView::OnViewCommand(int code)
+{
+    const QPoint centre = m_transform.WindowCentre();
+    switch (code) {
+    case vc::kResetTool:
+        SetOperateMode(kModeNone);
+        return 1;
+    case vc::kPanUp:
+        m_transform.Pan(PanDirection::Up);
+        break;
+    case vc::kPanDown:
+        m_transform.Pan(PanDirection::Down);
+        break;
+    case vc::kPanLeft:
+        m_transform.Pan(PanDirection::Left);
+        break;
+    case vc::kPanRight:
+        m_transform.Pan(PanDirection::Right);
+        break;
+    case vc::kZoomIn:
+        m_transform.ZoomIn(true, centre.x(), centre.y());
+        break;
+    case vc::kZoomOut:
+        m_transform.ZoomOut(true, centre.x(), centre.y());
+        break;
+    case vc::kZoomWindowTool:
+        SetOperateMode(kModeZoomWindow);
+        return 1;
+    case vc::kZoomAll:
+        if (!OnZoomAll())
+            return 1;
+        break;
+    case vc::kPanTool:
+        SetOperateMode(kModePan);
+        return 1;
+    case vc::kLayerChanged:
+        m_control->RequestRedraw(true);
+        break;
+    case vc::kSelectLineMode:
+        SetOperateMode(kModeSelectLine);
+        return 1;
+    case vc::kRedrawLockedLine:
+    case vc::kInvalidate:
+        break;
+    case vc::kZoomWorkRange:
+        m_transform.ZoomToWorkRange();
+        m_transform.ZoomToWorkRange();
+        break;
+    case vc::kResetLayer:
+        ResetFirstLayer();
+        return 1;
+    case vc::kMapScale:
+        m_transform.ApplyMapScale();
+        break;
+    case vc::kAutoLineChange:
+        if (m_link.channel) {
+            const std::shared_ptr<const CLayer> layer = FirstLayer();
+            m_link.channel(layer ? FindChannelBoundaries(*layer) : ChannelBoundaries{});
+        }
+        return 1;
+    case vc::kRotateAtCentre: {
+        double x = 0, y = 0;
+        m_transform.ScreenToWorld(centre.x(), centre.y(), x, y);
+        m_settings.m_dViewRotation = m_settings.dMapRotate;
+        const QPointF moved = m_transform.Transform().WorldToScreenF(x, y);
+        m_settings.GraphX2 += centre.x() - moved.x();
+        m_settings.GraphY2 += centre.y() - moved.y();
+        m_control->RequestRedraw(true);
+        break;
+    }
+    default:
+        return 1;
+    }
+    RequestFrame();
+    return 1;
+}
+
+bool CGraphView::OnZoomAll()
+{
+    WorldRect box{1e300, 1e300, -1e300, -1e300};
+    auto grow = [&](double x, double y) {
+        box.minX = std::min(box.minX, x), box.maxX = std::max(box.maxX, x);
+        box.minY = std::min(box.minY, y), box.maxY = std::max(box.maxY, y);
+    };
+    for (int i = 0, n = LayerCount(); i < n; ++i) {
+        const std::shared_ptr<const CLayer> layer = Layer(i);
+        for (const SurveyText& t : *layer->m_texts.m_texts.Get())
+            grow(t.anchor.x, t.anchor.y);
+        for (const RefPoint& r : *layer->m_refPoints.m_refPoints.Get())
+            grow(r.point.x, r.point.y);
+        for (std::size_t c = 0; layer->m_points.m_points.ReadChunk(c, [&](const PointChunk& b, auto&&...) {
+                 grow(b.minX, b.minY);
+                 grow(b.maxX, b.maxY);
+             }) > 0;
+             ++c) {
+        }
+        for (const SurveyLine& l : *layer->m_lines.m_lines.Get())
+            grow(l.start.x, l.start.y), grow(l.end.x, l.end.y);
+        for (const auto& p : *layer->m_plines.m_plines.Get())
+            for (const XY& v : p->vertices)
+                grow(v.x, v.y);
+        for (const SurveyArc& a : *layer->m_arcs.m_arcs.Get())
+            grow(a.centre.x - a.radius, a.centre.y - a.radius), grow(a.centre.x + a.radius, a.centre.y + a.radius);
+    }
+    if (box.minX > box.maxX)
+        return false;
+    const QSize client = m_transform.ClientSize();
+    if (client.isEmpty())
+        return false;
+    const double scale = std::max({(box.maxX - box.minX) / client.height(), (box.maxY - box.minY) / client.width(),
+                                   kMinViewScale}) *
+                         1.05;
+    m_settings.GraphScale = scale;
+    m_settings.m_dViewRotation = 0.0;
+    m_settings.GraphX1 = (box.minX + box.maxX) / 2;
+    m_settings.GraphY1 = (box.minY + box.maxY) / 2;
+    m_settings.GraphX2 = client.width() / 2;
+    m_settings.GraphY2 = client.height() / 2;
+    const double bar = m_settings.GraphCellPixel * scale;
+    if (bar < m_settings.GraphCellLength)
+        m_settings.GraphCellLength /= std::trunc(std::trunc(m_settings.GraphCellLength / scale) / 125) + 1;
+    else
+        m_settings.GraphCellLength = bar;
+    m_control->RequestRedraw(true);
+    return true;
+}
+
+FrameInputs CGraphView::CurrentFrameInputs() const
+{
+    FrameInputs in;
+    in.client = m_transform.ClientSize();
+    in.transform = m_transform.Transform();
+    in.gridSpacing = m_settings.GraphCellLength;
+    in.labelPixels = m_settings.GraphCellPixel;
+    in.showWorkRange = m_settings.nDisRange != 0;
+    in.workRange = {m_settings.dRangeXs, m_settings.dRangeYw, m_settings.dRangeXs + m_settings.dRangeHeight,
+                    m_settings.dRangeYw + m_settings.dRangeWidth};
+    in.vesselShown = m_bPositionValid;
+    in.vesselOutline = m_vesselOutline;
+    in.vesselX = m_lastFix.x, in.vesselY = m_lastFix.y;
+    const GuidanceView& g = m_guidance;
+    if (g.locked && !g.pointStakeout) {
+        in.lockKind = g.lockKind;
+        in.lockStart = g.lockStart, in.lockEnd = g.lockEnd;
+        in.lockArc = g.lockArc;
+    }
+    in.guideLine = g.pointStakeout && g.targetActive;
+    in.targetX = g.targetX, in.targetY = g.targetY;
+    return in;
+}
+
+void CGraphView::publishViewState()
+{
+    ViewSnapshot snapshot;
+    snapshot.client = m_transform.ClientSize();
+    snapshot.transform = m_transform.Transform();
+    std::lock_guard lock(m_viewMutex);
+    m_viewSnapshot = snapshot;
+}
+
+void CGraphView::RequestFrame()
+{
+    publishViewState();
+    {
+        std::lock_guard lock(m_renderMutex);
+        m_pendingInputs = CurrentFrameInputs();
+        m_framePending = true;
+    }
+    m_renderWake.notify_one();
+}
+
+void CGraphView::renderLoop()
+{
+    std::unique_lock lock(m_renderMutex);
+    while (true) {
+        m_renderWake.wait(lock, [this] { return m_renderStop || m_framePending; });
+        if (m_renderStop)
+            return;
+        const FrameInputs inputs = std::move(m_pendingInputs);
+        m_framePending = false;
+        lock.unlock();
+        composeOne(inputs);
+        lock.lock();
+    }
+}
+
+void CGraphView::composeOne(const FrameInputs& inputs)
+{
+    try {
+        if (m_failNext.exchange(false))
+            throw std::runtime_error("frame failed on request");
+        QImage image;
+        const std::shared_ptr<const CLayer> layer = FirstLayer();
+        ComposeChartFrame(image, inputs, layer.get(), m_control.get());
+        {
+            std::lock_guard frame(m_frameMutex);
+            m_frame = std::move(image);
+        }
+        ++m_framesComposed;
+        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    } catch (const std::exception& e) {
+        // Reported once; the chart stays as last drawn until a frame succeeds again.
+        ++m_framesFailed;
+        if (!m_failureReported) {
+            m_failureReported = true;
+            platform::warn(std::string("chart frame failed: ") + e.what());
+        }
+    }
+}
+
+QImage CGraphView::NewestFrame() const
+{
+    std::lock_guard lock(m_frameMutex);
+    return m_frame;
+}
+
+ViewSnapshot CGraphView::Snapshot() const
+{
+    std::lock_guard lock(m_viewMutex);
+    return m_viewSnapshot;
+}
+
+std::shared_ptr<const CLayer> CGraphView::FirstLayer() const
+{
+    return Layer(0);
+}
+
+void CGraphView::InvalidateView()
+{
+    QMetaObject::invokeMethod(this, [this] { RequestFrame(); }, Qt::QueuedConnection);
+}
+
+void CGraphView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    {
+        std::lock_guard lock(m_frameMutex);
+        if (m_frame.isNull())
+            painter.fillRect(rect(), Qt::white);
+        else
+            painter.drawImage(0, 0, m_frame);
+    }
+    // The zoom-window rubber band is state, drawn again by every paint.
+    if (m_nOperateMode == kModeZoomWindow && m_ptPress.x() >= 0 && m_ptRectCorner.x() >= 0) {
+        painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
+        painter.drawRect(QRect(m_ptPress, m_ptRectCorner).normalized());
+    }
+}
+
+void CGraphView::resizeEvent(QResizeEvent*)
+{
+    m_transform.OnSize(width(), height());
+    publishViewState();
+    m_control->OnViewSize();
+    RequestFrame();
+}
+
+void CGraphView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        SetOperateMode(kModeNone);
+        return;
+    }
+    m_ptPress = event->position().toPoint();
+    m_ptRectCorner = QPoint(-1, -1);
+}
+
+void CGraphView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || m_ptPress.x() < 0)
+        return;
+    m_ptRectCorner = event->position().toPoint();
+    if (m_nOperateMode == kModePan) {
+        const QPoint d = m_ptRectCorner - m_ptPress;
+        m_settings.GraphX2 += d.x();
+        m_settings.GraphY2 += d.y();
+        m_ptPress = m_ptRectCorner;
+        m_control->RequestRedraw(true);
+        RequestFrame();
+    }
+    update();
+}
+
+void CGraphView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_nOperateMode == kModeZoomWindow && m_ptPress.x() >= 0) {
+        ZoomWindowDrag drag{m_ptPress, m_ptRectCorner, event->position().toPoint()};
+        m_transform.ZoomToWindow(drag);
+        m_control->RequestRedraw(true);
+        RequestFrame();
+    }
+    m_ptPress = m_ptRectCorner = QPoint(-1, -1);
+    update();
+}
+
+void CGraphView::wheelEvent(QWheelEvent* event)
+{
+    if (m_transform.OnMouseWheel(event->angleDelta().y(), event->position().toPoint())) {
+        m_control->RequestRedraw(true);
+        RequestFrame();
+    }
+}
+
+} // namespace chart::ui

@@ -1,0 +1,171 @@
+#pragma once
+// CGraphView: the live chart of the survey program. It owns the drawing layers, the off-screen
+// renderer of the first layer (CGraphControl) and a render thread that composes whole frames; it
+// follows the vessel on every fix, adds the fix to the first layer while surveying, locks the
+// nearest line automatically and runs the view commands of the frame (WM_VIEW_COMMAND).
+//
+// Threads and ownership:
+// - Everything public runs on the user-interface thread, which alone changes the layers' contents,
+//   the view transform (members of the project settings record) and the view's state.
+// - The render thread composes a frame from a copy of the view state that the user-interface thread
+//   made when it asked for the frame (FrameInputs) and from the layers' snapshots; it writes only
+//   its own image, then publishes it under a mutex and asks for a repaint. paintEvent, the only
+//   place that paints, shows the newest frame and draws the tool feedback (rubber bands) over it.
+// - A frame that throws is reported once through the log sink and the thread keeps rendering.
+// - The destructor stops and joins the render thread, then the renderer's thread, before any
+//   member they read goes.
+// - The survey is reached through GuidanceLink (plain callbacks, user-interface thread only).
+#include <QImage>
+#include <QWidget>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "chart/chart_frame.h"
+#include "chart/graph_control.h"
+#include "chart/line_lock.h"
+#include "chart/survey_entities.h"
+#include "chart/view_commands.h"
+#include "chart/view_transform.h"
+#include "platform/messages.h"
+#include "project/project_settings.h"
+
+namespace chart::ui {
+
+using namespace chart::view_commands;
+
+// What the view needs of a fix.
+struct FixPose {
+    double x = 0.0, y = 0.0;       // measuring point, grid
+    double antX = 0.0, antY = 0.0; // antenna, grid
+    double heading = 0.0;          // degrees
+};
+
+// The guidance state the view reads on every fix.
+struct GuidanceView {
+    bool centreVessel = false; // every fix puts the vessel in the window's centre
+    bool headingUp = false;    // the chart turns with the heading
+    bool surveying = false;
+    bool autoChangeChannel = false;
+    bool pointStakeout = false;
+    bool targetActive = false;
+    double targetX = 0.0, targetY = 0.0;
+    bool autoSelLine = true;
+    double lockDistance = 5.0;
+    bool locked = false;
+    double offset = 0.0; // the vessel's GPS1 offset from the locked line
+    int lockKind = 1;
+    XY lockStart, lockEnd;
+    SurveyArc lockArc;
+};
+
+struct GuidanceLink {
+    std::function<FixPose(platform::WPARAM)> fixOf;        // the fix a WM_VIEW_NEWFIX points to
+    std::function<GuidanceView()> state;
+    std::function<bool(SurveyPoint&)> currentRecord;       // the survey record of the current fix
+    std::function<void(const LockTarget&)> lockChanged;    // the automatic lock found (or lost) a line
+    std::function<void(const ChannelBoundaries&)> channel; // the channel set-up's result
+    std::function<void(int mode)> modeChanged;             // the operation mode changed
+};
+
+class CGraphView : public QWidget, public platform::MessageReceiver, public IGraphViewHost {
+public:
+    explicit CGraphView(project::ProjectSettings& settings, QWidget* parent = nullptr);
+    ~CGraphView() override;
+
+    void SetGuidanceLink(GuidanceLink link) { m_link = std::move(link); }
+    // The chart view among the widget's descendants, if any.
+    static CGraphView* FindIn(const QWidget& root);
+
+    // Layers: the first is the one the renderer, the lock and the fixes use. Created empty.
+    std::shared_ptr<CLayer> Layer(int index) const;
+    int LayerCount() const;
+    void ResetFirstLayer();
+
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
+    int OnNewFix(const FixPose& fix, int recorded);
+    int OnViewCommand(int code);
+    void SetOperateMode(int mode);
+    int OperateMode() const { return m_nOperateMode; }
+    // The automatic lock at a position; clears the lock when nothing is near.
+    void AutoLockNearestLine(double x, double y, double lockDistance);
+    // Fits every entity of the layers into the window; false when there is none.
+    bool OnZoomAll();
+
+    // Asks the render thread for a new frame of the current state.
+    void RequestFrame();
+    // The newest composed frame (a copy) and how many were composed.
+    QImage NewestFrame() const;
+    std::uint64_t FramesComposed() const { return m_framesComposed.load(); }
+    std::uint64_t FramesFailed() const { return m_framesFailed.load(); }
+    // The state a frame is made of, as the next frame would get it.
+    FrameInputs CurrentFrameInputs() const;
+    CGraphViewTransform& Transform() { return m_transform; }
+    CGraphControl& Renderer() { return *m_control; }
+
+    // IGraphViewHost (any thread)
+    ViewSnapshot Snapshot() const override;
+    std::shared_ptr<const CLayer> FirstLayer() const override;
+    void InvalidateView() override;
+
+    // A frame that failed, reported once (tests make the next frame fail).
+    void FailNextFrameForTest() { m_failNext = true; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void renderLoop();
+    void composeOne(const FrameInputs& inputs);
+    void publishViewState();
+    void placeVessel(const FixPose& fix);
+    bool followVessel(const FixPose& fix, const GuidanceView& g);
+    void addFixToLayer(int recorded);
+
+    project::ProjectSettings& m_settings;
+    CGraphViewTransform m_transform;
+    GuidanceLink m_link;
+    int m_nOperateMode = kModeNone;
+
+    // Layers: the list is changed on the user-interface thread and read by the renderers.
+    mutable std::mutex m_layersMutex;
+    std::vector<std::shared_ptr<CLayer>> m_layers;
+
+    // The vessel as last placed (user-interface thread).
+    bool m_bPositionValid = false;
+    FixPose m_lastFix;
+    std::vector<WorldSegment> m_vesselOutline;
+    GuidanceView m_guidance;
+
+    // Tool feedback drawn by paintEvent.
+    QPoint m_ptPress{-1, -1}, m_ptRectCorner{-1, -1};
+
+    // The view state the renderer's thread reads.
+    mutable std::mutex m_viewMutex;
+    ViewSnapshot m_viewSnapshot;
+
+    // Render thread.
+    std::mutex m_renderMutex;
+    std::condition_variable m_renderWake;
+    bool m_renderStop = false;
+    bool m_framePending = false;
+    FrameInputs m_pendingInputs;
+    mutable std::mutex m_frameMutex;
+    QImage m_frame;
+    std::atomic<std::uint64_t> m_framesComposed{0}, m_framesFailed{0};
+    std::atomic<bool> m_failNext{false};
+    bool m_failureReported = false; // render thread only
+    std::unique_ptr<CGraphControl> m_control;
+    std::thread m_renderThread;
+};
+
+} // namespace chart::ui

@@ -1,0 +1,32 @@
+#pragma once
+// The chart view's command codes (wParam of WM_VIEW_COMMAND) and tool modes that other parts of
+// the program send or read.
+
+namespace chart::view_commands {
+
+// View command codes the view handles here; the editing, drawing and layout tools add theirs.
+namespace vc {
+inline constexpr int kResetTool = 0;
+inline constexpr int kPanUp = 1, kPanDown = 2, kPanLeft = 3, kPanRight = 4;
+inline constexpr int kZoomIn = 5, kZoomOut = 6;
+inline constexpr int kZoomWindowTool = 7;
+inline constexpr int kZoomAll = 8;
+inline constexpr int kPanTool = 9;
+inline constexpr int kLayerChanged = 18;
+inline constexpr int kSelectLineMode = 29;
+inline constexpr int kRedrawLockedLine = 30;
+inline constexpr int kInvalidate = 35;
+inline constexpr int kZoomWorkRange = 36;
+inline constexpr int kResetLayer = 37;
+inline constexpr int kMapScale = 39;
+inline constexpr int kAutoLineChange = 46;
+inline constexpr int kRotateAtCentre = 54;
+} // namespace vc
+
+// Operation modes of the view's tools.
+inline constexpr int kModeNone = 0;
+inline constexpr int kModeZoomWindow = 1;
+inline constexpr int kModePan = 2;
+inline constexpr int kModeSelectLine = 15;
+
+} // namespace chart::view_commands

@@ -1,0 +1,121 @@
+// Whole frames of a known layer: grid labels at the edges, scale bar, vessel and the locked-line
+// highlight where the view transform puts them.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+
+#include "chart/chart_frame.h"
+#include "chart/graph_control.h"
+
+using namespace chart;
+
+namespace {
+
+constexpr double kNorth = 3400000.0, kEast = 500000.0;
+const QSize kClient(640, 480);
+
+ViewTransform transformAt(double rotation)
+{
+    ViewTransform t;
+    t.scale = 0.5;
+    t.rotation = rotation;
+    t.originX = kNorth, t.originY = kEast;
+    t.screenX = 320, t.screenY = 240;
+    return t;
+}
+
+FrameInputs inputsAt(double rotation)
+{
+    FrameInputs in;
+    in.client = kClient;
+    in.transform = transformAt(rotation);
+    in.gridSpacing = 50;
+    in.labelPixels = 100;
+    in.vesselShown = true;
+    in.vesselX = kNorth, in.vesselY = kEast;
+    // A heading of 90: the hull's centre line runs east from the reference point.
+    in.vesselOutline = {{kNorth, kEast - 10, kNorth, kEast + 20}};
+    in.lockKind = 1;
+    in.lockStart.x = kNorth - 40, in.lockStart.y = kEast - 60;
+    in.lockEnd.x = kNorth - 40, in.lockEnd.y = kEast + 60;
+    return in;
+}
+
+bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+// A red pixel at p or next to it (a thin line's pixels are rounded, the expected point truncated).
+bool redNear(const QImage& image, QPoint p)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (isRed(image.pixel(p.x() + dx, p.y() + dy)))
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ChartFrame, GridLabelsSitAtTheLeftAndBottomEdges)
+{
+    for (double rotation : {0.0, 30.0}) {
+        const auto labels = GridLabels(transformAt(rotation), kClient, 50);
+        int north = 0, east = 0;
+        for (const GridLabel& l : labels) {
+            if (rotation == 0.0) {
+                // Unrotated: north lines are rows labelled at x 0, east lines columns at the bottom.
+                if (l.north)
+                    EXPECT_EQ(l.at.x(), 0) << l.text;
+                else
+                    EXPECT_EQ(l.at.y(), kClient.height() - 1) << l.text;
+            } else {
+                // Turned: every label still lies on the window's border.
+                const bool onEdge = l.at.x() == 0 || l.at.y() == kClient.height() - 1 || l.at.y() == 0 ||
+                                    l.at.x() == kClient.width() - 1;
+                EXPECT_TRUE(onEdge) << l.text << " at " << l.at.x() << "," << l.at.y();
+            }
+            (l.north ? north : east) += 1;
+        }
+        EXPECT_GE(north, 4) << rotation;
+        EXPECT_GE(east, 5) << rotation;
+    }
+    // The label of the northing through the origin sits where that line meets the left edge.
+    const auto labels = GridLabels(transformAt(0), kClient, 50);
+    const auto it = std::find_if(labels.begin(), labels.end(), [](const GridLabel& l) { return l.text == "3400000N"; });
+    ASSERT_NE(it, labels.end());
+    EXPECT_EQ(it->at.y(), transformAt(0).WorldToScreen(kNorth, kEast).y());
+    // Below a metre the labels carry two decimals.
+    const std::string fine = GridLabels(transformAt(0), kClient, 0.5).front().text;
+    EXPECT_EQ(fine[fine.size() - 4], '.') << fine;
+}
+
+TEST(ChartFrame, OverlaysAtTheirScreenPositions)
+{
+    for (double rotation : {0.0, 30.0}) {
+        const FrameInputs in = inputsAt(rotation);
+        QImage image;
+        ComposeChartFrame(image, in, nullptr, nullptr);
+        ASSERT_EQ(image.size(), kClient);
+        const ViewTransform& t = in.transform;
+        // The locked line, thick and red, through its midpoint.
+        const QPoint lockMid = t.WorldToScreen(kNorth - 40, kEast);
+        EXPECT_TRUE(redNear(image, lockMid)) << rotation;
+        // The vessel outline (red) a few metres ahead of the reference point, heading east.
+        const QPoint bow = t.WorldToScreen(kNorth, kEast + 10);
+        EXPECT_TRUE(redNear(image, bow)) << rotation;
+        // The measuring point's square corner.
+        const QPoint p = t.WorldToScreen(kNorth, kEast);
+        EXPECT_EQ(image.pixel(p.x() - 4, p.y()), QColor(0, 200, 255).rgb()) << rotation;
+        // The scale bar's bracket in the lower right corner (blue).
+        EXPECT_EQ(image.pixel(kClient.width() - 45, kClient.height() - 14), QColor(0, 0, 255).rgb()) << rotation;
+    }
+    // Nothing locked: no highlight.
+    FrameInputs in = inputsAt(0);
+    in.lockKind = 0;
+    QImage image;
+    ComposeChartFrame(image, in, nullptr, nullptr);
+    EXPECT_FALSE(redNear(image, in.transform.WorldToScreen(kNorth - 40, kEast)));
+}

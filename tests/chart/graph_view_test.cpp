@@ -1,0 +1,126 @@
+// The chart view's render thread, its failure handling and its shut-down while frames and the
+// renderer's loads are running.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/ui/graph_view.h"
+#include "platform/diagnostics.h"
+#include "screenshot.h"
+#include "test_support.h"
+
+using namespace chart;
+using testsupport::waitFor;
+
+namespace {
+
+constexpr double kNorth = 3400000.0, kEast = 500000.0;
+constexpr int kWait = 30000;
+
+project::ProjectSettings viewSettings()
+{
+    project::ProjectSettings s;
+    s.GraphScale = 0.5;
+    s.GraphCellPixel = 100;
+    s.GraphCellLength = 50;
+    s.GraphX1 = kNorth, s.GraphY1 = kEast;
+    s.GraphX2 = 320, s.GraphY2 = 240;
+    return s;
+}
+
+void fillTrack(CLayer& layer, int count)
+{
+    std::vector<SurveyPoint> points(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        points[i].x = kNorth + (i % 400) * 0.25;
+        points[i].y = kEast + (i / 400) * 0.25;
+        points[i].solution = "固定解";
+    }
+    layer.m_points.m_points.Append(std::move(points));
+}
+
+} // namespace
+
+TEST(GraphView, FixMovesTheVesselLocksTheNearestLineAndRecordsPoints)
+{
+    project::ProjectSettings s = viewSettings();
+    ui::CGraphView view(s);
+    view.resize(640, 480);
+    view.show();
+    SurveyLine near, far;
+    near.name = "NEAR", near.start.x = kNorth - 100, near.start.y = kEast + 3;
+    near.end.x = kNorth + 100, near.end.y = kEast + 3;
+    far = near;
+    far.name = "FAR", far.start.y = far.end.y = kEast - 4;
+    view.Layer(0)->m_lines.m_lines.Append(far);
+    view.Layer(0)->m_lines.m_lines.Append(near);
+
+    LockTarget locked;
+    int records = 0;
+    ui::GuidanceLink link;
+    link.state = [] {
+        ui::GuidanceView g;
+        g.surveying = true;
+        return g;
+    };
+    link.currentRecord = [&](SurveyPoint& p) {
+        p.x = kNorth + records, p.y = kEast;
+        ++records;
+        return true;
+    };
+    link.lockChanged = [&](const LockTarget& t) { locked = t; };
+    view.SetGuidanceLink(link);
+    view.OnNewFix({kNorth, kEast, kNorth, kEast, 90.0}, 1);
+    view.OnNewFix({kNorth + 1, kEast, kNorth + 1, kEast, 90.0}, 0);
+    EXPECT_EQ(locked.name, "NEAR");
+    EXPECT_EQ(view.Layer(0)->m_points.m_points.Count(), 2u);
+    EXPECT_EQ(view.Layer(0)->m_points.m_points.At(0)->kind, kSurveyPoint);
+    EXPECT_EQ(view.Layer(0)->m_points.m_points.At(1)->kind, kTrackPoint);
+    ASSERT_TRUE(waitFor([&] { return !view.NewestFrame().isNull() && view.Renderer().Publications() >= 1; }, kWait));
+    const auto composed = view.FramesComposed();
+    view.RequestFrame(); // with the renderer's image of the lines
+    ASSERT_TRUE(waitFor([&] { return view.FramesComposed() > composed; }, kWait));
+    EXPECT_FALSE(testsupport::saveScreenshot(view, "graph_view").isEmpty());
+}
+
+TEST(GraphView, FailedFrameIsReportedOnceAndRenderingGoesOn)
+{
+    std::vector<std::string> warnings;
+    const auto old = platform::setWarningSink([&](const std::string& w) { warnings.push_back(w); });
+    {
+        project::ProjectSettings s = viewSettings();
+        ui::CGraphView view(s);
+        view.resize(320, 240);
+        view.show();
+        ASSERT_TRUE(waitFor([&] { return view.FramesComposed() >= 1; }, kWait));
+        for (int i = 0; i < 2; ++i) {
+            const auto before = view.FramesComposed();
+            view.FailNextFrameForTest();
+            view.RequestFrame(); // fails
+            ASSERT_TRUE(waitFor([&] { return view.FramesFailed() == std::uint64_t(i + 1); }, kWait));
+            view.RequestFrame(); // succeeds again
+            ASSERT_TRUE(waitFor([&] { return view.FramesComposed() > before; }, kWait));
+        }
+    }
+    platform::setWarningSink(old);
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST(GraphView, ClosingWhileFramesAndRendersRunNeitherHangsNorLeaks)
+{
+    for (int round = 0; round < 6; ++round) {
+        project::ProjectSettings s = viewSettings();
+        auto view = std::make_unique<ui::CGraphView>(s);
+        fillTrack(*view->Layer(0), 50000);
+        view->resize(640, 480);
+        view->show();
+        view->Renderer().RequestRedraw(true);
+        for (int i = 0; i < round; ++i)
+            view->RequestFrame();
+        QCoreApplication::processEvents();
+        view.reset(); // joins the render thread and the renderer mid-work
+    }
+    SUCCEED();
+}

@@ -123,7 +123,6 @@ inline constexpr std::string_view kCaption = "提示";
 inline constexpr std::string_view kGps1ModelInvalid = "请重新设置GPS1仪器型号！";
 inline constexpr std::string_view kGps2ModelInvalid = "请重新设置GPS2仪器型号！";
 inline constexpr std::string_view kTiltPortError = "倾斜仪端口设置错误,该端口可能已被占用,请检查!";
-inline constexpr std::string_view kMetre = "米";
 // Rows of the auxiliary sensors.
 inline constexpr std::string_view kWaterLevel = "水位高";
 inline constexpr std::string_view kTiltAngle = "倾斜角度";

@@ -40,6 +40,8 @@ struct Members : project::ProjectFrameData {
     int year = 2019, month = 4, day = 12;
     int speedUnit = 1;
     devices::MultiChnDataManager multiChnData;
+    int pointStakeout = 0, lineMode = 1, lineReversed = 0, autoSelLine = 1;
+    double lockDistance = 5.0;
 
     Members()
     {
@@ -56,7 +58,7 @@ struct Members : project::ProjectFrameData {
                 fixDialogMode, depthTrace, gps1, gps2, forward, userString, markOut, compass, pressure, tilt,
                 compassListeners, tiltListeners, chartView, dataView, connected, surveying, paused,
                 recordStopped, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths, lfDepths, year, month, day, speedUnit,
-                multiChnData};
+                multiChnData, pointStakeout, lineMode, lineReversed, autoSelLine, lockDistance};
     }
 };
 

@@ -391,7 +391,8 @@ void CFathomixView::HandlePulse(const CESPulse& record, float depth)
     m_doc.MarkPipe().OutputDepth(depth, echo);
     ShowDepth(depth);
     m_doc.NoteDepth(depth);
-    // Following the bottom with the display range comes with the echogram's drawing.
+    if (m_autoEcho && DepthPara().AutoRange(depth))
+        AddRulerRecord();
     const int interval = DepthPara().AutoRulerTime;
     if (Recording() && interval != 0 && SecondsOfDay() - DepthPara().LastRulerTime >= std::uint32_t(interval))
         AddRulerRecord();
@@ -464,7 +465,7 @@ void CFathomixView::OnTideGaugeData()
         return;
     const unsigned flags = m_doc.WaterLevel().ApartMsg();
     if ((flags & reply::ESWATE) && m_doc.WaterLevel().GetTideLevel() != DepthPara().WaterLevel) {
-        DepthPara().WaterLevel = m_doc.WaterLevel().GetTideLevel();
+        DepthPara().SetWaterLevel(m_doc.WaterLevel().GetTideLevel());
         AddRulerRecord();
     }
 }
@@ -482,11 +483,8 @@ long CFathomixView::OnGradeChanged(long grade)
     m_sounderGrade = int(grade);
     if (m_doc.Echo().SelectedGrade != 0)
         return 1;
-    if (grade >= 1 && grade <= 7) {
-        DepthPara().ViewHeight = ViewHeightOfGrade(int(grade));
-        DepthPara().StepIndex = int(grade) - 1;
+    if (DepthPara().SelectGrade(int(grade)))
         AddRulerRecord();
-    }
     return 1;
 }
 
@@ -496,17 +494,10 @@ long CFathomixView::OnGradeChanged(long grade)
 void CFathomixView::AddRulerRecord()
 {
     if (Recording()) {
-        const DepthParaState& range = DepthPara();
         CESPulse r;
         r.setKind(CESPulse::kRuler);
-        r.setWord32(1, std::uint32_t(range.StepIndex));
-        r.setFloat32(2, range.ViewHeight);
-        r.setFloat32(3, range.WaterLevel);
-        r.setFloat32(4, range.Draft);
-        r.setFloat32(5, range.WaterDiff);
-        r.setFloat32(6, range.TopDepth);
         const std::uint32_t now = SecondsOfDay();
-        r.setWord32(7, now);
+        DepthPara().CopyTo(r, now);
         DepthPara().LastRulerTime = now;
         OnNewRecord(&r);
     }
@@ -682,8 +673,7 @@ void CFathomixView::StopReplay()
     ChangeRunState(kIdle);
     SurveyGroup survey;
     m_doc.Echo().GetSurvey(survey);
-    DepthPara().Draft = survey.Seagauge;
-    DepthPara().WaterLevel = survey.WaterLevel;
+    DepthPara().TakeSurvey(survey.Seagauge, survey.WaterLevel, survey.RefDepth);
     g_bReplaying = false;
     QApplication::beep();
     platform::postMessage(m_frame, WM_BLANKING_DEPTH, 0, 0);

@@ -11,6 +11,7 @@
 #include "sounder/string_table.h"
 #include "sounder/test_options.h"
 #include "sounder/unit_ctrl.h"
+#include "sounder/view_commands.h"
 
 namespace sounder {
 namespace {
@@ -317,8 +318,8 @@ void CFathomixDoc::SelectRange(int stepIndex)
     DepthPara().SelectGrade(grade);
 }
 
-bool CFathomixDoc::CanGoDeeper() const { return m_echo.SelectedGrade >= 1 && m_echo.SelectedGrade < 7; }
-bool CFathomixDoc::CanGoShallower() const { return m_echo.SelectedGrade > 1 && m_echo.SelectedGrade <= 7; }
+bool CFathomixDoc::CanGoDeeper() const { return DeeperEnabled(m_echo.SelectedGrade); }
+bool CFathomixDoc::CanGoShallower() const { return ShallowerEnabled(m_echo.SelectedGrade); }
 
 void CFathomixDoc::GoDeeper()
 {

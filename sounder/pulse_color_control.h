@@ -78,6 +78,12 @@ private:
     std::array<PenSpec, kLevels> m_printPens{};
 };
 
+// A swatch's caption colour: a plain 32-bit sum, so a carry may run from one colour byte into the
+// next (pure red gives 0x777877).
+constexpr ColorRef SwatchTextColor(ColorRef fill) { return (fill + 0x777778u) & 0xFFFFFFu; }
+// The grey level a chosen colour gives in grey mode: the mean of its bytes, rounded down.
+constexpr std::uint8_t GrayOfChoice(ColorRef c) { return std::uint8_t((RedOf(c) + GreenOf(c) + BlueOf(c)) / 3); }
+
 // The palette the column drawing uses; set once by the view at start.
 void SetColorControl(CPulseColorControl* control);
 CPulseColorControl* ColorControl();

@@ -13,6 +13,7 @@
 #include "sounder/fathomix_doc.h"
 #include "sounder/language.h"
 #include "sounder/ui/fathomix_view.h"
+#include "sounder/ui/pulse_pic_box.h"
 #include "sounder/ui/main_frame.h"
 #include "sounder/ui/skin.h"
 #include "test_support.h"

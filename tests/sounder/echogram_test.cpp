@@ -125,6 +125,38 @@ TEST_F(Echogram, BottomFollowingSkipsDropouts)
     view.OnRecord();
 }
 
+// The water-level difference: a tide reading makes it the change of the level; the end of a replay
+// takes the survey settings back, reference depth included.
+TEST(EchogramRange, TideReadingsAndTheEndOfAReplaySetTheWaterLines)
+{
+    testsupport::ProgramFolders folders;
+    const std::filesystem::path file = folders.root / "short.pl1";
+    {
+        CLargeFileMapping<CESPulse> store;
+        ASSERT_TRUE(store.Open(file, true));
+        CESPulse pulse;
+        pulse.setKind(CESPulse::kPulse);
+        ASSERT_TRUE(store.Append(pulse));
+    }
+    CFathomixDoc doc;
+    CFathomixView view(doc, {});
+    doc.Echo().WaterLevel = 2.0f;
+    doc.Echo().RefDepth = 5.0f;
+    DepthPara().TakeSurvey(0.5f, 2.0f, 5.0f);
+    const std::string tide = "$ESWATE,2.5\r\n";
+    doc.WaterLevel().OnRawData(tide.data(), tide.size());
+    platform::sendMessage(view.hwnd(), WM_COMMAND, cmd::TideData, 0);
+    EXPECT_FLOAT_EQ(DepthPara().WaterLevel, 2.5f);
+    EXPECT_FLOAT_EQ(DepthPara().WaterDiff, 0.5f);
+
+    ASSERT_TRUE(doc.OpenForReplay(file));
+    view.OnReplay();
+    ASSERT_TRUE(g_bReplaying);
+    view.OnEndReplay();
+    EXPECT_FLOAT_EQ(DepthPara().WaterLevel, 2.0f);
+    EXPECT_FLOAT_EQ(DepthPara().WaterDiff, -3.0f) << "water level 2 less reference depth 5";
+}
+
 // A file damaged where the drawing trusts it: ruler lines with impossible words, a mark with no NUL.
 TEST(EchogramReplay, DamagedFileReplaysJumpsAndIndexes)
 {

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -11,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <cmath>
 #include <ctime>
 

@@ -68,13 +68,15 @@ void PainterCanvas::DrawPulse(int x, const PulseColumn& column, int dir, bool pr
 {
     QPainter& p = m_painter;
     const int scale = print ? PrintScale() : 1;
+    // Lines end one unit short of their end point, as the column's width is counted: a grid
+    // segment of a 3-unit column covers x and x + 1, the draft mark x to x + 2.
     QPen dotted(kGridDot, 0, Qt::DotLine);
     for (int i = 0; i < column.grid.count; ++i) {
         const int y = column.grid.rows[std::size_t(i)].y * dir;
         p.setPen(kGridPixel);
         p.drawPoint(x, y);
         p.setPen(dotted);
-        p.drawLine(x, y, x + scale - 1, y);
+        p.drawLine(x, y, x + std::max(0, scale - 2), y);
     }
     const CPulseColorControl* colors = ColorControl();
     for (int i = 0; i < column.segmentCount; ++i) {

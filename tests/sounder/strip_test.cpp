@@ -10,6 +10,8 @@
 #include "sounder/fathomix_doc.h"
 #include "sounder/ui/fathomix_view.h"
 #include "sounder/ui/pulse_pic_box.h"
+#include "sounder/pulse_color_control.h"
+#include <QPainter>
 
 using namespace sounder;
 
@@ -140,6 +142,44 @@ TEST_F(Strip, PulseColumnsAllocateNothing)
             strip.OnNewPulse(&r);
     });
     EXPECT_EQ(allocations, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Paper: rows go up (dir -1), columns are PrintScale units wide and the pens as wide as a column.
+TEST(PaperColumn, ScaleThreeWidensMarksAndPens)
+{
+    testsupport::ProgramFolders folders;
+    CPulseColorControl palette;
+    SetColorControl(&palette);
+    ASSERT_EQ(PrintScale(), 3);
+    DepthParaState& range = DepthPara();
+    range.SelectGrade(4); // 61 m, grid every 10 m
+    range.TopDepth = 0;
+    range.Draft = 6.1f;
+    QImage page(20, 400, QImage::Format_RGB32);
+    page.fill(kWhite);
+    {
+        QPainter painter(&page);
+        painter.translate(0, 399);
+        PainterCanvas canvas(painter);
+        CPagePicBox box;
+        const CESPulse r = bottomAt(3050);
+        box.DrawRecord(&r, canvas, range.Font, 5, -1, 390, true);
+    }
+    const ColumnScale scale(range, 390);
+    const int draft = 399 - scale.RowOfDepth(6.1);
+    const int grid = 399 - scale.RowOfDepth(10.0);
+    const int echo = 399 - (scale.RowOfCm(3050) + scale.RowOfCm(3250)) / 2;
+    for (int x : {5, 6, 7})
+        EXPECT_NE(page.pixel(x, draft), kWhite) << "draft at " << x;
+    EXPECT_EQ(page.pixel(8, draft), kWhite);
+    EXPECT_EQ(page.pixel(7, grid), kWhite) << "the grid segment stops at x + 1";
+    for (int x : {4, 5, 6})
+        EXPECT_EQ(page.pixel(x, echo), qRgb(24, 24, 24)) << "a 3-unit print pen at " << x;
+    EXPECT_EQ(page.pixel(7, echo), kWhite);
 }
 
 } // namespace

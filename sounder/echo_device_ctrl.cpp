@@ -101,8 +101,6 @@ std::string lengthText(const char* fmt, double metres)
     return out;
 }
 
-// Binary samples: metres per sample index for grades 1 to 7, times the sound speed.
-constexpr int kGradeFactor[7] = {14, 14, 14, 28, 49, 84, 98};
 
 } // namespace
 
@@ -332,11 +330,21 @@ void CEchoDeviceCtrl::ParsePulseBinary(const char* message, std::size_t length)
         const unsigned char* sample = payload + 4 + 3 * s;
         const unsigned index = sample[0] | (sample[1] << 8);
         if (grade >= 1 && grade <= 7)
-            scaled = index * double(kGradeFactor[grade - 1]) * double(SoundSpeed) / 27648000.0;
+            scaled = index * double(kSampleGradeFactor[grade - 1]) * double(SoundSpeed) / 27648000.0;
         const int k = int(s) + 1;
         m_pulse.setFirst(k, toU16((double(Seagauge) + scaled) * 100.0));
         m_pulse.setSecond(k, std::uint16_t(sample[2] * 6));
     }
+}
+
+void CEchoDeviceCtrl::GenerateVirtualPulse()
+{
+    const VirtualPulseInput input{MaxAdepth, Gain, SoundSpeed, PulseWidth, Seagauge};
+    m_generator.Make(input, m_virtual);
+    const int grade = SelectedGrade != 0 ? SelectedGrade : RangeGrade;
+    const std::string message = EncodeBinaryPulse(m_virtual, Seagauge, SoundSpeed, grade);
+    ClearData();
+    OnRawData(message.data(), message.size());
 }
 
 void CEchoDeviceCtrl::reportOnce(const std::string& text, int kind, const char* caption)

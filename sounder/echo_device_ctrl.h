@@ -15,6 +15,7 @@
 #include "sounder/es_pulse.h"
 #include "sounder/serial_com.h"
 #include "sounder/sounder_params.h"
+#include "sounder/virtual_pulse.h"
 
 namespace sounder {
 
@@ -131,9 +132,9 @@ public:
     // Lets tests run the reply polls without the real 100 ms pause.
     void SetPollPause(std::function<void()> pause) { m_pause = std::move(pause); }
 
-    // Placeholder of the built-in pulse generator: a later change makes it feed made-up binary pulse
-    // messages into this device. Until then the simulated-depth timer has nothing to generate.
-    void GenerateVirtualPulse() {}
+    // Feeds one made-up binary pulse message into this device as if it came on the line (the
+    // simulated-depth timer's tick).
+    void GenerateVirtualPulse();
 
     // Parameter set (metres, m/s, ms).
     int MaxAdepth = 999;
@@ -195,6 +196,8 @@ private:
 
     SounderInfo m_info;
     CESPulse m_pulse;
+    VirtualPulseGenerator m_generator;
+    VirtualPulse m_virtual;
     struct PendingPulse {
         CESPulse record;
         float depth;

@@ -11,6 +11,7 @@
 #include "sounder/string_table.h"
 #include "sounder/test_options.h"
 #include "sounder/unit_ctrl.h"
+#include "sounder/view_commands.h"
 
 namespace sounder {
 namespace {
@@ -55,11 +56,8 @@ CFathomixDoc::CFathomixDoc(std::filesystem::path folder) : m_folder(folder.empty
 
     LoadConfig();
     HandDrawStateTo();
-    std::string colour;
-    if (platform::readFileBytes(m_folder / "Color.ini", colour)) {
-        m_colorIni = colour;
-        m_hasColorIni = true;
-    }
+    if (std::filesystem::exists(m_folder / "Color.ini") && !m_colors.Load(m_folder / "Color.ini"))
+        platform::warn("Color.ini is no palette; the default colours are used");
     const IniFile settings(m_folder / "Settings.ini");
     if (settings.exists()) {
         m_echo.LoadParams(kEchoSection, settings);
@@ -93,13 +91,8 @@ void CFathomixDoc::SaveSettings()
     m_echo.SaveParams(kEchoSection, settings);
     if (!settings.save())
         platform::warn("无法写入 " + settings.path().string());
-    if (m_hasColorIni) {
-        // The palette is binary: write its bytes back untouched rather than through the text writer.
-        if (FILE* f = std::fopen((m_folder / "Color.ini").c_str(), "wb")) {
-            std::fwrite(m_colorIni.data(), 1, m_colorIni.size(), f);
-            std::fclose(f);
-        }
-    }
+    if (!m_colors.Save(m_folder / "Color.ini"))
+        platform::warn("无法写入 " + (m_folder / "Color.ini").string());
     SaveConfig();
     SaveTestOptions(m_folder);
 }
@@ -107,8 +100,7 @@ void CFathomixDoc::SaveSettings()
 // Draft, water level and reference depth go to the display range.
 void CFathomixDoc::HandDrawStateTo()
 {
-    DepthPara().Draft = m_echo.Seagauge;
-    DepthPara().WaterLevel = m_echo.WaterLevel;
+    DepthPara().TakeSurvey(m_echo.Seagauge, m_echo.WaterLevel, m_echo.RefDepth);
 }
 
 void CFathomixDoc::LoadConfig()
@@ -119,11 +111,7 @@ void CFathomixDoc::LoadConfig()
     for (const PortSection& p : kPortSections)
         m_ports[std::size_t(p.port)].INILoad(p.section, config);
     m_faceType = config.getInt("UI", "FaceType", 32790);
-    DepthParaState& range = DepthPara();
-    range.StepIndex = config.getInt("DepthPara", "StepIndex", 3);
-    range.AutoRulerTime = config.getInt("DepthPara", "AutoRulerTime", 300);
-    range.ViewHeight = float(scanDouble(config.getString("DepthPara", "ViewHeight", "64.0", 12)));
-    range.TopDepth = float(scanDouble(config.getString("DepthPara", "TopDepth", "0.0", 12)));
+    DepthPara().Load(config, "DepthPara");
     CUnitCtrl::SetLogicClass(config.getInt("Unit", "Type", 0) != 0 ? 1 : 0);
     m_heave.SetInputType(config.getInt("HeaveSensor", "InputType", 0));
     m_markOut.MarkTimer = std::uint32_t(config.getInt("DepthOut", "MarkTimer", 10));
@@ -149,12 +137,8 @@ void CFathomixDoc::SaveConfig()
     IniFile config(m_folder / "Config.ini");
     for (const PortSection& p : kPortSections)
         m_ports[std::size_t(p.port)].INISave(p.section, config);
-    const DepthParaState& range = DepthPara();
     config.setString("UI", "FaceType", format("%d", m_faceType));
-    config.setString("DepthPara", "StepIndex", format("%d", range.StepIndex));
-    config.setString("DepthPara", "AutoRulerTime", format("%d", range.AutoRulerTime));
-    config.setString("DepthPara", "ViewHeight", format("%.1f", range.ViewHeight));
-    config.setString("DepthPara", "TopDepth", "0.0");
+    DepthPara().Save(config, "DepthPara");
     config.setString("Unit", "Type", flagText(CUnitCtrl::GetLogicClass()));
     config.setString("HeaveSensor", "InputType", format("%u", unsigned(m_heave.InputType)));
     config.setString("DepthOut", "MarkTimer", format("%u", m_markOut.MarkTimer));
@@ -331,8 +315,25 @@ void CFathomixDoc::SelectRange(int stepIndex)
     const int grade = stepIndex + 1;
     m_echo.SelectedGrade = std::uint8_t(grade);
     m_echo.SetGrade(grade);
-    DepthPara().ViewHeight = ViewHeightOfGrade(grade);
-    DepthPara().StepIndex = stepIndex;
+    DepthPara().SelectGrade(grade);
+}
+
+bool CFathomixDoc::CanGoDeeper() const { return DeeperEnabled(m_echo.SelectedGrade); }
+bool CFathomixDoc::CanGoShallower() const { return ShallowerEnabled(m_echo.SelectedGrade); }
+
+void CFathomixDoc::GoDeeper()
+{
+    if (CanGoDeeper())
+        SelectRange(m_echo.SelectedGrade); // the next grade: StepIndex = grade - 1
+}
+
+void CFathomixDoc::GoShallower()
+{
+    const int grade = m_echo.SelectedGrade;
+    if (grade == 1)
+        SelectRange(0);
+    else if (grade > 1 && grade <= 7)
+        SelectRange(grade - 2);
 }
 
 void CFathomixDoc::SelectAutoRange()

@@ -16,6 +16,7 @@
 #include "sounder/es_pulse.h"
 #include "sounder/large_file_mapping.h"
 #include "sounder/mark_ctrl.h"
+#include "sounder/pulse_color_control.h"
 #include "sounder/pulse_file_index.h"
 #include "sounder/serial_com.h"
 
@@ -50,6 +51,7 @@ public:
     CHeaveSensorCtrl& Heave() { return m_heave; }
     CLargeFileMapping<CESPulse>& Store() { return m_store; }
     CPulseFileIndex& Index() { return m_index; }
+    CPulseColorControl& Colors() { return m_colors; }
 
     RunState GetRunState() const { return m_runState; }
     // Leaving a replay drops what the devices gathered while it ran (their handlers take nothing
@@ -84,6 +86,13 @@ public:
     void SelectRange(int stepIndex);
     // Automatic range change (grade 0).
     void SelectAutoRange();
+    // The range buttons follow the selected grade: no deeper range than 300 m, no shallower than
+    // 8 m, neither while the sounder changes range by itself.
+    bool CanGoDeeper() const;
+    bool CanGoShallower() const;
+    // The next deeper or shallower grade; at 8 m Shallower runs the 8 m command again.
+    void GoDeeper();
+    void GoShallower();
 
     // Sounder modes (the Auto and Manual commands). The result says what the user is to be told.
     enum class ModeResult { Started, Stopped, Switched, Failed };
@@ -135,10 +144,7 @@ private:
     bool m_fileBegun = false;
     CESPulse m_live;
     const CESPulse* m_current = nullptr;
-    // Placeholder of the palette: the pulse colour control comes with a later change; until then
-    // Color.ini is kept as it was found, byte for byte.
-    std::string m_colorIni;
-    bool m_hasColorIni = false;
+    CPulseColorControl m_colors;
 };
 
 // Byte offsets of the file-information record.

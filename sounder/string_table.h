@@ -39,6 +39,19 @@ inline constexpr int AppTitle = 57344;
 inline constexpr int MaxDepthFormat = 61446;
 inline constexpr int MinDepthFormat = 61447;
 inline constexpr int RecordingSuffix = 61448;
+inline constexpr int AutoGain = 40011;
+inline constexpr int DraftLabel = 40029;
+inline constexpr int Milliseconds = 40033;
+inline constexpr int SettingsEntry = 40054;
+inline constexpr int ColorModeCaption = 40064;
+inline constexpr int GrayModeCaption = 40065;
+inline constexpr int MetreUnit = 61449;
+inline constexpr int FeetUnit = 61450;
+inline constexpr int DepthTip = 61462;
+inline constexpr int IncludeMarks = 1138;
+inline constexpr int IncludeRulers = 1143;
+inline constexpr int IncludeSettings = 1140;
+inline constexpr int JumpTitle = 168;
 // Texts of this program's own for outcomes the original program did not report.
 inline constexpr int ExportFailed = 40901;
 inline constexpr int RecordingStopped = 40902;
@@ -53,6 +66,7 @@ inline constexpr int MenuLanguage = 41004;
 inline constexpr int MenuHelp = 41005;
 inline constexpr int MenuFace = 41006;
 inline constexpr int MenuRange = 41007;
+inline constexpr int MenuEchogram = 41008;
 } // namespace ids
 
 // Chooses the column: Chinese when true, English otherwise.

@@ -59,7 +59,7 @@ bool CFathomixApp::InitInstance(const QStringList& arguments)
     if (m_instance->raiseRunningCopy())
         return false;
 
-    DepthPara() = DepthParaState{};
+    InitDepthPara();
     CUnitCtrl::SetLogicClass(0);
     ApplyLanguage(LoadLanguage());
     InstallQtTranslation(m_qtTranslation);

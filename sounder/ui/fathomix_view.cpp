@@ -2,14 +2,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <cmath>
 #include <ctime>
 
@@ -21,6 +20,11 @@
 #include "sounder/string_table.h"
 #include "sounder/test_options.h"
 #include "sounder/unit_ctrl.h"
+#include "sounder/panel_geometry.h"
+#include "sounder/program_folder.h"
+#include "sounder/ui/pulse_pic_box.h"
+#include "sounder/ui/ruler_pic_box.h"
+#include "sounder/ui/select_position_dlg.h"
 #include "sounder/ui/skin.h"
 
 namespace sounder {
@@ -28,6 +32,7 @@ namespace sounder {
 float g_fCurrentDepth = 0.0f;
 bool g_bReplaying = false;
 bool g_bRecording = false;
+int g_nRecordSpeed = 1;
 
 namespace {
 
@@ -46,6 +51,10 @@ void writeProfileInt(const char* name, int value)
 }
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// Template widths of the ruler and wave panels (20 and 45 dialog units).
+constexpr int kRulerWidth = 30;
+constexpr int kWaveWidth = 68;
 
 QString timeOfDay()
 {
@@ -79,45 +88,6 @@ CTraButton* FindButton(const std::vector<std::pair<unsigned, CTraButton*>>& butt
 
 // ---------------------------------------------------------------------------------------------
 
-CPulsePicBox::CPulsePicBox(QWidget* parent) : QWidget(parent)
-{
-    setMinimumSize(320, 240);
-    setAutoFillBackground(false);
-}
-
-void CPulsePicBox::OnNewPulse(const CESPulse* record)
-{
-    if (!record)
-        return;
-    ++m_columns;
-    if (record->isPulse()) {
-        m_lastDepth = record->first(0) / 100.0f + record->depthOffsetCm() / 100.0f;
-        if (g_bReplaying)
-            g_fCurrentDepth = m_lastDepth;
-    }
-}
-
-void CPulsePicBox::ClearImages()
-{
-    m_columns = 0;
-    update();
-}
-
-void CPulsePicBox::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(QColor(200, 200, 200));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.setPen(QColor(120, 120, 120));
-    const bool chinese = ChineseStrings();
-    const QString text = chinese ? QStringLiteral("回波图 (%1 列)").arg(m_columns)
-                                 : QStringLiteral("Echogram (%1 columns)").arg(m_columns);
-    p.drawText(rect(), Qt::AlignCenter, text);
-}
-
-// ---------------------------------------------------------------------------------------------
-
 CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_frame(frame)
 {
@@ -125,7 +95,7 @@ CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* p
     m_replayPeriod = profileInt("Replay Speed", 20);
     m_replayCycle = profileInt("Replay Round", 0) > 0;
     m_autoEcho = profileInt("Auto Echo", 0) != 0;
-    m_restoreSettings = profileInt("Replay UseControl", 1) != 0;
+    DepthPara().RestoreSettings = profileInt("Replay UseControl", 1) != 0;
 
     m_chooseFile = [this](const std::filesystem::path& proposed) {
         const QString filter = QStringLiteral("Pulse Files (*.pl1);;Any Files (*)");
@@ -139,71 +109,11 @@ CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* p
         return path;
     };
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    m_echogram = new CPulsePicBox(this);
-    layout->addWidget(m_echogram, 1);
-
-    auto* side = new QVBoxLayout;
-    layout->addLayout(side);
-    m_depthLabel = new QLabel(m_depthText, this);
-    QFont depthFont(QStringLiteral("宋体"));
-    depthFont.setPixelSize(30);
-    depthFont.setBold(true);
-    m_depthLabel->setFont(depthFont);
-    m_depthLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_unitLabel = new QLabel(this);
-    m_unitLabel->setFont(depthFont);
-    auto* depthRow = new QHBoxLayout;
-    depthRow->addWidget(m_depthLabel, 1);
-    depthRow->addWidget(m_unitLabel);
-    side->addLayout(depthRow);
-
-    m_pulseSlider = new QSlider(Qt::Horizontal, this);
-    m_pulseSlider->setRange(0, 12);
-    m_pulseSlider->setPageStep(1);
-    m_pulseSlider->setTickInterval(1);
-    m_pulseSlider->setTickPosition(QSlider::TicksBelow);
-    m_gainSlider = new QSlider(Qt::Horizontal, this);
-    m_gainSlider->setRange(1, 7);
-    m_gainSlider->setPageStep(1);
-    m_gainSlider->setTickInterval(1);
-    m_gainSlider->setTickPosition(QSlider::TicksBelow);
-    m_pulseText = new QLabel(this);
-    m_gainText = new QLabel(this);
-    for (auto [slider, label] : {std::pair{m_pulseSlider, m_pulseText}, std::pair{m_gainSlider, m_gainText}}) {
-        auto* sliderRow = new QHBoxLayout;
-        sliderRow->addWidget(slider, 1);
-        label->setMinimumWidth(56);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        sliderRow->addWidget(label);
-        side->addLayout(sliderRow);
-    }
-
-    // Deeper and Shallower stay in both groups; the control group shows outside replay, the replay
-    // group during replay, in the same place.
-    const std::vector<std::vector<unsigned>> groups = {
-        {cmd::Deeper, cmd::Shallower},
-        {cmd::Open, cmd::Auto, cmd::Manual, cmd::Mark, cmd::Record},
-        {cmd::Pause, cmd::Speed2, cmd::Speed4, cmd::EndReplay, cmd::Cycle, cmd::Restore, cmd::Jump}};
-    for (const auto& group : groups) {
-        auto* box = new QWidget(this);
-        auto* grid = new QGridLayout(box);
-        grid->setContentsMargins(0, 0, 0, 0);
-        for (std::size_t i = 0; i < group.size(); ++i) {
-            const unsigned id = group[i];
-            auto* button = new CTraButton(CommandLabel(id), box);
-            button->LoadImages(strips::Button, 82, 0);
-            button->setFixedSize(82, 30);
-            button->setObjectName(QStringLiteral("button%1").arg(id));
-            connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
-            m_buttons.push_back({id, button});
-            grid->addWidget(button, int(i / 2), int(i % 2));
-        }
-        side->addWidget(box);
-        m_groups.push_back(box);
-    }
-    side->addStretch(1);
+    m_chooseJump = [this](const CPulseFileIndex& index, int preselected) {
+        CSelectPositionDlg dialog(index, preselected, this);
+        return dialog.exec() == QDialog::Accepted ? dialog.Selection() : -1;
+    };
+    BuildForm();
 
     auto makeTimer = [this](int interval, auto slot) {
         auto* timer = new QTimer(this);
@@ -221,6 +131,7 @@ CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* p
     m_diskTimer = makeTimer(600000, [this] { CheckDisk(); });
 
     m_doc.Echo().SetGradeReceiver(hwnd());
+    setMouseTracking(true);
     m_doc.Echo().SetReportSink([](const std::string& text, int kind, const char* caption) {
         // Shown after the handler has returned: the box runs an event loop of its own.
         QTimer::singleShot(0, [t = qs(text), kind, c = QString::fromLatin1(caption)] { ShowMessage(t, kind, c); });
@@ -247,8 +158,149 @@ CFathomixView::~CFathomixView()
     writeProfileInt("Replay Speed", m_replayPeriod);
     writeProfileInt("Replay Round", m_replayCycle ? 1 : 0);
     writeProfileInt("Auto Echo", m_autoEcho ? 1 : 0);
-    writeProfileInt("Replay UseControl", m_restoreSettings ? 1 : 0);
+    writeProfileInt("Replay UseControl", DepthPara().RestoreSettings ? 1 : 0);
 }
+
+// The form: the command buttons in the top band, the echogram, ruler and wave panels, and the
+// read-outs in the bottom band; resizeEvent places them.
+void CFathomixView::BuildForm()
+{
+    const auto label = [this](const QString& text, const QFont& font) {
+        auto* l = new QLabel(text, this);
+        l->setFont(font);
+        return l;
+    };
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(18);
+    QFont depthFont(QStringLiteral("宋体"));
+    depthFont.setPixelSize(30);
+    depthFont.setBold(true);
+    const bool chinese = ChineseStrings();
+    m_depthCaption = label(chinese ? QStringLiteral("水深:") : QStringLiteral("Depth:"), arial);
+    m_depthLabel = label(m_depthText, depthFont);
+    m_depthLabel->setStyleSheet(QStringLiteral("color: rgb(0,60,180); background: rgb(234,241,249);"));
+    m_unitLabel = label(QString(), arial);
+    m_gainCaption = label(chinese ? QStringLiteral("增益: ") : QStringLiteral("Gain: "), arial);
+    m_gainText = label(QStringLiteral("1"), arial);
+    m_gainText->setAlignment(Qt::AlignCenter);
+    m_pulseText = label(QString(), arial);
+    m_pulseText->hide();
+
+    // The sliders stay hidden: the gain buttons are the user's way to change the gain.
+    m_pulseSlider = new QSlider(Qt::Horizontal, this);
+    m_pulseSlider->setRange(0, 12);
+    m_gainSlider = new QSlider(Qt::Horizontal, this);
+    m_gainSlider->setRange(1, 7);
+    for (QSlider* slider : {m_pulseSlider, m_gainSlider}) {
+        slider->setPageStep(1);
+        slider->setTickInterval(1);
+        slider->hide();
+    }
+    connect(m_pulseSlider, &QSlider::sliderReleased, this, [this] {
+        TransmitGroup transmit;
+        m_doc.Echo().GetTransmit(transmit);
+        const int position = m_pulseSlider->value();
+        transmit.PulseWidth = position == 0 ? 0.01f : float(position) / 10.0f;
+        m_doc.Echo().ApplyTransmit(transmit, false);
+        UpdateParamDisplay();
+    });
+    connect(m_gainSlider, &QSlider::sliderReleased, this, [this] { ChangeGain(0); });
+
+    m_gainDown = new CTraButton(QStringLiteral("-"), this);
+    m_gainDown->LoadImages(strips::Minus, 35, 0);
+    m_gainUp = new CTraButton(QStringLiteral("+"), this);
+    m_gainUp->LoadImages(strips::Plus, 35, 0);
+    connect(m_gainDown, &QPushButton::clicked, this, [this] { command(cmd::GainDown); });
+    connect(m_gainUp, &QPushButton::clicked, this, [this] { command(cmd::GainUp); });
+
+    m_echogram = new CPulsePicBox(this);
+    m_ruler = new CRulerPicBox(this);
+    m_wave = new CWavePicBox(this);
+    m_wave->SetRecordSource([this] { return m_doc.CurrentRecord(); });
+
+    QFont buttonFont;
+    buttonFont.setPixelSize(12);
+    for (unsigned id : {cmd::Open, cmd::Auto, cmd::Manual, cmd::Mark, cmd::Record, cmd::Deeper, cmd::Shallower,
+                        cmd::Pause, cmd::Speed2, cmd::Speed4, cmd::EndReplay, cmd::Cycle, cmd::Restore, cmd::Jump}) {
+        auto* button = new CTraButton(CommandLabel(id), this);
+        button->LoadImages(strips::Button, 82, 0);
+        button->SetStretch(true);
+        button->setFont(buttonFont);
+        button->setObjectName(QStringLiteral("button%1").arg(id));
+        connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
+        m_buttons.push_back({id, button});
+    }
+}
+
+void CFathomixView::resizeEvent(QResizeEvent*)
+{
+    const FormLayout f = ComputeFormLayout(rect(), kRulerWidth, kWaveWidth);
+    m_echogram->setGeometry(f.echogram);
+    m_ruler->setGeometry(f.ruler);
+    m_wave->setGeometry(f.wave);
+    const unsigned control[] = {cmd::Open, cmd::Auto, cmd::Manual, cmd::Mark, cmd::Record, cmd::Deeper, cmd::Shallower};
+    const unsigned replay[] = {cmd::Pause, cmd::Speed2, cmd::Speed4, cmd::EndReplay, cmd::Cycle, cmd::Restore, cmd::Jump};
+    for (std::size_t i = 0; i < 7; ++i) {
+        Button(control[i])->setGeometry(f.controlGroup[i]);
+        Button(replay[i])->setGeometry(f.replayGroup[i]);
+    }
+    m_depthCaption->setGeometry(f.depthLabel);
+    m_depthLabel->setGeometry(f.depthValue);
+    m_unitLabel->setGeometry(f.depthUnit);
+    m_gainCaption->setGeometry(f.gainLabel);
+    m_gainDown->setGeometry(f.gainDown);
+    m_gainText->setGeometry(f.gainValue);
+    m_gainUp->setGeometry(f.gainUp);
+}
+
+void CFathomixView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    const int L = r.left(), T = r.top(), R = r.right() + 1, B = r.bottom() + 1;
+    p.fillRect(r, QColor(234, 241, 249));
+    const QColor line(185, 194, 199);
+    const int middle = (L + R) / 2;
+    const std::pair<QLine, QLine> verticals[] = {
+        {QLine(middle, B - kBottomBand, middle, B), QLine(middle + 1, B - kBottomBand, middle + 1, B)},
+        {QLine(L + 491, T, L + 491, T + kTopBand - 1), QLine(L + 492, T, L + 492, T + kTopBand - 1)}};
+    for (const auto& [dark, light] : verticals) {
+        p.setPen(line);
+        p.drawLine(dark);
+        p.setPen(Qt::white);
+        p.drawLine(light);
+    }
+    p.setPen(line);
+    p.drawLine(L, B - kBottomBand, R, B - kBottomBand);
+    p.setPen(QColor(184, 193, 198));
+    p.drawLine(L, T + kTopBand - 1, R, T + kTopBand - 1);
+}
+
+// The depth under the cursor over the echogram, while the sounder runs or a replay runs.
+void CFathomixView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (!m_echogram->geometry().contains(pos))
+        return;
+    if (!m_doc.m_sounderRunning && !g_bReplaying) {
+        QToolTip::hideText();
+        return;
+    }
+    const int unitClass = CUnitCtrl::GetLogicClass();
+    const double depth = DepthAtRow(pos.y() - kTopBand, m_echogram->height(), DepthPara(), unitClass);
+    const QString unit = qs(LoadString(unitClass != 0 ? ids::FeetUnit : ids::MetreUnit));
+    const QString tip = QString::asprintf("%s:%.2f%s", LoadString(ids::DepthTip).c_str(), depth, unit.toUtf8().constData());
+    QToolTip::showText(event->globalPosition().toPoint(), tip, this, QRect(pos - QPoint(1, 1), QSize(3, 3)), 500);
+}
+
+// A double click opens the sounder settings (they come with the settings dialogs); the parameter
+// read-out is refreshed afterwards.
+void CFathomixView::mouseDoubleClickEvent(QMouseEvent*)
+{
+    platform::postMessage(m_frame, WM_COMMAND, cmd::RefreshParams, 0);
+}
+
+CTraButton* CFathomixView::Button(unsigned id) const { return FindButton(m_buttons, id); }
 
 void CFathomixView::OnInitialUpdate()
 {
@@ -268,6 +320,10 @@ void CFathomixView::OnInitialUpdate()
         port.OpenConnection();
     }
     platform::postMessage(m_frame, WM_BLANKING_DEPTH, 0, 0);
+    SetColorControl(&m_doc.Colors());
+    CPagePicBox::SetBlankingTarget(m_frame);
+    CPagePicBox::SetShowDigitised(m_doc.m_showDigitizedLine != 0);
+    m_echogram->AttachStore(&m_doc);
     if (Options().VirtualDepth)
         m_virtualTimer->start();
     m_noteTimer->start();
@@ -275,15 +331,32 @@ void CFathomixView::OnInitialUpdate()
     UpdateParamDisplay();
 }
 
-// Placeholder of the parameter read-out (a later change brings the gain and pulse-length
-// commands): the sliders and their texts show the sounder's current pulse width and gain.
 void CFathomixView::UpdateParamDisplay()
 {
-    const CEchoDeviceCtrl& echo = m_doc.Echo();
-    m_pulseSlider->setValue(std::clamp(int(std::lround(echo.PulseWidth * 10)), 0, 12));
-    m_gainSlider->setValue(std::clamp(echo.Gain, 1, 7));
-    m_pulseText->setText(QStringLiteral("%1ms").arg(double(echo.PulseWidth), 0, 'f', 2));
-    m_gainText->setText(QString::number(echo.Gain));
+    TransmitGroup transmit;
+    SensitivityGroup sensitivity;
+    m_doc.Echo().GetTransmit(transmit);
+    m_doc.Echo().GetSensitivity(sensitivity);
+    const int pulse = RoundHalfAway(transmit.PulseWidth * 10.0);
+    m_pulseSlider->setValue(pulse);
+    m_gainSlider->setValue(sensitivity.Gain);
+    m_pulseText->setText(QString::asprintf("%.2f", pulse == 0 ? 0.01 : pulse * 0.1) + qs(LoadString(ids::Milliseconds)));
+    m_gainText->setText(sensitivity.Gain == 0 ? qs(LoadString(ids::AutoGain)) : QString::number(sensitivity.Gain));
+}
+
+// The gain buttons move the slider by one step (delta 0: the slider was moved), then the new gain
+// goes to the sounder without waiting.
+void CFathomixView::ChangeGain(int delta)
+{
+    const int gain = m_gainSlider->value() + delta;
+    if (gain < 1 || gain > 7)
+        return;
+    m_gainSlider->setValue(gain);
+    SensitivityGroup sensitivity;
+    m_doc.Echo().GetSensitivity(sensitivity);
+    sensitivity.Gain = gain;
+    m_doc.Echo().ApplySensitivity(sensitivity, false);
+    UpdateParamDisplay();
 }
 
 platform::LRESULT CFathomixView::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
@@ -305,11 +378,18 @@ platform::LRESULT CFathomixView::onMessage(platform::UINT msg, platform::WPARAM 
 
 void CFathomixView::command(unsigned id)
 {
+    if (!RuleOf(id, CommandState()).enabled)
+        return;
+    DepthParaState& range = DepthPara();
+    CPulseColorControl& colors = m_doc.Colors();
     switch (id) {
     case cmd::Record: OnRecord(); break;
     case cmd::Replay: OnReplay(); break;
     case cmd::EndReplay: OnEndReplay(); break;
     case cmd::Pause: OnPauseReplay(); break;
+    case cmd::Speed2: OnReplaySpeed(kReplay2x); break;
+    case cmd::Speed4: OnReplaySpeed(kReplay4x); break;
+    case cmd::Jump: OnJumpTo(); break;
     case cmd::Mark: AddMark(); break;
     case cmd::Auto: OnSwitchMode(true); break;
     case cmd::Manual: OnSwitchMode(false); break;
@@ -318,11 +398,74 @@ void CFathomixView::command(unsigned id)
         platform::postMessage(m_frame, WM_COMMAND, cmd::Open, 0);
         break;
     case cmd::Cycle: m_replayCycle = !m_replayCycle; break;
-    default:
-        // The display-range and replay-speed commands come with the echogram's drawing.
+    case cmd::Restore: range.RestoreSettings = !range.RestoreSettings; break;
+    case cmd::Deeper: m_doc.GoDeeper(); RangeChanged(true); break;
+    case cmd::Shallower: m_doc.GoShallower(); RangeChanged(true); break;
+    case cmd::Sparser: RangeChanged(range.Sparser()); break;
+    case cmd::Denser: RangeChanged(range.Denser()); break;
+    case cmd::ViewDown: RangeChanged(range.ShiftDown()); break;
+    case cmd::ViewUp: RangeChanged(range.ShiftUp()); break;
+    case cmd::DefaultView:
+        range.Reset();
+        m_autoEcho = false;
+        RangeChanged(true);
         break;
+    case cmd::WindowAssistant: m_autoEcho = !m_autoEcho; break;
+    case cmd::Metric: OnUnitClass(0); break;
+    case cmd::British: OnUnitClass(1); break;
+    case cmd::ClearBeforeReplay: m_doc.m_clearBeforeReplay = !m_doc.m_clearBeforeReplay; break;
+    case cmd::HideMarks: range.HideMarksInReplay = !range.HideMarksInReplay; break;
+    case cmd::DisplayParameter: m_doc.m_displayParameter = !m_doc.m_displayParameter; break;
+    case cmd::DigitizedLine:
+        m_doc.m_showDigitizedLine = !m_doc.m_showDigitizedLine;
+        CPagePicBox::SetShowDigitised(m_doc.m_showDigitizedLine != 0);
+        break;
+    case cmd::GrayMode: colors.SetGrayMode(true); break;
+    case cmd::ColorMode: colors.SetGrayMode(false); break;
+    case cmd::RecordSpeed1: OnRecordSpeed(1); break;
+    case cmd::RecordSpeed2: OnRecordSpeed(2); break;
+    case cmd::SeriesPrint: OnSeriesPrint(); break;
+    case cmd::PageSetup: OnPageSetup(); break;
+    case cmd::Print:
+    case cmd::VirtualPrint: OnFilePrint(); break;
+    case cmd::RefreshParams: UpdateParamDisplay(); break;
+    case cmd::GainDown: ChangeGain(-1); break;
+    case cmd::GainUp: ChangeGain(+1); break;
+    default: break;
     }
     UpdateButtons();
+}
+
+// After a change of the display range: a ruler-line record, and the panels follow.
+void CFathomixView::RangeChanged(bool changed)
+{
+    if (changed)
+        AddRulerRecord();
+    update();
+}
+
+ViewCommandState CFathomixView::CommandState() const
+{
+    ViewCommandState s;
+    s.recording = Recording();
+    s.replaying = g_bReplaying;
+    s.paused = m_replayPaused;
+    s.cycle = m_replayCycle;
+    s.restoreSettings = DepthPara().RestoreSettings;
+    s.fileOpen = m_doc.Store().IsOpen();
+    s.sounderStarted = m_doc.m_sounderRunning != 0;
+    s.autoEcho = m_autoEcho;
+    s.grayMode = m_doc.Colors().GrayMode();
+    s.clearBeforeReplay = m_doc.m_clearBeforeReplay != 0;
+    s.hideMarks = DepthPara().HideMarksInReplay;
+    s.displayParameter = m_doc.m_displayParameter != 0;
+    s.digitisedLine = m_doc.m_showDigitizedLine != 0;
+    s.replayPeriod = m_replayPeriod;
+    s.grade = m_doc.Echo().SelectedGrade;
+    s.recordSpeed = g_nRecordSpeed;
+    s.unitClass = CUnitCtrl::GetLogicClass();
+    s.range = &DepthPara();
+    return s;
 }
 
 void CFathomixView::OnSerialError(const std::string& text) { ShowMessage(qs(text), MB_KIND_ERROR, "error"); }
@@ -391,7 +534,8 @@ void CFathomixView::HandlePulse(const CESPulse& record, float depth)
     m_doc.MarkPipe().OutputDepth(depth, echo);
     ShowDepth(depth);
     m_doc.NoteDepth(depth);
-    // Following the bottom with the display range comes with the echogram's drawing.
+    if (m_autoEcho && DepthPara().AutoRange(depth))
+        AddRulerRecord();
     const int interval = DepthPara().AutoRulerTime;
     if (Recording() && interval != 0 && SecondsOfDay() - DepthPara().LastRulerTime >= std::uint32_t(interval))
         AddRulerRecord();
@@ -416,8 +560,11 @@ void CFathomixView::OnNewRecord(const CESPulse* record)
         EndRecordingForFullFile();
         return;
     }
-    if (m_doc.GetRunState() == kIdle && !Options().ViewOnIdle)
+    if (m_doc.GetRunState() == kIdle && !Options().ViewOnIdle) {
+        m_wave->update();
+        m_ruler->update();
         return;
+    }
     const CESPulse* current = m_doc.CurrentRecord() ? m_doc.CurrentRecord() : record;
     m_echogram->OnNewPulse(current);
     if (g_bReplaying) {
@@ -426,6 +573,8 @@ void CFathomixView::OnNewRecord(const CESPulse* record)
         m_doc.NoteDepth(g_fCurrentDepth);
     }
     m_echogram->update();
+    m_wave->update();
+    m_ruler->update();
 }
 
 // The pulse file could not take a record (the disk is full, or the file reached its limit): the
@@ -464,7 +613,7 @@ void CFathomixView::OnTideGaugeData()
         return;
     const unsigned flags = m_doc.WaterLevel().ApartMsg();
     if ((flags & reply::ESWATE) && m_doc.WaterLevel().GetTideLevel() != DepthPara().WaterLevel) {
-        DepthPara().WaterLevel = m_doc.WaterLevel().GetTideLevel();
+        DepthPara().SetWaterLevel(m_doc.WaterLevel().GetTideLevel());
         AddRulerRecord();
     }
 }
@@ -482,11 +631,8 @@ long CFathomixView::OnGradeChanged(long grade)
     m_sounderGrade = int(grade);
     if (m_doc.Echo().SelectedGrade != 0)
         return 1;
-    if (grade >= 1 && grade <= 7) {
-        DepthPara().ViewHeight = ViewHeightOfGrade(int(grade));
-        DepthPara().StepIndex = int(grade) - 1;
+    if (DepthPara().SelectGrade(int(grade)))
         AddRulerRecord();
-    }
     return 1;
 }
 
@@ -496,21 +642,15 @@ long CFathomixView::OnGradeChanged(long grade)
 void CFathomixView::AddRulerRecord()
 {
     if (Recording()) {
-        const DepthParaState& range = DepthPara();
         CESPulse r;
         r.setKind(CESPulse::kRuler);
-        r.setWord32(1, std::uint32_t(range.StepIndex));
-        r.setFloat32(2, range.ViewHeight);
-        r.setFloat32(3, range.WaterLevel);
-        r.setFloat32(4, range.Draft);
-        r.setFloat32(5, range.WaterDiff);
-        r.setFloat32(6, range.TopDepth);
         const std::uint32_t now = SecondsOfDay();
-        r.setWord32(7, now);
+        DepthPara().CopyTo(r, now);
         DepthPara().LastRulerTime = now;
         OnNewRecord(&r);
     }
-    m_echogram->update();
+    m_ruler->update();
+    m_wave->update();
 }
 
 void CFathomixView::AddSettingsRecord()
@@ -654,10 +794,15 @@ void CFathomixView::StartReplay(int period, bool clearFirst)
     }
     m_replayPeriod = period;
     UpdateTitle();
+    UpdateButtons();
 }
 
 void CFathomixView::ReplayStep()
 {
+    if (!m_replayReady) {
+        m_doc.SetCurrentRecord(nullptr);
+        return;
+    }
     if (const CESPulse* current = m_doc.CurrentRecord()) {
         OnNewRecord(current);
         ShowDepth(g_fCurrentDepth);
@@ -682,13 +827,13 @@ void CFathomixView::StopReplay()
     ChangeRunState(kIdle);
     SurveyGroup survey;
     m_doc.Echo().GetSurvey(survey);
-    DepthPara().Draft = survey.Seagauge;
-    DepthPara().WaterLevel = survey.WaterLevel;
+    DepthPara().TakeSurvey(survey.Seagauge, survey.WaterLevel, survey.RefDepth);
     g_bReplaying = false;
     QApplication::beep();
     platform::postMessage(m_frame, WM_BLANKING_DEPTH, 0, 0);
     ShowControlGroup(true);
     UpdateTitle();
+    UpdateButtons();
 }
 
 void CFathomixView::OnEndReplay()
@@ -741,14 +886,58 @@ void CFathomixView::CheckDisk()
 
 void CFathomixView::ShowControlGroup(bool control)
 {
-    m_groups[1]->setVisible(control);
-    m_groups[2]->setVisible(!control);
+    for (unsigned id : {cmd::Open, cmd::Auto, cmd::Manual, cmd::Mark, cmd::Record})
+        Button(id)->setVisible(control);
+    for (unsigned id : {cmd::Pause, cmd::Speed2, cmd::Speed4, cmd::EndReplay, cmd::Cycle, cmd::Restore, cmd::Jump})
+        Button(id)->setVisible(!control);
 }
 
 void CFathomixView::UpdateButtons()
 {
-    FindButton(m_buttons, cmd::Record)->setEnabled(m_doc.m_sounderRunning != 0 || Recording());
-    FindButton(m_buttons, cmd::Mark)->setEnabled(Recording());
+    const ViewCommandState state = CommandState();
+    for (const auto& [id, button] : m_buttons) {
+        const CommandRule rule = RuleOf(id, state);
+        button->setEnabled(rule.enabled);
+        if (rule.checkable)
+            button->setDown(rule.checked);
+    }
+    // The sounder's mode shows on its two buttons.
+    const bool started = m_doc.m_sounderRunning != 0;
+    Button(cmd::Auto)->setDown(started && m_doc.Echo().AutoMode == 1);
+    Button(cmd::Manual)->setDown(started && m_doc.Echo().AutoMode != 1);
+}
+
+void CFathomixView::OnReplaySpeed(int period)
+{
+    StartReplay(NextReplayPeriod(m_replayPeriod, period), m_doc.m_clearBeforeReplay != 0);
+    m_replayPaused = false;
+}
+
+void CFathomixView::OnJumpTo()
+{
+    m_replayReady = false;
+    const int preselected = m_doc.Index().FindElementAtOrBefore(m_doc.Store().GetCurrentIndex());
+    const int chosen = m_chooseJump(m_doc.Index(), preselected);
+    if (chosen >= 0 && g_bReplaying) {
+        m_echogram->RedrawFrom(chosen);
+        update();
+    }
+    m_replayReady = true;
+}
+
+void CFathomixView::OnUnitClass(int unitClass)
+{
+    CUnitCtrl::SetLogicClass(unitClass);
+    ShowDepth(g_fCurrentDepth);
+    UpdateTitle();
+    AddRulerRecord();
+    update();
+}
+
+void CFathomixView::OnRecordSpeed(int speed)
+{
+    g_nRecordSpeed = speed;
+    m_doc.Colors().SetPenWidth(speed);
 }
 
 void CFathomixView::UpdateTitle() { emit titleSuffixChanged(); }

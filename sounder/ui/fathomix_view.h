@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "sounder/es_pulse.h"
 #include "sounder/serial_com.h"
+#include "sounder/view_commands.h"
 
 class QLabel;
 class QSlider;
@@ -20,57 +21,21 @@ namespace sounder {
 class CFathomixDoc;
 class CMarkCtrl;
 class CTraButton;
+class CPulsePicBox;
+class CRulerPicBox;
+class CWavePicBox;
+class CPulseFileIndex;
 
 // Program-wide values shared by the view and the panels.
 extern float g_fCurrentDepth;
 extern bool g_bReplaying;
 extern bool g_bRecording;
+// Columns per record on the screen (the record speed, 1 or 2).
+extern int g_nRecordSpeed;
 
-// Notification ids of the devices and the commands the view handles.
-namespace cmd {
-inline constexpr unsigned SounderData = 1109;
-inline constexpr unsigned TideData = 1111;
-inline constexpr unsigned PipeData = 1132;
-inline constexpr unsigned MarkPortData = 1133;
-inline constexpr unsigned HeaveData = 1134;
-inline constexpr unsigned Open = 57601;
-inline constexpr unsigned New = 57600;
-inline constexpr unsigned Auto = 32839;
-inline constexpr unsigned Manual = 32831;
-inline constexpr unsigned Mark = 32808;
-inline constexpr unsigned Record = 32793;
-inline constexpr unsigned Replay = 32794;
-inline constexpr unsigned Deeper = 32804;
-inline constexpr unsigned Shallower = 32805;
-inline constexpr unsigned Pause = 32818;
-inline constexpr unsigned Speed2 = 32819;
-inline constexpr unsigned Speed4 = 32820;
-inline constexpr unsigned EndReplay = 32821;
-inline constexpr unsigned Cycle = 32822;
-inline constexpr unsigned Restore = 32826;
-inline constexpr unsigned Jump = 32838;
-inline constexpr unsigned RefreshParams = 40087;
-} // namespace cmd
 
 // Message 1035 to the main frame: a new blanking depth (lParam a float*, or 0 for the sounder's).
 inline constexpr platform::UINT WM_BLANKING_DEPTH = 0x0400 + 11;
-
-// The echogram panel. Placeholder: drawing the echogram comes with a later change, which replaces
-// this class; it counts the columns it was given and shows the last depth.
-class CPulsePicBox : public QWidget {
-public:
-    explicit CPulsePicBox(QWidget* parent);
-    void OnNewPulse(const CESPulse* record);
-    void ClearImages();
-    long Columns() const { return m_columns; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    long m_columns = 0;
-    float m_lastDepth = 0.0f;
-};
 
 class CFathomixView : public QWidget, public platform::MessageReceiver, public CSerialNotify {
     Q_OBJECT
@@ -99,6 +64,20 @@ public:
     void OnEndReplay();
     void OnPauseReplay();
     void OnSwitchMode(bool automatic);
+    void OnReplaySpeed(int period);
+    void OnJumpTo();
+    void OnUnitClass(int unitClass);
+    void OnRecordSpeed(int speed);
+    // Runs a view command as the menus, bars and buttons send it.
+    void command(unsigned id);
+    // What the enable and tick rules look at now.
+    ViewCommandState CommandState() const;
+    // Enables the buttons and shows their pressed pictures by the rules.
+    void UpdateButtons();
+
+    // The jump-to list; tests replace it. Returns the chosen element position, or -1 for Cancel.
+    using JumpChooser = std::function<int(const CPulseFileIndex& index, int preselected)>;
+    void SetJumpChooser(JumpChooser chooser) { m_chooseJump = std::move(chooser); }
 
     // The Save-As dialog of a new recording; tests replace it. An empty path is a cancel.
     using FileChooser = std::function<std::filesystem::path(const std::filesystem::path& proposed)>;
@@ -106,6 +85,11 @@ public:
 
     CFathomixDoc& Document() { return m_doc; }
     CPulsePicBox* Echogram() { return m_echogram; }
+    CRulerPicBox* Ruler() { return m_ruler; }
+    CWavePicBox* Wave() { return m_wave; }
+    CTraButton* Button(unsigned id) const;
+    bool AutoEcho() const { return m_autoEcho; }
+    bool ReplayCycle() const { return m_replayCycle; }
     QString DepthText() const;
     bool Recording() const;
     // Marks from the survey program are taken while recording with the Record button enabled.
@@ -115,6 +99,12 @@ public:
 
 signals:
     void titleSuffixChanged();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     bool NewRecordFile();
@@ -128,24 +118,35 @@ private:
     long OnGradeChanged(long grade);
     void ReplayStep();
     void CheckDisk();
-    void UpdateButtons();
     void UpdateParamDisplay();
+    void ChangeGain(int delta);
     void ShowControlGroup(bool control);
     void UpdateTitle();
-    void command(unsigned id);
+    void RangeChanged(bool changed);
+    void BuildForm();
+    // Print hooks: the page setting and print job come with printing.
+    void OnPageSetup() {}
+    void OnFilePrint() {}
+    void OnSeriesPrint() {}
 
     CFathomixDoc& m_doc;
     platform::HWND m_frame;
     FileChooser m_chooseFile;
+    JumpChooser m_chooseJump;
+    QLabel* m_depthCaption;
     QLabel* m_depthLabel;
     QLabel* m_unitLabel;
+    QLabel* m_gainCaption;
     QLabel* m_pulseText;
     QLabel* m_gainText;
     QSlider* m_pulseSlider;
     QSlider* m_gainSlider;
+    CTraButton* m_gainDown;
+    CTraButton* m_gainUp;
     CPulsePicBox* m_echogram;
+    CRulerPicBox* m_ruler;
+    CWavePicBox* m_wave;
     std::vector<std::pair<unsigned, CTraButton*>> m_buttons;
-    std::vector<QWidget*> m_groups; // range buttons, control group, replay group
     QTimer* m_replayTimer;
     QTimer* m_markTimer;
     QTimer* m_virtualTimer;
@@ -156,7 +157,7 @@ private:
     bool m_replayCycle = false;
     bool m_replayPaused = false;
     bool m_autoEcho = false;
-    bool m_restoreSettings = true;
+    bool m_replayReady = true;
     bool m_guard = false;
     QString m_depthText = QStringLiteral("0.00");
     QString m_unitText;

@@ -29,6 +29,7 @@
 #include "sounder/survey_app_link.h"
 #include "sounder/test_options.h"
 #include "sounder/ui/fathomix_view.h"
+#include "sounder/ui/ruler_pic_box.h"
 #include "sounder/ui/skin.h"
 
 namespace sounder {
@@ -84,6 +85,7 @@ CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
     m_view = new CFathomixView(doc, hwnd(), m_views);
     m_views->addWidget(m_view);
     connect(m_view, &CFathomixView::titleSuffixChanged, this, &CMainFrame::UpdateTitle);
+    m_view->Wave()->SetBlankingSource([this] { return m_blankingDepth; });
 
     auto makeBar = [this](const char* name) {
         auto* bar = new QToolBar(this);
@@ -224,9 +226,16 @@ void CMainFrame::BuildMenu()
         QAction* a = range->addAction(QString::fromLatin1(rangeLabels[step]));
         a->setData(step + 1);
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, step] { m_doc.SelectRange(step); m_view->AddRulerRecord(); });
+        connect(a, &QAction::triggered, this, [this, step] {
+            m_doc.SelectRange(step);
+            m_view->AddRulerRecord();
+            m_view->UpdateButtons();
+        });
     }
-    QAction* autoRange = addCommand(range, 32866, [this] { m_doc.SelectAutoRange(); });
+    QAction* autoRange = addCommand(range, 32866, [this] {
+        m_doc.SelectAutoRange();
+        m_view->UpdateButtons();
+    });
     autoRange->setData(0);
     autoRange->setCheckable(true);
     connect(range, &QMenu::aboutToShow, this, [this, range] {
@@ -239,6 +248,33 @@ void CMainFrame::BuildMenu()
     });
     setting->addSeparator();
     addCommand(setting, 32867, [this] { OnFirmwareUpdate(); });
+
+    // The echogram's commands, enabled and ticked by the view's rules when the menu opens.
+    QMenu* echogram = menuBar()->addMenu(text(ids::MenuEchogram));
+    const std::vector<std::vector<unsigned>> sections = {
+        {cmd::Replay, cmd::Pause, cmd::Speed2, cmd::Speed4, cmd::EndReplay, cmd::Cycle, cmd::Restore, cmd::Jump},
+        {cmd::Deeper, cmd::Shallower, cmd::Sparser, cmd::Denser, cmd::ViewDown, cmd::ViewUp, cmd::DefaultView,
+         cmd::WindowAssistant},
+        {cmd::Metric, cmd::British},
+        {cmd::ClearBeforeReplay, cmd::HideMarks, cmd::DisplayParameter, cmd::DigitizedLine},
+        {cmd::GrayMode, cmd::ColorMode, cmd::RecordSpeed1, cmd::RecordSpeed2},
+        {cmd::SeriesPrint, cmd::PageSetup, cmd::Print, cmd::VirtualPrint}};
+    std::vector<QAction*> viewCommands;
+    for (const auto& section : sections) {
+        if (!viewCommands.empty())
+            echogram->addSeparator();
+        for (unsigned id : section)
+            viewCommands.push_back(addCommand(echogram, int(id), route(int(id))));
+    }
+    connect(echogram, &QMenu::aboutToShow, this, [this, viewCommands] {
+        const ViewCommandState state = m_view->CommandState();
+        for (QAction* a : viewCommands) {
+            const CommandRule rule = RuleOf(unsigned(a->data().toInt()), state);
+            a->setEnabled(rule.enabled);
+            a->setCheckable(rule.checkable);
+            a->setChecked(rule.checked);
+        }
+    });
 
     QMenu* language = menuBar()->addMenu(text(ids::MenuLanguage));
     const std::pair<int, int> languages[] = {{32827, kLanguageAuto}, {32828, kLanguageEnglish}, {32829, kLanguageChinese}};

@@ -11,6 +11,7 @@
 #include "pty_sounder.h"
 #include "sounder/fathomix_doc.h"
 #include "sounder/ui/fathomix_view.h"
+#include "sounder/ui/pulse_pic_box.h"
 #include "test_support.h"
 
 using namespace sounder;

@@ -13,6 +13,7 @@
 #include "sounder/fathomix_doc.h"
 #include "sounder/language.h"
 #include "sounder/ui/fathomix_view.h"
+#include "sounder/ui/pulse_pic_box.h"
 #include "sounder/ui/main_frame.h"
 #include "sounder/ui/skin.h"
 #include "test_support.h"
@@ -130,16 +131,29 @@ TEST_P(Screenshots, MainFrameAndMessageBox)
     {
         CLargeFileMapping<CESPulse> store;
         store.Open(file, true);
-        for (int i = 0; i < 50; ++i) {
+        // A surface band and a bottom that slopes down, strongest in its middle.
+        for (int i = 0; i < 300; ++i) {
             CESPulse r;
             r.setKind(CESPulse::kPulse);
-            r.setFirst(0, std::uint16_t(1234 + i));
+            const int bottom = 1800 + 6 * i;
+            r.setFirst(0, std::uint16_t(bottom));
+            int k = 1;
+            for (int cm = 50; cm < 150; cm += 10, ++k) {
+                r.setFirst(k, std::uint16_t(cm));
+                r.setSecond(k, std::uint16_t(90 - (cm - 50) / 2));
+            }
+            r.setFirst(k++, 150);
+            for (int step = 0; step < 40; ++step, ++k) {
+                r.setFirst(k, std::uint16_t(bottom + 8 * step));
+                r.setSecond(k, std::uint16_t(std::max(6, 96 - std::abs(step - 8) * 4)));
+            }
+            r.setFirst(k, std::uint16_t(bottom + 320));
             store.Append(r);
         }
     }
     ASSERT_TRUE(doc.OpenForReplay(file));
     platform::sendMessage(frame.hwnd(), WM_COMMAND, cmd::Replay, 0);
-    ASSERT_TRUE(testsupport::waitFor([&] { return frame.View()->Echogram()->Columns() >= 10; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return frame.View()->Echogram()->Columns() >= 250; }, 20000));
     ASSERT_TRUE(shoot(frame, QStringLiteral("fathomix_frame_replay")));
     platform::sendMessage(frame.hwnd(), WM_COMMAND, cmd::EndReplay, 0);
 

@@ -17,6 +17,7 @@
 #include "sounder/string_table.h"
 #include "sounder/ui/fathomix_app.h"
 #include "sounder/ui/fathomix_view.h"
+#include "sounder/ui/pulse_pic_box.h"
 #include "sounder/ui/main_frame.h"
 #include "test_support.h"
 

@@ -18,6 +18,7 @@
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/cool_bar.h"
 #include "shell/ui/cool_tab_ctrl.h"
+#include "shell/ui/guidance_panels.h"
 #include "shell/ui/images.h"
 #include "shell/ui/placeholders.h"
 #include "shell/ui/splash_wnd.h"
@@ -71,7 +72,7 @@ public:
         m_mainFrame.NotifyProjectStep(Step::ReadLineLockConfig, folder);
     }
     void ResetPositionData() override { m_mainFrame.NotifyProjectStep(Step::ResetPositionData); }
-    void ResetSurveyDisplay() override { m_mainFrame.NotifyProjectStep(Step::ResetSurveyDisplay); }
+    void ResetSurveyDisplay() override { m_mainFrame.ResetSurveyDisplay(); }
     void UpdateRefPointPlaneCoords() override {}
     void PostClose() override { QMetaObject::invokeMethod(&m_mainFrame, &QWidget::close, Qt::QueuedConnection); }
 
@@ -257,11 +258,12 @@ bool CMainFrame::buildBars()
     m_wndInfoTabs->Create(CCoolTabCtrl::TabBottom, QRect(0, 0, 100, 100), m_wndInfoBar, kInfoTabsId);
     m_pPromptDlg = new CToolBarPromptDlg;
     m_wndInfoTabs->AddDialogPage(m_pPromptDlg, fromUtf8(kestrova::strings::k61220), shell::ui::LevelImage(1));
-    // PLACEHOLDERS: the navigation page (CToolBarNavDlg) and the stake-out page (CToolBarLayoutDlg).
-    const QString nav = fromUtf8(kestrova::strings::k61221);
-    const QString layout = fromUtf8(kestrova::strings::k61222);
-    m_wndInfoTabs->AddDialogPage(new CPlaceholderPanel(nav), nav, shell::ui::LevelImage(5));
-    m_wndInfoTabs->AddDialogPage(new CPlaceholderPanel(layout), layout, shell::ui::LevelImage(3));
+    m_pNavDlg = new CToolBarNavDlg([this] { return m_ProjectSettings.nGPS2Use != 0; });
+    m_pLayoutDlg = new CToolBarLayoutDlg;
+    SetNavWnd(m_pNavDlg->hwnd());
+    SetLayoutWnd(m_pLayoutDlg->hwnd());
+    m_wndInfoTabs->AddDialogPage(m_pNavDlg, fromUtf8(kestrova::strings::k61221), shell::ui::LevelImage(5));
+    m_wndInfoTabs->AddDialogPage(m_pLayoutDlg, fromUtf8(kestrova::strings::k61222), shell::ui::LevelImage(3));
     m_wndInfoBar->setWidget(m_wndInfoTabs);
     m_wndInfoTabs->RefreshLayout();
 
@@ -270,6 +272,18 @@ bool CMainFrame::buildBars()
     // The depth bar sits right of the information bar.
     splitDockWidget(m_wndInfoBar, m_wndDepthBar, Qt::Horizontal);
     return true;
+}
+
+void CMainFrame::ResetSurveyDisplay()
+{
+    // The chart empties its track through the modules; the guidance pages show cleared records.
+    NotifyProjectStep(CFrameModule::ProjectStep::ResetSurveyDisplay);
+    m_NavInfo = shell::LineLockInfo{};
+    m_LayoutInfo = shell::StakeoutInfo{};
+    const auto nav = platform::WPARAM(&m_NavInfo);
+    platform::sendMessage(m_hLayoutWnd, platform::msg::WM_LAYOUT_INFO, platform::WPARAM(&m_LayoutInfo), 0);
+    platform::sendMessage(m_hLayoutWnd, platform::msg::WM_NAV_INFO, nav, 0);
+    platform::sendMessage(m_hNavWnd, platform::msg::WM_NAV_INFO, nav, 0);
 }
 
 void CMainFrame::startSounderLink()

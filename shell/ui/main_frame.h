@@ -22,6 +22,7 @@
 #include "project/survey_file_save.h"
 #include "devices/beacon_station.h"
 #include "shell/frame_rules.h"
+#include "shell/guidance_info.h"
 #include "shell/language_manager.h"
 #include "shell/program_settings.h"
 #include "shell/sounder_link.h"
@@ -32,6 +33,8 @@ class CCoolTabCtrl;
 class CSplitterWndEx;
 class CTrueColorToolBar;
 class CToolBarPromptDlg;
+class CToolBarNavDlg;
+class CToolBarLayoutDlg;
 
 // A module above the shell (the survey acquisition) attached to the frame when the program starts:
 // it takes over frame messages and the survey stop, and ends before the frame's members go. The
@@ -176,8 +179,17 @@ public:
     // m_gps2Bestposb, m_gps1Csi, m_gps2Csi, m_gps1Compass, m_gps2Compass, m_compassData,
     // m_CurrentSounder, m_CurrentFix and the second fix record, the smoothing arrays, the record
     // structures under construction, m_MultiChnData, m_arrGpsDevices, m_arrUserGpsDevices,
-    // m_arrSounderFormats, m_arrUserSounderFormats, m_NavInfo, m_LayoutInfo, m_Converter,
+    // m_arrSounderFormats, m_arrUserSounderFormats, m_Converter,
     // m_SocketClient and m_RProcess come with the decoders and the acquisition work.
+
+    // The helmsman's guidance: acquisition fills the records and sends them to the pages.
+    shell::LineLockInfo m_NavInfo;
+    shell::StakeoutInfo m_LayoutInfo;
+    CToolBarNavDlg* m_pNavDlg = nullptr;
+    CToolBarLayoutDlg* m_pLayoutDlg = nullptr;
+    // Clears the survey display: the chart's track (through the modules) and the guidance records,
+    // which are sent to the pages.
+    void ResetSurveyDisplay();
 
     // Subscriber lists.
     platform::ReceiverList m_arrFixListeners;

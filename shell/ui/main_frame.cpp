@@ -146,6 +146,7 @@ int CMainFrame::OnCreate()
     buildStatusBar();
     if (!buildBars())
         return -1;
+    connectFrameCommands();
 
     // Warnings of the platform layer go to the message log; queued, so a warning from a port's
     // thread never waits for the user-interface thread.

@@ -21,6 +21,7 @@
 #include "project/project_session.h"
 #include "project/survey_file_save.h"
 #include "devices/beacon_station.h"
+#include "shell/command_rules.h"
 #include "shell/frame_rules.h"
 #include "shell/guidance_info.h"
 #include "shell/language_manager.h"
@@ -53,6 +54,9 @@ public:
     virtual bool OnLinkFrame(quint32 code, const QByteArray& bytes, qint64 senderPid) { return false; }
     // The link thread found the echo-sounder program (on the user-interface thread).
     virtual void OnSounderLinked() {}
+    // The state of a command whose flag the module keeps (beacon auto mode, automatic line change);
+    // true when the module decided it.
+    virtual bool OnUpdateCommand(int id, shell::CommandState& state) { return false; }
 
     // A step of opening or creating a project for the state a module keeps (device tables,
     // position state, stake-out and line-lock settings, the survey display).
@@ -191,6 +195,14 @@ public:
     // which are sent to the pages.
     void ResetSurveyDisplay();
 
+    // ---- View and toggle commands (frame_commands.cpp)
+    // Applies the update rules to every command's action (menus and toolbar).
+    void UpdateCommandStates();
+    shell::FrameCommandState CommandStateNow() const;
+    // Sends a WM_VIEW_COMMAND code to the chart view, when there is one.
+    void SendViewCommand(int code);
+    int m_bClearSection = 0;
+
     // Subscriber lists.
     platform::ReceiverList m_arrFixListeners;
     platform::ReceiverList m_arrTiltListeners;
@@ -262,11 +274,15 @@ public:
     virtual bool AskYesNo(const QString& text);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
+    void connectFrameCommands();
+    void toggleSwitch(int id);
+    bool handleFrameKey(QObject* watched, QEvent* event);
     void buildToolBar();
     void buildStatusBar();
     bool buildBars();
@@ -283,6 +299,12 @@ private:
     std::vector<std::unique_ptr<CFrameModule>> m_modules;
     std::unique_ptr<project::ProjectHost> m_pProjectHost;
     std::unique_ptr<project::ProjectSession> m_pProjectSession;
+    QTimer m_commandStateTimer;
+    // The key event the frame last acted on and the window it went to (a key event travels up the
+    // parent chain; the frame acts once per key press).
+    const QEvent* m_lastKeyEvent = nullptr;
+    QObject* m_lastKeyTarget = nullptr;
+    bool m_bF5Overridden = false;
     // File messages whose box is open; the same message does not stack a second box.
     std::set<std::string> m_setOpenFileMessages;
 };

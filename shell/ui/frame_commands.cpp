@@ -1,0 +1,222 @@
+// The frame's view and toggle commands: chart commands forwarded to the chart view, the display
+// switches and speed units, the update rules of every command and the keyboard.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <algorithm>
+#include <utility>
+
+#include "platform/message_ids.h"
+#include "shell/app_globals.h"
+#include "shell/ui/cool_bar.h"
+#include "shell/ui/main_frame.h"
+
+namespace {
+
+constexpr char kCommandIdProperty[] = "commandId";
+
+// Commands that flip a switch of the frame.
+constexpr int kSwitchCommands[] = {32802, 32915, 32916, 40006, 32946, 32873, 32944, 32945, 40002,
+                                   32924, 32925, 32926, 32909, 32951};
+
+// Every menu and toolbar action of a command, by the command id.
+QList<QAction*> commandActions(const QWidget& frame)
+{
+    QList<QAction*> actions;
+    for (QAction* action : frame.findChildren<QAction*>())
+        if (action->property(kCommandIdProperty).isValid())
+            actions.push_back(action);
+    return actions;
+}
+
+bool isAncestor(const QObject* ancestor, const QObject* object)
+{
+    for (const QObject* o = object ? object->parent() : nullptr; o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CMainFrame::SendViewCommand(int code)
+{
+    if (m_pChartView)
+        platform::sendMessage(m_pChartView, platform::msg::WM_VIEW_COMMAND, platform::WPARAM(code), 0);
+}
+
+void CMainFrame::connectFrameCommands()
+{
+    for (QAction* action : commandActions(*this)) {
+        const int id = action->property(kCommandIdProperty).toInt();
+        if (const int code = shell::ChartCommandCode(id)) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, [this, code] { SendViewCommand(code); });
+        } else if (std::find(std::begin(kSwitchCommands), std::end(kSwitchCommands), id) != std::end(kSwitchCommands)) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, [this, id] { toggleSwitch(id); });
+        } else if (id == 32960) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, [this] {
+                if (m_pChartView)
+                    platform::sendMessage(m_pChartView, platform::msg::WM_VIEW_TRACKEXPORT, 0, 0);
+            });
+        } else if (id == 32849) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this,
+                    [this] { platform::sendMessage(m_hDataView, platform::msg::WM_DATAVIEW_COMMAND, 3, 0); });
+        }
+    }
+    // The states follow the frame whenever a menu opens and, for the toolbar, a few times a second.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    connect(&m_commandStateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    m_commandStateTimer.start(250);
+    qApp->installEventFilter(this);
+    UpdateCommandStates();
+}
+
+void CMainFrame::toggleSwitch(int id)
+{
+    switch (id) {
+    case 32802: g_bRefPointSnap = !g_bRefPointSnap; break;
+    case 32915: m_bBoatCentred = !m_bBoatCentred; break;
+    case 32916:
+        m_bShowGrid = !m_bShowGrid;
+        update();
+        break;
+    case 40006:
+        // Leaving heading-up turns the chart back about its centre first.
+        if (m_bHeadingUp)
+            SendViewCommand(shell::vc::VC_ROTATE_AT_CENTRE);
+        m_bHeadingUp = !m_bHeadingUp;
+        SendViewCommand(shell::vc::VC_INVALIDATE);
+        break;
+    case 32946:
+        m_bShowPointNumber = !m_bShowPointNumber;
+        SendViewCommand(shell::vc::VC_INVALIDATE);
+        break;
+    case 32873: m_bReverseLine = !m_bReverseLine; break;
+    case 32944:
+        m_bShowInfoView = !m_bShowInfoView;
+        m_wndInfoBar->setVisible(m_bShowInfoView);
+        break;
+    case 32945:
+        m_bShowDataView = !m_bShowDataView;
+        if (m_bShowDataView)
+            m_wndSplitter->ShowPaneColumn();
+        else
+            m_wndSplitter->HidePaneColumn(0);
+        break;
+    case 40002:
+        m_bShowDeepView = !m_bShowDeepView;
+        m_wndDepthBar->setVisible(m_bShowDeepView);
+        break;
+    case 32924: m_nSpeedUnit = 1; break;
+    case 32925: m_nSpeedUnit = 2; break;
+    case 32926: m_nSpeedUnit = 3; break;
+    case 32909:
+        // The session stays connected; fixes are no longer recorded.
+        m_bSurveying = 0;
+        m_bRecordStopped = 1;
+        break;
+    case 32951: m_bClearSection = 1; break;
+    default: return;
+    }
+    UpdateCommandStates();
+}
+
+shell::FrameCommandState CMainFrame::CommandStateNow() const
+{
+    shell::FrameCommandState s;
+    s.surveying = m_bSurveying;
+    s.paused = m_bPaused;
+    s.connected = m_bConnected;
+    s.recordStopped = m_bRecordStopped;
+    s.projectOpen = !m_szProjectFolder.empty();
+    s.chart = m_ChartLoad;
+    s.operateMode = g_nOperateMode;
+    s.graphicsChanged = g_bGraphicsChanged;
+    s.refPointSnap = g_bRefPointSnap;
+    s.boatCentred = m_bBoatCentred;
+    s.showGrid = m_bShowGrid;
+    s.headingUp = m_bHeadingUp;
+    s.showPointNumber = m_bShowPointNumber;
+    s.reverseLine = m_bReverseLine;
+    s.lineLocked = m_NavInfo.locked;
+    s.showInfoView = m_bShowInfoView;
+    s.showDataView = m_bShowDataView;
+    s.depthBarVisible = m_wndDepthBar && !m_wndDepthBar->isHidden();
+    s.speedUnit = m_nSpeedUnit;
+    s.pointLayoutOn = m_bPointLayoutOn;
+    s.gps1Type = m_ProjectSettings.nGPS1Type;
+    s.sounderType = m_ProjectSettings.nSounderType;
+    s.showTrack = m_ProjectSettings.bShowTrack;
+    s.showTrackLine = m_ProjectSettings.bShowTrackLine;
+    s.filter = m_ProjectSettings.bFilter;
+    s.netSend = m_ProjectSettings.bNetSend;
+    return s;
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    const shell::FrameCommandState now = CommandStateNow();
+    for (QAction* action : commandActions(*this)) {
+        const int id = action->property(kCommandIdProperty).toInt();
+        shell::CommandState state;
+        bool decided = false;
+        for (const auto& module : m_modules)
+            if ((decided = module->OnUpdateCommand(id, state)))
+                break;
+        if (!decided) {
+            const auto rule = shell::CommandUpdateRule(id, now);
+            if (!rule)
+                continue;
+            state = *rule;
+        }
+        action->setEnabled(state.enabled);
+        action->setCheckable(state.checkable);
+        if (state.checkable)
+            action->setChecked(state.checked);
+    }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        handleFrameKey(watched, event);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool CMainFrame::handleFrameKey(QObject* watched, QEvent* event)
+{
+    // Only keys pressed in the frame's own windows, and each press once: an event handed on to the
+    // parent windows, or a key press after its shortcut check, is the same press.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !m_pChartView)
+        return false;
+    if (event == m_lastKeyEvent && isAncestor(watched, m_lastKeyTarget)) {
+        m_lastKeyTarget = watched;
+        return false;
+    }
+    m_lastKeyEvent = event;
+    m_lastKeyTarget = watched;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Only F5 has a shortcut among the frame's keys: its press never arrives when the shortcut runs,
+    // so it is taken at the shortcut check, and its key press after an unused check is skipped.
+    if (key->key() == Qt::Key_F5) {
+        if (event->type() == QEvent::KeyPress && std::exchange(m_bF5Overridden, false))
+            return false;
+        m_bF5Overridden = event->type() == QEvent::ShortcutOverride;
+    } else if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const shell::KeyAction action = shell::FrameKeyAction(key->key());
+    if (action.manualRecord)
+        m_bManualRecord = 1;
+    if (action.viewCode)
+        SendViewCommand(action.viewCode);
+    return false;
+}

@@ -18,6 +18,8 @@
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/cool_bar.h"
 #include "shell/ui/cool_tab_ctrl.h"
+#include "shell/ui/data_view.h"
+#include "shell/ui/panel_host.h"
 #include "shell/ui/guidance_panels.h"
 #include "shell/ui/images.h"
 #include "shell/ui/placeholders.h"
@@ -80,6 +82,31 @@ private:
     CMainFrame& m_mainFrame;
 };
 
+// The live values and settings the panels read, from the frame.
+class FramePanelHost : public CPanelHost {
+public:
+    explicit FramePanelHost(CMainFrame& frame) : m_frame(frame) {}
+    std::string LiveValue(std::string_view key) const override
+    {
+        auto it = m_frame.m_mapLiveValues.find(std::string(key));
+        return it == m_frame.m_mapLiveValues.end() ? std::string() : it->second;
+    }
+    bool TableMode() const override { return m_frame.m_bDrawFormData != 0; }
+    void SetTableMode(bool table) override { m_frame.m_bDrawFormData = table ? 1 : 0; }
+    std::filesystem::path ProjectFolder() const override { return m_frame.m_szProjectFolder; }
+    bool Recording() const override { return m_frame.m_bSurveying != 0; }
+    double Draft() const override { return m_frame.m_dShipDraft; }
+    bool ShowDraft() const override { return m_frame.m_bShowDraftLine != 0; }
+    double ElevationMask() const override { return m_frame.m_ProjectSettings.GPS1LimitAngle; }
+    unsigned DepthTextColor() const override { return unsigned(m_frame.m_ldeepFontColor); }
+    void AddFixListener(platform::HWND hwnd) override { m_frame.AddFixListener(hwnd); }
+    void SetDataViewWnd(platform::HWND hwnd) override { m_frame.SetDataViewWnd(hwnd); }
+    void SetDepthTraceWnd(platform::HWND hwnd) override { m_frame.m_hDepthTraceWnd = hwnd; }
+
+private:
+    CMainFrame& m_frame;
+};
+
 } // namespace
 
 CMainFrame::CMainFrame(const std::filesystem::path& programFolder, const std::filesystem::path& settingsFile)
@@ -128,8 +155,18 @@ CMainFrame::~CMainFrame()
 int CMainFrame::OnCreate()
 {
     m_wndSplitter = new CSplitterWndEx(this);
-    // PLACEHOLDERS: the live data panel (CDataView) and the chart view (CGraphView).
-    auto* dataView = new CPlaceholderPanel(QStringLiteral("数据显示"));
+    // PLACEHOLDER: the chart view (CGraphView).
+    m_pPanelHost = std::make_unique<FramePanelHost>(*this);
+    auto* dataView = new CDataView(*m_pPanelHost);
+    m_pDataView = dataView;
+    connect(dataView, &CDataView::ModeWidthChanged, this, [this](int width) {
+        QList<int> sizes = m_wndSplitter->sizes();
+        if (sizes.size() == 2) {
+            sizes[1] += sizes[0] - width;
+            sizes[0] = width;
+            m_wndSplitter->setSizes(sizes);
+        }
+    });
     auto* chartView = new CPlaceholderPanel(QString(), Qt::white);
     m_wndSplitter->addWidget(dataView);
     m_wndSplitter->addWidget(chartView);

@@ -36,6 +36,8 @@ class CTrueColorToolBar;
 class CToolBarPromptDlg;
 class CToolBarNavDlg;
 class CToolBarLayoutDlg;
+class CDataView;
+class CPanelHost;
 
 // A module above the shell (the survey acquisition) attached to the frame when the program starts:
 // it takes over frame messages and the survey stop, and ends before the frame's members go. The
@@ -191,6 +193,8 @@ public:
     shell::StakeoutInfo m_LayoutInfo;
     CToolBarNavDlg* m_pNavDlg = nullptr;
     CToolBarLayoutDlg* m_pLayoutDlg = nullptr;
+    CDataView* m_pDataView = nullptr;
+    std::unique_ptr<CPanelHost> m_pPanelHost;
     // Clears the survey display: the chart's track (through the modules) and the guidance records,
     // which are sent to the pages.
     void ResetSurveyDisplay();

@@ -19,6 +19,7 @@
 #include "shell/ui/cool_bar.h"
 #include "shell/ui/cool_tab_ctrl.h"
 #include "shell/ui/data_view.h"
+#include "shell/ui/depth_trace.h"
 #include "shell/ui/panel_host.h"
 #include "shell/ui/guidance_panels.h"
 #include "shell/ui/images.h"
@@ -150,6 +151,11 @@ CMainFrame::~CMainFrame()
     m_modules.clear();
     platform::setWarningSink({});
     unregisterReceiver();
+    // The panels that read the frame through its panel host go before the host does.
+    if (m_wndDepthBar)
+        delete m_wndDepthBar->widget();
+    delete m_pDataView;
+    m_pDataView = nullptr;
 }
 
 int CMainFrame::OnCreate()
@@ -289,8 +295,7 @@ bool CMainFrame::buildBars()
     if (!m_wndInfoBar->Create(fromUtf8(kestrova::strings::k61223), this, QSize(300, 120), kInfoBarId) ||
         !m_wndDepthBar->Create(QStringLiteral("水深数据"), this, QSize(300, 60), kInfoBarId))
         return false;
-    // PLACEHOLDER: the depth-trace panel (CToolBarFathomix_DOCK).
-    m_wndDepthBar->setWidget(new CPlaceholderPanel(QStringLiteral("水深数据"), QColor(0xf4, 0xf4, 0xf4), m_wndDepthBar));
+    m_wndDepthBar->setWidget(new CToolBarFathomix_DOCK(*m_pPanelHost, &m_MultiChnData, m_wndDepthBar));
 
     m_wndInfoTabs = new CCoolTabCtrl(m_wndInfoBar);
     m_wndInfoTabs->Create(CCoolTabCtrl::TabBottom, QRect(0, 0, 100, 100), m_wndInfoBar, kInfoTabsId);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <algorithm>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "shell/app_globals.h"
 #include "shell/ui/cool_bar.h"
 #include "shell/ui/main_frame.h"
+#include "shell/ui/point_layout_dlg.h"
 
 namespace {
 
@@ -57,6 +59,9 @@ void CMainFrame::connectFrameCommands()
         } else if (std::find(std::begin(kSwitchCommands), std::end(kSwitchCommands), id) != std::end(kSwitchCommands)) {
             action->setEnabled(true);
             connect(action, &QAction::triggered, this, [this, id] { toggleSwitch(id); });
+        } else if (id == 32867) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, &CMainFrame::OnPointLayout);
         } else if (id == 32960) {
             action->setEnabled(true);
             connect(action, &QAction::triggered, this, [this] {
@@ -219,4 +224,100 @@ bool CMainFrame::handleFrameKey(QObject* watched, QEvent* event)
     if (action.viewCode)
         SendViewCommand(action.viewCode);
     return false;
+}
+
+// ---- Point stake-out
+
+int CMainFrame::RunPointLayoutDialog(CPointLayoutDlg& dialog)
+{
+    return dialog.exec();
+}
+
+void CMainFrame::OnPointLayout()
+{
+    CPointLayoutDlg dialog(this);
+    dialog.m_dMaxPrompt = dMaxLayoutPrompt;
+    dialog.m_dMinPrompt = dMinLayoutPrompt;
+    dialog.m_nSelMode = nSelLayoutPtMode;
+    dialog.m_bSoundPrompt = bSoundPrompt;
+    if (m_bLayoutTargetSet) {
+        const QString name = QString::fromStdString(m_LayoutTarget.point.name);
+        const QString code = QString::fromStdString(m_LayoutTarget.code);
+        if (m_LayoutTarget.latLon) {
+            dialog.m_strLLName = name;
+            dialog.m_strLLCode = code;
+            dialog.m_dLatitude = m_LayoutTarget.B;
+            dialog.m_dLongitude = m_LayoutTarget.L;
+            dialog.m_dHeight = m_LayoutTarget.H;
+        } else {
+            dialog.m_strName = name;
+            dialog.m_strCode = code;
+            dialog.m_dX = m_LayoutTarget.point.x;
+            dialog.m_dY = m_LayoutTarget.point.y;
+            dialog.m_dH = m_LayoutTarget.point.z;
+        }
+    }
+    const int result = RunPointLayoutDialog(dialog);
+
+    shell::PointLayoutChoice choice;
+    choice.outcome = dialog.m_bExitLayout            ? shell::PointLayoutChoice::Left
+                     : result == QDialog::Accepted ? shell::PointLayoutChoice::Entered
+                                                    : shell::PointLayoutChoice::Cancelled;
+    choice.config = {dialog.m_nSelMode, dialog.m_dMinPrompt, dialog.m_dMaxPrompt, dialog.m_bSoundPrompt};
+    choice.name = dialog.m_strName.toStdString();
+    choice.code = dialog.m_strCode.toStdString();
+    choice.x = dialog.m_dX;
+    choice.y = dialog.m_dY;
+    choice.h = dialog.m_dH;
+    choice.llName = dialog.m_strLLName.toStdString();
+    choice.llCode = dialog.m_strLLCode.toStdString();
+    choice.latitude = dialog.m_dLatitude;
+    choice.longitude = dialog.m_dLongitude;
+    choice.height = dialog.m_dHeight;
+
+    shell::StakeoutState state{{nSelLayoutPtMode, dMinLayoutPrompt, dMaxLayoutPrompt, bSoundPrompt},
+                               m_bPointLayoutOn, m_bLineGuideOn, m_bLayoutTargetSet, m_bLayoutBeeped,
+                               m_bLayoutHighlighted, m_LayoutTarget, m_NavInfo.locked, m_NavInfo.name};
+    bool write = false;
+    const std::vector<int> commands =
+        shell::ApplyPointLayoutChoice(state, choice, g_nOperateMode, m_fnConvertPointBLToXY, write);
+    nSelLayoutPtMode = state.config.nSelLayoutPtMode;
+    dMinLayoutPrompt = state.config.dMinLayoutPrompt;
+    dMaxLayoutPrompt = state.config.dMaxLayoutPrompt;
+    bSoundPrompt = state.config.bSoundPrompt;
+    m_bPointLayoutOn = state.pointLayoutOn;
+    m_bLineGuideOn = state.lineGuideOn;
+    m_bLayoutTargetSet = state.targetSet;
+    m_bLayoutBeeped = state.beeped;
+    m_bLayoutHighlighted = state.highlighted;
+    m_LayoutTarget = state.target;
+    m_NavInfo.locked = state.lineLocked;
+    m_NavInfo.name = state.lineName;
+    if (write)
+        WritePtLayoutConfig(m_szProjectFolder);
+    for (int code : commands)
+        SendViewCommand(code);
+    UpdateCommandStates();
+}
+
+int CMainFrame::WritePtLayoutConfig(const std::filesystem::path& projectFolder)
+{
+    std::string error;
+    if (shell::WritePtLayoutConfig(projectFolder, {nSelLayoutPtMode, dMinLayoutPrompt, dMaxLayoutPrompt, bSoundPrompt},
+                                   error))
+        return 1;
+    QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("写配置参数文件错误"));
+    return 0;
+}
+
+int CMainFrame::ReadPtLayoutConfig(const std::filesystem::path& projectFolder)
+{
+    shell::PtLayoutConfig config{nSelLayoutPtMode, dMinLayoutPrompt, dMaxLayoutPrompt, bSoundPrompt};
+    if (!shell::ReadPtLayoutConfig(projectFolder, config))
+        return 0;
+    nSelLayoutPtMode = config.nSelLayoutPtMode;
+    dMinLayoutPrompt = config.dMinLayoutPrompt;
+    dMaxLayoutPrompt = config.dMaxLayoutPrompt;
+    bSoundPrompt = config.bSoundPrompt;
+    return 1;
 }

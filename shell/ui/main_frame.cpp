@@ -68,6 +68,7 @@ public:
     void LoadProjectSounderDef() override { m_mainFrame.NotifyProjectStep(Step::LoadSounderDef); }
     void ReadPtLayoutConfig(const std::filesystem::path& folder) override
     {
+        m_mainFrame.ReadPtLayoutConfig(folder);
         m_mainFrame.NotifyProjectStep(Step::ReadPtLayoutConfig, folder);
     }
     void ReadLineLockConfig(const std::filesystem::path& folder) override

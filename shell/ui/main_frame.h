@@ -24,6 +24,7 @@
 #include "shell/command_rules.h"
 #include "shell/frame_rules.h"
 #include "shell/guidance_info.h"
+#include "shell/point_layout.h"
 #include "shell/language_manager.h"
 #include "shell/program_settings.h"
 #include "shell/sounder_link.h"
@@ -37,6 +38,7 @@ class CToolBarPromptDlg;
 class CToolBarNavDlg;
 class CToolBarLayoutDlg;
 class CDataView;
+class CPointLayoutDlg;
 class CPanelHost;
 
 // A module above the shell (the survey acquisition) attached to the frame when the program starts:
@@ -206,6 +208,21 @@ public:
     // Sends a WM_VIEW_COMMAND code to the chart view, when there is one.
     void SendViewCommand(int code);
     int m_bClearSection = 0;
+
+    // ---- Point stake-out (frame_commands.cpp)
+    // The stake-out command: runs the dialog, enters or leaves stake-out, writes the settings file
+    // on entering.
+    void OnPointLayout();
+    int WritePtLayoutConfig(const std::filesystem::path& projectFolder);
+    int ReadPtLayoutConfig(const std::filesystem::path& projectFolder);
+    chart::RefPoint m_LayoutTarget;
+    int m_bLayoutTargetSet = 0;
+    int m_bLayoutBeeped = 0;
+    int m_bLayoutHighlighted = 0;
+    // Plane position of a target typed by latitude and longitude; the coordinate tools set it.
+    shell::BLToXY m_fnConvertPointBLToXY;
+    // Runs the stake-out dialog; tests answer it.
+    virtual int RunPointLayoutDialog(CPointLayoutDlg& dialog);
 
     // Subscriber lists.
     platform::ReceiverList m_arrFixListeners;

@@ -9,6 +9,7 @@
 // The fix arrives as the acquisition's record; only its time and satellite table are read here.
 #include "acquisition/out_gps_data.h"
 #include "platform/message_ids.h"
+#include "shell/ui/data_view_set_dlg.h"
 #include "shell/ui/gdi_font.h"
 #include "shell/ui/my_list.h"
 #include "shell/ui/panel_host.h"
@@ -148,8 +149,32 @@ void CDataView::paintEvent(QPaintEvent*)
 void CDataView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (m_host.TableMode() && !m_host.Recording())
-        emit SettingsRequested();
+        OpenSettings();
     QWidget::mouseDoubleClickEvent(event);
+}
+
+void CDataView::OpenSettings()
+{
+    const auto& keys = shell::DisplayItemKeys();
+    CDataViewSetDlg dialog(std::vector<std::string>(keys.begin(), keys.end()), this);
+    dialog.m_crBack = shell::ColorRef(m_config.back);
+    dialog.m_crForm = shell::ColorRef(m_config.form);
+    dialog.m_crTitle = shell::ColorRef(m_config.title);
+    dialog.m_crContent = shell::ColorRef(m_config.content);
+    dialog.m_nFontSize = m_config.fontSize;
+    dialog.m_strFontName = m_config.fontName;
+    dialog.m_arrItems = m_config.items;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_config.back = int(dialog.m_crBack);
+    m_config.form = int(dialog.m_crForm);
+    m_config.title = int(dialog.m_crTitle);
+    m_config.content = int(dialog.m_crContent);
+    m_config.fontSize = dialog.m_nFontSize;
+    m_config.fontName = dialog.m_strFontName;
+    m_config.items = dialog.m_arrItems;
+    SaveConfig();
+    update();
 }
 
 void CDataView::Render(QPainter& p, const QSize& size)

@@ -53,9 +53,11 @@ public:
     // Pixel inset of the circle of an elevation in the sky plot (radius 54).
     static int ElevationInset(double elevation);
 
+    // The settings dialog (a double-click on the table while not recording): OK takes the rows,
+    // font and colours and saves them.
+    void OpenSettings();
+
 signals:
-    // The user asked for the settings dialog (double-click on the table while not recording).
-    void SettingsRequested();
     // The mode was switched: the panel's new width.
     void ModeWidthChanged(int width);
 

@@ -18,6 +18,7 @@
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/cool_bar.h"
 #include "shell/ui/cool_tab_ctrl.h"
+#include "shell/data_view_config.h"
 #include "shell/ui/data_view.h"
 #include "shell/ui/depth_trace.h"
 #include "shell/ui/panel_host.h"
@@ -140,6 +141,7 @@ CMainFrame::CMainFrame(const std::filesystem::path& programFolder, const std::fi
     });
 
     m_arrBeaconStations = BuildBeaconStationTable();
+    BuildDisplayItemList();
     m_szProgramFolder = programFolder;
     ReadProgramSettings();
 
@@ -316,6 +318,14 @@ bool CMainFrame::buildBars()
     // The depth bar sits right of the information bar.
     splitDockWidget(m_wndInfoBar, m_wndDepthBar, Qt::Horizontal);
     return true;
+}
+
+void CMainFrame::BuildDisplayItemList()
+{
+    m_arrDisplayItems.clear();
+    for (std::string_view key : shell::DisplayItemKeys())
+        m_arrDisplayItems.emplace_back(std::string(key), std::string());
+    m_mapLiveValues["残差"] = std::string();
 }
 
 void CMainFrame::ResetSurveyDisplay()

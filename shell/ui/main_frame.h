@@ -256,6 +256,9 @@ public:
     float m_fDepthHigh = 0.0f;
     float m_fDepthLow = 0.0f;
     std::unordered_map<std::string, std::string> m_mapLiveValues; // display text by row title
+    // The live values a table row can show, with empty texts, in the order the settings offer them.
+    std::vector<std::pair<std::string, std::string>> m_arrDisplayItems;
+    void BuildDisplayItemList();
 
     std::vector<sbxstruct> m_arrBeaconStations;
 

@@ -9,6 +9,8 @@
 #include "shell/app_globals.h"
 #include "shell/command_rules.h"
 #include "shell/ui/cool_bar.h"
+#include "shell/ui/guidance_panels.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -219,6 +221,40 @@ TEST(FrameCommands, AFixListenerRegisteredTwiceGetsEachFixTwiceUntilRemoved)
     frame->m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX);
     EXPECT_EQ(twice.fixes, 2);
     EXPECT_EQ(once.fixes, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FramePanels, TheFrameHoldsThePanelsAndResetsTheGuidanceDisplay)
+{
+    FrameFolder folder;
+    auto frame = folder.makeFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->m_hDataView);
+    EXPECT_TRUE(frame->m_hDepthTraceWnd);
+    EXPECT_TRUE(frame->m_hNavWnd);
+    EXPECT_TRUE(frame->m_hLayoutWnd);
+    ASSERT_EQ(frame->m_arrDisplayItems.size(), 59u);
+    EXPECT_EQ(frame->m_arrDisplayItems.front().first, "当前测线");
+    EXPECT_EQ(frame->m_mapLiveValues.count("残差"), 1u);
+
+    shell::StakeoutInfo layout;
+    layout.active = 1;
+    platform::sendMessage(frame->m_hLayoutWnd, platform::msg::WM_LAYOUT_INFO, platform::WPARAM(&layout));
+    EXPECT_EQ(frame->m_pLayoutDlg->ShowModeNow(), CToolBarLayoutDlg::StakeoutTable);
+    frame->m_NavInfo.locked = 1;
+    frame->m_NavInfo.name = "L1";
+    frame->ResetSurveyDisplay();
+    EXPECT_EQ(frame->m_NavInfo.locked, 0);
+    EXPECT_TRUE(frame->m_NavInfo.name.empty());
+    EXPECT_EQ(frame->m_pLayoutDlg->ShowModeNow(), CToolBarLayoutDlg::LineTable);
+
+    frame->resize(1000, 700);
+    frame->show();
+    testsupport::saveScreenshot(*frame, QStringLiteral("main_frame_panels"));
+    frame.reset();
 }
 
 } // namespace

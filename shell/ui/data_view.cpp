@@ -12,31 +12,17 @@
 #include "shell/ui/data_view_set_dlg.h"
 #include "shell/ui/gdi_font.h"
 #include "shell/ui/my_list.h"
+#include "shell/ui/paint_helpers.h"
 #include "shell/ui/panel_host.h"
 
 namespace {
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 int roundHalfUp(double v)
 {
     return int(std::floor(v + 0.5));
 }
 
-// Dotted grid lines: single white pixels at even coordinates.
-void dottedHorizontal(QPainter& p, int x0, int x1, int y)
-{
-    for (int x = x0 + (x0 & 1); x <= x1; x += 2)
-        p.drawPoint(x, y);
-}
-void dottedVertical(QPainter& p, int x, int y0, int y1)
-{
-    for (int y = y0 + (y0 & 1); y <= y1; y += 2)
-        p.drawPoint(x, y);
-}
 
 // The depth text of the graphic mode: "%.2f" of the live text, or empty.
 QString depthText(const std::string& live)
@@ -132,18 +118,13 @@ bool CDataView::SaveConfig()
     std::string error;
     if (shell::SaveDataViewConfig(m_host.ProjectFolder(), m_config, error))
         return true;
-    QMessageBox::information(this, QStringLiteral("提示"), qs(shell::kWriteConfigFailed));
+    QMessageBox::information(this, QStringLiteral("提示"), Utf8Text(shell::kWriteConfigFailed));
     return false;
 }
 
 void CDataView::paintEvent(QPaintEvent*)
 {
-    QImage image(size(), QImage::Format_RGB32);
-    {
-        QPainter buffer(&image);
-        Render(buffer, size());
-    }
-    QPainter(this).drawImage(0, 0, image);
+    PaintBuffered(*this, [this](QPainter& p) { Render(p, size()); });
 }
 
 void CDataView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -190,7 +171,7 @@ void CDataView::Render(QPainter& p, const QSize& size)
 void CDataView::DrawTable(QPainter& p, const QRect& c) const
 {
     const int L = c.left(), R = c.right() + 1;
-    QFont font = m_config.fontName.empty() ? QFont() : GdiPointFont(qs(m_config.fontName), m_config.fontSize);
+    QFont font = m_config.fontName.empty() ? QFont() : GdiPointFont(Utf8Text(m_config.fontName), m_config.fontSize);
     if (m_config.fontName.empty())
         font.setPointSize(std::max(1, m_config.fontSize));
     p.setFont(font);
@@ -219,7 +200,7 @@ void CDataView::DrawTable(QPainter& p, const QRect& c) const
             tb += last - y;
             separator(last);
             p.setPen(ColorFromColorRef(unsigned(m_config.title)));
-            p.drawText(QRect(QPoint(L, tt), QPoint(R - 2, tb - 1)), Qt::AlignCenter | Qt::TextSingleLine, qs(row.text));
+            p.drawText(QRect(QPoint(L, tt), QPoint(R - 2, tb - 1)), Qt::AlignCenter | Qt::TextSingleLine, Utf8Text(row.text));
             y = last + h;
             blockTop = y;
             tt += h;
@@ -228,9 +209,9 @@ void CDataView::DrawTable(QPainter& p, const QRect& c) const
             p.setPen(line);
             p.drawLine(L, y, R - 1, y);
             p.setPen(ColorFromColorRef(unsigned(m_config.content)));
-            p.drawText(QRect(QPoint(L, tt), QPoint(S - 1, tb - 1)), Qt::AlignCenter | Qt::TextSingleLine, qs(row.text));
+            p.drawText(QRect(QPoint(L, tt), QPoint(S - 1, tb - 1)), Qt::AlignCenter | Qt::TextSingleLine, Utf8Text(row.text));
             p.drawText(QRect(QPoint(S + 6, tt), QPoint(R - 2, tb - 1)), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       qs(m_host.LiveValue(row.text)));
+                       Utf8Text(m_host.LiveValue(row.text)));
             y += h;
             tt += h;
             tb += h;
@@ -284,7 +265,7 @@ void CDataView::DrawPanels(QPainter& p, const QRect& c)
         p.setFont(valueFont);
         p.setPen(QColor(255, 255, 0));
         p.drawText(QRect(L + row.vx, T + row.y, std::max(0, R - row.vx - 8), 16), Qt::AlignLeft | Qt::AlignTop,
-                   row.key ? qs(m_host.LiveValue(row.key)) : depth);
+                   row.key ? Utf8Text(m_host.LiveValue(row.key)) : depth);
     }
     DrawSkyPlot(p, L + 4, T + 221);
     DrawDepthCurve(p, QRect(QPoint(L + 4, T + 371), QPoint(R - 5, T + 538)));
@@ -361,9 +342,9 @@ void CDataView::DrawDepthCurve(QPainter& p, const QRect& box)
     const int W = 4 * cw;
     p.setPen(Qt::white);
     for (int k = 0; k <= 5; ++k)
-        dottedHorizontal(p, gx, gx + W, gy + k * rh);
+        DrawDottedHorizontal(p, gx, gx + W, gy + k * rh);
     for (int k = 0; k <= 4; ++k)
-        dottedVertical(p, gx + k * cw, gy, gy + 5 * rh);
+        DrawDottedVertical(p, gx + k * cw, gy, gy + 5 * rh);
     p.setFont(GdiFont(m_strDefaultFont, 12, 300));
     p.setPen(QColor(255, 255, 0));
     for (int k = 0; k <= 5; ++k)

@@ -13,15 +13,7 @@
 #include "shell/ui/color_picker.h"
 #include "shell/ui/edit_ex.h"
 #include "shell/ui/my_list.h"
-
-namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
+#include "shell/ui/paint_helpers.h"
 
 CDataViewSetDlg::CDataViewSetDlg(const std::vector<std::string>& displayKeys, QWidget* parent) : QDialog(parent)
 {
@@ -93,7 +85,7 @@ CDataViewSetDlg::CDataViewSetDlg(const std::vector<std::string>& displayKeys, QW
     layout->addWidget(cancel, 4, 3);
 
     for (const std::string& key : displayKeys)
-        m_contents->AddString(qs(key), kContentRowColor);
+        m_contents->AddString(Utf8Text(key), kContentRowColor);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -154,7 +146,7 @@ QWidget* CDataViewSetDlg::Control(int id) const
 void CDataViewSetDlg::report(std::string_view message)
 {
     if (!message.empty())
-        QMessageBox::information(this, QStringLiteral("提示"), qs(message));
+        QMessageBox::information(this, QStringLiteral("提示"), Utf8Text(message));
 }
 
 void CDataViewSetDlg::FillLists()
@@ -162,7 +154,7 @@ void CDataViewSetDlg::FillLists()
     m_editor.Load(m_arrItems);
     showRows();
     m_size->setEditText(QString::number(m_nFontSize));
-    const int face = m_fonts->findText(qs(m_strFontName), Qt::MatchExactly);
+    const int face = m_fonts->findText(Utf8Text(m_strFontName), Qt::MatchExactly);
     m_fonts->setCurrentIndex(face >= 0 ? face : 0);
     const shell::ColorRef colours[4] = {m_crBack, m_crForm, m_crTitle, m_crContent};
     for (int i = 0; i < 4; ++i)
@@ -174,7 +166,7 @@ void CDataViewSetDlg::showRows()
     m_showing = true;
     m_rows->clear();
     for (const shell::EditorRow& row : m_editor.Rows())
-        m_rows->AddString(qs(row.text), row.title ? kTitleRowColor : kContentRowColor);
+        m_rows->AddString(Utf8Text(row.text), row.title ? kTitleRowColor : kContentRowColor);
     m_rows->setCurrentRow(m_editor.Selected());
     m_showing = false;
 }
@@ -185,7 +177,7 @@ void CDataViewSetDlg::onRowSelected(int row)
         return;
     m_editor.Select(row);
     if (row >= 0 && size_t(row) < m_editor.Rows().size() && m_editor.Rows()[size_t(row)].title)
-        m_title->setText(qs(m_editor.Rows()[size_t(row)].text));
+        m_title->setText(Utf8Text(m_editor.Rows()[size_t(row)].text));
 }
 
 int CDataViewSetDlg::exec()

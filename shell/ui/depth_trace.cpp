@@ -9,9 +9,11 @@
 #include "acquisition/out_gps_data.h"
 #include "devices/multichn_data_manager.h"
 #include "platform/message_ids.h"
+#include "project/multichn_config.h"
 #include "shell/data_view_config.h"
 #include "shell/ui/gdi_font.h"
 #include "shell/ui/my_list.h"
+#include "shell/ui/paint_helpers.h"
 #include "shell/ui/panel_host.h"
 
 namespace {
@@ -19,17 +21,6 @@ namespace {
 // The key code an input method reports for a key it processes (the D key while a Chinese input
 // method is on).
 constexpr int kImeProcessKey = 229;
-
-void dottedHorizontal(QPainter& p, int x0, int x1, int y)
-{
-    for (int x = x0 + (x0 & 1); x <= x1; x += 2)
-        p.drawPoint(x, y);
-}
-void dottedVertical(QPainter& p, int x, int y0, int y1)
-{
-    for (int y = y0 + (y0 & 1); y <= y1; y += 2)
-        p.drawPoint(x, y);
-}
 
 shell::TraceMark markOf(const shell::DepthSample& s)
 {
@@ -62,6 +53,8 @@ platform::LRESULT CToolBarFathomix_DOCK::onMessage(platform::UINT msg, platform:
             TakeFixTime(reinterpret_cast<const OutGpsData*>(wParam)->tmTime);
         return 1;
     case m::WM_DEPTH_DATA:
+        if (wParam)
+            m_nChannel = reinterpret_cast<const project::MultiChnConfig*>(wParam)->MainChannel;
         m_bMultiChannel = lParam != 0;
         return 1;
     case m::WM_DOCK_REDRAW:
@@ -105,12 +98,7 @@ void CToolBarFathomix_DOCK::mousePressEvent(QMouseEvent* event)
 
 void CToolBarFathomix_DOCK::paintEvent(QPaintEvent*)
 {
-    QImage image(size(), QImage::Format_RGB32);
-    {
-        QPainter buffer(&image);
-        Render(buffer, size());
-    }
-    QPainter(this).drawImage(0, 0, image);
+    PaintBuffered(*this, [this](QPainter& p) { Render(p, size()); });
 }
 
 void CToolBarFathomix_DOCK::Render(QPainter& p, const QSize& size)
@@ -139,9 +127,9 @@ void CToolBarFathomix_DOCK::DrawGrid(QPainter& p, const QRect& c, int rows, doub
     const int spacing = h / rows;
     p.setPen(Qt::white);
     for (int k = 0; k <= rows; ++k)
-        dottedHorizontal(p, c.left(), c.right(), c.top() + k * spacing);
+        DrawDottedHorizontal(p, c.left(), c.right(), c.top() + k * spacing);
     for (int k = 0; k <= 12; ++k)
-        dottedVertical(p, c.left() + k * (w / 12), c.top(), c.bottom());
+        DrawDottedVertical(p, c.left() + k * (w / 12), c.top(), c.bottom());
     p.setFont(GdiFont(QStringLiteral("宋体"), rows == 3 ? 12 : 15, 300));
     p.setPen(QColor(0, 255, 255));
     for (int k = 0; k <= 4; ++k)

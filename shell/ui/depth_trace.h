@@ -40,6 +40,7 @@ public:
     const std::vector<shell::TraceMark>& Marks() const { return m_arrMark; }
     double DepthScale() const { return m_dDepthScale; }
     bool MultiChannel() const { return m_bMultiChannel; }
+    int MainChannel() const { return m_nChannel; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,4 +62,5 @@ private:
     std::vector<shell::TraceMark> m_arrMark;
     bool m_bTraceDrawn = false;
     bool m_bMultiChannel = false;
+    int m_nChannel = -1; // main channel of the multi-channel configuration
 };

@@ -8,6 +8,7 @@
 #include "platform/message_ids.h"
 #include "shell/guidance_display.h"
 #include "shell/ui/gdi_font.h"
+#include "shell/ui/paint_helpers.h"
 
 namespace {
 
@@ -19,15 +20,11 @@ const QString kFangSong = QStringLiteral("仿宋");
 const QString kHei = QStringLiteral("黑体");
 constexpr int kCenter = Qt::AlignCenter | Qt::TextSingleLine;
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 void drawCell(QPainter& p, const QRect& cell, std::string_view text)
 {
     if (!text.empty())
-        p.drawText(cell, kCenter, qs(text));
+        p.drawText(cell, kCenter, Utf8Text(text));
 }
 
 // Grid of a table with a first column of width c and pairs of width a whose labels are e wide.
@@ -63,13 +60,7 @@ CGuidancePage::CGuidancePage(QWidget* parent) : QWidget(parent)
 
 void CGuidancePage::paintEvent(QPaintEvent*)
 {
-    QImage image(size(), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
-        QPainter buffer(&image);
-        Render(buffer, size());
-    }
-    QPainter(this).drawImage(0, 0, image);
+    PaintBuffered(*this, [this](QPainter& p) { Render(p, size()); });
 }
 
 void CGuidancePage::keyPressEvent(QKeyEvent* event)
@@ -217,8 +208,8 @@ void CToolBarNavDlg::Render(QPainter& p, const QSize& size) const
             return;
         p.setFont(GdiFont(kFangSong, 16, 800));
         p.setPen(QColor(255, 255, 0));
-        p.drawText(QRect(QPoint(2, y), QPoint(98, bottom)), kCenter, qs(m_NavInfo.speedText));
-        p.drawText(QRect(QPoint(w - 98, y), QPoint(w - 2, bottom)), kCenter, qs(m_NavInfo.gps1.angleText));
+        p.drawText(QRect(QPoint(2, y), QPoint(98, bottom)), kCenter, Utf8Text(m_NavInfo.speedText));
+        p.drawText(QRect(QPoint(w - 98, y), QPoint(w - 2, bottom)), kCenter, Utf8Text(m_NavInfo.gps1.angleText));
         DrawMarker(p, m_NavInfo.gps1.offset, x0, x1, y);
         return;
     }

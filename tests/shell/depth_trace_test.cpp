@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/message_ids.h"
+#include "project/multichn_config.h"
 #include "screenshot.h"
 #include "shell/ui/depth_trace.h"
 #include "shell/ui/panel_host.h"
@@ -130,8 +131,11 @@ TEST(DepthTrace, MultiChannelModeFollowsTheDepthMessage)
 {
     TraceHost host;
     CToolBarFathomix_DOCK trace(host, nullptr);
-    EXPECT_EQ(platform::sendMessage(trace.hwnd(), platform::msg::WM_DEPTH_DATA, 0, 1), 1);
+    project::MultiChnConfig config;
+    config.MainChannel = 3;
+    EXPECT_EQ(platform::sendMessage(trace.hwnd(), platform::msg::WM_DEPTH_DATA, platform::WPARAM(&config), 1), 1);
     EXPECT_TRUE(trace.MultiChannel());
+    EXPECT_EQ(trace.MainChannel(), 3);
     QImage image(300, 100, QImage::Format_RGB32);
     paintOnce(trace, image);
     EXPECT_EQ(trace.DepthScale(), 15); // an empty store

@@ -1,5 +1,6 @@
 #include "shell/ui/data_view.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -34,7 +35,7 @@ QString depthText(const std::string& live)
 }
 
 // A satellite mark: GPS green, GLONASS blue; used satellites larger and filled.
-QImage satelliteImage(int number, bool used)
+QImage drawSatelliteImage(int number, bool used)
 {
     const bool glonass = number >= 65 && number <= 96;
     const int size = used ? 20 : 16;
@@ -50,6 +51,17 @@ QImage satelliteImage(int number, bool used)
     p.setFont(GdiFont(QStringLiteral("Arial"), used ? 10 : 9, 700));
     p.drawText(image.rect(), Qt::AlignCenter, QString::number(glonass ? number - 64 : number));
     return image;
+}
+
+// The marks are drawn once per number and state: the sky plot is painted at every fix.
+const QImage& satelliteImage(int number, bool used)
+{
+    static QHash<int, QImage> cache;
+    const int key = number * 2 + (used ? 1 : 0);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, drawSatelliteImage(number, used));
+    return *it;
 }
 
 } // namespace

@@ -17,7 +17,9 @@ void SurveyHost::Prompt(std::string_view text, int level)
     ShowPromptMessage(text, level);
 }
 
-CSurveyAcquisition::CSurveyAcquisition(SurveyFrameRefs frame, SurveyHost& host) : m_frame(frame), m_host(host)
+CSurveyAcquisition::CSurveyAcquisition(SurveyFrameRefs frame, SurveyHost& host)
+    : m_Stakeout(frame.stakeout), m_LineLock(frame.lineLock), m_hStakeoutPane(frame.hStakeoutPane),
+      m_hNavPane(frame.hNavPane), m_frame(frame), m_host(host)
 {
     m_CurrentDate = {frame.nYear, frame.nMonth, frame.nDay};
     m_DeviceTables.BuildDeviceTables();

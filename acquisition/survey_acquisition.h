@@ -122,6 +122,11 @@ struct SurveyFrameRefs {
     // The line-lock settings: automatic line selection and its lock distance (metres).
     int& bAutoSelLine;
     double& dLockDis;
+    // The guidance records the frame keeps and the two guidance panels (none until they exist).
+    shell::StakeoutInfo& stakeout;
+    shell::LineLockInfo& lineLock;
+    platform::HWND& hStakeoutPane;
+    platform::HWND& hNavPane;
 };
 
 // Window services of the frame.
@@ -336,11 +341,11 @@ public:
     std::vector<OutGpsData> m_arrPositionWindow;
     int m_bHeadingPrimed = 0, m_bPositionPrimed = 0;
     double m_dHeadingMean = 0, m_dSmoothX = 0, m_dSmoothY = 0;
-    // Guidance records sent to the panels, the panels' windows (none until they exist), the channel.
-    shell::StakeoutInfo m_Stakeout;
-    shell::LineLockInfo m_LineLock;
-    platform::HWND m_hStakeoutPane{};
-    platform::HWND m_hNavPane{};
+    // The frame's guidance records sent to the panels, the panels' windows, the channel.
+    shell::StakeoutInfo& m_Stakeout;
+    shell::LineLockInfo& m_LineLock;
+    platform::HWND& m_hStakeoutPane;
+    platform::HWND& m_hNavPane;
     CChannelWatch m_Channel;
     std::string m_strPointNameBase;
     int m_nPointNameCount = 0;

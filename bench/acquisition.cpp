@@ -42,6 +42,9 @@ struct Members : project::ProjectFrameData {
     devices::MultiChnDataManager multiChnData;
     int pointStakeout = 0, lineMode = 1, lineReversed = 0, autoSelLine = 1;
     double lockDistance = 5.0;
+    shell::StakeoutInfo stakeout;
+    shell::LineLockInfo lineLock;
+    platform::HWND stakeoutPane{}, navPane{};
 
     Members()
     {
@@ -58,7 +61,8 @@ struct Members : project::ProjectFrameData {
                 fixDialogMode, depthTrace, gps1, gps2, forward, userString, markOut, compass, pressure, tilt,
                 compassListeners, tiltListeners, chartView, dataView, connected, surveying, paused,
                 recordStopped, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths, lfDepths, year, month, day, speedUnit,
-                multiChnData, pointStakeout, lineMode, lineReversed, autoSelLine, lockDistance};
+                multiChnData, pointStakeout, lineMode, lineReversed, autoSelLine, lockDistance, stakeout, lineLock,
+                stakeoutPane, navPane};
     }
 };
 

@@ -7,3 +7,5 @@ const std::uint32_t g_uSounderLinkMsg = platform::link::registerMessage(shell::k
 std::string g_strMainTitle;
 std::mutex g_DepthDataMutex;
 int g_bGraphicsChanged = 0;
+int g_nOperateMode = 0;
+int g_bRefPointSnap = 0;

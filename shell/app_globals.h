@@ -12,3 +12,8 @@ extern std::string g_strMainTitle;
 extern std::mutex g_DepthDataMutex;
 // Set by the chart whenever user graphics change, cleared when they are saved.
 extern int g_bGraphicsChanged;
+// The chart's current mouse operation (1 local zoom, 2 pan, 3 reference point ... 16 bearing and
+// distance); the chart view sets it, the frame's menus show it.
+extern int g_nOperateMode;
+// Snapping to reference points, switched from the frame's menu.
+extern int g_bRefPointSnap;

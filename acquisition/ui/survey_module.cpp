@@ -40,7 +40,7 @@ SurveyFrameRefs FrameRefs(CMainFrame& f)
         f.m_bManualRecord, f.m_dCurrentDepth, f.m_fDepthHigh, f.m_fDepthLow, f.m_bDepthReceived,
         f.m_arrPendingDepths, f.m_arrPendingDepthsHigh, f.m_arrPendingDepthsLow, f.m_nYear, f.m_nMonth, f.m_nDay, f.m_nSpeedUnit,
         f.m_MultiChnData, f.m_bPointLayoutOn, f.m_bLineGuideOn, f.m_bReverseLine,
-        f.bAutoSelLine, f.dLockDis};
+        f.bAutoSelLine, f.dLockDis, f.m_LayoutInfo, f.m_NavInfo, f.m_hLayoutWnd, f.m_hNavWnd};
 }
 
 CSurveyModule::CSurveyModule(CMainFrame& frame)

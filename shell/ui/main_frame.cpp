@@ -18,6 +18,11 @@
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/cool_bar.h"
 #include "shell/ui/cool_tab_ctrl.h"
+#include "shell/data_view_config.h"
+#include "shell/ui/data_view.h"
+#include "shell/ui/depth_trace.h"
+#include "shell/ui/panel_host.h"
+#include "shell/ui/guidance_panels.h"
 #include "shell/ui/images.h"
 #include "chart/ui/graph_view.h"
 #include "shell/ui/placeholders.h"
@@ -65,6 +70,7 @@ public:
     void LoadProjectSounderDef() override { m_mainFrame.NotifyProjectStep(Step::LoadSounderDef); }
     void ReadPtLayoutConfig(const std::filesystem::path& folder) override
     {
+        m_mainFrame.ReadPtLayoutConfig(folder);
         m_mainFrame.NotifyProjectStep(Step::ReadPtLayoutConfig, folder);
     }
     void ReadLineLockConfig(const std::filesystem::path& folder) override
@@ -72,12 +78,37 @@ public:
         m_mainFrame.NotifyProjectStep(Step::ReadLineLockConfig, folder);
     }
     void ResetPositionData() override { m_mainFrame.NotifyProjectStep(Step::ResetPositionData); }
-    void ResetSurveyDisplay() override { m_mainFrame.NotifyProjectStep(Step::ResetSurveyDisplay); }
+    void ResetSurveyDisplay() override { m_mainFrame.ResetSurveyDisplay(); }
     void UpdateRefPointPlaneCoords() override {}
     void PostClose() override { QMetaObject::invokeMethod(&m_mainFrame, &QWidget::close, Qt::QueuedConnection); }
 
 private:
     CMainFrame& m_mainFrame;
+};
+
+// The live values and settings the panels read, from the frame.
+class FramePanelHost : public CPanelHost {
+public:
+    explicit FramePanelHost(CMainFrame& frame) : m_frame(frame) {}
+    std::string LiveValue(std::string_view key) const override
+    {
+        auto it = m_frame.m_mapLiveValues.find(std::string(key));
+        return it == m_frame.m_mapLiveValues.end() ? std::string() : it->second;
+    }
+    bool TableMode() const override { return m_frame.m_bDrawFormData != 0; }
+    void SetTableMode(bool table) override { m_frame.m_bDrawFormData = table ? 1 : 0; }
+    std::filesystem::path ProjectFolder() const override { return m_frame.m_szProjectFolder; }
+    bool Recording() const override { return m_frame.m_bSurveying != 0; }
+    double Draft() const override { return m_frame.m_dShipDraft; }
+    bool ShowDraft() const override { return m_frame.m_bShowDraftLine != 0; }
+    double ElevationMask() const override { return m_frame.m_ProjectSettings.GPS1LimitAngle; }
+    unsigned DepthTextColor() const override { return unsigned(m_frame.m_ldeepFontColor); }
+    void AddFixListener(platform::HWND hwnd) override { m_frame.AddFixListener(hwnd); }
+    void SetDataViewWnd(platform::HWND hwnd) override { m_frame.SetDataViewWnd(hwnd); }
+    void SetDepthTraceWnd(platform::HWND hwnd) override { m_frame.m_hDepthTraceWnd = hwnd; }
+
+private:
+    CMainFrame& m_frame;
 };
 
 } // namespace
@@ -111,6 +142,7 @@ CMainFrame::CMainFrame(const std::filesystem::path& programFolder, const std::fi
     });
 
     m_arrBeaconStations = BuildBeaconStationTable();
+    BuildDisplayItemList();
     m_szProgramFolder = programFolder;
     ReadProgramSettings();
 
@@ -123,13 +155,27 @@ CMainFrame::~CMainFrame()
     m_modules.clear();
     platform::setWarningSink({});
     unregisterReceiver();
+    // The panels that read the frame through its panel host go before the host does.
+    if (m_wndDepthBar)
+        delete m_wndDepthBar->widget();
+    delete m_pDataView;
+    m_pDataView = nullptr;
 }
 
 int CMainFrame::OnCreate()
 {
     m_wndSplitter = new CSplitterWndEx(this);
-    // PLACEHOLDER: the live data panel (CDataView).
-    auto* dataView = new CPlaceholderPanel(QStringLiteral("数据显示"));
+    m_pPanelHost = std::make_unique<FramePanelHost>(*this);
+    auto* dataView = new CDataView(*m_pPanelHost);
+    m_pDataView = dataView;
+    connect(dataView, &CDataView::ModeWidthChanged, this, [this](int width) {
+        QList<int> sizes = m_wndSplitter->sizes();
+        if (sizes.size() == 2) {
+            sizes[1] += sizes[0] - width;
+            sizes[0] = width;
+            m_wndSplitter->setSizes(sizes);
+        }
+    });
     // The chart: view commands go to it, and it follows every fix.
     auto* chartView = new chart::ui::CGraphView(m_ProjectSettings);
     SetChartView(chartView->hwnd());
@@ -150,6 +196,7 @@ int CMainFrame::OnCreate()
     buildStatusBar();
     if (!buildBars())
         return -1;
+    connectFrameCommands();
 
     // Warnings of the platform layer go to the message log; queued, so a warning from a port's
     // thread never waits for the user-interface thread.
@@ -255,18 +302,18 @@ bool CMainFrame::buildBars()
     if (!m_wndInfoBar->Create(fromUtf8(kestrova::strings::k61223), this, QSize(300, 120), kInfoBarId) ||
         !m_wndDepthBar->Create(QStringLiteral("水深数据"), this, QSize(300, 60), kInfoBarId))
         return false;
-    // PLACEHOLDER: the depth-trace panel (CToolBarFathomix_DOCK).
-    m_wndDepthBar->setWidget(new CPlaceholderPanel(QStringLiteral("水深数据"), QColor(0xf4, 0xf4, 0xf4), m_wndDepthBar));
+    m_wndDepthBar->setWidget(new CToolBarFathomix_DOCK(*m_pPanelHost, &m_MultiChnData, m_wndDepthBar));
 
     m_wndInfoTabs = new CCoolTabCtrl(m_wndInfoBar);
     m_wndInfoTabs->Create(CCoolTabCtrl::TabBottom, QRect(0, 0, 100, 100), m_wndInfoBar, kInfoTabsId);
     m_pPromptDlg = new CToolBarPromptDlg;
     m_wndInfoTabs->AddDialogPage(m_pPromptDlg, fromUtf8(kestrova::strings::k61220), shell::ui::LevelImage(1));
-    // PLACEHOLDERS: the navigation page (CToolBarNavDlg) and the stake-out page (CToolBarLayoutDlg).
-    const QString nav = fromUtf8(kestrova::strings::k61221);
-    const QString layout = fromUtf8(kestrova::strings::k61222);
-    m_wndInfoTabs->AddDialogPage(new CPlaceholderPanel(nav), nav, shell::ui::LevelImage(5));
-    m_wndInfoTabs->AddDialogPage(new CPlaceholderPanel(layout), layout, shell::ui::LevelImage(3));
+    m_pNavDlg = new CToolBarNavDlg([this] { return m_ProjectSettings.nGPS2Use != 0; });
+    m_pLayoutDlg = new CToolBarLayoutDlg;
+    SetNavWnd(m_pNavDlg->hwnd());
+    SetLayoutWnd(m_pLayoutDlg->hwnd());
+    m_wndInfoTabs->AddDialogPage(m_pNavDlg, fromUtf8(kestrova::strings::k61221), shell::ui::LevelImage(5));
+    m_wndInfoTabs->AddDialogPage(m_pLayoutDlg, fromUtf8(kestrova::strings::k61222), shell::ui::LevelImage(3));
     m_wndInfoBar->setWidget(m_wndInfoTabs);
     m_wndInfoTabs->RefreshLayout();
 
@@ -275,6 +322,26 @@ bool CMainFrame::buildBars()
     // The depth bar sits right of the information bar.
     splitDockWidget(m_wndInfoBar, m_wndDepthBar, Qt::Horizontal);
     return true;
+}
+
+void CMainFrame::BuildDisplayItemList()
+{
+    m_arrDisplayItems.clear();
+    for (std::string_view key : shell::DisplayItemKeys())
+        m_arrDisplayItems.emplace_back(std::string(key), std::string());
+    m_mapLiveValues["残差"] = std::string();
+}
+
+void CMainFrame::ResetSurveyDisplay()
+{
+    // The chart empties its track through the modules; the guidance pages show cleared records.
+    NotifyProjectStep(CFrameModule::ProjectStep::ResetSurveyDisplay);
+    m_NavInfo = shell::LineLockInfo{};
+    m_LayoutInfo = shell::StakeoutInfo{};
+    const auto nav = platform::WPARAM(&m_NavInfo);
+    platform::sendMessage(m_hLayoutWnd, platform::msg::WM_LAYOUT_INFO, platform::WPARAM(&m_LayoutInfo), 0);
+    platform::sendMessage(m_hLayoutWnd, platform::msg::WM_NAV_INFO, nav, 0);
+    platform::sendMessage(m_hNavWnd, platform::msg::WM_NAV_INFO, nav, 0);
 }
 
 void CMainFrame::startSounderLink()

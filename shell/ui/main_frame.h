@@ -22,7 +22,10 @@
 #include "project/project_session.h"
 #include "project/survey_file_save.h"
 #include "devices/beacon_station.h"
+#include "shell/command_rules.h"
 #include "shell/frame_rules.h"
+#include "shell/guidance_info.h"
+#include "shell/point_layout.h"
 #include "shell/language_manager.h"
 #include "shell/program_settings.h"
 #include "shell/sounder_link.h"
@@ -33,6 +36,11 @@ class CCoolTabCtrl;
 class CSplitterWndEx;
 class CTrueColorToolBar;
 class CToolBarPromptDlg;
+class CToolBarNavDlg;
+class CToolBarLayoutDlg;
+class CDataView;
+class CPointLayoutDlg;
+class CPanelHost;
 
 // A module above the shell (the survey acquisition) attached to the frame when the program starts:
 // it takes over frame messages and the survey stop, and ends before the frame's members go. The
@@ -51,6 +59,9 @@ public:
     virtual bool OnLinkFrame(quint32 code, const QByteArray& bytes, qint64 senderPid) { return false; }
     // The link thread found the echo-sounder program (on the user-interface thread).
     virtual void OnSounderLinked() {}
+    // The state of a command whose flag the module keeps (beacon auto mode, automatic line change);
+    // true when the module decided it.
+    virtual bool OnUpdateCommand(int id, shell::CommandState& state) { return false; }
 
     // A step of opening or creating a project for the state a module keeps (device tables,
     // position state, stake-out and line-lock settings, the survey display).
@@ -177,8 +188,42 @@ public:
     // m_gps2Bestposb, m_gps1Csi, m_gps2Csi, m_gps1Compass, m_gps2Compass, m_compassData,
     // m_CurrentSounder, m_CurrentFix and the second fix record, the smoothing arrays, the record
     // structures under construction, m_MultiChnData, m_arrGpsDevices, m_arrUserGpsDevices,
-    // m_arrSounderFormats, m_arrUserSounderFormats, m_NavInfo, m_LayoutInfo, m_Converter,
+    // m_arrSounderFormats, m_arrUserSounderFormats, m_Converter,
     // m_SocketClient and m_RProcess come with the decoders and the acquisition work.
+
+    // The helmsman's guidance: acquisition fills the records and sends them to the pages.
+    shell::LineLockInfo m_NavInfo;
+    shell::StakeoutInfo m_LayoutInfo;
+    CToolBarNavDlg* m_pNavDlg = nullptr;
+    CToolBarLayoutDlg* m_pLayoutDlg = nullptr;
+    CDataView* m_pDataView = nullptr;
+    std::unique_ptr<CPanelHost> m_pPanelHost;
+    // Clears the survey display: the chart's track (through the modules) and the guidance records,
+    // which are sent to the pages.
+    void ResetSurveyDisplay();
+
+    // ---- View and toggle commands (frame_commands.cpp)
+    // Applies the update rules to every command's action (menus and toolbar).
+    void UpdateCommandStates();
+    shell::FrameCommandState CommandStateNow() const;
+    // Sends a WM_VIEW_COMMAND code to the chart view, when there is one.
+    void SendViewCommand(int code);
+    int m_bClearSection = 0;
+
+    // ---- Point stake-out (frame_commands.cpp)
+    // The stake-out command: runs the dialog, enters or leaves stake-out, writes the settings file
+    // on entering.
+    void OnPointLayout();
+    int WritePtLayoutConfig(const std::filesystem::path& projectFolder);
+    int ReadPtLayoutConfig(const std::filesystem::path& projectFolder);
+    chart::RefPoint m_LayoutTarget;
+    int m_bLayoutTargetSet = 0;
+    int m_bLayoutBeeped = 0;
+    int m_bLayoutHighlighted = 0;
+    // Plane position of a target typed by latitude and longitude; the coordinate tools set it.
+    shell::BLToXY m_fnConvertPointBLToXY;
+    // Runs the stake-out dialog; tests answer it.
+    virtual int RunPointLayoutDialog(CPointLayoutDlg& dialog);
 
     // Subscriber lists.
     platform::ReceiverList m_arrFixListeners;
@@ -212,6 +257,9 @@ public:
     float m_fDepthHigh = 0.0f;
     float m_fDepthLow = 0.0f;
     std::unordered_map<std::string, std::string> m_mapLiveValues; // display text by row title
+    // The live values a table row can show, with empty texts, in the order the settings offer them.
+    std::vector<std::pair<std::string, std::string>> m_arrDisplayItems;
+    void BuildDisplayItemList();
 
     std::vector<sbxstruct> m_arrBeaconStations;
 
@@ -266,12 +314,16 @@ public:
     virtual bool AskYesNo(const QString& text);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
     void buildCoordinateCommands();
+    void connectFrameCommands();
+    void toggleSwitch(int id);
+    bool handleFrameKey(QObject* watched, QEvent* event);
     void buildToolBar();
     void buildStatusBar();
     bool buildBars();
@@ -288,6 +340,12 @@ private:
     std::vector<std::unique_ptr<CFrameModule>> m_modules;
     std::unique_ptr<project::ProjectHost> m_pProjectHost;
     std::unique_ptr<project::ProjectSession> m_pProjectSession;
+    QTimer m_commandStateTimer;
+    // The key event the frame last acted on and the window it went to (a key event travels up the
+    // parent chain; the frame acts once per key press).
+    const QEvent* m_lastKeyEvent = nullptr;
+    QObject* m_lastKeyTarget = nullptr;
+    bool m_bF5Overridden = false;
     // File messages whose box is open; the same message does not stack a second box.
     std::set<std::string> m_setOpenFileMessages;
 };

@@ -78,7 +78,7 @@ TEST(MainFrame, MenusCarryTheirCommandsAndLeaveOutTheRemovedOnes)
     ASSERT_TRUE(connect);
     EXPECT_EQ(connect->text(), QStringLiteral("连接仪器"));
     EXPECT_EQ(connect->shortcut(), QKeySequence(QStringLiteral("F5")));
-    EXPECT_FALSE(connect->isEnabled()); // its work comes with acquisition
+    EXPECT_TRUE(connect->isEnabled()); // idle: the instruments may be connected
     QAction* about = frame->CommandAction(57664);
     ASSERT_TRUE(about);
     EXPECT_EQ(about->text(), QStringLiteral("关于 Kestrova(&A)..."));

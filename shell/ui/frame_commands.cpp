@@ -1,0 +1,326 @@
+// The frame's view and toggle commands: chart commands forwarded to the chart view, the display
+// switches and speed units, the update rules of every command and the keyboard.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <algorithm>
+#include <utility>
+
+#include "platform/message_ids.h"
+#include "shell/app_globals.h"
+#include "shell/ui/cool_bar.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/point_layout_dlg.h"
+
+namespace {
+
+constexpr char kCommandIdProperty[] = "commandId";
+
+// Commands that flip a switch of the frame.
+constexpr int kSwitchCommands[] = {32802, 32915, 32916, 40006, 32946, 32873, 32944, 32945, 40002,
+                                   32924, 32925, 32926, 32909, 32951};
+
+// Every menu and toolbar action of a command, by the command id.
+QList<QAction*> commandActions(const QWidget& frame)
+{
+    QList<QAction*> actions;
+    for (QAction* action : frame.findChildren<QAction*>())
+        if (action->property(kCommandIdProperty).isValid())
+            actions.push_back(action);
+    return actions;
+}
+
+bool isAncestor(const QObject* ancestor, const QObject* object)
+{
+    for (const QObject* o = object ? object->parent() : nullptr; o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CMainFrame::SendViewCommand(int code)
+{
+    if (m_pChartView)
+        platform::sendMessage(m_pChartView, platform::msg::WM_VIEW_COMMAND, platform::WPARAM(code), 0);
+}
+
+void CMainFrame::connectFrameCommands()
+{
+    for (QAction* action : commandActions(*this)) {
+        const int id = action->property(kCommandIdProperty).toInt();
+        if (const int code = shell::ChartCommandCode(id)) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, [this, code] { SendViewCommand(code); });
+        } else if (std::find(std::begin(kSwitchCommands), std::end(kSwitchCommands), id) != std::end(kSwitchCommands)) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, [this, id] { toggleSwitch(id); });
+        } else if (id == 32867) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, &CMainFrame::OnPointLayout);
+        } else if (id == 32960) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, [this] {
+                if (m_pChartView)
+                    platform::sendMessage(m_pChartView, platform::msg::WM_VIEW_TRACKEXPORT, 0, 0);
+            });
+        } else if (id == 32849) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this,
+                    [this] { platform::sendMessage(m_hDataView, platform::msg::WM_DATAVIEW_COMMAND, 3, 0); });
+        }
+    }
+    // The states follow the frame whenever a menu opens and, for the toolbar, a few times a second.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    connect(&m_commandStateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    m_commandStateTimer.start(250);
+    qApp->installEventFilter(this);
+    UpdateCommandStates();
+}
+
+void CMainFrame::toggleSwitch(int id)
+{
+    switch (id) {
+    case 32802: g_bRefPointSnap = !g_bRefPointSnap; break;
+    case 32915: m_bBoatCentred = !m_bBoatCentred; break;
+    case 32916:
+        m_bShowGrid = !m_bShowGrid;
+        update();
+        break;
+    case 40006:
+        // Leaving heading-up turns the chart back about its centre first.
+        if (m_bHeadingUp)
+            SendViewCommand(shell::vc::VC_ROTATE_AT_CENTRE);
+        m_bHeadingUp = !m_bHeadingUp;
+        SendViewCommand(shell::vc::VC_INVALIDATE);
+        break;
+    case 32946:
+        m_bShowPointNumber = !m_bShowPointNumber;
+        SendViewCommand(shell::vc::VC_INVALIDATE);
+        break;
+    case 32873: m_bReverseLine = !m_bReverseLine; break;
+    case 32944:
+        m_bShowInfoView = !m_bShowInfoView;
+        m_wndInfoBar->setVisible(m_bShowInfoView);
+        break;
+    case 32945:
+        m_bShowDataView = !m_bShowDataView;
+        if (m_bShowDataView)
+            m_wndSplitter->ShowPaneColumn();
+        else
+            m_wndSplitter->HidePaneColumn(0);
+        break;
+    case 40002:
+        m_bShowDeepView = !m_bShowDeepView;
+        m_wndDepthBar->setVisible(m_bShowDeepView);
+        break;
+    case 32924: m_nSpeedUnit = 1; break;
+    case 32925: m_nSpeedUnit = 2; break;
+    case 32926: m_nSpeedUnit = 3; break;
+    case 32909:
+        // The session stays connected; fixes are no longer recorded.
+        m_bSurveying = 0;
+        m_bRecordStopped = 1;
+        break;
+    case 32951: m_bClearSection = 1; break;
+    default: return;
+    }
+    UpdateCommandStates();
+}
+
+shell::FrameCommandState CMainFrame::CommandStateNow() const
+{
+    shell::FrameCommandState s;
+    s.surveying = m_bSurveying;
+    s.paused = m_bPaused;
+    s.connected = m_bConnected;
+    s.recordStopped = m_bRecordStopped;
+    s.projectOpen = !m_szProjectFolder.empty();
+    s.chart = m_ChartLoad;
+    s.operateMode = g_nOperateMode;
+    s.graphicsChanged = g_bGraphicsChanged;
+    s.refPointSnap = g_bRefPointSnap;
+    s.boatCentred = m_bBoatCentred;
+    s.showGrid = m_bShowGrid;
+    s.headingUp = m_bHeadingUp;
+    s.showPointNumber = m_bShowPointNumber;
+    s.reverseLine = m_bReverseLine;
+    s.lineLocked = m_NavInfo.locked;
+    s.showInfoView = m_bShowInfoView;
+    s.showDataView = m_bShowDataView;
+    s.depthBarVisible = m_wndDepthBar && !m_wndDepthBar->isHidden();
+    s.speedUnit = m_nSpeedUnit;
+    s.pointLayoutOn = m_bPointLayoutOn;
+    s.gps1Type = m_ProjectSettings.nGPS1Type;
+    s.sounderType = m_ProjectSettings.nSounderType;
+    s.showTrack = m_ProjectSettings.bShowTrack;
+    s.showTrackLine = m_ProjectSettings.bShowTrackLine;
+    s.filter = m_ProjectSettings.bFilter;
+    s.netSend = m_ProjectSettings.bNetSend;
+    return s;
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    const shell::FrameCommandState now = CommandStateNow();
+    for (QAction* action : commandActions(*this)) {
+        const int id = action->property(kCommandIdProperty).toInt();
+        shell::CommandState state;
+        bool decided = false;
+        for (const auto& module : m_modules)
+            if ((decided = module->OnUpdateCommand(id, state)))
+                break;
+        if (!decided) {
+            const auto rule = shell::CommandUpdateRule(id, now);
+            if (!rule)
+                continue;
+            state = *rule;
+        }
+        action->setEnabled(state.enabled);
+        action->setCheckable(state.checkable);
+        if (state.checkable)
+            action->setChecked(state.checked);
+    }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        handleFrameKey(watched, event);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool CMainFrame::handleFrameKey(QObject* watched, QEvent* event)
+{
+    // Only keys pressed in the frame's own windows, and each press once: an event handed on to the
+    // parent windows, or a key press after its shortcut check, is the same press.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !m_pChartView)
+        return false;
+    if (event == m_lastKeyEvent && isAncestor(watched, m_lastKeyTarget)) {
+        m_lastKeyTarget = watched;
+        return false;
+    }
+    m_lastKeyEvent = event;
+    m_lastKeyTarget = watched;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Only F5 has a shortcut among the frame's keys: its press never arrives when the shortcut runs,
+    // so it is taken at the shortcut check, and its key press after an unused check is skipped.
+    if (key->key() == Qt::Key_F5) {
+        if (event->type() == QEvent::KeyPress && std::exchange(m_bF5Overridden, false))
+            return false;
+        m_bF5Overridden = event->type() == QEvent::ShortcutOverride;
+    } else if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const shell::KeyAction action = shell::FrameKeyAction(key->key());
+    if (action.manualRecord)
+        m_bManualRecord = 1;
+    if (action.viewCode)
+        SendViewCommand(action.viewCode);
+    return false;
+}
+
+// ---- Point stake-out
+
+int CMainFrame::RunPointLayoutDialog(CPointLayoutDlg& dialog)
+{
+    return dialog.exec();
+}
+
+void CMainFrame::OnPointLayout()
+{
+    CPointLayoutDlg dialog(this);
+    dialog.m_dMaxPrompt = dMaxLayoutPrompt;
+    dialog.m_dMinPrompt = dMinLayoutPrompt;
+    dialog.m_nSelMode = nSelLayoutPtMode;
+    dialog.m_bSoundPrompt = bSoundPrompt;
+    if (m_bLayoutTargetSet) {
+        const QString name = QString::fromStdString(m_LayoutTarget.point.name);
+        const QString code = QString::fromStdString(m_LayoutTarget.code);
+        if (m_LayoutTarget.latLon) {
+            dialog.m_strLLName = name;
+            dialog.m_strLLCode = code;
+            dialog.m_dLatitude = m_LayoutTarget.B;
+            dialog.m_dLongitude = m_LayoutTarget.L;
+            dialog.m_dHeight = m_LayoutTarget.H;
+        } else {
+            dialog.m_strName = name;
+            dialog.m_strCode = code;
+            dialog.m_dX = m_LayoutTarget.point.x;
+            dialog.m_dY = m_LayoutTarget.point.y;
+            dialog.m_dH = m_LayoutTarget.point.z;
+        }
+    }
+    const int result = RunPointLayoutDialog(dialog);
+
+    shell::PointLayoutChoice choice;
+    choice.outcome = dialog.m_bExitLayout            ? shell::PointLayoutChoice::Left
+                     : result == QDialog::Accepted ? shell::PointLayoutChoice::Entered
+                                                    : shell::PointLayoutChoice::Cancelled;
+    choice.config = {dialog.m_nSelMode, dialog.m_dMinPrompt, dialog.m_dMaxPrompt, dialog.m_bSoundPrompt};
+    choice.name = dialog.m_strName.toStdString();
+    choice.code = dialog.m_strCode.toStdString();
+    choice.x = dialog.m_dX;
+    choice.y = dialog.m_dY;
+    choice.h = dialog.m_dH;
+    choice.llName = dialog.m_strLLName.toStdString();
+    choice.llCode = dialog.m_strLLCode.toStdString();
+    choice.latitude = dialog.m_dLatitude;
+    choice.longitude = dialog.m_dLongitude;
+    choice.height = dialog.m_dHeight;
+
+    shell::StakeoutState state{{nSelLayoutPtMode, dMinLayoutPrompt, dMaxLayoutPrompt, bSoundPrompt},
+                               m_bPointLayoutOn, m_bLineGuideOn, m_bLayoutTargetSet, m_bLayoutBeeped,
+                               m_bLayoutHighlighted, m_LayoutTarget, m_NavInfo.locked, m_NavInfo.name};
+    bool write = false;
+    const std::vector<int> commands =
+        shell::ApplyPointLayoutChoice(state, choice, g_nOperateMode, m_fnConvertPointBLToXY, write);
+    nSelLayoutPtMode = state.config.nSelLayoutPtMode;
+    dMinLayoutPrompt = state.config.dMinLayoutPrompt;
+    dMaxLayoutPrompt = state.config.dMaxLayoutPrompt;
+    bSoundPrompt = state.config.bSoundPrompt;
+    m_bPointLayoutOn = state.pointLayoutOn;
+    m_bLineGuideOn = state.lineGuideOn;
+    m_bLayoutTargetSet = state.targetSet;
+    m_bLayoutBeeped = state.beeped;
+    m_bLayoutHighlighted = state.highlighted;
+    m_LayoutTarget = state.target;
+    // The guidance of every fix stakes out this target while it is set.
+    m_LayoutInfo.active = m_bLayoutTargetSet;
+    m_LayoutInfo.target = m_LayoutTarget;
+    m_NavInfo.locked = state.lineLocked;
+    m_NavInfo.name = state.lineName;
+    if (write)
+        WritePtLayoutConfig(m_szProjectFolder);
+    for (int code : commands)
+        SendViewCommand(code);
+    UpdateCommandStates();
+}
+
+int CMainFrame::WritePtLayoutConfig(const std::filesystem::path& projectFolder)
+{
+    std::string error;
+    if (shell::WritePtLayoutConfig(projectFolder, {nSelLayoutPtMode, dMinLayoutPrompt, dMaxLayoutPrompt, bSoundPrompt},
+                                   error))
+        return 1;
+    QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("写配置参数文件错误"));
+    return 0;
+}
+
+int CMainFrame::ReadPtLayoutConfig(const std::filesystem::path& projectFolder)
+{
+    shell::PtLayoutConfig config{nSelLayoutPtMode, dMinLayoutPrompt, dMaxLayoutPrompt, bSoundPrompt};
+    if (!shell::ReadPtLayoutConfig(projectFolder, config))
+        return 0;
+    nSelLayoutPtMode = config.nSelLayoutPtMode;
+    dMinLayoutPrompt = config.dMinLayoutPrompt;
+    dMaxLayoutPrompt = config.dMaxLayoutPrompt;
+    bSoundPrompt = config.bSoundPrompt;
+    return 1;
+}

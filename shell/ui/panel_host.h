@@ -1,0 +1,32 @@
+#pragma once
+// What the live data panel and the depth-trace bar need of the main frame: the live values, a few
+// settings and the registration of their windows. The frame implements it; tests and benchmarks
+// give a small one of their own.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/messages.h"
+
+class CPanelHost {
+public:
+    virtual ~CPanelHost() = default;
+    // The live value under a key; empty when there is none.
+    virtual std::string LiveValue(std::string_view key) const = 0;
+    // The live data panel shows its table (true) or its graphic boxes.
+    virtual bool TableMode() const = 0;
+    virtual void SetTableMode(bool table) = 0;
+    virtual std::filesystem::path ProjectFolder() const = 0;
+    // A survey is being recorded.
+    virtual bool Recording() const = 0;
+    // The project's draft and whether it is drawn.
+    virtual double Draft() const = 0;
+    virtual bool ShowDraft() const = 0;
+    // GPS1's elevation mask, degrees.
+    virtual double ElevationMask() const = 0;
+    // The colour of the depth text of the depth trace (COLORREF).
+    virtual unsigned DepthTextColor() const = 0;
+    virtual void AddFixListener(platform::HWND) {}
+    virtual void SetDataViewWnd(platform::HWND) {}
+    virtual void SetDepthTraceWnd(platform::HWND) {}
+};

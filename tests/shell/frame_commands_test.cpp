@@ -1,0 +1,261 @@
+// The frame's view and toggle commands: update rules, switches, keys and the fix listeners.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+
+#include "frame_fixture.h"
+#include "platform/message_ids.h"
+#include "shell/app_globals.h"
+#include "shell/command_rules.h"
+#include "shell/ui/cool_bar.h"
+#include "shell/ui/guidance_panels.h"
+#include "screenshot.h"
+
+namespace {
+
+using shell::FrameCommandState;
+
+FrameCommandState sessionState(const std::string& name)
+{
+    FrameCommandState s;
+    s.projectOpen = name != "no project";
+    s.connected = name == "connected";
+    s.surveying = name == "surveying";
+    s.paused = name == "paused";
+    return s;
+}
+
+TEST(CommandRules, EnabledStatesFollowTheSession)
+{
+    // Columns: idle, connected, surveying, paused, no project.
+    const std::vector<std::string> states = {"idle", "connected", "surveying", "paused", "no project"};
+    struct Row {
+        int id;
+        const char* text;
+        std::array<bool, 5> enabled;
+    } const rows[] = {
+        {32891, "连接仪器", {1, 0, 0, 0, 1}},
+        {32804, "开始测量", {1, 1, 0, 1, 1}},
+        {32809, "暂停测量", {0, 0, 1, 0, 0}},
+        {32805, "停止测量", {0, 1, 1, 1, 0}},
+        {32892, "快速换线", {0, 0, 1, 1, 0}},
+        {32909, "停止记录", {0, 0, 1, 0, 0}},
+        {32796, "新建工程", {1, 0, 0, 0, 1}},
+        {32823, "GPS1设置", {1, 0, 0, 0, 1}},
+        {32827, "数据采集设置", {1, 1, 0, 1, 1}},
+        {32789, "校正向导", {0, 1, 1, 1, 0}},
+        {32778, "坐标管理库", {1, 1, 1, 1, 0}},
+        {32813, "转换参数浏览", {1, 1, 1, 1, 0}},
+        {32888, "导入图形", {1, 0, 0, 0, 1}},
+        {32810, "船形设计", {1, 0, 0, 0, 1}},
+        {32935, "系统设置", {1, 1, 1, 1, 1}},
+    };
+    for (const Row& row : rows)
+        for (size_t i = 0; i < states.size(); ++i) {
+            const auto rule = shell::CommandUpdateRule(row.id, sessionState(states[i]));
+            ASSERT_TRUE(rule) << row.text;
+            EXPECT_EQ(rule->enabled, row.enabled[i]) << row.text << " while " << states[i];
+        }
+    EXPECT_FALSE(shell::CommandUpdateRule(32911, FrameCommandState{})) << "1:1显示 keeps no rule";
+}
+
+TEST(CommandRules, ChartLoadsToolsAndDevicesDecideTheirCommands)
+{
+    FrameCommandState s;
+    s.chart.loadingDxf = true;
+    EXPECT_FALSE(shell::CommandUpdateRule(32783, s)->enabled); // 画参考点 while a DXF loads
+    EXPECT_FALSE(shell::CommandUpdateRule(32797, s)->enabled);
+    s.chart = {};
+    s.chart.loadingRecords = true;
+    EXPECT_TRUE(shell::CommandUpdateRule(32783, s)->enabled);  // a track load is no chart load
+    EXPECT_FALSE(shell::CommandUpdateRule(32797, s)->enabled); // but opening a project waits for it
+    EXPECT_FALSE(shell::CommandUpdateRule(32893, s)->enabled);
+
+    s = {};
+    s.operateMode = 2;
+    EXPECT_TRUE(shell::CommandUpdateRule(32780, s)->checked);
+    EXPECT_FALSE(shell::CommandUpdateRule(32774, s)->checked);
+    EXPECT_FALSE(shell::CommandUpdateRule(32870, s)->enabled); // pick a target only in stake-out
+    EXPECT_FALSE(shell::CommandUpdateRule(32873, s)->enabled); // 测线翻转 until a line is locked
+    EXPECT_TRUE(shell::CommandUpdateRule(32875, s)->checked);
+    s.pointLayoutOn = true;
+    s.lineLocked = true;
+    EXPECT_TRUE(shell::CommandUpdateRule(32870, s)->enabled);
+    EXPECT_TRUE(shell::CommandUpdateRule(32873, s)->enabled);
+    EXPECT_TRUE(shell::CommandUpdateRule(32867, s)->checked);
+    EXPECT_FALSE(shell::CommandUpdateRule(32875, s)->checked);
+
+    s = {};
+    s.connected = true;
+    for (auto [type, baseInfo, diffFormat] : {std::tuple{0, true, false}, {2, true, true}, {3, false, true}, {4, false, false}}) {
+        s.gps1Type = type;
+        EXPECT_EQ(shell::CommandUpdateRule(32887, s)->enabled, baseInfo) << type;
+        EXPECT_EQ(shell::CommandUpdateRule(32904, s)->enabled, diffFormat) << type;
+    }
+    for (auto [sounder, enabled] : {std::pair{1, true}, {10, true}, {16, true}, {17, true}, {2, false}, {0, false}}) {
+        s.sounderType = sounder;
+        EXPECT_EQ(shell::CommandUpdateRule(32939, s)->enabled, enabled) << sounder;
+    }
+}
+
+// A chart view stand-in: records the view commands it gets.
+class ChartStandIn : public platform::MessageReceiver {
+public:
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM) override
+    {
+        if (msg == platform::msg::WM_VIEW_COMMAND)
+            codes.push_back(int(wParam));
+        else if (msg == platform::msg::WM_VIEW_NEWFIX)
+            ++fixes;
+        return 1;
+    }
+    std::vector<int> codes;
+    int fixes = 0;
+};
+
+TEST(FrameCommands, ANewFrameShowsItsSwitchesAndTheyToggle)
+{
+    FrameFolder folder;
+    auto frame = folder.makeFrame();
+    ASSERT_TRUE(frame);
+    frame->show();
+    auto checked = [&](int id) { return frame->CommandAction(id)->isChecked(); };
+    EXPECT_TRUE(checked(32916));
+    EXPECT_TRUE(checked(32946));
+    EXPECT_TRUE(checked(32924));
+    EXPECT_FALSE(checked(32915));
+    EXPECT_FALSE(checked(40006));
+
+    frame->CommandAction(32925)->trigger();
+    EXPECT_EQ(frame->m_nSpeedUnit, 2);
+    EXPECT_TRUE(checked(32925));
+    EXPECT_FALSE(checked(32924));
+
+    frame->CommandAction(40002)->trigger();
+    EXPECT_TRUE(frame->m_wndDepthBar->isHidden());
+    EXPECT_FALSE(checked(40002));
+    frame->CommandAction(32944)->trigger();
+    EXPECT_TRUE(frame->m_wndInfoBar->isHidden());
+    frame->CommandAction(32945)->trigger();
+    EXPECT_EQ(frame->m_wndSplitter->HiddenColumn(), 0);
+    frame->CommandAction(32945)->trigger();
+    EXPECT_EQ(frame->m_wndSplitter->HiddenColumn(), -1);
+
+    // Stopping the recording keeps the session connected but disables pause and itself; the quick
+    // line change follows the pause.
+    frame->m_bSurveying = 1;
+    frame->UpdateCommandStates();
+    frame->CommandAction(32909)->trigger();
+    EXPECT_FALSE(frame->m_bSurveying);
+    EXPECT_FALSE(frame->CommandAction(32809)->isEnabled());
+    EXPECT_FALSE(frame->CommandAction(32909)->isEnabled());
+    EXPECT_FALSE(frame->CommandAction(32892)->isEnabled());
+    frame->m_bPaused = 1;
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->CommandAction(32892)->isEnabled());
+}
+
+TEST(FrameCommands, KeysAndChartCommandsReachTheRegisteredChartView)
+{
+    FrameFolder folder;
+    auto frame = folder.makeFrame();
+    ASSERT_TRUE(frame);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get())); // shortcuts work in the active window
+    ChartStandIn chart;
+
+    // No chart view: the keys do nothing.
+    frame->SetChartView(platform::HWND{});
+    QTest::keyClick(frame.get(), Qt::Key_Up);
+    QTest::keyClick(frame.get(), Qt::Key_Space);
+    EXPECT_FALSE(frame->m_bManualRecord);
+
+    frame->SetChartView(chart.hwnd());
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Up, 1},     {Qt::Key_Down, 2},   {Qt::Key_Left, 3},
+                                            {Qt::Key_Right, 4},  {Qt::Key_Delete, 19}, {Qt::Key_Plus, 5},
+                                            {Qt::Key_Minus, 6}};
+    for (const auto& [key, code] : keys) {
+        chart.codes.clear();
+        QTest::keyClick(frame.get(), key);
+        EXPECT_EQ(chart.codes, std::vector<int>{code}) << key;
+    }
+    chart.codes.clear();
+    QTest::keyClick(frame.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(chart.codes, std::vector<int>{5});
+    QTest::keyClick(frame.get(), Qt::Key_Space);
+    EXPECT_TRUE(frame->m_bManualRecord);
+
+    // F5 refreshes the layers once, whether or not "连接仪器" takes the key as well.
+    for (bool connectEnabled : {false, true}) {
+        chart.codes.clear();
+        frame->m_bConnected = !connectEnabled;
+        frame->UpdateCommandStates();
+        int connects = 0;
+        auto connection = QObject::connect(frame->CommandAction(32891), &QAction::triggered, [&] { ++connects; });
+        QTest::keyClick(frame.get(), Qt::Key_F5);
+        QObject::disconnect(connection);
+        EXPECT_EQ(chart.codes, std::vector<int>{18}) << connectEnabled;
+        EXPECT_EQ(connects, connectEnabled ? 1 : 0);
+    }
+
+    chart.codes.clear();
+    frame->CommandAction(32771)->trigger(); // 放大
+    frame->CommandAction(32898)->trigger(); // 方位角距离
+    EXPECT_EQ(chart.codes, (std::vector<int>{5, 34}));
+}
+
+TEST(FrameCommands, AFixListenerRegisteredTwiceGetsEachFixTwiceUntilRemoved)
+{
+    FrameFolder folder;
+    auto frame = folder.makeFrame();
+    ASSERT_TRUE(frame);
+    ChartStandIn twice, once;
+    frame->AddFixListener(twice.hwnd());
+    frame->AddFixListener(once.hwnd());
+    frame->AddFixListener(twice.hwnd());
+    frame->m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX);
+    EXPECT_EQ(twice.fixes, 2);
+    EXPECT_EQ(once.fixes, 1);
+    frame->RemoveFixListener(twice.hwnd());
+    frame->m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX);
+    EXPECT_EQ(twice.fixes, 2);
+    EXPECT_EQ(once.fixes, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FramePanels, TheFrameHoldsThePanelsAndResetsTheGuidanceDisplay)
+{
+    FrameFolder folder;
+    auto frame = folder.makeFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->m_hDataView);
+    EXPECT_TRUE(frame->m_hDepthTraceWnd);
+    EXPECT_TRUE(frame->m_hNavWnd);
+    EXPECT_TRUE(frame->m_hLayoutWnd);
+    ASSERT_EQ(frame->m_arrDisplayItems.size(), 59u);
+    EXPECT_EQ(frame->m_arrDisplayItems.front().first, "当前测线");
+    EXPECT_EQ(frame->m_mapLiveValues.count("残差"), 1u);
+
+    shell::StakeoutInfo layout;
+    layout.active = 1;
+    platform::sendMessage(frame->m_hLayoutWnd, platform::msg::WM_LAYOUT_INFO, platform::WPARAM(&layout));
+    EXPECT_EQ(frame->m_pLayoutDlg->ShowModeNow(), CToolBarLayoutDlg::StakeoutTable);
+    frame->m_NavInfo.locked = 1;
+    frame->m_NavInfo.name = "L1";
+    frame->ResetSurveyDisplay();
+    EXPECT_EQ(frame->m_NavInfo.locked, 0);
+    EXPECT_TRUE(frame->m_NavInfo.name.empty());
+    EXPECT_EQ(frame->m_pLayoutDlg->ShowModeNow(), CToolBarLayoutDlg::LineTable);
+
+    frame->resize(1000, 700);
+    frame->show();
+    testsupport::saveScreenshot(*frame, QStringLiteral("main_frame_panels"));
+    frame.reset();
+}
+
+} // namespace

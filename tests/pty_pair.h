@@ -48,6 +48,8 @@ public:
             ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
             if (n > 0) {
                 done += static_cast<size_t>(n);
+                // A slow reader on a loaded machine is still reading: only a stall counts.
+                deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
                 continue;
             }
             if (std::chrono::steady_clock::now() > deadline)

@@ -1,4 +1,5 @@
 #include "simulator/pulse_simulator.h"
+#include "sounder/virtual_pulse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,10 +109,7 @@ std::string CPulseSimulator::PulseBinary() const
     // The binary form the sounder program parses: depth and a zero word, then 3-byte samples of a
     // sample index (u16) and an intensity byte (the intensity / 6).
     std::string payload;
-    auto put16 = [&payload](unsigned v) {
-        payload += char(v & 0xFF);
-        payload += char((v >> 8) & 0xFF);
-    };
+    auto put16 = [&payload](unsigned v) { sounder::AppendPulseWord(payload, v); };
     put16(m_Pulse.first(0));
     put16(0);
     const double metresPerIndex = kAssumedGradeFactor * kAssumedSoundSpeed / 27648000.0;
@@ -121,13 +119,7 @@ std::string CPulseSimulator::PulseBinary() const
         put16(unsigned(std::clamp(index, 0L, 65535L)));
         payload += char(std::min(255, (m_Pulse.second(k) + 3) / 6));
     }
-    std::string frame = "$ESPULS#,";
-    const unsigned n = unsigned(payload.size());
-    frame += char(n & 0xFF);
-    frame += char((n >> 8) & 0xFF);
-    frame += char(~n & 0xFF);
-    frame += char((~n >> 8) & 0xFF);
-    return frame + payload;
+    return sounder::FramePulsePayload(payload);
 }
 
 } // namespace simulator

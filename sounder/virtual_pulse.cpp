@@ -103,13 +103,25 @@ void VirtualPulseGenerator::Make(const VirtualPulseInput& in, VirtualPulse& out)
     }
 }
 
+void AppendPulseWord(std::string& payload, unsigned word)
+{
+    payload += char(word & 0xFF);
+    payload += char((word >> 8) & 0xFF);
+}
+
+std::string FramePulsePayload(const std::string& payload)
+{
+    std::string frame = "$ESPULS#,";
+    const unsigned n = unsigned(payload.size());
+    AppendPulseWord(frame, n);
+    AppendPulseWord(frame, ~n);
+    return frame + payload;
+}
+
 std::string EncodeBinaryPulse(const VirtualPulse& pulse, float draft, float soundSpeed, int grade)
 {
     std::string payload;
-    auto put16 = [&payload](unsigned v) {
-        payload += char(v & 0xFF);
-        payload += char((v >> 8) & 0xFF);
-    };
+    auto put16 = [&payload](unsigned v) { AppendPulseWord(payload, v); };
     put16(DepthWord(pulse.bottom));
     put16(0);
     const double perIndex = MetresPerSampleIndex(grade, soundSpeed);
@@ -119,13 +131,7 @@ std::string EncodeBinaryPulse(const VirtualPulse& pulse, float draft, float soun
         put16(unsigned(std::clamp(index, 0.0, 65535.0)));
         payload += char(std::clamp((e.intensity + 3) / 6, 0, 255));
     }
-    std::string frame = "$ESPULS#,";
-    const unsigned n = unsigned(payload.size());
-    frame += char(n & 0xFF);
-    frame += char((n >> 8) & 0xFF);
-    frame += char(~n & 0xFF);
-    frame += char((~n >> 8) & 0xFF);
-    return frame + payload;
+    return FramePulsePayload(payload);
 }
 
 } // namespace sounder

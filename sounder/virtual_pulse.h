@@ -57,6 +57,11 @@ std::uint16_t DepthWord(double metres);
 // Metres per binary sample index of a range grade (1 to 7) at a sound speed; 0 for other grades.
 double MetresPerSampleIndex(int grade, float soundSpeed);
 
+// A 16-bit word of a binary pulse payload, low byte first.
+void AppendPulseWord(std::string& payload, unsigned word);
+// "$ESPULS#," + N + ~N (16-bit, low byte first) + the payload of N bytes.
+std::string FramePulsePayload(const std::string& payload);
+
 // "$ESPULS#," + N + ~N + the payload: entry 0's depth word and a zero word, then one 3-byte sample
 // per further entry.
 std::string EncodeBinaryPulse(const VirtualPulse& pulse, float draft, float soundSpeed, int grade);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "coordtools/ui/point_lib_dlg.h"
 #include "postprocess/ui/deal_deep_dlg.h"
 #include "postprocess/ui/dredge_crosssection_dlg.h"
 #include "shell/ui/main_frame.h"
@@ -29,6 +30,16 @@ public:
     void OnDredgeSection()
     {
         CDredgeCrosssection dialog(&m_frame, m_frame.m_szProjectFolder, m_strDredgeSectionFile);
+        // "选取" picks from the project's plane-coordinate library.
+        dialog.PickLibraryPoints = [this, &dialog] {
+            coordtools::ui::CCoordLibDlg library(m_frame.LibraryFolders(), &dialog);
+            library.m_bPickMode = 1;
+            std::vector<std::pair<double, double>> points;
+            if (library.exec() == QDialog::Accepted && library.m_bPicked)
+                for (const auto& p : library.m_arrPicked)
+                    points.emplace_back(p.x, p.y);
+            return points;
+        };
         dialog.exec();
     }
 

@@ -117,7 +117,7 @@ struct Question {
 // Answers the next question box with `answer` once it is shown.
 void answerNextQuestion(QMessageBox::StandardButton answer, Question& seen)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(QCoreApplication::instance()); // freed with the application at the latest
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, answer, &seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

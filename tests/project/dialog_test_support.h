@@ -47,7 +47,8 @@ public:
 template <class Dialog>
 void whenShown(std::function<void(Dialog&)> act)
 {
-    auto* timer = new QTimer;
+    // Owned by the application: a deferred delete that no later event loop reaches is still freed.
+    auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {

@@ -266,7 +266,9 @@ TEST(MainFrame, HelpAndUpdaterSayPlainlyWhenMissingAndStartDetached)
     const auto script = folders.root / "waits.sh";
     const auto release = folders.root / "release";
     platform::TextFileWriter w;
-    w.text("#!/bin/sh\nwhile [ ! -e '" + release.string() + "' ]; do sleep 0.05; done\n");
+    // It also ends once the test's folder is gone, so it never outlives the test holding its output.
+    w.text("#!/bin/sh\nwhile [ ! -e '" + release.string() + "' ] && [ -d '" + folders.root.string() +
+           "' ]; do sleep 0.05; done\n");
     w.commit(script);
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     EXPECT_TRUE(StartDetached(QString::fromStdString(script.string()), {}));

@@ -11,6 +11,26 @@ set(SURVEY_PCH_WIDGETS
   <QHBoxLayout> <QLabel> <QLineEdit> <QObject> <QPainter> <QPushButton> <QString> <QTimer>
   <QVBoxLayout> <QWidget>)
 set(SURVEY_PCH_TESTS ${SURVEY_PCH_WIDGETS} <gtest/gtest.h> <QTest>)
+# QtTest's headers test the suite's own folder names (for QFINDTESTDATA, which no suite uses); with
+# them defined per suite no two suites could share one precompiled header.
+set(SURVEY_PCH_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+
+# One precompiled header per kind, built once by a target of its own and reused by every widget
+# library and every test suite: each copy is about 200 MB and half a minute of a sanitizer build,
+# and they would all be the same. A target that reuses it must compile with the same flags, which
+# every folder does (the flags are set for the whole tree); a header GCC finds unusable is simply
+# parsed again, never a wrong build.
+function(survey_pch_target name)
+  set(source "${PROJECT_BINARY_DIR}/${name}.cpp")
+  if(NOT EXISTS "${source}")
+    file(WRITE "${source}" "// Holds the shared precompiled header; no code of its own.\n")
+  endif()
+  add_library(${name} STATIC "${source}")
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+survey_pch_target(survey_pch_widgets Qt6::Widgets Qt6::Network)
+target_precompile_headers(survey_pch_widgets PRIVATE ${SURVEY_PCH_WIDGETS})
 
 # survey_add_library(<folder> [DEPS <targets>...] [UI_DEPS <targets>...])
 #   Builds the folder's engine sources (*.cpp beside the CMakeLists) as library <folder>, and, when
@@ -31,7 +51,7 @@ function(survey_add_library name)
     file(GLOB ui_resources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/ui/*.qrc")
     add_library(${name}_ui STATIC ${ui_sources} ${ui_headers} ${ui_resources})
     target_link_libraries(${name}_ui PUBLIC ${name} Qt6::Widgets ${ARG_UI_DEPS})
-    target_precompile_headers(${name}_ui PRIVATE ${SURVEY_PCH_WIDGETS})
+    target_precompile_headers(${name}_ui REUSE_FROM survey_pch_widgets)
   endif()
 endfunction()
 
@@ -43,7 +63,8 @@ function(survey_add_test_folder folder)
   set(target test_${folder})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE survey_test_main Qt6::Test ${ARG_DEPS})
-  target_precompile_headers(${target} PRIVATE ${SURVEY_PCH_TESTS})
+  target_precompile_headers(${target} REUSE_FROM survey_pch_tests)
+  target_compile_options(${target} PRIVATE ${SURVEY_PCH_TEST_OPTIONS})
   target_compile_definitions(${target} PRIVATE
     SURVEY_SHARED_DIR="${SURVEY_SHARED_DIR}"
     SURVEY_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

@@ -66,9 +66,11 @@ TEST(WizardFrame, NavigationAndTheFirstTick)
     dlg.SetCoordPar(CoordPar());
     dlg.OnInitDialog();
     dlg.show();
-    // "基本信息" means nothing before the first tick.
+    // "基本信息" means nothing before the first tick. The button is pressed without running the
+    // event loop, in which the tick could come first on a loaded machine.
     dlg.ShowPage(2);
-    click(dlg, "page0");
+    ASSERT_EQ(dlg.m_bWaitFirstTick, 1);
+    dlg.OnPageButton(0);
     EXPECT_EQ(dlg.m_nCurPage, 2);
     waitFirstTick(dlg);
     EXPECT_EQ(dlg.m_nCurPage, 2);

@@ -428,10 +428,7 @@ void CSurveyAcquisition::UpdateChannelFlags()
 
 int CSurveyAcquisition::GetChannelColor(int n) const
 {
-    const project::MultiChnConfig& layout = settings().MultiChn;
-    if (n < 1 || n > layout.ChnNum || n > int(layout.Channels.size()))
-        return 0;
-    return int(layout.Channels[std::size_t(n - 1)].DectectorCLolor);
+    return int(settings().MultiChn.ChannelColor(n));
 }
 
 // A new record file: the line number is saved with the settings, the file joins the track list,

@@ -108,6 +108,25 @@ int MultiChnDataManager::GetChannelRecord(int channel, MultiChnRecord& out) cons
     return 1;
 }
 
+bool MultiChnDataManager::ReadRecordAt(int index, const std::function<void(const MultiChnRecord&)>& read) const
+{
+    std::lock_guard lock(*m_lock);
+    if (index < 0 || index >= int(m_stored.size()))
+        return false;
+    read(m_stored[std::size_t(index)]);
+    return true;
+}
+
+bool MultiChnDataManager::ReadChannelRecord(int channel, const std::function<void(const MultiChnRecord&)>& read) const
+{
+    std::lock_guard lock(*m_lock);
+    const MultiChnRecord* s = find(m_stored, channel);
+    if (!s)
+        return false;
+    read(*s);
+    return true;
+}
+
 MultiChnRecord* MultiChnDataManager::StoredAt(int index)
 {
     return index < 0 || index >= int(m_stored.size()) ? nullptr : &m_stored[std::size_t(index)];

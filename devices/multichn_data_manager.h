@@ -18,6 +18,7 @@
 // survey point a second, about 17 MB a channel), the oldest leave first. A day's survey fits whole.
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -73,6 +74,11 @@ public:
     int GetRecordCount() const;
     int GetRecordAt(int index, MultiChnRecord& out) const;
     int GetChannelRecord(int channel, MultiChnRecord& out) const;
+    // Lets `read` see the stored record at a position, or a channel's, in place while the store
+    // lock is held: a curve of the last minute reads a few samples of a record that may hold days
+    // of them. False, without a call, when there is none. `read` must not call the store.
+    bool ReadRecordAt(int index, const std::function<void(const MultiChnRecord&)>& read) const;
+    bool ReadChannelRecord(int channel, const std::function<void(const MultiChnRecord&)>& read) const;
     // The largest depth committed since the store was made; 0 before the first.
     double MaxDepth() const { return m_dMaxDepth; }
 

@@ -30,6 +30,13 @@ MultiChnConfig& MultiChnConfig::operator=(const MultiChnConfig& other)
     return *this;
 }
 
+std::uint32_t MultiChnConfig::ChannelColor(int n) const
+{
+    if (n < 1 || n > ChnNum || n > int(Channels.size()))
+        return 0;
+    return Channels[std::size_t(n - 1)].DectectorCLolor;
+}
+
 void MultiChnConfig::SetChannelEnabled(int n, bool enabled)
 {
     if (n < 1)

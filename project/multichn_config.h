@@ -26,6 +26,8 @@ public:
 
     // The default colour of channel n.
     static std::uint32_t DefaultColor(int n);
+    // The colour of channel n (1-based) as the layout holds it; 0 for a channel it does not have.
+    std::uint32_t ChannelColor(int n) const;
 
     // Copies the layout; the target keeps its own main channel.
     MultiChnConfig& operator=(const MultiChnConfig& other);

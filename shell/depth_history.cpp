@@ -9,9 +9,29 @@ double SampleAgeExact(const GpsTimeOfDay& now, const DepthSample& sample)
     return ((now.hour - sample.hour) * 60.0 + (now.minute - sample.minute)) * 60.0 + (now.seconds - sample.seconds);
 }
 
+int AgeSeconds(const GpsTimeOfDay& now, int hour, int minute, double seconds)
+{
+    return ((now.hour - hour) * 60 + (now.minute - minute)) * 60 + int(now.seconds - seconds);
+}
+
 int SampleAge(const GpsTimeOfDay& now, const DepthSample& sample)
 {
-    return ((now.hour - sample.hour) * 60 + (now.minute - sample.minute)) * 60 + int(now.seconds - sample.seconds);
+    return AgeSeconds(now, sample.hour, sample.minute, sample.seconds);
+}
+
+std::vector<CurveSegment> RecentSegments(const std::deque<devices::MultiChnDataRecord>& samples,
+                                         const GpsTimeOfDay& now, double span)
+{
+    std::vector<CurveSegment> pieces;
+    auto age = [&](const devices::MultiChnDataRecord& r) { return AgeSeconds(now, r.time.hour, r.time.minute, r.time.seconds); };
+    for (std::size_t n = samples.size(); n-- > 1;) {
+        const int newer = age(samples[n]), older = age(samples[n - 1]);
+        if (older - newer < kDepthGapSeconds)
+            pieces.push_back({older, newer, samples[n - 1].depth, samples[n].depth});
+        if (older > span)
+            break;
+    }
+    return pieces;
 }
 
 DepthHistory::Outcome DepthHistory::Offer(double depth, double draft, const GpsTimeOfDay& now)

@@ -7,8 +7,10 @@
 // nothing. Times are the fix's time of day; a time more than 5 s before the newest sample (a new
 // day, a replay) starts the history afresh. User-interface thread only.
 #include <deque>
+#include <vector>
 
 #include "devices/gps_receive_data.h"
+#include "devices/multichn_data_manager.h"
 
 namespace shell {
 
@@ -20,8 +22,9 @@ struct DepthSample {
     double seconds = 0.0;
 };
 
-// Age of a sample at the time now, in seconds: the fractional part of the second difference is
+// Age of a time of day at the time now, in seconds: the fractional part of the second difference is
 // dropped, as the curves do.
+int AgeSeconds(const GpsTimeOfDay& now, int hour, int minute, double seconds);
 int SampleAge(const GpsTimeOfDay& now, const DepthSample& sample);
 // The exact difference now − sample, in seconds.
 double SampleAgeExact(const GpsTimeOfDay& now, const DepthSample& sample);
@@ -48,6 +51,19 @@ private:
 
 // Two samples further apart than this are not joined: the curve shows the gap.
 inline constexpr int kDepthGapSeconds = 4;
+
+// One piece of a multi-channel sounder's depth curve: ages in seconds before now.
+struct CurveSegment {
+    int olderAge = 0, newerAge = 0;
+    double olderDepth = 0.0, newerDepth = 0.0;
+};
+
+// The pieces of a channel's curve on an axis of `span` seconds, from its samples (oldest first):
+// consecutive samples less than kDepthGapSeconds apart are joined. The walk runs from the newest
+// back to the first pair whose older sample lies beyond the span, so a channel holding days of
+// samples costs only its last minute; the pieces come newest first.
+std::vector<CurveSegment> RecentSegments(const std::deque<devices::MultiChnDataRecord>& samples,
+                                         const GpsTimeOfDay& now, double span);
 
 // Depth per grid division of the curves from the largest depth held.
 double DataViewDepthScale(double maxDepth);       // live data panel, both modes

@@ -9,6 +9,7 @@
 
 // The fix arrives as the acquisition's record; only its time and satellite table are read here.
 #include "acquisition/out_gps_data.h"
+#include "devices/multichn_data_manager.h"
 #include "platform/message_ids.h"
 #include "shell/ui/data_view_set_dlg.h"
 #include "shell/ui/gdi_font.h"
@@ -280,9 +281,13 @@ void CDataView::DrawPanels(QPainter& p, const QRect& c)
                    row.key ? Utf8Text(m_host.LiveValue(row.key)) : depth);
     }
     DrawSkyPlot(p, L + 4, T + 221);
-    DrawDepthCurve(p, QRect(QPoint(L + 4, T + 371), QPoint(R - 5, T + 538)));
+    const QRect curveBox(QPoint(L + 4, T + 371), QPoint(R - 5, T + 538));
+    if (m_bMultiChannel)
+        DrawChannelCurves(p, curveBox);
+    else
+        DrawDepthCurve(p, curveBox);
     p.setFont(GdiFont(QStringLiteral("Arial"), 28, 500));
-    p.setPen(QColor(255, 255, 0));
+    p.setPen(m_bMultiChannel ? QColor(255, 0, 0) : QColor(255, 255, 0));
     p.drawText(QRect(L + 9, T + 441, 200, 32), Qt::AlignLeft | Qt::AlignTop, depth);
 }
 
@@ -340,6 +345,57 @@ void CDataView::DrawSkyPlot(QPainter& p, int x0, int y0) const
         else
             p.drawImage(x0 + 51 + dx, y0 + 56 + dy, satelliteImage(s.number, false));
     }
+}
+
+void CDataView::DrawChannelCurves(QPainter& p, const QRect& box) const
+{
+    const int l = box.left(), t = box.top(), r = box.right() + 1, b = box.bottom() + 1;
+    const int gx = l + 5, gy = t + 15;
+    const int cw = roundHalfUp((r - l - 30) / 4.0), rh = roundHalfUp((b - t - 30) / 5.0);
+    const devices::MultiChnDataManager* store = m_host.ChannelStore();
+    const double scale = shell::DataViewDepthScale(store ? store->MaxDepth() : 0.0);
+    const int W = r - l - 30;
+    p.setPen(Qt::white);
+    for (int k = 0; k <= 5; ++k)
+        DrawDottedHorizontal(p, gx, gx + W, gy + k * rh);
+    for (int k = 0; k <= 4; ++k)
+        DrawDottedVertical(p, gx + k * cw, gy, b - 15);
+    p.setFont(GdiFont(QStringLiteral("宋体"), 12, 300));
+    p.setPen(QColor(0, 255, 255));
+    const int ascent = p.fontMetrics().ascent();
+    for (int k = 0; k <= 5; ++k)
+        p.drawText(QPoint(r - 41, gy - 12 + k * rh + ascent), QString::asprintf("%.0f", k * scale));
+    for (int k = 0; k <= 3; ++k)
+        p.drawText(QPoint(r - 45 - k * cw, b - 27 + ascent), QString::number(15 * k));
+    if (!store)
+        return;
+    auto x = [&](int age) { return r - 25 - roundHalfUp(age * double(W) / 60.0); };
+    auto y = [&](double depth) { return gy + roundHalfUp(depth * rh / scale); };
+    p.save();
+    p.setClipRect(QRect(QPoint(gx, gy), QPoint(gx + W, b - 15)));
+    // Channels in the store's order; once a drawn channel has fallen silent for the whole axis the
+    // rest are left for the next paint.
+    for (int i = 0, n = store->GetRecordCount(); i < n; ++i) {
+        std::vector<shell::CurveSegment> pieces;
+        int channel = 0;
+        bool silent = false;
+        store->ReadRecordAt(i, [&](const devices::MultiChnRecord& record) {
+            if (!record.enabled || record.samples.size() < 2)
+                return;
+            channel = record.ChnID;
+            const GpsTimeOfDay& newest = record.samples.back().time;
+            silent = shell::AgeSeconds(m_fixTime, newest.hour, newest.minute, newest.seconds) > 60;
+            pieces = shell::RecentSegments(record.samples, m_fixTime, 60.0);
+        });
+        if (channel == 0)
+            continue;
+        p.setPen(QPen(ColorFromColorRef(m_host.ChannelColor(channel)), 1));
+        for (const shell::CurveSegment& s : pieces)
+            p.drawLine(x(s.olderAge), y(s.olderDepth), x(s.newerAge), y(s.newerDepth));
+        if (silent)
+            break;
+    }
+    p.restore();
 }
 
 void CDataView::DrawDepthCurve(QPainter& p, const QRect& box)

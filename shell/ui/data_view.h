@@ -70,6 +70,7 @@ private:
     void DrawPanels(QPainter& p, const QRect& client);
     void DrawSkyPlot(QPainter& p, int x0, int y0) const;
     void DrawDepthCurve(QPainter& p, const QRect& box);
+    void DrawChannelCurves(QPainter& p, const QRect& box) const;
 
     CPanelHost& m_host;
     shell::DataViewConfig m_config;

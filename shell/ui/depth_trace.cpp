@@ -105,20 +105,31 @@ void CToolBarFathomix_DOCK::Render(QPainter& p, const QSize& size)
 {
     const QRect c(QPoint(0, 0), size);
     p.fillRect(c, Qt::black);
-    if (!m_bMultiChannel) {
+    if (m_bMultiChannel)
+        DrawMultiChannel(p, c);
+    else
         DrawSingleChannel(p, c);
-        return;
-    }
-    // Several channels: the scale follows the deepest channel the store holds.
-    double deepest = 0.0;
-    if (m_pMultiChnData) {
-        devices::MultiChnRecord record;
-        for (int i = 0; i < m_pMultiChnData->GetRecordCount(); ++i)
-            if (m_pMultiChnData->GetRecordAt(i, record))
-                deepest = std::max(deepest, record.depth);
-    }
-    m_dDepthScale = shell::MultiChannelTraceScale(deepest);
+}
+
+void CToolBarFathomix_DOCK::DrawMultiChannel(QPainter& p, const QRect& c)
+{
+    // The scale follows the deepest depth the store has recorded; the curve is the main channel's.
+    m_dDepthScale = shell::MultiChannelTraceScale(m_pMultiChnData ? m_pMultiChnData->MaxDepth() : 0.0);
     DrawGrid(p, c, 4, kMultiChannelSpan);
+    if (!m_pMultiChnData || m_nChannel <= 0)
+        return;
+    std::vector<shell::CurveSegment> pieces;
+    m_pMultiChnData->ReadChannelRecord(m_nChannel, [&](const devices::MultiChnRecord& record) {
+        if (record.enabled && record.samples.size() >= 2)
+            pieces = shell::RecentSegments(record.samples, m_Fix, kMultiChannelSpan);
+    });
+    const int P = c.height() / 4;
+    const double S = c.width() / kMultiChannelSpan;
+    auto x = [&](int age) { return c.right() + 1 - int(age * S + 0.5); };
+    auto y = [&](double depth) { return c.top() + int(depth * P / m_dDepthScale + 0.5); };
+    p.setPen(QPen(ColorFromColorRef(m_host.ChannelColor(m_nChannel)), 1));
+    for (const shell::CurveSegment& s : pieces)
+        p.drawLine(x(s.olderAge), y(s.olderDepth), x(s.newerAge), y(s.newerDepth));
 }
 
 void CToolBarFathomix_DOCK::DrawGrid(QPainter& p, const QRect& c, int rows, double span) const

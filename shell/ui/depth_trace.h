@@ -24,7 +24,7 @@ public:
     static constexpr double kSampleStep = 0.2;
     static constexpr double kMultiChannelSpan = 60.0;
 
-    // channels: the frame's multi-channel depth store, read for the multi-channel scale; may be null.
+    // channels: the frame's multi-channel depth store, read for the multi-channel trace; may be null.
     CToolBarFathomix_DOCK(CPanelHost& host, const devices::MultiChnDataManager* channels, QWidget* parent = nullptr);
     ~CToolBarFathomix_DOCK() override;
 
@@ -50,6 +50,7 @@ protected:
 private:
     void DrawGrid(QPainter& p, const QRect& c, int rows, double span) const;
     void DrawSingleChannel(QPainter& p, const QRect& c);
+    void DrawMultiChannel(QPainter& p, const QRect& c);
     void DrawTexts(QPainter& p, const QRect& c);
     void DrawMark(QPainter& p, const QRect& c, int x, const shell::DepthSample& sample) const;
 

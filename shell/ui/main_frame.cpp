@@ -103,6 +103,8 @@ public:
     bool ShowDraft() const override { return m_frame.m_bShowDraftLine != 0; }
     double ElevationMask() const override { return m_frame.m_ProjectSettings.GPS1LimitAngle; }
     unsigned DepthTextColor() const override { return unsigned(m_frame.m_ldeepFontColor); }
+    const devices::MultiChnDataManager* ChannelStore() const override { return &m_frame.m_MultiChnData; }
+    unsigned ChannelColor(int channel) const override { return m_frame.m_ProjectSettings.MultiChn.ChannelColor(channel); }
     void AddFixListener(platform::HWND hwnd) override { m_frame.AddFixListener(hwnd); }
     void SetDataViewWnd(platform::HWND hwnd) override { m_frame.SetDataViewWnd(hwnd); }
     void SetDepthTraceWnd(platform::HWND hwnd) override { m_frame.m_hDepthTraceWnd = hwnd; }

@@ -8,6 +8,10 @@
 
 #include "platform/messages.h"
 
+namespace devices {
+class MultiChnDataManager;
+}
+
 class CPanelHost {
 public:
     virtual ~CPanelHost() = default;
@@ -26,6 +30,10 @@ public:
     virtual double ElevationMask() const = 0;
     // The colour of the depth text of the depth trace (COLORREF).
     virtual unsigned DepthTextColor() const = 0;
+    // The multi-channel depth store (null when there is none) and the colour (COLORREF) of a
+    // channel, 1-based, in the project's channel layout: 0 for a channel the layout lacks.
+    virtual const devices::MultiChnDataManager* ChannelStore() const { return nullptr; }
+    virtual unsigned ChannelColor(int channel) const { return 0; }
     virtual void AddFixListener(platform::HWND) {}
     virtual void SetDataViewWnd(platform::HWND) {}
     virtual void SetDepthTraceWnd(platform::HWND) {}

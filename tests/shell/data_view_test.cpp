@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "devices/multichn_data_manager.h"
 #include "platform/message_ids.h"
 #include "platform/text.h"
 #include "screenshot.h"
@@ -32,7 +33,10 @@ public:
     bool ShowDraft() const override { return showDraft; }
     double ElevationMask() const override { return 10; }
     unsigned DepthTextColor() const override { return 0x00FF00; }
+    const devices::MultiChnDataManager* ChannelStore() const override { return channels; }
+    unsigned ChannelColor(int channel) const override { return channel == 1 ? 0x00FF00 : 0xFF0000; }
 
+    const devices::MultiChnDataManager* channels = nullptr;
     std::map<std::string, std::string> values;
     bool table = true, recording = false, showDraft = false;
     std::filesystem::path folder;
@@ -161,6 +165,76 @@ TEST(DepthHistory, ScalesFollowTheDeepestSample)
         EXPECT_EQ(shell::MultiChannelTraceScale(c.depth), c.multi) << c.depth;
         EXPECT_EQ(shell::DataViewDepthScale(c.depth), c.panel) << c.depth;
     }
+}
+
+TEST(DepthHistory, ChannelCurvesJoinCloseSamplesOfTheLastMinuteOnly)
+{
+    // Samples at 0, 30 .. 59 (one a second), a 4-s gap to 63, then 64; now is 100 s.
+    std::deque<devices::MultiChnDataRecord> samples;
+    auto add = [&](int second, double depth) {
+        devices::MultiChnDataRecord r;
+        r.time = at(10, second / 60, second % 60);
+        r.depth = depth;
+        samples.push_back(r);
+    };
+    add(0, 1.0);
+    for (int s = 30; s < 60; ++s)
+        add(s, 2.0);
+    add(63, 3.0);
+    add(64, 4.0);
+    const auto pieces = shell::RecentSegments(samples, at(10, 1, 40), 60.0);
+    ASSERT_FALSE(pieces.empty());
+    // Newest first: 63 -> 64; the 4-s gap 59 -> 63 is not joined.
+    EXPECT_EQ(pieces.front().olderAge, 37);
+    EXPECT_EQ(pieces.front().newerAge, 36);
+    EXPECT_EQ(pieces.front().newerDepth, 4.0);
+    EXPECT_EQ(pieces[1].olderAge, 42);
+    // The walk ends at the first pair reaching beyond the minute (39 -> 40 s, ages 61 and 60);
+    // the 30-s jump from 0 s is never looked at.
+    EXPECT_EQ(pieces.back().olderAge, 61);
+    EXPECT_EQ(pieces.size(), 1u + 20u);
+}
+
+TEST(DataView, MultiChannelCurvesInTheirColoursUntilAChannelFallsSilent)
+{
+    devices::MultiChnDataManager store;
+    devices::MultiChnDataRecord sample;
+    for (int s = 0; s <= 30; ++s) {
+        sample.time = at(9, 0, s);
+        sample.depth = 10.0;
+        store.AddSample(1, sample);
+        sample.depth = 20.0;
+        store.AddSample(2, sample);
+    }
+    for (int s = 31; s <= 95; ++s) {
+        sample.time = at(9, s / 60, s % 60);
+        store.AddSample(2, sample);
+    }
+    TestHost host;
+    host.table = false;
+    host.channels = &store;
+    CDataView view(host);
+    view.resize(205, 560);
+    platform::sendMessage(view.hwnd(), platform::msg::WM_DEPTH_DATA, 0, 1);
+    ASSERT_TRUE(view.MultiChannel());
+    QImage image(view.size(), QImage::Format_RGB32);
+    auto render = [&](int seconds) {
+        view.TakeFix(at(9, seconds / 60, seconds % 60), {});
+        QPainter painter(&image);
+        view.Render(painter, view.size());
+    };
+    const QRect box(QPoint(4, 371), QPoint(199, 538));
+    const int r = box.right() + 1, gy = box.top() + 15;
+    const int rh = int(std::floor((box.height() - 30) / 5.0 + 0.5)), W = box.width() - 30;
+    auto x = [&](int age) { return r - 25 - int(std::floor(age * double(W) / 60.0 + 0.5)); };
+    auto y = [&](double depth) { return gy + int(std::floor(depth * rh / 5.0 + 0.5)); }; // store max 20: scale 5
+    render(30);
+    EXPECT_EQ(image.pixelColor(x(10), y(10.0)), QColor(0, 255, 0));
+    EXPECT_EQ(image.pixelColor(x(10), y(20.0)), QColor(0, 0, 255));
+    testsupport::saveScreenshot(view, QStringLiteral("data_view_channels"));
+    // Channel 1 silent for more than a minute: it is drawn (off the axis) and channel 2 waits.
+    render(95); // 9:01:35
+    EXPECT_NE(image.pixelColor(x(10), y(20.0)), QColor(0, 0, 255));
 }
 
 TEST(DataView, GraphicBoxesSkyPlotAndDepthCurve)

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <map>
 
+#include "devices/multichn_data_manager.h"
 #include "platform/message_ids.h"
 #include "project/multichn_config.h"
 #include "screenshot.h"
@@ -25,6 +26,7 @@ public:
     bool ShowDraft() const override { return showDraft; }
     double ElevationMask() const override { return 0; }
     unsigned DepthTextColor() const override { return 0x00FF00; }
+    unsigned ChannelColor(int channel) const override { return channel == 3 ? 0xFF8000 : 0x0000FF; }
     void SetDepthTraceWnd(platform::HWND hwnd) override { traceWnd = hwnd; }
 
     std::string depth;
@@ -141,6 +143,37 @@ TEST(DepthTrace, MultiChannelModeFollowsTheDepthMessage)
     EXPECT_EQ(trace.DepthScale(), 15); // an empty store
     EXPECT_EQ(platform::sendMessage(trace.hwnd(), platform::msg::WM_DEPTH_DATA, 0, 0), 1);
     EXPECT_FALSE(trace.MultiChannel());
+}
+
+TEST(DepthTrace, MultiChannelTraceDrawsTheMainChannelInItsColour)
+{
+    // Channel 3 (the main one) at 10 m for the last 20 s, channel 1 at 40 m; the store has seen
+    // 40 m, so the scale is 15 and channel 3 lies 10 / 15 of a division down.
+    devices::MultiChnDataManager store;
+    for (int s = 0; s <= 20; ++s) {
+        devices::MultiChnDataRecord sample;
+        sample.time = at(0, s);
+        sample.depth = 10.0;
+        store.AddSample(3, sample);
+        sample.depth = 40.0;
+        store.AddSample(1, sample);
+    }
+    TraceHost host;
+    CToolBarFathomix_DOCK trace(host, &store);
+    project::MultiChnConfig config;
+    config.MainChannel = 3;
+    platform::sendMessage(trace.hwnd(), platform::msg::WM_DEPTH_DATA, platform::WPARAM(&config), 1);
+    trace.TakeFixTime(at(0, 20));
+    QImage image(600, 160, QImage::Format_RGB32);
+    paintOnce(trace, image);
+    EXPECT_EQ(trace.DepthScale(), 15);
+    const int y = int(10.0 * (160 / 4) / 15 + 0.5);
+    const QColor orange(0x00, 0x80, 0xFF); // COLORREF 0xFF8000: blue high, red low
+    const double S = 600 / 60.0;
+    EXPECT_EQ(image.pixelColor(600 - int(10 * S + 0.5), y), orange);  // 10 s ago
+    EXPECT_NE(image.pixelColor(600 - int(30 * S + 0.5), y), orange);  // before the first sample
+    const int y1 = int(40.0 * (160 / 4) / 15 + 0.5);
+    EXPECT_NE(image.pixelColor(600 - int(10 * S + 0.5), y1), QColor(255, 0, 0)) << "only the main channel";
 }
 
 } // namespace

@@ -93,9 +93,14 @@ void CMainFrame::toggleSwitch(int id)
         update();
         break;
     case 40006:
-        // Leaving heading-up turns the chart back about its centre first.
-        if (m_bHeadingUp)
+        // Leaving heading-up turns the chart back about its centre first; entering it puts the
+        // vessel's fixed pixel left of the middle and a third down, so more lies ahead of it.
+        if (m_bHeadingUp) {
             SendViewCommand(shell::vc::VC_ROTATE_AT_CENTRE);
+        } else {
+            m_ProjectSettings.GraphX2 = width() / 2.3;
+            m_ProjectSettings.GraphY2 = height() / 3;
+        }
         m_bHeadingUp = !m_bHeadingUp;
         SendViewCommand(shell::vc::VC_INVALIDATE);
         break;

@@ -127,6 +127,15 @@ TEST(FrameCommands, ANewFrameShowsItsSwitchesAndTheyToggle)
     EXPECT_FALSE(checked(32915));
     EXPECT_FALSE(checked(40006));
 
+    // Heading-up on puts the screen origin at (width / 2.3, height / 3).
+    frame->resize(1000, 700);
+    frame->CommandAction(40006)->trigger();
+    EXPECT_TRUE(checked(40006));
+    EXPECT_DOUBLE_EQ(frame->m_ProjectSettings.GraphX2, 1000 / 2.3);
+    EXPECT_DOUBLE_EQ(frame->m_ProjectSettings.GraphY2, 233);
+    frame->CommandAction(40006)->trigger();
+    EXPECT_FALSE(checked(40006));
+
     frame->CommandAction(32925)->trigger();
     EXPECT_EQ(frame->m_nSpeedUnit, 2);
     EXPECT_TRUE(checked(32925));

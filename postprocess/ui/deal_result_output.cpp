@@ -112,7 +112,8 @@ void CDealResultOutput::build()
     formatRow->addWidget(new QLabel(QStringLiteral("成果文件格式:")));
     m_format = new QComboBox;
     formatRow->addWidget(m_format, 1);
-    formatRow->addWidget(new QLabel(QStringLiteral("字体大小")));
+    m_textSizeLabel = new QLabel(QStringLiteral("字体大小"));
+    formatRow->addWidget(m_textSizeLabel);
     m_textSize = new QLineEdit(QStringLiteral("1.000"));
     m_textSize->setMaximumWidth(70);
     formatRow->addWidget(m_textSize);
@@ -205,7 +206,12 @@ void CDealResultOutput::onSwitch(int i)
 
 QString CDealResultOutput::FolderText() const { return m_folder->text(); }
 
-void CDealResultOutput::showTextSize() { m_textSize->setVisible(FormatWantsTextSize(m_format->currentText())); }
+void CDealResultOutput::showTextSize()
+{
+    const bool wanted = FormatWantsTextSize(m_format->currentText());
+    m_textSize->setVisible(wanted);
+    m_textSizeLabel->setVisible(wanted);
+}
 
 void CDealResultOutput::OnOpenFile()
 {

@@ -21,6 +21,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -115,6 +116,7 @@ private:
     QLineEdit* m_folder = nullptr;
     QLineEdit* m_datum = nullptr;
     QLineEdit* m_textSize = nullptr;
+    QLabel* m_textSizeLabel = nullptr;
     QComboBox* m_format = nullptr;
     QPushButton* m_open = nullptr;
     QPushButton* m_start = nullptr;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "postprocess/deal_deep_correction.h"
+#include "postprocess/file_extension.h"
 
 namespace postprocess {
 
@@ -78,11 +79,5 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
 };
-
-// The regular files of a folder whose extension is ext (".dep", ".org", ".tdd", ".cot") in any
-// case, sorted by name.
-std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem::path& folder, std::string_view ext);
-// True when the path's extension is ext in any case.
-bool HasExtension(const std::filesystem::path& path, std::string_view ext);
 
 } // namespace postprocess

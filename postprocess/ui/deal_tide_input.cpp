@@ -1,11 +1,13 @@
 #include "postprocess/ui/deal_tide_input.h"
 
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +36,20 @@ QString cellText(const QTableWidget* t, int row, int column)
 CDealTideInput::CDealTideInput(std::filesystem::path adjustDir, QWidget* parent)
     : QDialog(parent), prompts(DealPrompts::Boxes(this)), m_strDate(TodayLocalDate()), m_adjustDir(std::move(adjustDir))
 {
+    ChooseImportFile = [this] {
+        return std::filesystem::path(
+            QFileDialog::getOpenFileName(this, QStringLiteral("导入数据"), QString::fromStdString(m_adjustDir.string()),
+                                         QStringLiteral("Braxe验潮数据格式(*.tdd);;中海达验潮数据格式(*.CXX *.cxx);;"
+                                                        "Veltrane验潮数据文本格式(*.txt)"))
+                .toStdString());
+    };
+    AskPosition = [this](double& x, double& y) {
+        bool ok = false;
+        x = QInputDialog::getDouble(this, QStringLiteral("导入数据"), QStringLiteral("坐标x:"), x, -1e9, 1e9, 3, &ok);
+        if (ok)
+            y = QInputDialog::getDouble(this, QStringLiteral("导入数据"), QStringLiteral("坐标y:"), y, -1e9, 1e9, 3, &ok);
+        return ok;
+    };
     build();
     for (const std::string& name : ListTideStations(m_adjustDir))
         m_stations->addItem(QString::fromStdString(name));
@@ -87,6 +103,7 @@ void CDealTideInput::build()
     add(stationButtons, "新建", &CDealTideInput::OnNewStation, false);
     add(stationButtons, "保存", &CDealTideInput::OnSaveStation, true);
     add(stationButtons, "删除", &CDealTideInput::OnDeleteStation, true);
+    add(stationButtons, "导入", &CDealTideInput::OnImport, false);
     stationsLayout->addLayout(stationButtons);
     stationsLayout->addWidget(new QLabel(QStringLiteral("每个验潮站都在Adjust文件夹下对应保存为一个同站名的*.tdd文件")));
     left->addWidget(stationsBox);
@@ -370,6 +387,42 @@ void CDealTideInput::OnBatchAdd()
     for (const TideRow& row : BatchRows(m_strDate, start, end, interval, from, to))
         appendRow(m_rows->rowCount(), row.strDate, row.strTime, LevelText(row.dLevelCm));
     m_bModified = 1;
+}
+
+void CDealTideInput::OnImport()
+{
+    const std::filesystem::path path = ChooseImportFile();
+    if (path.empty())
+        return;
+    const QString name = QString::fromStdString(StationNameOf(path));
+    if (const std::string problem = StationNameProblem(name.toStdString()); !problem.empty()) {
+        prompts.Tell(q(problem));
+        return;
+    }
+    if (!m_stations->findItems(name, Qt::MatchExactly).isEmpty()) {
+        prompts.Tell(QStringLiteral("请导入文件名不同于当前已存在的验潮站名的文件"));
+        return;
+    }
+    TideStationFile station;
+    if (!number("x", station.x) || !number("y", station.y) || !SaveStation(m_nCurrent, true))
+        return;
+    if (!ImportTideFile(path, station)) {
+        prompts.Tell(q(tide_text::kImportError));
+        return;
+    }
+    if (!station.bHasPosition && !AskPosition(station.x, station.y))
+        return;
+    station.bHasPosition = true;
+    if (!WriteStationFile(StationPath(m_adjustDir, name.toStdString()), station)) {
+        prompts.Tell(q(tide_text::kSaveError));
+        return;
+    }
+    {
+        const QSignalBlocker block(m_stations);
+        m_stations->addItem(name);
+    }
+    OnStationSelChange(m_stations->count() - 1);
+    setStationButtons(true);
 }
 
 void CDealTideInput::reject()

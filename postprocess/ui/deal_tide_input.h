@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "postprocess/tide_station_store.h"
@@ -39,6 +40,9 @@ public:
     void OnDeleteRow();
     void OnClearRows();
     void OnBatchAdd();
+    // "导入": a station made from a chosen file. The station shown is saved first; a file without a
+    // position (.CXX, text) takes one asked for; an unreadable file adds nothing.
+    void OnImport();
     // Esc and the close box: asks to save changed rows; stays open when that save fails.
     void reject() override;
 
@@ -48,6 +52,11 @@ public:
     int Current() const { return m_nCurrent; }
 
     DealPrompts prompts;
+    // The open dialog of the import (an empty path: cancelled); tests replace it.
+    std::function<std::filesystem::path()> ChooseImportFile;
+    // The position of an imported station whose file has none, starting from the shown one; false:
+    // cancelled. Tests replace it.
+    std::function<bool(double& x, double& y)> AskPosition;
     int m_bModified = 0;
     std::string m_strDate; // the date of new rows
     std::vector<TideRow> m_arrLoaded;

@@ -117,4 +117,44 @@ TEST_F(TideInputTest, RefusedNamesAndIntervals)
     EXPECT_EQ(file("海旺码头").substr(0, 24), "2558000.500,435000.250\r\n");
 }
 
+TEST_F(TideInputTest, ImportSavesTheShownStationAndAsksForAPosition)
+{
+    auto d = dialog();
+    d->Rows()->item(0, 2)->setText("6.00"); // not yet saved
+    std::filesystem::path chosen;
+    d->ChooseImportFile = [&] { return chosen; };
+    int asked = 0;
+    d->AskPosition = [&](double& x, double& y) {
+        ++asked;
+        EXPECT_EQ(x, 2558000.5); // the shown station's, to start from
+        x = 100.0;
+        y = 200.0;
+        return true;
+    };
+    const auto foreign = dir.path() / "in";
+    std::filesystem::create_directories(foreign / "old.tdd");
+    pptest::writeBytes(foreign / "N1.CXX", "01-15-2005,08:30,538\r\n");
+    pptest::writeBytes(foreign / "old.tdd" / "bad.dat", "2558000,435000\r\n");
+    pptest::writeBytes(foreign / "A.txt", "2005-01-15  08:30  538\r\n");
+
+    for (const char* refused : {"old.tdd/bad.dat", "A.txt", "missing.CXX"}) {
+        chosen = foreign / refused;
+        d->OnImport();
+        EXPECT_EQ(d->Stations()->count(), 2) << refused;
+    }
+    EXPECT_EQ(told, (std::vector<QString>{q(tide_text::kImportError),
+                                          QStringLiteral("请导入文件名不同于当前已存在的验潮站名的文件"),
+                                          q(tide_text::kImportError)}));
+    EXPECT_EQ(asked, 0);
+
+    chosen = foreign / "N1.CXX";
+    d->OnImport();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(file("A"), "2558000.500,435000.250\r\n2026-03-14,08:00,600,\r\n");
+    EXPECT_EQ(file("N1"), "100.000,200.000\r\n2005-01-15,08:30,538,\r\n");
+    ASSERT_EQ(d->Stations()->count(), 3);
+    EXPECT_EQ(d->Current(), 2);
+    EXPECT_EQ(cell(*d, 0, 0), QStringLiteral("2005-01-15"));
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // Questions and messages of the post-processing dialogs, as functions the tests replace, so every
 // dialog can be driven without a person. The defaults show message boxes captioned "提示" over the
 // dialog. User-interface thread only.
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QString>
 #include <QWidget>
@@ -24,6 +26,16 @@ struct DealPrompts {
                 [parent, caption](const QString& m) { QMessageBox::information(parent, caption, m); }};
     }
 };
+
+// The lowest selected row of a list, or -1.
+inline int FirstSelectedRow(const QAbstractItemView* list)
+{
+    int first = -1;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows())
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    return first;
+}
 
 inline QString q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 

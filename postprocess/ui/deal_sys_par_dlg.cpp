@@ -182,12 +182,9 @@ void CDealSysParTable::OnAddRow()
 
 void CDealSysParTable::OnInsertRow()
 {
-    const QModelIndexList selected = m_list->selectionModel()->selectedRows();
-    if (selected.isEmpty())
+    const int first = FirstSelectedRow(m_list);
+    if (first < 0)
         return;
-    int first = selected.front().row();
-    for (const QModelIndex& index : selected)
-        first = std::min(first, index.row());
     insertRow(first, {kNewCell, kNewCell});
     m_bModified = 1;
 }

@@ -317,12 +317,9 @@ void CDealTideInput::OnAddRow()
 
 void CDealTideInput::OnInsertRow()
 {
-    const QModelIndexList selected = m_rows->selectionModel()->selectedRows();
-    if (selected.isEmpty())
+    const int first = FirstSelectedRow(m_rows);
+    if (first < 0)
         return;
-    int first = selected.front().row();
-    for (const QModelIndex& i : selected)
-        first = std::min(first, i.row());
     bool ok = false;
     const TideRowTime t = FormatMinutes(cellText(m_rows, first, kDate).toStdString(),
                                         ParseTime(cellText(m_rows, first, kTime).toStdString(), ok) -
@@ -335,12 +332,9 @@ void CDealTideInput::OnInsertRow()
 
 void CDealTideInput::OnDeleteRow()
 {
-    const QModelIndexList selected = m_rows->selectionModel()->selectedRows();
-    if (selected.isEmpty())
+    const int first = FirstSelectedRow(m_rows);
+    if (first < 0)
         return;
-    int first = selected.front().row();
-    for (const QModelIndex& i : selected)
-        first = std::min(first, i.row());
     if (prompts.AskYesNo(QStringLiteral("确定要删除该项吗?"))) {
         m_rows->removeRow(first);
         m_bModified = 1;

@@ -16,6 +16,9 @@
 
 #include "postprocess/adjust_files.h"
 #include "postprocess/deal_deep_correction.h"
+#include "postprocess/record_rewrite.h"
+#include "geodesy/convert.h"
+#include "geodesy/point_conversion.h"
 #include "postprocess/tide_station_store.h"
 #include "postprocess/ui/deal_deep_dlg.h"
 #include "project/org_file_struct.h"
@@ -258,6 +261,62 @@ BENCHMARK(BM_SamplingEditorRedraw)
     ->ArgsProduct({{1, 4, 16}, {0, 500, 1000}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+
+// ---- the coordinate rewrite of a day's survey record file: 86,400 records of 35 fields, one a
+// second, through the project's chain corrected by four parameters and a height fitting solved
+// from control points. The wizard runs it on the user-interface thread under the wait cursor.
+
+const std::filesystem::path& rewriteDayFile()
+{
+    static const std::filesystem::path path = [] {
+        const auto dir = folder() / "rewrite";
+        std::filesystem::create_directories(dir);
+        std::string text;
+        char line[512];
+        for (int k = 0; k < 86400; ++k) {
+            const double sec = 5.0 + 50.0 * std::fabs(std::sin(k * 1e-4));
+            const int whole = int(sec), fraction = int((sec - whole) * 1e5);
+            std::snprintf(line, sizeof line,
+                          "P%d,2026-03-01,%02d:%02d:%02d.00,31.%02d%02d%05d,117.%02d%02d%05d,%.3f,1.800,0.000,0.000,"
+                          "0.000,4,0.012,0.020,1.6,0.9,1.3,12,0,TIME,1,12.34*12.40,12.40,,,,1,0.000,0.000,0.000,0.000,"
+                          "0.000,0.000,45.20,2.31,0.002,\r\n",
+                          k, k / 3600, k / 60 % 60, k % 60, 10 + k % 7, whole, fraction, 20 + k % 5, whole, fraction,
+                          12.0 + k * 1e-5);
+            text += line;
+        }
+        std::ofstream(dir / "DAY.org", std::ios::binary) << text;
+        std::string cot;
+        const char* points[] = {"31.1200000000,117.2200000000", "31.1500000000,117.2500000000",
+                                "31.1000000000,117.2600000000", "31.1400000000,117.2000000000"};
+        CConvert projector;
+        for (int k = 0; k < 4; ++k) {
+            double x = 0, y = 0, h = 0;
+            const std::string where = points[k];
+            const double lat = std::atof(where.c_str()), lon = std::atof(where.c_str() + where.find(',') + 1);
+            projector.Wgs84ToLocalPlane(DmsToDegrees(lat), DmsToDegrees(lon), 20.0, dayProjection(), &x, &y, &h);
+            std::snprintf(line, sizeof line, "K%d,%.3f,%.3f,%.3f,%s,20.000,,,Y,Y,\r\n", k, x + 1.2 + k * 0.01,
+                          y - 0.8, 20.0 - 3.1 - k * 0.02, where.c_str());
+            cot += line;
+        }
+        std::ofstream(dir / "K.cot", std::ios::binary) << cot;
+        return dir / "DAY.org";
+    }();
+    return path;
+}
+
+void BM_RecordRewriteDay(benchmark::State& state)
+{
+    RewriteSettings settings;
+    settings.project = dayProjection();
+    settings.source = RewriteSource::ControlPoints;
+    settings.controlFile = rewriteDayFile().parent_path() / "K.cot";
+    for (auto _ : state)
+        if (RewriteRecordFile(settings, rewriteDayFile()) != RewriteResult::Rewritten)
+            state.SkipWithError("the rewrite failed");
+    state.counters["lines_per_s"] = benchmark::Counter(86400.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecordRewriteDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

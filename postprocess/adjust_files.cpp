@@ -1,5 +1,9 @@
 #include "postprocess/adjust_files.h"
 
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
 #include "platform/text.h"
 
 namespace postprocess {
@@ -147,6 +151,52 @@ void DropSwitchesWithoutTables(const std::filesystem::path& adjustDir, Correctio
         value.nDepth = 0;
     if (missing(adjust::kSounderFile))
         value.nSounder = 0;
+}
+
+bool IsNumberText(std::string_view text, double* value)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    if (text.empty())
+        return false;
+    double v = 0.0;
+    const char* first = text.data() + (text.front() == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), v);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return false;
+    if (value)
+        *value = v;
+    return true;
+}
+
+TableProblem CheckCorrectionTable(const std::vector<DealCorrectionPar>& rows)
+{
+    double previous = 0.0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        double argument = 0.0;
+        if (!IsNumberText(rows[i].strArgument, &argument) || !IsNumberText(rows[i].strCorrection))
+            return {TableProblem::Kind::NotANumber, row};
+        if (i > 0 && !(argument > previous))
+            return {TableProblem::Kind::NotRising, row};
+        previous = argument;
+    }
+    return {};
+}
+
+std::string TableProblemText(const TableProblem& problem)
+{
+    switch (problem.kind) {
+    case TableProblem::Kind::NotANumber:
+        return "第" + std::to_string(problem.nRow) + "行: 不是数字";
+    case TableProblem::Kind::NotRising:
+        return "第" + std::to_string(problem.nRow) + "行: 第一列没有严格递增";
+    case TableProblem::Kind::None:
+        break;
+    }
+    return {};
 }
 
 } // namespace postprocess

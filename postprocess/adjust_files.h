@@ -142,4 +142,19 @@ bool SaveCorrectionSwitches(const std::filesystem::path& path, CorrectionSwitche
 // After loading the switches: a correction stays on only while its table file exists in adjustDir.
 void DropSwitchesWithoutTables(const std::filesystem::path& adjustDir, CorrectionSwitches& value);
 
+// Why a sounder or draft table cannot be stored: a cell that is not a whole number (a comma would
+// split the row when it is read back), or an argument that does not rise above the one before it
+// (the run interpolates over rising arguments). nRow counts from 1; 0 when the table is sound.
+struct TableProblem {
+    enum class Kind { None, NotANumber, NotRising };
+    Kind kind = Kind::None;
+    int nRow = 0;
+    explicit operator bool() const { return kind != Kind::None; }
+};
+TableProblem CheckCorrectionTable(const std::vector<DealCorrectionPar>& rows);
+// The message naming the row, e.g. "第3行: 不是数字".
+std::string TableProblemText(const TableProblem& problem);
+// True when the text, blanks around it aside, is one decimal number and nothing else.
+bool IsNumberText(std::string_view text, double* value = nullptr);
+
 } // namespace postprocess

@@ -6,6 +6,7 @@
 #include "platform/c_number.h"
 #include "platform/text.h"
 #include "postprocess/adjust_files.h"
+#include "postprocess/file_extension.h"
 
 namespace postprocess {
 namespace {
@@ -147,13 +148,12 @@ double LevelCmOfText(std::string_view metres)
 
 TideImportFormat ImportFormatOf(const std::filesystem::path& path)
 {
-    std::string upper = path.string();
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    if (upper.find(".TDD") != std::string::npos)
+    // The file's own extension: a folder named like old.tdd says nothing of the files in it.
+    if (HasExtension(path, ".tdd"))
         return TideImportFormat::StationFile;
-    if (upper.find(".CXX") != std::string::npos)
+    if (HasExtension(path, ".cxx"))
         return TideImportFormat::Cxx;
-    if (upper.find(".TXT") != std::string::npos)
+    if (HasExtension(path, ".txt"))
         return TideImportFormat::Text;
     return TideImportFormat::Unknown;
 }

@@ -47,7 +47,7 @@ bool DeleteStation(const std::filesystem::path& adjustDir, std::string_view name
 std::string LevelText(double levelCm);
 double LevelCmOfText(std::string_view metres);
 
-// Foreign tide files, chosen by what the upper-cased path holds, in this order.
+// Foreign tide files, chosen by the file's extension in any case.
 enum class TideImportFormat {
     StationFile, // ".TDD": a station file, with its position
     Cxx,         // ".CXX": month-day-year,time,level

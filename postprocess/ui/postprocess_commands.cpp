@@ -5,7 +5,11 @@
 
 #include "coordtools/ui/point_lib_dlg.h"
 #include "postprocess/ui/deal_deep_dlg.h"
+#include "postprocess/ui/deal_result_output.h"
+#include "postprocess/ui/deal_tide_input.h"
 #include "postprocess/ui/dredge_crosssection_dlg.h"
+#include "postprocess/deal_format.h"
+#include "shell/command_rules.h"
 #include "shell/ui/main_frame.h"
 
 namespace postprocess::ui {
@@ -14,6 +18,9 @@ namespace {
 
 constexpr int ID_DEAL_DEEP = 32819;
 constexpr int ID_DREDGE_SECTION = 32950;
+constexpr int ID_RESULT_OUTPUT = 32842;
+constexpr int ID_TIDE_INPUT = 32818;
+constexpr const char* kAdjustFolder = "Adjust";
 const char* const kDredgeSectionText = "断面设计";
 const char* const kCommandIdProperty = "commandId";
 
@@ -25,6 +32,30 @@ public:
     {
         CDealDeep dialog({m_frame.m_szDataFolder, m_frame.m_ConvertPar});
         dialog.exec();
+    }
+
+    void OnTideInput()
+    {
+        CDealTideInput dialog(m_frame.m_szProjectFolder / kAdjustFolder, &m_frame);
+        dialog.exec();
+    }
+
+    void OnResultOutput()
+    {
+        CDealResultOutput dialog({m_frame.m_szProjectFolder / kAdjustFolder, m_frame.m_szDataFolder,
+                                  m_frame.m_szProgramFolder / postprocess::text::kFormatFileName});
+        dialog.exec();
+    }
+
+    // The corrections work in the open project's folders and must not meet a chart still loading
+    // them or a survey writing them.
+    bool OnUpdateCommand(int id, shell::CommandState& state) override
+    {
+        if (id != ID_RESULT_OUTPUT && id != ID_TIDE_INPUT)
+            return false;
+        const shell::FrameCommandState now = m_frame.CommandStateNow();
+        state = {now.idle() && now.projectOpen && now.noChartLoadAtAll(), false, false};
+        return true;
     }
 
     void OnDredgeSection()
@@ -55,6 +86,10 @@ void AttachPostprocessCommands(CMainFrame& frame)
     auto module = std::make_unique<CPostprocessModule>(frame);
     CPostprocessModule* self = module.get();
     frame.AttachModule(std::move(module));
+    if (QAction* action = frame.CommandAction(ID_RESULT_OUTPUT))
+        QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnResultOutput(); });
+    if (QAction* action = frame.CommandAction(ID_TIDE_INPUT))
+        QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnTideInput(); });
     if (QAction* action = frame.CommandAction(ID_DEAL_DEEP)) {
         action->setEnabled(true);
         QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnDealDeep(); });

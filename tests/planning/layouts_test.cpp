@@ -230,3 +230,19 @@ TEST(ChannelLayout, CrossLinesEndOnTheBand)
         EXPECT_NEAR(out.lines.back().end.y, rb.back().y, 1e-6);
     }
 }
+
+// A spacing a hair short of dividing the axis evenly puts the last station on the square end of
+// the segment, an edge whose two corners have one along value.
+TEST(ChannelLayout, StationOnTheSquareEndStaysFinite)
+{
+    for (double shortBy : {1e-12, 1e-10, 0.0}) {
+        ChannelInput in{Pts({{0, 0}, {30, 0}}), 20, 40, 0.1 * (1 - shortBy), false};
+        const auto out = ChannelLayout(in, 0, kStyle);
+        ASSERT_GE(out.lines.size(), 300u);
+        for (const auto& l : out.lines) {
+            for (double v : {l.start.x, l.start.y, l.end.x, l.end.y})
+                ASSERT_TRUE(std::isfinite(v)) << l.name << " short by " << shortBy;
+            EXPECT_LE(l.start.x, 30.0);
+        }
+    }
+}

@@ -259,7 +259,7 @@ TEST(SeaRoute, ClipLinesToAreaAgreesWithGeos)
     std::vector<std::string> cases;
     const double spacing = 7.0;
     for (int i = 0; i < 80; ++i) {
-        const bool concave = i % 2 == 1;
+        const bool concave = (i / 4) % 2 == 1;
         const int n = 3 + i % 9;
         Input in{{}, std::vector<double>{0, 37, 90, 135}[i % 4] * kPi / 180};
         for (int k = 0; k < n; ++k) {
@@ -269,6 +269,19 @@ TEST(SeaRoute, ClipLinesToAreaAgreesWithGeos)
             in.ring.push_back(XY{{}, 500 + r * std::cos(a), 300 + r * std::sin(a), 0});
         }
         std::vector<double> v{in.azimuth, spacing, double(n)};
+        for (const auto& p : in.ring) {
+            v.push_back(p.x);
+            v.push_back(p.y);
+        }
+        inputs.push_back(in);
+        cases.push_back(Row("A", v));
+    }
+    // A U whose ring starts inside its notch: along a line running north its crossings come in
+    // ring order 31.5, 72.5, 100, 0, which only an order along the line pairs into the right pieces.
+    for (double azimuth : {0.0, 37.0, 90.0, 135.0}) {
+        Input in{Pts({{31.5, 20}, {72.5, 20}, {72.5, 100}, {100, 100}, {100, 0}, {0, 0}, {0, 100}, {31.5, 100}}),
+                 azimuth * kPi / 180};
+        std::vector<double> v{in.azimuth, spacing, 8.0};
         for (const auto& p : in.ring) {
             v.push_back(p.x);
             v.push_back(p.y);

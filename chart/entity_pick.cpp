@@ -117,6 +117,13 @@ int LinePart(const PickView& v, const SurveyLine& line, QPoint pt)
     return OnSegment(pt, a, b) ? -1 : -2;
 }
 
+// The collection's items, or none while its display is switched off (hidden kinds are not picked).
+template <class Array>
+typename Array::Snapshot Shown(const std::atomic<int>& shown, const Array& array)
+{
+    return shown ? array.Get() : std::make_shared<const typename Array::Items>();
+}
+
 template <class Items, class Test>
 int FirstHit(const Items& items, Test&& test)
 {
@@ -192,18 +199,18 @@ EntityPick HitTest(const CLayer& layer, const PickView& v, QPoint pt, bool withS
         pick.kind = kind, pick.index = index, pick.part = part, pick.segment = segment;
         return pick;
     };
-    const auto refs = layer.m_refPoints.m_refPoints.Get();
+    const auto refs = Shown(layer.m_refPoints.m_bShown, layer.m_refPoints.m_refPoints);
     if (int i = FirstHit(*refs, [&](const RefPoint& r) { return PointHit(v, r.point, pt); }); i >= 0)
         return take(kPickRefPoint, i, -1);
-    const auto arcs = layer.m_arcs.m_arcs.Get();
+    const auto arcs = Shown(layer.m_arcs.m_bShown, layer.m_arcs.m_arcs);
     int arcPart = -2;
     if (int i = FirstHit(*arcs, [&](const SurveyArc& a) { return ArcInView(v, a) && (arcPart = ArcPart(v, a, pt)) > -2; });
         i >= 0)
         return take(kPickArc, i, arcPart);
-    const auto texts = layer.m_texts.m_texts.Get();
+    const auto texts = Shown(layer.m_texts.m_bShown, layer.m_texts.m_texts);
     if (int i = FirstHit(*texts, [&](const SurveyText& t) { return PointHit(v, t.anchor, pt); }); i >= 0)
         return take(kPickText, i, -1);
-    const auto plines = layer.m_plines.m_plines.Get();
+    const auto plines = Shown(layer.m_plines.m_bShown, layer.m_plines.m_plines);
     std::pair<int, int> plinePart{-2, 0};
     if (int i = FirstHit(*plines,
                          [&](const auto& p) {
@@ -212,11 +219,11 @@ EntityPick HitTest(const CLayer& layer, const PickView& v, QPoint pt, bool withS
                          });
         i >= 0)
         return take(kPickPolyline, i, plinePart.first, plinePart.second);
-    const auto lines = layer.m_lines.m_lines.Get();
+    const auto lines = Shown(layer.m_lines.m_bShown, layer.m_lines.m_lines);
     int linePart = -2;
     if (int i = FirstHit(*lines, [&](const SurveyLine& l) { return (linePart = LinePart(v, l, pt)) > -2; }); i >= 0)
         return take(kPickLine, i, linePart);
-    if (withSurveyPoints)
+    if (withSurveyPoints && layer.m_points.m_bShown)
         if (int i = SurveyPointHit(layer, v, pt); i >= 0)
             return take(kPickSurveyPoint, i, -1);
     return take(kPickNone, -1, -1);
@@ -420,13 +427,13 @@ std::size_t DeleteInArea(CLayer& layer, const PickView& v, QPoint corner1, QPoin
 LockTarget LockCandidateAt(const CLayer& layer, const PickView& v, QPoint pt)
 {
     LockTarget t;
-    const auto lines = layer.m_lines.m_lines.Get();
+    const auto lines = Shown(layer.m_lines.m_bShown, layer.m_lines.m_lines);
     for (const SurveyLine& l : *lines)
         if (LinePart(v, l, pt) > -2) {
             t.found = 1, t.kind = 1, t.name = l.name, t.start = l.start, t.end = l.end;
             return t;
         }
-    const auto plines = layer.m_plines.m_plines.Get();
+    const auto plines = Shown(layer.m_plines.m_bShown, layer.m_plines.m_plines);
     for (const auto& p : *plines) {
         const auto s = ScreenVertices(v, *p);
         if (s.size() < 2 || !PolylineInView(v, s))
@@ -439,7 +446,7 @@ LockTarget LockCandidateAt(const CLayer& layer, const PickView& v, QPoint pt)
         t.found = 1, t.kind = 1, t.name = p->name, t.start = p->vertices[k - 1], t.end = p->vertices[k];
         return t;
     }
-    const auto arcs = layer.m_arcs.m_arcs.Get();
+    const auto arcs = Shown(layer.m_arcs.m_bShown, layer.m_arcs.m_arcs);
     for (const SurveyArc& a : *arcs)
         if (ArcInView(v, a) && ArcPart(v, a, pt) > -2) {
             t.found = 1, t.kind = 2, t.name = a.name, t.arc = a, t.start = a.startPoint, t.end = a.endPoint;

@@ -151,12 +151,16 @@ TEST(EntityPick, TolerancesAndParts)
     }
 }
 
-TEST(EntityPick, OutOfViewIsNotPicked)
+TEST(EntityPick, OutOfViewAndHiddenAreNotPicked)
 {
     CLayer layer;
     layer.m_refPoints.m_refPoints.Append(Ref({-2, 10}));
     layer.m_lines.m_lines.Append(Line({-50, 10}, {-10, 10}));
     EXPECT_EQ(HitTest(layer, View(), {1, 10}, false).kind, kPickNone);
+    layer.m_lines.m_lines.Append(Line({100, 100}, {200, 100}));
+    layer.m_lines.m_bShown = 0;
+    EXPECT_EQ(HitTest(layer, View(), {150, 100}, false).kind, kPickNone);
+    EXPECT_FALSE(LockCandidateAt(layer, View(), {150, 100}).found);
 }
 
 TEST(EntityPick, MoveByPartAndAfterTheLayerChanged)

@@ -3,29 +3,13 @@
 #include <cmath>
 #include <random>
 
+#include "layout_test_support.h"
 #include "planning/channel_layout.h"
 #include "planning/offset_polyline.h"
 
 using namespace planning;
 
 namespace {
-
-std::vector<XY> Pts(std::initializer_list<std::pair<double, double>> list)
-{
-    std::vector<XY> v;
-    for (auto [x, y] : list)
-        v.push_back(XY{{}, x, y, 0.0});
-    return v;
-}
-
-void ExpectPoints(const std::vector<XY>& got, const std::vector<XY>& want, double tol, const std::string& what)
-{
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].x, want[i].x, tol) << what << " vertex " << i;
-        EXPECT_NEAR(got[i].y, want[i].y, tol) << what << " vertex " << i;
-    }
-}
 
 const LayoutStyle kStyle{0x00FF00};
 

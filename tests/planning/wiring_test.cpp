@@ -4,6 +4,7 @@
 #include <QTableWidget>
 
 #include "chart/ui/graph_view.h"
+#include "layout_test_support.h"
 #include "planning/ui/wiring_channel_dlg.h"
 #include "planning/wiring.h"
 #include "screenshot.h"
@@ -11,14 +12,6 @@
 using namespace planning;
 
 namespace {
-
-std::vector<XY> Axis(std::initializer_list<std::pair<double, double>> list)
-{
-    std::vector<XY> v;
-    for (auto [x, y] : list)
-        v.push_back(XY{"", x, y, 0.0});
-    return v;
-}
 
 struct Prompts {
     std::vector<QString> told, asked;
@@ -78,7 +71,7 @@ TEST(WiringChannelDlg, OkAddsTheChannelThatTheAutomaticLineChangeFinds)
     view.SetGuidanceLink(link);
 
     WiringPar record;
-    record.points = Axis({{0, 0}, {100, 0}});
+    record.points = Pts({{0, 0}, {100, 0}});
     ui::CWiringChannelDlg dlg(&record, &view, LayoutStyle{0x00FF00});
     Prompts prompts;
     dlg.SetPrompts(prompts.Hook());
@@ -108,7 +101,7 @@ TEST(WiringChannelDlg, RefusalsAndTheQuestionBeforeAHugeLayout)
     Prompts prompts;
     dlg.SetPrompts(prompts.Hook());
 
-    dlg.SetPoints(Axis({{0, 0}}));
+    dlg.SetPoints(Pts({{0, 0}}));
     dlg.SetNumbers(20, -40, 5);
     dlg.OnOK();
     dlg.SetNumbers(20, 40, 5);
@@ -118,7 +111,7 @@ TEST(WiringChannelDlg, RefusalsAndTheQuestionBeforeAHugeLayout)
     EXPECT_EQ(prompts.told[1], QStringLiteral("轴线上至少要有两个点！"));
 
     // 0.0001 m over 10 km: a hundred million cross lines; No adds nothing.
-    dlg.SetPoints(Axis({{0, 0}, {10000, 0}}));
+    dlg.SetPoints(Pts({{0, 0}, {10000, 0}}));
     dlg.SetNumbers(20, 40, 0.0001);
     prompts.yes = false;
     dlg.OnOK();
@@ -133,7 +126,7 @@ TEST(WiringChannelDlg, RefusalsAndTheQuestionBeforeAHugeLayout)
 TEST(WiringChannelDlg, PointListEditing)
 {
     WiringPar record;
-    record.points = Axis({{1, 1}, {2, 2}, {3, 3}});
+    record.points = Pts({{1, 1}, {2, 2}, {3, 3}});
     ui::CWiringChannelDlg dlg(&record, nullptr, LayoutStyle{});
     Prompts prompts;
     dlg.SetPrompts(prompts.Hook());

@@ -1,5 +1,6 @@
 #pragma once
-// Runs the GEOS oracle (layout_oracle.py) over case lines and returns its answer lines.
+// Helpers of the layout tests: point lists from pairs, point-list comparison, and the GEOS oracle
+// (layout_oracle.py) run over case lines.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -9,6 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "planning/sea_route.h"
+
+inline std::vector<planning::XY> Pts(std::initializer_list<std::pair<double, double>> list)
+{
+    std::vector<planning::XY> v;
+    for (auto [x, y] : list)
+        v.push_back(planning::XY{{}, x, y, 0.0});
+    return v;
+}
+
+inline void ExpectPoints(const std::vector<planning::XY>& got, const std::vector<planning::XY>& want, double tol,
+                         const std::string& what)
+{
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].x, want[i].x, tol) << what << " vertex " << i;
+        EXPECT_NEAR(got[i].y, want[i].y, tol) << what << " vertex " << i;
+    }
+}
+
+// Runs the oracle over the case lines and returns its answer lines.
 inline std::vector<std::string> AskGeos(const std::vector<std::string>& cases)
 {
     QTemporaryDir dir;

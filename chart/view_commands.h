@@ -27,6 +27,9 @@ inline constexpr int kRotateAtCentre = 54;
 inline constexpr int kModeNone = 0;
 inline constexpr int kModeZoomWindow = 1;
 inline constexpr int kModePan = 2;
+inline constexpr int kModeAttributes = 8;
+inline constexpr int kModeMove = 9;
+inline constexpr int kModeAreaDelete = 11;
 inline constexpr int kModeSelectLine = 15;
 
 } // namespace chart::view_commands

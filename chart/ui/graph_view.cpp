@@ -183,6 +183,7 @@ void CGraphView::SetOperateMode(int mode)
 {
     m_nOperateMode = mode;
     m_ptPress = m_ptRectCorner = QPoint(-1, -1);
+    clearPick();
     if (m_link.modeChanged)
         m_link.modeChanged(mode);
     update();
@@ -431,7 +432,9 @@ void CGraphView::paintEvent(QPaintEvent*)
             painter.drawImage(0, 0, m_frame);
     }
     // The zoom-window rubber band is state, drawn again by every paint.
-    if (m_nOperateMode == kModeZoomWindow && m_ptPress.x() >= 0 && m_ptRectCorner.x() >= 0) {
+    drawPickFeedback(painter);
+    if ((m_nOperateMode == kModeZoomWindow || m_nOperateMode == kModeAreaDelete) && m_ptPress.x() >= 0 &&
+        m_ptRectCorner.x() >= 0) {
         painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
         painter.drawRect(QRect(m_ptPress, m_ptRectCorner).normalized());
     }
@@ -448,15 +451,20 @@ void CGraphView::resizeEvent(QResizeEvent*)
 void CGraphView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
-        SetOperateMode(kModeNone);
+        if (!(m_nOperateMode == kModeMove && m_ptRubber.x() >= 0)) // a move under way keeps its mode
+            SetOperateMode(kModeNone);
         return;
     }
+    if (pickPress(event->position().toPoint()))
+        return;
     m_ptPress = event->position().toPoint();
     m_ptRectCorner = QPoint(-1, -1);
 }
 
 void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (pickMove(event->position().toPoint()))
+        return;
     if (!(event->buttons() & Qt::LeftButton) || m_ptPress.x() < 0)
         return;
     m_ptRectCorner = event->position().toPoint();
@@ -473,6 +481,8 @@ void CGraphView::mouseMoveEvent(QMouseEvent* event)
 
 void CGraphView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (pickRelease(event->position().toPoint()))
+        return;
     if (m_nOperateMode == kModeZoomWindow && m_ptPress.x() >= 0) {
         ZoomWindowDrag drag{m_ptPress, m_ptRectCorner, event->position().toPoint()};
         m_transform.ZoomToWindow(drag);

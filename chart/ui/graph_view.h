@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "chart/chart_frame.h"
+#include "chart/entity_pick.h"
 #include "chart/graph_control.h"
 #include "chart/line_lock.h"
 #include "chart/survey_entities.h"
@@ -72,6 +73,16 @@ struct GuidanceLink {
     std::function<void(int mode)> modeChanged;             // the operation mode changed
 };
 
+// What picking and editing ask of the user; the view fills in its own dialogs, tests their answers.
+struct PickDialogs {
+    std::function<bool(const LockTexts&)> confirmLine;
+    std::function<bool(const SurveyArc&)> confirmArc;
+    std::function<bool(DeleteKinds&)> chooseDeleteKinds;   // the area delete's kinds; false: cancelled
+    std::function<void(const EntityPick&)> editAttributes; // the attribute dialog of the pick's kind
+    std::function<void(const QString&)> inform;
+    std::function<void()> graphicsModified; // a chart entity changed: the graphics need saving
+};
+
 class CGraphView : public QWidget, public platform::MessageReceiver, public IGraphViewHost {
 public:
     explicit CGraphView(project::ProjectSettings& settings, QWidget* parent = nullptr);
@@ -112,6 +123,18 @@ public:
     std::shared_ptr<const CLayer> FirstLayer() const override;
     void InvalidateView() override;
 
+    // Picking and editing on the first layer (graph_view_pick.cpp). A pick names its entity by
+    // index and is checked against the layer before every use.
+    void SetPickDialogs(PickDialogs dialogs);
+    void SetSnapRefPoint(bool on) { m_snapRefPoint = on; }
+    PickView CurrentPickView() const;
+    bool PickAt(QPoint pt, bool withSurveyPoints);
+    const EntityPick& Pick() const { return m_editData; }
+    // The line lock by a click (mode 15): offers the line, segment or arc under pt; true when locked.
+    bool LockLineByClick(QPoint pt);
+    // The area delete between two corners, after asking for the kinds; how many entities went.
+    std::size_t DeleteInArea(QPoint press, QPoint release);
+
     // A frame that failed, reported once (tests make the next frame fail).
     void FailNextFrameForTest() { m_failNext = true; }
 
@@ -130,6 +153,13 @@ private:
     void placeVessel(const FixPose& fix);
     bool followVessel(const FixPose& fix, const GuidanceView& g);
     void addFixToLayer(int recorded);
+    // The editing modes' share of the mouse; true when the event was theirs.
+    bool pickPress(QPoint pt);
+    bool pickMove(QPoint pt);
+    bool pickRelease(QPoint pt);
+    void drawPickFeedback(QPainter& painter) const;
+    void clearPick();
+    QPointF moveTarget(QPoint pt) const;
 
     project::ProjectSettings& m_settings;
     CGraphViewTransform m_transform;
@@ -148,6 +178,13 @@ private:
 
     // Tool feedback drawn by paintEvent.
     QPoint m_ptPress{-1, -1}, m_ptRectCorner{-1, -1};
+
+    // The pick of the editing modes and the move under way.
+    EntityPick m_editData;
+    bool m_clickPending = false;
+    QPoint m_ptRubber{-1, -1};
+    bool m_snapRefPoint = false;
+    PickDialogs m_pickDialogs;
 
     // The view state the renderer's thread reads.
     mutable std::mutex m_viewMutex;

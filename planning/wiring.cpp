@@ -1,0 +1,45 @@
+#include "planning/wiring.h"
+
+#include <algorithm>
+
+namespace planning {
+
+namespace {
+constexpr double kLeast = 0.0001; // m: the smallest width or spacing a layout takes
+}
+
+std::size_t InsertIndex(const std::vector<int>& selected, std::size_t rows)
+{
+    int first = -1;
+    for (int row : selected)
+        if (row >= 0 && std::size_t(row) + 1 < rows && (first < 0 || row < first))
+            first = row;
+    if (first >= 0)
+        return std::size_t(first);
+    return rows == 0 ? 0 : rows - 1;
+}
+
+std::string CheckChannelNumbers(double fairwayWidth, double surveyWidth, double spacing)
+{
+    if (!(fairwayWidth >= kLeast))
+        return "请输入航道宽！";
+    if (!(surveyWidth >= kLeast))
+        return "请输入测量宽！";
+    if (!(spacing >= kLeast))
+        return "请输入间距！";
+    return {};
+}
+
+void AddToLayer(chart::CLayer& layer, const LayoutEntities& entities)
+{
+    if (!entities.polylines.empty())
+        layer.m_plines.m_plines.Modify([&](auto& items) {
+            for (const auto& p : entities.polylines)
+                items.push_back(p);
+        });
+    if (!entities.lines.empty())
+        layer.m_lines.m_lines.Modify(
+            [&](auto& items) { items.insert(items.end(), entities.lines.begin(), entities.lines.end()); });
+}
+
+} // namespace planning

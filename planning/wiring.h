@@ -1,0 +1,33 @@
+#pragma once
+// What the layout dialogs share apart from their widgets: the view's layout-input record of each
+// dialog, the point-list rules, the checks of the channel layout's numbers and the hand-over of a
+// layout's entities to a layer.
+//
+// Threads: the user-interface thread (the layer is changed through its copy-on-write collections).
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "planning/channel_layout.h"
+
+namespace planning {
+
+// The input a layout dialog starts from and leaves behind; the view holds one per dialog.
+struct WiringPar {
+    std::vector<XY> points;
+    bool drawLine = true;
+    double fairwayWidth = 20.0, surveyWidth = 40.0, spacing = 5.0; // channel
+    int leftCount = 0, rightCount = 0;                             // parallel
+};
+
+// The row before which "插入" puts the edited point: the first selected row among all but the
+// last, else the last row (0 in an empty list). selected lists the selected rows in any order.
+std::size_t InsertIndex(const std::vector<int>& selected, std::size_t rows);
+
+// The first failing check of the channel numbers, as the message to show; empty when all pass.
+std::string CheckChannelNumbers(double fairwayWidth, double surveyWidth, double spacing);
+
+// Appends the layout's polylines and lines at the end of the layer's collections.
+void AddToLayer(chart::CLayer& layer, const LayoutEntities& entities);
+
+} // namespace planning

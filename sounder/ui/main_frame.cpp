@@ -29,6 +29,8 @@
 #include "sounder/survey_app_link.h"
 #include "sounder/test_options.h"
 #include "sounder/ui/fathomix_view.h"
+#include "sounder/ui/sounder_commands.h"
+#include "sounder/ui/terminal_view.h"
 #include "sounder/ui/ruler_pic_box.h"
 #include "sounder/ui/skin.h"
 
@@ -42,13 +44,6 @@ constexpr int kEchogramView = 101;
 constexpr int kTerminalView = 102;
 
 std::string generalKey() { return "Software\\" + LoadString(ids::ProfileKey) + "\\Fathomix\\General"; }
-
-// The terminal view. Placeholder: the serial terminal comes with a later change, which replaces
-// this widget; it exists here so the frame can switch views.
-class CTerminalView : public QPlainTextEdit {
-public:
-    explicit CTerminalView(QWidget* parent) : QPlainTextEdit(parent) { setReadOnly(true); }
-};
 
 // The version texts of the program.
 class CAboutDlg : public QDialog {
@@ -294,6 +289,7 @@ void CMainFrame::BuildMenu()
     QMenu* help = menuBar()->addMenu(text(ids::MenuHelp));
     addCommand(help, 57667, [this] { OnHelpContents(); });
     addCommand(help, 57664, [this] { CAboutDlg(this).exec(); });
+    AddSounderCommands(*this, m_doc, file, setting, help);
 
     // Bars: the commands of the view's buttons.
     m_fileBar->clear();
@@ -328,7 +324,7 @@ void CMainFrame::SwitchView(int id)
     if (ActiveViewId() == id)
         return;
     if (id == kTerminalView && !m_terminal) {
-        m_terminal = new CTerminalView(m_views);
+        m_terminal = new CPortwireVew(m_doc.port(CFathomixDoc::kSounderPort), m_views);
         m_views->addWidget(m_terminal);
     }
     m_views->setCurrentWidget(id == kTerminalView ? m_terminal : static_cast<QWidget*>(m_view));
@@ -407,6 +403,11 @@ void CMainFrame::OnHelpContents()
                     MB_KIND_ERROR, "error");
         return;
     }
+    OpenManual();
+}
+
+void CMainFrame::OpenManual()
+{
     const QString manual = QCoreApplication::applicationDirPath() + QLatin1Char('/') + text(ids::ManualFile);
     QString viewer;
     for (const char* name : {"xchm", "kchmviewer", "hh"}) {

@@ -49,6 +49,8 @@ public:
     void Retranslate();
     void UpdateTitle();
     void OnHelpContents();
+    // Starts the manual's viewer without waiting for it (help index and F1).
+    void OpenManual();
     void OnFirmwareUpdate();
     void OnExportMarks();
     void OnOpen();

@@ -198,6 +198,9 @@ void CMySliderCtrl::paintEvent(QPaintEvent*)
     p.drawImage(0, 0, m_snapshot);
     QStyleOptionSlider option;
     initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    if (tickPosition() != QSlider::NoTicks)
+        option.subControls |= QStyle::SC_SliderTickmarks;
     style()->drawComplexControl(QStyle::CC_Slider, &option, &p, this);
 }
 

@@ -93,11 +93,11 @@ CSystemSetDlg::CSystemSetDlg(CFathomixDoc& doc, const SystemSettings& settings, 
     : CSkinDialog(parent), m_doc(doc), m_settings(settings), m_palette(palette)
 {
     setWindowTitle(Tr("Communication Setting", "通讯设置"));
-    setFixedSize(600, 440);
+    setFixedSize(600, 460);
     // Ports in document order: sounder, depth output, tide gauge, second output, heave sensor.
     const char* groups[][2] = {{"Echo Sounder", "测深仪"}, {"Output Depth", "水深输出"}, {"Tide Gauge", "报潮仪"},
                                {"Braxe Haldon", "Kestrova"}, {"Heave Sensor", "涌浪滤波"}};
-    const int rowOf[CFathomixDoc::kPorts] = {0, 1, 3, 2, 4};
+    const int rowOf[CFathomixDoc::kPorts] = {0, 1, 4, 2, 5};
     for (int port = 0; port < CFathomixDoc::kPorts; ++port) {
         const int y = 45 + rowOf[port] * 40;
         auto* title = MakeSkinLabel(Tr(groups[port][0], groups[port][1]), this, QRect(20, y, 110, 24));
@@ -112,25 +112,30 @@ CSystemSetDlg::CSystemSetDlg(CFathomixDoc& doc, const SystemSettings& settings, 
                       "INNER448", "INNER449", "KNUDSEN-320", "NMEADBT"}
         : QStringList{"无输出", "Braxe数码", "无锡QMR-21F", "DESO 25", "INN455", "KNUDSEN320M", "ODOM", "NMEADBS",
                       "INN448", "INN449", "KNUDSEN320", "NMEADBT"};
-    m_outType = combo(this, QRect(320, 87, 150, 24), outTypes);
+    MakeSkinLabel(Tr("Output:", "输出:"), this, QRect(320, 87, 60, 24));
+    m_outType = combo(this, QRect(380, 87, 150, 24), outTypes);
     // Types without a sentence stay readable from old settings but cannot be chosen.
     if (auto* model = qobject_cast<QStandardItemModel*>(m_outType->model()))
         for (int t = 0; t < kOutputTypes; ++t)
             if (!OutputTypeAvailable(t))
                 model->item(t)->setEnabled(false);
-    m_markType = combo(this, QRect(320, 127, 120, 24),
+    MakeSkinLabel(Tr("Mark:", "打标:"), this, QRect(320, 127, 60, 24));
+    m_markType = combo(this, QRect(380, 127, 110, 24),
                        {Tr("Manual", "手动"), Tr("Automatic", "串口命令"), Tr("Timer", "定时")});
     m_timer = new QLineEdit(this);
-    m_timer->setGeometry(450, 127, 60, 24);
-    MakeSkinLabel(Tr("Ruler:", "标尺:"), this, QRect(320, 160, 50, 24));
-    m_ruler = combo(this, QRect(370, 160, 100, 24),
+    m_timer->setGeometry(496, 127, 50, 24);
+    MakeSkinLabel(Tr("s", "秒"), this, QRect(550, 127, 30, 24));
+    MakeSkinLabel(Tr("Ruler:", "标尺:"), this, QRect(320, 167, 60, 24));
+    m_ruler = combo(this, QRect(380, 167, 110, 24),
                     EnglishUi() ? QStringList{"None", "1Minute", "2Minute", "5Minute", "10Minute"}
                                 : QStringList{"无", "1分钟", "2分钟", "5分钟", "10分钟"});
-    combo(this, QRect(320, 207, 150, 24), {Tr("Braxe standard", "Braxe标准")});
-    m_heave = combo(this, QRect(320, 247, 150, 24), {"TSS1", "TSS8", "TSKA"});
+    MakeSkinLabel(Tr("Format:", "格式:"), this, QRect(320, 207, 60, 24));
+    combo(this, QRect(380, 207, 150, 24), {Tr("Braxe standard", "Braxe标准")});
+    MakeSkinLabel(Tr("Format:", "格式:"), this, QRect(320, 207 + 40, 60, 24));
+    m_heave = combo(this, QRect(380, 247, 150, 24), {"TSS1", "TSS8", "TSKA"});
     connect(m_markType, &QComboBox::currentIndexChanged, this, &CSystemSetDlg::updateTimerEdit);
 
-    auto* font = MakeSkinButton(Tr("Depth Font", "水深字体"), this, QRect(490, 245, 90, 30));
+    auto* font = MakeSkinButton(Tr("Depth Font", "水深字体"), this, QRect(380, 42, 100, 30));
     connect(font, &QPushButton::clicked, this, [this] {
         bool ok = false;
         QFont current(QString::fromStdString(m_settings.font.name));
@@ -145,17 +150,17 @@ CSystemSetDlg::CSystemSetDlg(CFathomixDoc& doc, const SystemSettings& settings, 
     });
 
     // The palette: sixteen swatches side by side.
-    auto* signal = MakeSkinLabel(Tr("Signal color", "信号颜色"), this, QRect(20, 255, 200, 20));
+    auto* signal = MakeSkinLabel(Tr("Signal color", "信号颜色"), this, QRect(20, 290, 200, 20));
     signal->setFont(SkinLabelFont(700));
-    auto* gray = MakeSkinButton(Tr("Gray / Color", "灰度/彩色"), this, QRect(20, 340, 100, 30));
-    auto* defaults = MakeSkinButton(Tr("Default Color", "默认颜色"), this, QRect(130, 340, 100, 30));
+    auto* gray = MakeSkinButton(Tr("Gray / Color", "灰度/彩色"), this, QRect(20, 372, 100, 30));
+    auto* defaults = MakeSkinButton(Tr("Default Color", "默认颜色"), this, QRect(130, 372, 100, 30));
     connect(defaults, &QPushButton::clicked, this, &CSystemSetDlg::OnDefaultColor);
     if (m_palette) {
         const int swatchWidth = (width() - 40) / CPulseColorControl::kLevels;
         for (int level = 0; level < CPulseColorControl::kLevels; ++level) {
             auto* swatch = new CColorPicBox(QStringLiteral("%1%").arg(6 * (level + 1)), this);
             swatch->BindColour(&m_palette->GrayModeFlag(), &m_palette->Gray(level), &m_palette->Color(level));
-            swatch->setGeometry(20 + level * swatchWidth, 280, swatchWidth - 2, 50);
+            swatch->setGeometry(20 + level * swatchWidth, 314, swatchWidth - 2, 50);
             m_swatches.push_back(swatch);
         }
     } else {

@@ -28,6 +28,7 @@
 #include "sounder/string_table.h"
 #include "sounder/survey_app_link.h"
 #include "sounder/test_options.h"
+#include "sounder/ui/bars.h"
 #include "sounder/ui/fathomix_view.h"
 #include "sounder/ui/sounder_commands.h"
 #include "sounder/ui/terminal_view.h"
@@ -83,7 +84,7 @@ CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
     m_view->Wave()->SetBlankingSource([this] { return m_blankingDepth; });
 
     auto makeBar = [this](const char* name) {
-        auto* bar = new QToolBar(this);
+        auto* bar = new CBraxeToolBar(this);
         bar->setObjectName(QLatin1String(name));
         bar->setAllowedAreas(Qt::AllToolBarAreas);
         return bar;
@@ -95,20 +96,8 @@ CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
     addToolBar(Qt::TopToolBarArea, m_fileBar);
     addToolBar(Qt::TopToolBarArea, m_controlBar);
 
-    QStatusBar* status = statusBar();
-    status->setMinimumHeight(22);
-    status->setStyleSheet(QStringLiteral("QStatusBar { background: rgb(73,128,185); color: white; }"
-                                         "QStatusBar QLabel { color: white; }"));
-    QFont paneFont(QStringLiteral("宋体"));
-    paneFont.setPixelSize(10 + 2);
-    m_messagePane = new QLabel(this);
-    m_voltagePane = new QLabel(this);
-    m_spacePane = new QLabel(this);
-    for (QLabel* pane : {m_messagePane, m_voltagePane, m_spacePane})
-        pane->setFont(paneFont);
-    status->addWidget(m_messagePane, 1);
-    status->addPermanentWidget(m_voltagePane);
-    status->addPermanentWidget(m_spacePane);
+    m_status = new CStatusBarX(this);
+    setStatusBar(m_status);
 
     Retranslate();
     const auto state = platform::registry::readValue(platform::registry::Root::CurrentUser, generalKey(), "BarState");
@@ -165,15 +154,12 @@ void CMainFrame::Retranslate()
     m_fileBar->setWindowTitle(text(ids::FileBarTitle));
     m_controlBar->setWindowTitle(text(ids::ControlBarTitle));
     m_replayBar->setWindowTitle(text(ids::ReplayBarTitle));
-    m_messagePane->setText(ChineseStrings() ? QStringLiteral("就绪") : QStringLiteral("Ready"));
-    m_voltagePane->setText(text(ids::VoltagePane));
+    m_status->SetPaneString(0, ChineseStrings() ? QStringLiteral("就绪") : QStringLiteral("Ready"));
+    m_status->SetPaneString(1, text(ids::VoltagePane));
     std::error_code ec;
     const auto space = std::filesystem::space(m_doc.RecordFolder(), ec);
-    m_spacePane->setText(text(ids::LeftSpacePane) +
+    m_status->SetPaneString(2, text(ids::LeftSpacePane) +
                          (ec ? QString() : QString::number(qulonglong(space.available / (1024 * 1024)))));
-    const int third = std::max(120, width() / 6);
-    m_voltagePane->setMinimumWidth(third);
-    m_spacePane->setMinimumWidth(third);
     BuildMenu();
 }
 
@@ -296,7 +282,7 @@ void CMainFrame::BuildMenu()
     m_controlBar->clear();
     m_replayBar->clear();
     auto barButton = [this, route](QToolBar* bar, int id) {
-        QAction* a = bar->addAction(CommandLabel(unsigned(id)));
+        QAction* a = static_cast<CBraxeToolBar*>(bar)->AddCommandButton(id);
         connect(a, &QAction::triggered, this, route(id));
     };
     barButton(m_fileBar, 57601);
@@ -305,6 +291,7 @@ void CMainFrame::BuildMenu()
         barButton(m_controlBar, id);
     for (int id : {32794, 32818, 32819, 32820, 32821})
         barButton(m_replayBar, id);
+    ApplyMenuStyle(menuBar());
 }
 
 void CMainFrame::ShowFileBar()

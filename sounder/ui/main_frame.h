@@ -18,6 +18,7 @@ namespace sounder {
 class CFathomixDoc;
 class CFathomixView;
 class CSurveyAppLink;
+class CStatusBarX;
 
 class CMainFrame : public QMainWindow, public platform::MessageReceiver {
     Q_OBJECT
@@ -71,9 +72,7 @@ private:
     QToolBar* m_fileBar;
     QToolBar* m_controlBar;
     QToolBar* m_replayBar;
-    QLabel* m_messagePane;
-    QLabel* m_voltagePane;
-    QLabel* m_spacePane;
+    CStatusBarX* m_status;
     float m_blankingDepth = 0.0f;
     bool m_closeWithoutAsking = false;
     bool m_closing = false;

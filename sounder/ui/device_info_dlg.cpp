@@ -58,8 +58,8 @@ CDiskInfoDlg::CDiskInfoDlg(CEchoDeviceCtrl& device) : CSkinDialog(nullptr), m_de
     };
     int y = 45;
     for (const auto& row : rows) {
-        MakeSkinLabel(Tr(row.english, row.chinese), this, QRect(20, y, 110, 22));
-        QLabel* value = MakeSkinLabel(QString(), this, QRect(130, y, 270, 22));
+        MakeSkinLabel(Tr(row.english, row.chinese), this, QRect(20, y, 118, 22));
+        QLabel* value = MakeSkinLabel(QString(), this, QRect(140, y, 265, 22));
         value->setObjectName(QString::number(row.control));
         y += 26;
     }

@@ -153,7 +153,9 @@ TEST_F(DialogLine, SilentSounderGivesAcsyncroOnTheTenthTick)
 
 TEST_F(DialogLine, ParameterDialogReadsBackAndSendsBlankingPositions)
 {
-    // The sounder reports blanking 0 (an empty field): the slider starts at 0.2 m, not at 5 m.
+    // The sounder reports blanking 0 (an empty field, stored unclamped): the slider starts at 0.2 m,
+    // not at 5 m.
+    Options().FixPara = 0;
     answer({{"$log,ESTRAN", "$ESTRAN,0.30,,1\r\n"},
             {"$log,ESSENS", "$ESSENS,3,2,1,20\r\n"},
             {"$log,ESFILT", "$ESFILT,0.2,15\r\n"}});

@@ -31,6 +31,10 @@ QString FirmwareText(const SounderInfo& info)
 
 CDiskInfoDlg& CDiskInfoDlg::GetInstance(CEchoDeviceCtrl& device)
 {
+    // One dialog per sounder device: a dialog left from another device would read a device that
+    // may be gone.
+    if (instance() && &instance()->m_device != &device)
+        DestroyInstance();
     if (!instance())
         instance() = new CDiskInfoDlg(device);
     return *instance();

@@ -17,7 +17,7 @@ class CDiskInfoDlg : public CSkinDialog {
     Q_OBJECT
 public:
     static CDiskInfoDlg& GetInstance(CEchoDeviceCtrl& device);
-    // Ends the one dialog (at exit, and between tests).
+    // Ends the one dialog; the echogram view does so as it goes, before the document's devices.
     static void DestroyInstance();
 
     void SetLocation(const std::filesystem::path& path);

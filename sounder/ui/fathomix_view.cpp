@@ -146,6 +146,7 @@ CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* p
 CFathomixView::~CFathomixView()
 {
     unregisterReceiver();
+    CDiskInfoDlg::DestroyInstance();
     if (g_bReplaying)
         StopReplay();
     CEchoDeviceCtrl& echo = m_doc.Echo();

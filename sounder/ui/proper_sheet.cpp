@@ -67,11 +67,10 @@ QPalette CMyProperSheet::SkinPalette(const QPalette& base)
 }
 
 CMyProperSheet::CMyProperSheet(const QString& caption, QWidget* parent, int firstPage)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_firstPage(firstPage)
+    : CSkinDialog(parent), m_firstPage(firstPage)
 {
     setWindowTitle(caption);
     setPalette(SkinPalette(palette()));
-    setFont(SkinLabelFont());
 
     m_tabs = new CMyTabCtrl(this);
     m_pages = new QStackedWidget(this);
@@ -146,26 +145,6 @@ void CMyProperSheet::showEvent(QShowEvent* e)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(e);
-}
-
-void CMyProperSheet::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    PaintSkinFrame(p, rect(), windowTitle());
-}
-
-void CMyProperSheet::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton)
-        m_dragFrom = e->globalPosition().toPoint() - frameGeometry().topLeft();
-    QDialog::mousePressEvent(e);
-}
-
-void CMyProperSheet::mouseMoveEvent(QMouseEvent* e)
-{
-    if (e->buttons() & Qt::LeftButton)
-        move(e->globalPosition().toPoint() - m_dragFrom);
-    QDialog::mouseMoveEvent(e);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // The sheet has no system caption: it paints the skin itself, is dragged by its own background, and
 // carries skinned Ok / Cancel buttons and a close button. It sets its own palette (highlight and
 // edge colours of the skin); the desktop's colours are left alone.
-#include <QDialog>
+#include "sounder/ui/skin_dialog.h"
 #include <QImage>
 #include <QSlider>
 #include <QTabBar>
@@ -26,7 +26,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-class CMyProperSheet : public QDialog {
+class CMyProperSheet : public CSkinDialog {
     Q_OBJECT
 public:
     // The page with index `firstPage` is shown when the sheet opens.
@@ -57,9 +57,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent*) override;
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
 
 private:
     void layoutSheet();
@@ -70,7 +67,6 @@ private:
     CMyTabCtrl* m_tabs;
     QStackedWidget* m_pages;
     int m_firstPage;
-    QPoint m_dragFrom;
 };
 
 // A slider drawn over a snapshot of its parent's background, taken at its first painting and kept

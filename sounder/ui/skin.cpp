@@ -240,7 +240,7 @@ int CountMessageLines(const QString& text, const QFontMetrics& metrics, int cont
 }
 
 CMyMessageBox::CMyMessageBox(const QString& text, const QString& caption, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_text(text), m_caption(caption)
+    : CSkinDialog(parent), m_text(text), m_caption(caption)
 {
     setFixedSize(282, 170);
     m_button1 = new CTraButton(QStringLiteral("Yes"), this);
@@ -318,20 +318,6 @@ void CMyMessageBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     PaintSkinFrame(p, rect(), m_caption);
-}
-
-void CMyMessageBox::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton)
-        m_dragFrom = e->globalPosition().toPoint() - frameGeometry().topLeft();
-    QDialog::mousePressEvent(e);
-}
-
-void CMyMessageBox::mouseMoveEvent(QMouseEvent* e)
-{
-    if (e->buttons() & Qt::LeftButton)
-        move(e->globalPosition().toPoint() - m_dragFrom);
-    QDialog::mouseMoveEvent(e);
 }
 
 void ShowMessage(const QString& text, int kind, const QString& caption)

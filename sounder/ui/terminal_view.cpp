@@ -33,6 +33,8 @@ CPortwireVew::CPortwireVew(CSerialCom& port, QWidget* parent) : QWidget(parent),
     connect(send, &QPushButton::clicked, this, &CPortwireVew::OnSend);
     connect(clear, &QPushButton::clicked, this, &CPortwireVew::OnClear);
     connect(m_pause, &QCheckBox::toggled, this, &CPortwireVew::SetPaused);
+    for (QWidget* w : std::initializer_list<QWidget*>{this, m_received, m_send, send, clear, m_pause})
+        w->installEventFilter(this);
 }
 
 CPortwireVew::~CPortwireVew() { m_port.SetTap(nullptr); }
@@ -102,15 +104,14 @@ void CPortwireVew::SetPaused(bool paused)
 
 QString CPortwireVew::ReceivedText() const { return m_received->toPlainText(); }
 
-void CPortwireVew::keyPressEvent(QKeyEvent* e)
+bool CPortwireVew::eventFilter(QObject* watched, QEvent* event)
 {
-    // The space key anywhere in the view types a blank into the send field.
-    if (e->key() == Qt::Key_Space) {
+    // The space key anywhere in the view types a blank into the send field (as one undoable edit).
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
         m_send->insert(QStringLiteral(" "));
-        e->accept();
-        return;
+        return true;
     }
-    QWidget::keyPressEvent(e);
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace sounder

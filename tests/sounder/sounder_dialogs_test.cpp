@@ -147,6 +147,9 @@ TEST_F(DialogLine, SilentSounderGivesAcsyncroOnTheTenthTick)
         EXPECT_EQ(d.dialog->windowTitle(), d.base + QStringLiteral(" - Acsyncro")) << d.base.toStdString();
     }
     EXPECT_EQ(survey.Edit(CSurveySetDlg::kVelocity)->text(), QStringLiteral("1490.00m"));
+    testsupport::saveScreenshot(version, QStringLiteral("es_version_dlg"));
+    CESSmartSetDlg smart;
+    testsupport::saveScreenshot(smart, QStringLiteral("es_smart_set_dlg"));
     EXPECT_EQ(disk.Text(CDiskInfoDlg::kFirmware), QStringLiteral("1.0.0.0"));
     CDiskInfoDlg::DestroyInstance();
 }

@@ -104,7 +104,12 @@ TEST_F(TerminalLine, ShowsTheLineWhileTheSounderDeviceKeepsIt)
     terminal.PauseBox()->setChecked(false);
     testsupport::saveScreenshot(terminal, QStringLiteral("terminal_view"));
 
-    // Send writes the text as typed, without a line end.
+    // Send writes the text as typed, without a line end; a space typed anywhere goes into it.
+    terminal.SendEdit()->setText(QStringLiteral("$ESOPEN"));
+    terminal.SendEdit()->setCursorPosition(3);
+    QTest::keyClick(terminal.PauseBox(), Qt::Key_Space);
+    EXPECT_EQ(terminal.SendEdit()->text(), QStringLiteral("$ES OPEN"));
+    EXPECT_FALSE(terminal.PauseBox()->isChecked());
     terminal.SendEdit()->setText(QStringLiteral("$ESOPEN"));
     terminal.OnSend();
     EXPECT_EQ(sounder.read(300), "$ESOPEN");

@@ -265,6 +265,12 @@ void CSerialCom::AttachDevice(ISerialDeviceCtrl* device)
         device->m_port = this;
 }
 
+void CSerialCom::SetTap(ISerialDeviceCtrl* tap)
+{
+    std::lock_guard lock(m_attachMutex);
+    m_tap = tap;
+}
+
 void CSerialCom::DetachDevice()
 {
     std::lock_guard lock(m_attachMutex);
@@ -302,6 +308,8 @@ void CSerialCom::watch()
                 std::lock_guard lock(m_attachMutex);
                 if (m_attached)
                     m_attached->OnRawData(buffer, static_cast<std::size_t>(n));
+                if (m_tap)
+                    m_tap->OnRawData(buffer, static_cast<std::size_t>(n));
                 continue;
             }
             if (n < 0 && (errno == EAGAIN || errno == EINTR))

@@ -133,6 +133,10 @@ public:
     virtual void AttachDevice(ISerialDeviceCtrl* device);
     virtual void DetachDevice();
     virtual bool IsOpen() const;
+    // A second reader of the raw bytes beside the attached device (the terminal view): it sees what
+    // the device sees and takes nothing from it. Null removes it. Its OnRawData runs on the watcher
+    // thread.
+    void SetTap(ISerialDeviceCtrl* tap);
 
     void SetNotify(CSerialNotify* notify) { m_notify = notify; }
     CMiniDCB& Settings() { return m_settings; }
@@ -156,6 +160,7 @@ private:
     std::thread m_watcher;
     std::mutex m_attachMutex;
     ISerialDeviceCtrl* m_attached = nullptr;
+    ISerialDeviceCtrl* m_tap = nullptr;
 };
 
 } // namespace sounder

@@ -52,6 +52,18 @@ inline constexpr int IncludeMarks = 1138;
 inline constexpr int IncludeRulers = 1143;
 inline constexpr int IncludeSettings = 1140;
 inline constexpr int JumpTitle = 168;
+inline constexpr int TvgClosed = 40034;
+inline constexpr int Syncro = 40036;
+inline constexpr int Acsyncro = 40037;
+inline constexpr int PortClosed = 40048;
+inline constexpr int HourUnit = 40050;
+inline constexpr int Querying = 40070;
+inline constexpr int YearUnit = 40080;
+inline constexpr int DayUnit = 40082;
+inline constexpr int MinuteUnit = 40083;
+inline constexpr int VelocityUnit = 135;
+inline constexpr int PreviousVelocity = 136;
+inline constexpr int CalibratedVelocity = 137;
 // Texts of this program's own for outcomes the original program did not report.
 inline constexpr int ExportFailed = 40901;
 inline constexpr int RecordingStopped = 40902;
@@ -67,6 +79,7 @@ inline constexpr int MenuHelp = 41005;
 inline constexpr int MenuFace = 41006;
 inline constexpr int MenuRange = 41007;
 inline constexpr int MenuEchogram = 41008;
+inline constexpr int MenuRulerIncrement = 41009;
 } // namespace ids
 
 // Chooses the column: Chinese when true, English otherwise.

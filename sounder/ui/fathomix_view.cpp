@@ -22,6 +22,9 @@
 #include "sounder/unit_ctrl.h"
 #include "sounder/panel_geometry.h"
 #include "sounder/program_folder.h"
+#include "sounder/disk_space.h"
+#include "sounder/settings_forms.h"
+#include "sounder/ui/device_info_dlg.h"
 #include "sounder/ui/pulse_pic_box.h"
 #include "sounder/ui/ruler_pic_box.h"
 #include "sounder/ui/select_position_dlg.h"
@@ -143,6 +146,7 @@ CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* p
 CFathomixView::~CFathomixView()
 {
     unregisterReceiver();
+    CDiskInfoDlg::DestroyInstance();
     if (g_bReplaying)
         StopReplay();
     CEchoDeviceCtrl& echo = m_doc.Echo();
@@ -384,6 +388,7 @@ void CFathomixView::command(unsigned id)
     CPulseColorControl& colors = m_doc.Colors();
     switch (id) {
     case cmd::Record: OnRecord(); break;
+    case cmd::New: NewRecordFile(); break;
     case cmd::Replay: OnReplay(); break;
     case cmd::EndReplay: OnEndReplay(); break;
     case cmd::Pause: OnPauseReplay(); break;
@@ -733,10 +738,7 @@ void CFathomixView::OnRecord()
         AddRulerRecord();
         platform::postMessage(m_frame, WM_COMMAND, cmd::RefreshParams, 0);
         platform::postMessage(m_frame, WM_BLANKING_DEPTH, 0, 0);
-        if (m_doc.MarkOut().MarkType == 2) {
-            m_markTimer->setInterval(int(m_doc.MarkOut().MarkTimer) * 1000);
-            m_markTimer->start();
-        }
+        ApplyMarkTimer();
         m_diskTimer->start();
         CheckDisk();
     } else {
@@ -873,14 +875,25 @@ void CFathomixView::CheckDisk()
 {
     if (!Recording())
         return;
-    std::error_code ec;
-    const auto space = std::filesystem::space(m_doc.PathName().parent_path(), ec);
-    if (ec)
-        return;
-    if (space.available < m_doc.m_diskLimit) {
+    CDiskInfoDlg& disk = CDiskInfoDlg::GetInstance(m_doc.Echo());
+    disk.SetLocation(m_doc.PathName());
+    disk.SetMarks(m_doc.m_diskLow, m_doc.m_diskLimit);
+    const int status = disk.Refresh();
+    if (status == kDiskAtLimit)
         OnRecord();
-        ShowMessage(qs(format(LoadString(ids::RecordingStopped).c_str(), m_doc.PathName().string().c_str())),
-                    MB_KIND_WARNING, "warn");
+    if (status != kDiskEnough)
+        disk.ShowRefreshed();
+}
+
+void CFathomixView::StopMarkTimer() { m_markTimer->stop(); }
+
+void CFathomixView::ApplyMarkTimer()
+{
+    if (Recording() && m_doc.MarkOut().MarkType == 2) {
+        m_markTimer->setInterval(MarkTimerPeriodMs(int(m_doc.MarkOut().MarkTimer)));
+        m_markTimer->start();
+    } else {
+        m_markTimer->stop();
     }
 }
 

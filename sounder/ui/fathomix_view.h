@@ -68,6 +68,10 @@ public:
     void OnJumpTo();
     void OnUnitClass(int unitClass);
     void OnRecordSpeed(int speed);
+    // The timed-mark timer: stopped while the system settings are open, then started again with the
+    // mark interval when marks are timed and a recording runs.
+    void StopMarkTimer();
+    void ApplyMarkTimer();
     // Runs a view command as the menus, bars and buttons send it.
     void command(unsigned id);
     // What the enable and tick rules look at now.

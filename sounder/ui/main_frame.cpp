@@ -28,7 +28,10 @@
 #include "sounder/string_table.h"
 #include "sounder/survey_app_link.h"
 #include "sounder/test_options.h"
+#include "sounder/ui/bars.h"
 #include "sounder/ui/fathomix_view.h"
+#include "sounder/ui/sounder_commands.h"
+#include "sounder/ui/terminal_view.h"
 #include "sounder/ui/ruler_pic_box.h"
 #include "sounder/ui/skin.h"
 
@@ -42,13 +45,6 @@ constexpr int kEchogramView = 101;
 constexpr int kTerminalView = 102;
 
 std::string generalKey() { return "Software\\" + LoadString(ids::ProfileKey) + "\\Fathomix\\General"; }
-
-// The terminal view. Placeholder: the serial terminal comes with a later change, which replaces
-// this widget; it exists here so the frame can switch views.
-class CTerminalView : public QPlainTextEdit {
-public:
-    explicit CTerminalView(QWidget* parent) : QPlainTextEdit(parent) { setReadOnly(true); }
-};
 
 // The version texts of the program.
 class CAboutDlg : public QDialog {
@@ -88,7 +84,7 @@ CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
     m_view->Wave()->SetBlankingSource([this] { return m_blankingDepth; });
 
     auto makeBar = [this](const char* name) {
-        auto* bar = new QToolBar(this);
+        auto* bar = new CBraxeToolBar(this);
         bar->setObjectName(QLatin1String(name));
         bar->setAllowedAreas(Qt::AllToolBarAreas);
         return bar;
@@ -100,20 +96,8 @@ CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
     addToolBar(Qt::TopToolBarArea, m_fileBar);
     addToolBar(Qt::TopToolBarArea, m_controlBar);
 
-    QStatusBar* status = statusBar();
-    status->setMinimumHeight(22);
-    status->setStyleSheet(QStringLiteral("QStatusBar { background: rgb(73,128,185); color: white; }"
-                                         "QStatusBar QLabel { color: white; }"));
-    QFont paneFont(QStringLiteral("宋体"));
-    paneFont.setPixelSize(10 + 2);
-    m_messagePane = new QLabel(this);
-    m_voltagePane = new QLabel(this);
-    m_spacePane = new QLabel(this);
-    for (QLabel* pane : {m_messagePane, m_voltagePane, m_spacePane})
-        pane->setFont(paneFont);
-    status->addWidget(m_messagePane, 1);
-    status->addPermanentWidget(m_voltagePane);
-    status->addPermanentWidget(m_spacePane);
+    m_status = new CStatusBarX(this);
+    setStatusBar(m_status);
 
     Retranslate();
     const auto state = platform::registry::readValue(platform::registry::Root::CurrentUser, generalKey(), "BarState");
@@ -170,15 +154,12 @@ void CMainFrame::Retranslate()
     m_fileBar->setWindowTitle(text(ids::FileBarTitle));
     m_controlBar->setWindowTitle(text(ids::ControlBarTitle));
     m_replayBar->setWindowTitle(text(ids::ReplayBarTitle));
-    m_messagePane->setText(ChineseStrings() ? QStringLiteral("就绪") : QStringLiteral("Ready"));
-    m_voltagePane->setText(text(ids::VoltagePane));
+    m_status->SetPaneString(0, ChineseStrings() ? QStringLiteral("就绪") : QStringLiteral("Ready"));
+    m_status->SetPaneString(1, text(ids::VoltagePane));
     std::error_code ec;
     const auto space = std::filesystem::space(m_doc.RecordFolder(), ec);
-    m_spacePane->setText(text(ids::LeftSpacePane) +
+    m_status->SetPaneString(2, text(ids::LeftSpacePane) +
                          (ec ? QString() : QString::number(qulonglong(space.available / (1024 * 1024)))));
-    const int third = std::max(120, width() / 6);
-    m_voltagePane->setMinimumWidth(third);
-    m_spacePane->setMinimumWidth(third);
     BuildMenu();
 }
 
@@ -294,13 +275,14 @@ void CMainFrame::BuildMenu()
     QMenu* help = menuBar()->addMenu(text(ids::MenuHelp));
     addCommand(help, 57667, [this] { OnHelpContents(); });
     addCommand(help, 57664, [this] { CAboutDlg(this).exec(); });
+    AddSounderCommands(*this, m_doc, file, setting, help);
 
     // Bars: the commands of the view's buttons.
     m_fileBar->clear();
     m_controlBar->clear();
     m_replayBar->clear();
     auto barButton = [this, route](QToolBar* bar, int id) {
-        QAction* a = bar->addAction(CommandLabel(unsigned(id)));
+        QAction* a = static_cast<CBraxeToolBar*>(bar)->AddCommandButton(id);
         connect(a, &QAction::triggered, this, route(id));
     };
     barButton(m_fileBar, 57601);
@@ -309,6 +291,7 @@ void CMainFrame::BuildMenu()
         barButton(m_controlBar, id);
     for (int id : {32794, 32818, 32819, 32820, 32821})
         barButton(m_replayBar, id);
+    ApplyMenuStyle(menuBar());
 }
 
 void CMainFrame::ShowFileBar()
@@ -328,7 +311,7 @@ void CMainFrame::SwitchView(int id)
     if (ActiveViewId() == id)
         return;
     if (id == kTerminalView && !m_terminal) {
-        m_terminal = new CTerminalView(m_views);
+        m_terminal = new CPortwireVew(m_doc.port(CFathomixDoc::kSounderPort), m_views);
         m_views->addWidget(m_terminal);
     }
     m_views->setCurrentWidget(id == kTerminalView ? m_terminal : static_cast<QWidget*>(m_view));
@@ -407,6 +390,11 @@ void CMainFrame::OnHelpContents()
                     MB_KIND_ERROR, "error");
         return;
     }
+    OpenManual();
+}
+
+void CMainFrame::OpenManual()
+{
     const QString manual = QCoreApplication::applicationDirPath() + QLatin1Char('/') + text(ids::ManualFile);
     QString viewer;
     for (const char* name : {"xchm", "kchmviewer", "hh"}) {

@@ -18,6 +18,7 @@ namespace sounder {
 class CFathomixDoc;
 class CFathomixView;
 class CSurveyAppLink;
+class CStatusBarX;
 
 class CMainFrame : public QMainWindow, public platform::MessageReceiver {
     Q_OBJECT
@@ -49,6 +50,8 @@ public:
     void Retranslate();
     void UpdateTitle();
     void OnHelpContents();
+    // Starts the manual's viewer without waiting for it (help index and F1).
+    void OpenManual();
     void OnFirmwareUpdate();
     void OnExportMarks();
     void OnOpen();
@@ -69,9 +72,7 @@ private:
     QToolBar* m_fileBar;
     QToolBar* m_controlBar;
     QToolBar* m_replayBar;
-    QLabel* m_messagePane;
-    QLabel* m_voltagePane;
-    QLabel* m_spacePane;
+    CStatusBarX* m_status;
     float m_blankingDepth = 0.0f;
     bool m_closeWithoutAsking = false;
     bool m_closing = false;

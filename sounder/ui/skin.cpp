@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "sounder/language.h"
+#include "sounder/ui/skin_dialog.h"
 
 namespace sounder {
 namespace {
@@ -239,7 +240,7 @@ int CountMessageLines(const QString& text, const QFontMetrics& metrics, int cont
 }
 
 CMyMessageBox::CMyMessageBox(const QString& text, const QString& caption, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_text(text), m_caption(caption)
+    : CSkinDialog(parent), m_text(text), m_caption(caption)
 {
     setFixedSize(282, 170);
     m_button1 = new CTraButton(QStringLiteral("Yes"), this);
@@ -316,34 +317,7 @@ CMyMessageBox::Hook CMyMessageBox::SetHook(Hook h)
 void CMyMessageBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QRect r = rect();
-    p.fillRect(r, QColor(kSkinBody));
-    p.fillRect(QRect(r.left(), r.top(), r.width(), 31), QColor(kSkinTitle));
-    p.setPen(QColor(kSkinTitleEdge));
-    p.drawPolyline(QPolygon({QPoint(r.left(), r.top()), QPoint(r.right(), r.top()), QPoint(r.right(), 31),
-                             QPoint(r.left(), 31), QPoint(r.left(), r.top())}));
-    p.setPen(QColor(209, 209, 209));
-    p.drawPolyline(QPolygon({QPoint(r.left(), 32), QPoint(r.left(), r.bottom() - 1), QPoint(r.right(), r.bottom() - 1),
-                             QPoint(r.right(), 31)}));
-    p.setPen(QColor(127, 127, 127));
-    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    p.setPen(Qt::white);
-    p.setFont(songti(14, 700));
-    p.drawText(QRect(6, 0, r.width() - 6, 30), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
-}
-
-void CMyMessageBox::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton)
-        m_dragFrom = e->globalPosition().toPoint() - frameGeometry().topLeft();
-    QDialog::mousePressEvent(e);
-}
-
-void CMyMessageBox::mouseMoveEvent(QMouseEvent* e)
-{
-    if (e->buttons() & Qt::LeftButton)
-        move(e->globalPosition().toPoint() - m_dragFrom);
-    QDialog::mouseMoveEvent(e);
+    PaintSkinFrame(p, rect(), m_caption);
 }
 
 void ShowMessage(const QString& text, int kind, const QString& caption)

@@ -2,7 +2,7 @@
 // The flat skin of the sounder program: the image button every dialog uses and the program's only
 // message box. The skin's pictures are drawn by the program itself (SkinStrip), as strips of up to
 // four frames side by side: normal, hover, pressed, disabled.
-#include <QDialog>
+#include "sounder/ui/skin_dialog.h"
 #include <QImage>
 #include <QPushButton>
 #include <array>
@@ -76,7 +76,7 @@ struct MessageBoxRequest {
     bool yesNo = false;
 };
 
-class CMyMessageBox : public QDialog {
+class CMyMessageBox : public CSkinDialog {
     Q_OBJECT
 public:
     CMyMessageBox(const QString& text = {}, const QString& caption = {}, QWidget* parent = nullptr);
@@ -98,8 +98,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
 
 private:
     QString m_text;
@@ -111,7 +109,6 @@ private:
     CTraButton* m_icon;
     CTraButton* m_button2;
     QLabel* m_label;
-    QPoint m_dragFrom;
     bool m_prepared = false;
 };
 

@@ -1,0 +1,143 @@
+// The main window's bars, status panes and menus, its sounder commands, and the disk check of a
+// recording.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyleOptionMenuItem>
+#include <QToolButton>
+
+#include "fixture.h"
+#include "screenshot.h"
+#include "sounder/depth_para.h"
+#include "sounder/fathomix_doc.h"
+#include "sounder/language.h"
+#include "sounder/string_table.h"
+#include "sounder/ui/bars.h"
+#include "sounder/ui/device_info_dlg.h"
+#include "sounder/ui/fathomix_view.h"
+#include "sounder/ui/main_frame.h"
+#include "test_support.h"
+
+using namespace sounder;
+
+namespace {
+
+TEST(StatusBarX, PanesAreCutAtTheirRightEdge)
+{
+    CStatusBarX bar;
+    bar.resize(600, 40);
+    bar.SetPaneString(0, QStringLiteral("Ready"));
+    bar.SetPaneString(3, QStringLiteral("nowhere"));
+    EXPECT_EQ(bar.PaneString(0), QStringLiteral("Ready"));
+    EXPECT_EQ(bar.PaneString(3), QString());
+    EXPECT_EQ(bar.PaneRect(1), QRect(QPoint(210, 6), QPoint(399, 39)));
+    // A text wider than its pane leaves the next pane's first column untouched.
+    bar.SetPaneString(0, QString(200, QLatin1Char('W')));
+    const QImage image = bar.grab().toImage();
+    EXPECT_EQ(image.pixelColor(bar.PaneRect(1).left() - 5, 20), QColor(73, 128, 185));
+    EXPECT_EQ(image.pixelColor(200, 3), QColor(59, 108, 166)); // the divider at w/3
+}
+
+TEST(BraxeToolBar, TextUnderTheImages)
+{
+    SetChineseStrings(false);
+    CBraxeToolBar bar;
+    QAction* record = bar.AddCommandButton(32793);
+    EXPECT_EQ(record->text(), QStringLiteral("Record"));
+    EXPECT_EQ(bar.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(bar.iconSize(), QSize(32, 32));
+    EXPECT_EQ(CommandIcon(32793).pixmap(32, 32).size(), QSize(32, 32));
+    bar.SetButtonTexts(ids::FileBarTitle);
+    EXPECT_EQ(bar.windowTitle(), QStringLiteral("File"));
+    bar.ShowButtonText(false);
+    EXPECT_EQ(bar.toolButtonStyle(), Qt::ToolButtonIconOnly);
+}
+
+TEST(MenuXPStyle, ItemsAreMeasuredAsDrawn)
+{
+    CMenuXPStyle style;
+    QStyleOptionMenuItem item;
+    item.menuItemType = QStyleOptionMenuItem::Normal;
+    item.text = QStringLiteral("Survey Setting");
+    item.fontMetrics = QFontMetrics(QFont());
+    const QSize size = style.sizeFromContents(QStyle::CT_MenuItem, &item, {}, nullptr);
+    EXPECT_EQ(size.height(), CMenuXPStyle::kItemHeight);
+    EXPECT_EQ(size.width(), item.fontMetrics.horizontalAdvance(item.text) + 45);
+    item.menuItemType = QStyleOptionMenuItem::Separator;
+    EXPECT_EQ(style.sizeFromContents(QStyle::CT_MenuItem, &item, {}, nullptr), QSize(16, 2));
+}
+
+QAction* findCommand(QMenuBar* bar, int id)
+{
+    for (QAction* a : bar->findChildren<QAction*>())
+        if (a->data().toInt() == id && !a->menu())
+            return a;
+    return nullptr;
+}
+
+TEST(SounderCommands, MenuEntriesAndTheirCheckMarks)
+{
+    testsupport::ProgramFolders folders;
+    ApplyLanguage(kLanguageEnglish);
+    CFathomixDoc doc;
+    CMainFrame frame(doc);
+    for (int id : {32771, 32786, 32785, 32779, 32841, 32840, 32891, 32892, 32893, 32894, 57670})
+        EXPECT_NE(findCommand(frame.menuBar(), id), nullptr) << id;
+    // Commands without a menu text have no entry.
+    EXPECT_EQ(findCommand(frame.menuBar(), 32778), nullptr);
+    EXPECT_EQ(findCommand(frame.menuBar(), 32787), nullptr);
+
+    QAction* five = findCommand(frame.menuBar(), 32893);
+    QAction* ten = findCommand(frame.menuBar(), 32894);
+    ten->trigger();
+    EXPECT_EQ(DepthPara().AutoRulerTime, 600);
+    emit static_cast<QMenu*>(ten->parent())->aboutToShow();
+    EXPECT_TRUE(ten->isChecked());
+    EXPECT_FALSE(five->isChecked());
+
+    QAction* cabinet = findCommand(frame.menuBar(), 32840);
+    const int before = doc.m_useCabinet;
+    cabinet->trigger();
+    EXPECT_NE(doc.m_useCabinet, before);
+    EXPECT_EQ(findCommand(frame.menuBar(), 57670)->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    DepthPara().AutoRulerTime = 300;
+}
+
+TEST(DiskCheck, LowDiskShowsTheDialogAndTheLimitEndsTheRecording)
+{
+    struct Case {
+        const char* name;
+        std::uint64_t free;
+        bool dialogShown;
+        RunState after;
+    };
+    const Case cases[] = {
+        {"enough", 5ull << 30, false, kRecording},
+        {"low", 64ull << 20, true, kRecording},
+        {"limit", 10ull << 20, true, kIdle},
+    };
+    for (const Case& c : cases) {
+        testsupport::ProgramFolders folders;
+        CFathomixDoc doc;
+        CFathomixView view(doc, {});
+        view.SetRecordFileChooser([&](const std::filesystem::path&) { return folders.root / "disk.pl1"; });
+        CDiskInfoDlg& disk = CDiskInfoDlg::GetInstance(doc.Echo());
+        disk.SetSpaceSource([&](const std::filesystem::path& folder) {
+            EXPECT_EQ(folder, folders.root);
+            return std::optional<DiskSpace>(DiskSpace{100ull << 30, c.free});
+        });
+        doc.m_sounderRunning = 1;
+        view.OnRecord();
+        EXPECT_EQ(disk.isVisible(), c.dialogShown) << c.name;
+        EXPECT_EQ(doc.GetRunState(), c.after) << c.name;
+        EXPECT_EQ(disk.Text(CDiskInfoDlg::kLocation), QString::fromStdString((folders.root / "disk.pl1").string()));
+        if (c.dialogShown)
+            testsupport::saveScreenshot(disk, QStringLiteral("disk_info_dlg_") + QLatin1String(c.name));
+        if (doc.GetRunState() == kRecording)
+            view.OnRecord();
+        CDiskInfoDlg::DestroyInstance();
+    }
+}
+
+} // namespace

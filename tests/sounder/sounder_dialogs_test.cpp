@@ -1,0 +1,302 @@
+// The sounder's settings, calibration and information dialogs against a scripted sounder on a
+// pseudo-terminal: what they read back, what they send, and their read-back titles.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "pty_sounder.h"
+#include "screenshot.h"
+#include "sounder/depth_para.h"
+#include "sounder/echo_device_ctrl.h"
+#include "sounder/string_table.h"
+#include "sounder/test_options.h"
+#include "sounder/ui/device_info_dlg.h"
+#include "sounder/ui/es_normal_set_dlg.h"
+#include "sounder/ui/proper_sheet.h"
+#include "sounder/ui/skin.h"
+#include "sounder/ui/sound_speed_dlg.h"
+#include "sounder/ui/survey_set_dlg.h"
+
+using namespace sounder;
+using testsupport::PtySounder;
+
+namespace {
+
+constexpr int kCom = 63;
+
+// A sounder device on an open port with a scripted sounder behind it. The dialogs' read-back
+// timers are off: the tests tick them.
+class DialogLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Options() = TestOptions{};
+        SetChineseStrings(false);
+        ReadBackTitle::SetTimersEnabled(false);
+        port.AttachDevice(&echo);
+        port.Settings().PortName = "COM63";
+        ASSERT_TRUE(port.OpenConnection());
+        echo.SetPollPause([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+    }
+    void TearDown() override
+    {
+        sounder.stopScript();
+        port.CloseConnection();
+        ReadBackTitle::SetTimersEnabled(true);
+    }
+    // Answers the queries with `replies` (word -> reply line) and keeps every line the program sent.
+    void answer(std::map<std::string, std::string> replies)
+    {
+        sounder.script([this, replies = std::move(replies)](const std::string& line) {
+            std::lock_guard lock(mutex);
+            sent.push_back(line);
+            for (const auto& [word, reply] : replies)
+                if (line.find(word) != std::string::npos)
+                    return reply;
+            return std::string();
+        });
+    }
+    // Parses what arrived until the flags hold `mask` (the view does this on each notification).
+    bool waitReplies(std::uint32_t mask)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            echo.ApartMsg();
+            if ((echo.ReplyFlags & mask) == mask)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    // The lines sent so far that start with `prefix`, waiting until `count` are there.
+    std::vector<std::string> sentLines(const std::string& prefix, std::size_t count)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            std::vector<std::string> out;
+            {
+                std::lock_guard lock(mutex);
+                for (const std::string& l : sent)
+                    if (l.rfind(prefix, 0) == 0)
+                        out.push_back(l);
+            }
+            if (out.size() >= count || std::chrono::steady_clock::now() > end)
+                return out;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    PtySounder sounder{kCom};
+    CSerialCom port;
+    CEchoDeviceCtrl echo;
+    std::mutex mutex;
+    std::vector<std::string> sent;
+};
+
+TEST_F(DialogLine, SurveyDialogSynchronisesThenAppliesClampedValues)
+{
+    answer({{"$log,ESSURV", "$ESSURV,0.60,1510.00,1.50,999,1\r\n"}});
+    CSurveySetDlg dialog(echo, SettingsTarget{});
+    EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral(" - Querying")));
+    ASSERT_TRUE(waitReplies(reply::ESSURV));
+    dialog.ReadBack().Tick(echo.ReplyFlags);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Survey Setting - Syncro"));
+    EXPECT_EQ(dialog.Edit(CSurveySetDlg::kVelocity)->text(), QStringLiteral("1510.00m"));
+    EXPECT_FLOAT_EQ(DepthPara().Draft, 0.6f);
+    testsupport::saveScreenshot(dialog, QStringLiteral("survey_set_dlg"));
+
+    dialog.Edit(CSurveySetDlg::kDraft)->setText(QStringLiteral("-0.2"));
+    dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1200"));
+    dialog.Edit(CSurveySetDlg::kShallow)->setText(QStringLiteral("12"));
+    dialog.OnApply();
+    // The alarm index stays as the dialog started; the reply does not reload it.
+    const auto sets = sentLines("$set,ESSURV", 1);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0], "$set,ESSURV,0.00,1300.00,9.99,15,0\r\n");
+    EXPECT_EQ(dialog.Edit(CSurveySetDlg::kVelocity)->text(), QStringLiteral("1300.00m"));
+    EXPECT_EQ(sentLines("$log,ESSURV", 2).size(), 2u); // Apply starts a new read-back
+    EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral(" - Querying")));
+}
+
+TEST_F(DialogLine, SilentSounderGivesAcsyncroOnTheTenthTick)
+{
+    echo.SoundSpeed = 1490.0f;
+    CSurveySetDlg survey(echo, SettingsTarget{});
+    CESVersionDlg version(echo);
+    CDiskInfoDlg& disk = CDiskInfoDlg::GetInstance(echo);
+    struct Dialog {
+        QDialog* dialog;
+        ReadBackTitle* readBack;
+        QString base;
+    } dialogs[] = {{&survey, &survey.ReadBack(), QStringLiteral("Survey Setting")},
+                   {&version, &version.ReadBack(), QStringLiteral("About Echo Sounder")},
+                   {&disk, &disk.ReadBack(), QStringLiteral("Device Information")}};
+    for (const Dialog& d : dialogs) {
+        for (int tick = 1; tick <= 9; ++tick)
+            d.readBack->Tick(0);
+        EXPECT_EQ(d.dialog->windowTitle(), d.base + QStringLiteral(" - Querying.........")) << d.base.toStdString();
+        d.readBack->Tick(0);
+        EXPECT_EQ(d.dialog->windowTitle(), d.base + QStringLiteral(" - Acsyncro")) << d.base.toStdString();
+    }
+    EXPECT_EQ(survey.Edit(CSurveySetDlg::kVelocity)->text(), QStringLiteral("1490.00m"));
+    testsupport::saveScreenshot(version, QStringLiteral("es_version_dlg"));
+    CESSmartSetDlg smart;
+    testsupport::saveScreenshot(smart, QStringLiteral("es_smart_set_dlg"));
+    EXPECT_EQ(disk.Text(CDiskInfoDlg::kFirmware), QStringLiteral("1.0.0.0"));
+    CDiskInfoDlg::DestroyInstance();
+}
+
+TEST_F(DialogLine, ParameterDialogReadsBackAndSendsBlankingPositions)
+{
+    // The sounder reports blanking 0 (an empty field, stored unclamped): the slider starts at 0.2 m,
+    // not at 5 m.
+    Options().FixPara = 0;
+    answer({{"$log,ESTRAN", "$ESTRAN,0.30,,1\r\n"},
+            {"$log,ESSENS", "$ESSENS,3,2,1,20\r\n"},
+            {"$log,ESFILT", "$ESFILT,0.2,15\r\n"}});
+    CESNormalSetDlg dialog(echo, SettingsTarget{});
+    ASSERT_TRUE(waitReplies(reply::ESTRAN | reply::ESSENS | reply::ESFILT));
+    dialog.ReadBack().Tick(echo.ReplyFlags);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Device Setting - Syncro"));
+    EXPECT_EQ(dialog.Positions().blanking, 0);
+    EXPECT_EQ(dialog.Positions().pulse, 3);
+    EXPECT_EQ(dialog.Positions().tvg, 2);
+    EXPECT_EQ(dialog.Positions().startGain, 2);
+    EXPECT_EQ(dialog.ValueText(CESNormalSetDlg::kBlanking), QStringLiteral("   0.2m"));
+    testsupport::saveScreenshot(dialog, QStringLiteral("es_normal_set_dlg"));
+
+    struct Case {
+        int position;
+        const char* sent;
+    };
+    const Case cases[] = {{28, "$set,ESTRAN,0.30,3.0,1\r\n"},  {29, "$set,ESTRAN,0.30,4.0,1\r\n"},
+                          {35, "$set,ESTRAN,0.30,10.0,1\r\n"}, {36, "$set,ESTRAN,0.30,12.0,1\r\n"},
+                          {40, "$set,ESTRAN,0.30,20.0,1\r\n"}};
+    std::size_t count = 0;
+    for (const Case& c : cases) {
+        dialog.Slider(CESNormalSetDlg::kBlanking)->setValue(c.position);
+        dialog.OnApply();
+        const auto sets = sentLines("$set,ESTRAN", ++count);
+        ASSERT_EQ(sets.size(), count);
+        EXPECT_EQ(sets.back(), c.sent) << c.position;
+        EXPECT_EQ(sentLines("$set,ESSENS", count).back(), "$set,ESSENS,3,2,1,20\r\n");
+        EXPECT_EQ(sentLines("$set,ESFILT", count).back(), "$set,ESFILT,0.2,15\r\n");
+    }
+    // At the top of its range the plus step leaves the slider where it is.
+    dialog.OnStep(CESNormalSetDlg::kBlanking, +1);
+    EXPECT_EQ(dialog.Positions().blanking, 40);
+}
+
+TEST_F(DialogLine, ParameterDialogCannotSendInAutomaticMode)
+{
+    echo.AutoMode = 1;
+    CESNormalSetDlg dialog(echo, SettingsTarget{});
+    EXPECT_FALSE(dialog.OkButton()->isEnabled());
+    EXPECT_FALSE(dialog.ApplyButton()->isEnabled());
+}
+
+TEST_F(DialogLine, BarCheckWizardAverageIsAppliedAsTheSurveyVelocity)
+{
+    echo.SoundSpeed = 1500.0f;
+    echo.Seagauge = 0.5f;
+    answer({});
+    // The sounder reads 5.10 m over the 5 m bar and 9.80 m over the 10 m bar.
+    std::vector<float> readings{5.10f, 9.80f};
+    std::size_t marks = 0;
+    BarCheckHost host;
+    host.sounderRunning = [] { return true; };
+    host.startAuto = [] {};
+    host.mark = [&] { ++marks; };
+    host.markedDepth = [&] { return readings[marks - 1]; };
+    host.setCompare = [this](int depth, bool on) { echo.SetCompare(depth, on); };
+
+    CSurveySetDlg survey(echo, SettingsTarget{});
+    std::optional<float> average;
+    survey.SetCalibrator([&](double velocity, double draft) -> std::optional<double> {
+        CCalculateSoundspeedDlg calibration(velocity, draft, host);
+        calibration.SetRunner([&](QDialog& d) {
+            if (auto* step = qobject_cast<CThanDepth*>(&d)) {
+                step->Button("apply")->click();
+                step->Button("mark")->click();
+                EXPECT_EQ(step->Button("next")->isEnabled(), step->BarDepth() < 15);
+                step->Button(step->BarDepth() == 5 ? "next" : "finish")->click();
+            } else if (auto* result = qobject_cast<CCaluSpeedResult*>(&d)) {
+                EXPECT_TRUE(result->Box(0)->isChecked());
+                EXPECT_TRUE(result->Box(1)->isChecked());
+                EXPECT_FALSE(result->Box(2)->isEnabled());
+                result->CalculateButton()->click();
+                average = result->Average();
+                testsupport::saveScreenshot(*result, QStringLiteral("calu_speed_result"));
+                result->OkButton()->click();
+            }
+            return d.result();
+        });
+        calibration.OnWizard();
+        EXPECT_EQ(calibration.result(), QDialog::Accepted);
+        return calibration.Result();
+    });
+    survey.OnCalibration();
+    ASSERT_TRUE(average);
+    // Step 1 from the 1467.39 m/s the bar gives, step 2 the 1532.26 m/s of the 10 m bar.
+    EXPECT_NEAR(*average, (1467.39f + 1532.26f) / 2, 0.01);
+    survey.OnApply();
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "$set,ESSURV,0.50,%.2f,0.00,15,0\r\n", double(*average));
+    const auto sets = sentLines("$set,ESSURV", 1);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0], expected);
+    EXPECT_EQ(sentLines("$set,ESCOMP", 4).size(), 4u); // compare on and off for each step
+}
+
+TEST(CalibrationDialogs, ResultRefusesOkWithoutAUsableStep)
+{
+    SetChineseStrings(false);
+    // A reading just below the draft gives 675000 m/s: offered unticked and disabled.
+    CCaluSpeedResult result(MakeCalibrationSpeeds({675000.0f, 1480.0f, 0.0f}, 3, 1500.0f));
+    EXPECT_FALSE(result.Box(0)->isEnabled());
+    EXPECT_TRUE(result.Box(1)->isChecked());
+    EXPECT_TRUE(result.OkButton()->isEnabled());
+    result.Box(1)->setChecked(false);
+    EXPECT_FALSE(result.OkButton()->isEnabled());
+    EXPECT_FALSE(result.CalculateButton()->isEnabled());
+    EXPECT_FALSE(result.Average());
+
+    BarCheckHost idle;
+    CCalculateSoundspeedDlg calibration(1500.0, 0.5, idle);
+    calibration.OnCalculate();
+    ASSERT_TRUE(calibration.Result());
+    EXPECT_NEAR(*calibration.Result(), 1534.3562, 0.001);
+    EXPECT_EQ(calibration.ResultText(),
+              QStringLiteral("Recording previous sound velocity1500.00m/S,Fixed velocity calculation results1534.36m/S"));
+    testsupport::saveScreenshot(calibration, QStringLiteral("calculate_soundspeed_dlg"));
+}
+
+TEST(CalibrationDialogs, StepWithAReadingAtTheDraftIsNotUsed)
+{
+    SetChineseStrings(false);
+    BarCheckHost host;
+    host.sounderRunning = [] { return true; };
+    host.mark = [] {};
+    host.markedDepth = [] { return 0.5f; };
+    host.setCompare = [](int, bool) {};
+    CThanDepth step(1, 1500.0, 0.5, host);
+    step.OnDepth(8);
+    EXPECT_EQ(step.BarDepth(), 8);
+    EXPECT_FALSE(step.Button("mark")->isEnabled());
+    step.OnApply();
+    EXPECT_TRUE(step.Button("mark")->isEnabled());
+    step.OnMark();
+    EXPECT_EQ(step.StepVelocity(), 0.0f);
+    EXPECT_FALSE(step.Used());
+    testsupport::saveScreenshot(step, QStringLiteral("than_depth"));
+}
+
+} // namespace

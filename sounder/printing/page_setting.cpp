@@ -24,7 +24,9 @@ constexpr int kBandPadding = 10;
 constexpr std::size_t kNumberBuffer = 50;
 constexpr std::size_t kTextBuffer = kFormatTextMax + 1;
 
-std::string cutText(std::string text)
+}
+
+std::string CutFormatText(std::string text)
 {
     if (text.size() <= kFormatTextMax)
         return text;
@@ -35,6 +37,8 @@ std::string cutText(std::string text)
     text.resize(n);
     return text;
 }
+
+namespace {
 
 // The layout of section ESPrint, walked by the writer and the reader alike. Each key names its
 // read default, which is what a file without the key gives.
@@ -81,7 +85,7 @@ public:
     // The whole field comes back, as much as was saved.
     void text(const std::string& key, std::string& value)
     {
-        value = cutText(m_file.getString(m_section, key, "", kTextBuffer));
+        value = CutFormatText(m_file.getString(m_section, key, "", kTextBuffer));
     }
     void real(const std::string& key, double& value)
     {
@@ -143,7 +147,7 @@ void CPageSetting::Serialize(QDataStream& archive, bool storing)
         qint32 type = 0;
         QByteArray text;
         archive >> type >> text;
-        item = {type, cutText(text.toStdString())};
+        item = {type, CutFormatText(text.toStdString())};
     }
     archive >> m_dTop >> m_dLeft >> m_dBottom >> m_dRight >> scale >> paper;
     m_nOrientation = orientation;

@@ -125,6 +125,9 @@ private:
 std::filesystem::path PrintIniPath();
 inline constexpr const char* kPrintSection = "ESPrint";
 
+// A field text cut to its field, never through a character.
+std::string CutFormatText(std::string text);
+
 // Held within the scale's range.
 int ClampPrintScale(int scale);
 

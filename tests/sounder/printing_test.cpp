@@ -2,6 +2,7 @@
 // generated pulse file looked at with poppler, the preview, series printing, and the setup sheet.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -249,4 +250,214 @@ TEST(PrintIni, ArchiveFormRestoresMembersAndReappliesThePrinterDefaults)
     EXPECT_EQ(PrintScale(), 5);
     EXPECT_EQ(loaded.m_aFormat[kFooterRight].szText.size(), kFormatTextMax);
     EXPECT_EQ(printer.applied.back(), (std::pair<short, short>{kPortrait, kPaperCustom}));
+}
+
+// --- the job end to end, through the view ---
+
+namespace {
+
+constexpr int kRecords = 2000;
+constexpr int kMarkIndex = 500;
+int rampCm(int i) { return 500 + i; }
+
+void writeRampFile(const std::filesystem::path& file)
+{
+    CLargeFileMapping<CESPulse> store;
+    ASSERT_TRUE(store.Open(file, true));
+    CESPulse ruler;
+    ruler.setKind(CESPulse::kRuler);
+    ruler.setWord32(1, 1);
+    ruler.setFloat32(2, 64.0f);
+    ruler.setFloat32(4, 1.0f); // draft 1 m: its green marks stay off the top edge
+    ruler.setFloat32(5, 1000.0f);
+    ASSERT_TRUE(store.Append(ruler));
+    for (int i = 1; i < kRecords; ++i) {
+        CESPulse r;
+        if (i == kMarkIndex) {
+            r.setKind(CESPulse::kMark);
+            r.setText(4, 64, "M1");
+        } else {
+            r.setKind(CESPulse::kPulse);
+            r.setFirst(0, std::uint16_t(rampCm(i)));
+            r.setFirst(1, std::uint16_t(rampCm(i)));
+            r.setSecond(1, 60);
+            r.setFirst(2, std::uint16_t(rampCm(i) + 40));
+        }
+        ASSERT_TRUE(store.Append(r));
+    }
+}
+
+bool isWhite(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+bool isDark(QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; }
+
+class PrintedFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetChineseStrings(false);
+        PrintScale() = 3;
+        CUnitCtrl::SetLogicClass(0);
+        writeRampFile(file);
+        view = std::make_unique<CFathomixView>(doc, platform::HWND{});
+        SetColorControl(&doc.Colors());
+        view->Printing().UseOutputFile(pdf);
+        view->Printing().SetDialogHook([](QWidget&) { return true; });
+        ASSERT_TRUE(doc.OpenForReplay(file));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        SetColorControl(nullptr);
+    }
+
+    PrintGlobals keep;
+    testsupport::ProgramFolders folders;
+    std::filesystem::path file = folders.root / "ramp.pl1";
+    std::filesystem::path pdf = folders.root / "ramp.pdf";
+    CFathomixDoc doc;
+    std::unique_ptr<CFathomixView> view;
+};
+
+} // namespace
+
+TEST_F(PrintedFile, PagesCarryEdgesTraceMarkHeaderAndFooterAndTheLiveRangeComesBack)
+{
+    DepthPara().ViewHeight = 32.0f;
+    DepthPara().TopDepth = 3.0f;
+    g_fCurrentDepth = 1.5f;
+    const DepthParaState before = DepthPara();
+    view->command(cmd::Print);
+    EXPECT_FALSE(doc.m_printing);
+    EXPECT_FALSE(view->Printing().Page().m_bPrinting);
+    EXPECT_EQ(DepthPara().ViewHeight, before.ViewHeight) << "the file's ruler line set 64 m while printing";
+    EXPECT_EQ(DepthPara().TopDepth, before.TopDepth);
+    EXPECT_EQ(g_fCurrentDepth, 1.5f);
+    EXPECT_TRUE(folders.boxes.empty());
+
+    // A4 landscape, 1 cm margins, a PDF has no unprintable strips: 2770 x 1900 units, 923 a page.
+    const int perPage = 2770 / 3;
+    ASSERT_EQ(pdfPages(pdf), (kRecords + perPage - 1) / perPage);
+    const std::string words = run("pdftotext -f 1 -l 1 -layout '" + pdf.string() + "' -");
+    EXPECT_NE(words.find("Project of TLQ-410"), std::string::npos) << words;
+    EXPECT_NE(words.find("Braxe Haldon"), std::string::npos);
+    std::string packed = words;
+    std::erase(packed, ' ');
+    EXPECT_NE(packed.find("1of3"), std::string::npos) << words;
+
+    // At 254 dpi one pixel is one unit; the drawing area starts at the 1 cm margins.
+    const std::filesystem::path prefix = folders.root / "page";
+    run("pdftoppm -r 254 -aa no -aaVector no -png -f 1 -l 1 '" + pdf.string() + "' '" + prefix.string() + "'");
+    const QImage page(QString::fromStdString(prefix.string() + "-1.png"));
+    ASSERT_FALSE(page.isNull());
+    QDir().mkpath(QStringLiteral(SURVEY_SCREENSHOT_DIR));
+    page.save(QStringLiteral(SURVEY_SCREENSHOT_DIR "/printed_page_1.png"));
+    ASSERT_NEAR(page.width(), 2970, 1);
+    ASSERT_NEAR(page.height(), 2100, 1);
+    const int ox = 100, oy = 100, height = 1900;
+    // Lines may land a pixel either side of where the units put them.
+    auto darkNear = [&](int x, int y, bool vertical) {
+        for (int d = -1; d <= 1; ++d)
+            if (isDark(vertical ? page.pixel(x + d, y) : page.pixel(x, y + d)))
+                return true;
+        return false;
+    };
+    // The mark column: a black line down the whole area.
+    for (int y : {oy + 300, oy + 1000, oy + 1800})
+        EXPECT_TRUE(darkNear(ox + 3 * kMarkIndex, y, true)) << "mark at row " << y;
+    EXPECT_TRUE(isWhite(page.pixel(ox + 3 * kMarkIndex + 6, oy + 1000)));
+    // The bottom trace: first echo pixel of a column where the 64 m range puts the ramp.
+    const double k = height / 6400.0;
+    for (int i : {100, 300, 900}) {
+        const int x = ox + 3 * i;
+        int first = -1;
+        for (int y = oy + 2; y < oy + height - 2 && first < 0; ++y) {
+            const QRgb c = page.pixel(x, y);
+            const bool gridOrDraft = c == qRgb(10, 103, 197) || c == qRgb(192, 192, 192) || qGreen(c) > 2 * qRed(c);
+            if (!isWhite(c) && !gridOrDraft)
+                first = y - oy;
+        }
+        EXPECT_NEAR(first, std::lround(rampCm(i) * k), 2) << "record " << i;
+    }
+    // The two edge lines, seen where the last page's columns end (columns draw over them).
+    run("pdftoppm -r 254 -aa no -aaVector no -png -f 3 -l 3 '" + pdf.string() + "' '" + prefix.string() + "'");
+    const QImage last(QString::fromStdString(prefix.string() + "-3.png"));
+    ASSERT_FALSE(last.isNull());
+    last.save(QStringLiteral(SURVEY_SCREENSHOT_DIR "/printed_page_3.png"));
+    const int lastColumns = kRecords - 2 * perPage;
+    for (int x : {ox + 3 * lastColumns + 50, ox + 1500, ox + 2700}) {
+        for (int edge : {oy, oy + height}) {
+            bool dark = false;
+            // The PDF's paper is whole points, so the far edge may sit a few tenths of a mm off.
+            for (int d = -3; d <= 3; ++d)
+                dark = dark || isDark(last.pixel(x, edge + d));
+            EXPECT_TRUE(dark) << "edge at row " << edge << ", x " << x;
+        }
+        EXPECT_TRUE(isWhite(last.pixel(x, oy + height / 2)));
+    }
+}
+
+TEST_F(PrintedFile, MarginsWithoutRoomForAColumnAreRefusedWithAMessage)
+{
+    view->Printing().Page().m_dLeft = 0.15;
+    view->Printing().Page().m_dRight = 0.15;
+    view->command(cmd::Print);
+    ASSERT_EQ(folders.boxes.size(), 1u);
+    EXPECT_EQ(folders.boxes[0].text.toStdString(), LoadString(ids::NoRoomForColumn));
+    EXPECT_FALSE(doc.m_printing);
+    EXPECT_FALSE(view->Printing().Page().m_bPrinting);
+}
+
+TEST_F(PrintedFile, PreviewShowsThePagesOfTheJob)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &preview,
+                     [this](QPrinter* p) { view->Printing().PrintTo(*p); });
+    preview.resize(900, 600);
+    preview.updatePreview();
+    EXPECT_EQ(preview.pageCount(), 3);
+    preview.setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview.fitInView();
+    EXPECT_FALSE(testsupport::saveScreenshot(preview, QStringLiteral("print_preview")).isEmpty());
+}
+
+TEST_F(PrintedFile, SeriesPrintingWarnsSendsRollPagesAndTheRestWhenSwitchedOff)
+{
+    view->command(cmd::SeriesPrint);
+    ASSERT_TRUE(view->Printing().SeriesPrinting());
+    ASSERT_TRUE(view->Printing().Series().Ready());
+    ASSERT_EQ(folders.boxes.size(), 1u);
+    const QString warning = folders.boxes[0].text;
+    EXPECT_LT(warning.indexOf(QStringLiteral("The printer")), warning.indexOf(QStringLiteral("The paper")));
+    EXPECT_TRUE(warning.endsWith(QStringLiteral("\r\n")));
+    EXPECT_FALSE(RuleOf(cmd::Print, view->CommandState()).enabled);
+    EXPECT_FALSE(RuleOf(cmd::PageSetup, view->CommandState()).enabled);
+
+    CESPulse pulse;
+    pulse.setKind(CESPulse::kPulse);
+    pulse.setFirst(0, 1200);
+    pulse.setFirst(1, 1200);
+    pulse.setSecond(1, 60);
+    pulse.setFirst(2, 1240);
+    for (int i = 0; i < 700; ++i)
+        view->OnNewRecord(&pulse);
+    // Every 67 records (201 units) make a roll page.
+    EXPECT_EQ(view->Printing().Series().PagesSent(), 700 / 67);
+    view->command(cmd::SeriesPrint);
+    EXPECT_FALSE(view->Printing().Series().Ready());
+    EXPECT_EQ(view->Printing().Series().PagesSent(), (2100 + 200) / 201) << "the partial strip goes out at the end";
+    EXPECT_EQ(pdfPages(pdf), (2100 + 200) / 201);
+    EXPECT_EQ(folders.boxes.size(), 1u) << "switching off checks nothing";
+}
+
+TEST(SeriesPrinter, WarningNamesWhatIsNotTheRecommendedPrinterOrPaper)
+{
+    SetChineseStrings(false);
+    EXPECT_TRUE(SeriesPrinterWarning(QStringLiteral("PENTAX POCKETJET200"), 122, QStringLiteral("Roll")).isEmpty());
+    const QString paperOnly = SeriesPrinterWarning(QStringLiteral("Pentax PocketJet200"), 9, QStringLiteral("A4"));
+    EXPECT_EQ(paperOnly, QStringLiteral("The paper A4 is not commend type,the function of \"Series Print\" mabey "
+                                        "error.\r\n"));
+    EXPECT_EQ(SeriesPrinterWarning(QStringLiteral("Laser"), 9, QStringLiteral("A4")).count(QStringLiteral("\r\n")), 2);
 }

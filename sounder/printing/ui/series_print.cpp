@@ -44,13 +44,14 @@ bool CSeriesPrint::Start(QPrinter& printer)
         return true;
     printer.setFullPage(true);
     m_metrics = MeasurePrinter(printer);
+    // The geometry of the page serves the strip; the printing flag stays for page jobs, which the
+    // series printing must not block its own switching off with.
     m_page->BeginPrinting(m_metrics);
+    m_page->EndPrinting();
     m_stripWidth = m_page->GetPageWidthLU();
     const int height = m_page->GetPageHeightLU();
-    if (m_stripWidth <= kRollPageUnits + PrintScale() || height <= 0 || !m_output.begin(&printer)) {
-        m_page->EndPrinting();
+    if (m_stripWidth <= kRollPageUnits + PrintScale() || height <= 0 || !m_output.begin(&printer))
         return false;
-    }
     const BandRect header = m_page->HeaderBand(+1);
     const BandRect footer = m_page->FooterBand(+1);
     m_bandTop = -header.top;
@@ -121,7 +122,6 @@ void CSeriesPrint::Stop()
     FlushStrip(m_nPos);
     m_nPos = 0;
     m_output.end();
-    m_page->EndPrinting();
     m_printer = nullptr;
     m_strip = QImage();
     m_bReady = false;

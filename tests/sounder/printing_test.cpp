@@ -461,3 +461,142 @@ TEST(SeriesPrinter, WarningNamesWhatIsNotTheRecommendedPrinterOrPaper)
                                         "error.\r\n"));
     EXPECT_EQ(SeriesPrinterWarning(QStringLiteral("Laser"), 9, QStringLiteral("A4")).count(QStringLiteral("\r\n")), 2);
 }
+
+// --- the page-setup sheet through its widgets ---
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "sounder/printing/ui/print_setup_pages.h"
+#include "sounder/printing/ui/print_setup_sheet.h"
+
+TEST(PageSetupSheet, MarginStepsScaleClampOrientationAndFormatTypes)
+{
+    testsupport::ProgramFolders folders;
+    PrintGlobals keep;
+    SetChineseStrings(false);
+    CUnitCtrl::SetLogicClass(0);
+    PrintScale() = 3;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QtPrinterDefaults defaults(printer, true);
+    CPageSetting page(&defaults);
+    page.m_dTop = 0.05;
+    page.m_dLeft = 0.0;
+    page.m_aFormat[kFooterMiddle] = {4, "hand-edited"};
+    page.m_aFormat[kHeaderMiddle] = {kFieldText, std::string(300, 's')};
+    CPrintSetupSheet sheet(page, defaults);
+    sheet.resize(420, 380);
+    CMarginPage& margins = *sheet.Margins();
+
+    EXPECT_EQ(margins.Edit(CMarginPage::kTop)->text(), QStringLiteral("5.00cm"));
+    margins.StepButton(CMarginPage::kTop, true)->click();
+    EXPECT_EQ(margins.Edit(CMarginPage::kTop)->text(), QStringLiteral("5.10cm"));
+    margins.StepButton(CMarginPage::kLeft, false)->click();
+    EXPECT_EQ(margins.Edit(CMarginPage::kLeft)->text(), QStringLiteral("0.00cm")) << "no step below zero";
+    for (int i = 0; i < 12; ++i)
+        margins.StepButton(CMarginPage::kScale, true)->click();
+    EXPECT_EQ(margins.Edit(CMarginPage::kScale)->text(), QStringLiteral("10"));
+    for (int i = 0; i < 12; ++i)
+        margins.StepButton(CMarginPage::kScale, false)->click();
+    EXPECT_EQ(margins.Edit(CMarginPage::kScale)->text(), QStringLiteral("1"));
+    margins.Edit(CMarginPage::kScale)->setText(QStringLiteral("25"));
+    margins.StepButton(CMarginPage::kRight, true)->click();
+    EXPECT_EQ(margins.Edit(CMarginPage::kScale)->text(), QStringLiteral("10")) << "a typed scale is held too";
+    // The orientation buttons refill the controls from the members: a margin just typed is lost.
+    margins.Edit(CMarginPage::kBottom)->setText(QStringLiteral("7.00cm"));
+    margins.PortraitButton()->click();
+    EXPECT_EQ(margins.Orientation(), kPortrait);
+    EXPECT_EQ(margins.Edit(CMarginPage::kBottom)->text(), QStringLiteral("1.00cm"));
+
+    CFormatPage& format = *sheet.Format();
+    EXPECT_EQ(format.Combo(kHeaderRight)->itemText(0), QStringLiteral("Custom"));
+    EXPECT_EQ(format.Combo(kHeaderRight)->currentIndex(), kFieldDateTime);
+    EXPECT_EQ(format.Combo(kFooterMiddle)->currentIndex(), -1) << "type 4 opens with no choice";
+    EXPECT_EQ(format.Combo(kFooterMiddle)->currentText(), QString());
+    format.Combo(kHeaderLeft)->setEditText(QStringLiteral("Survey line 7"));
+    EXPECT_FALSE(testsupport::saveScreenshot(sheet, QStringLiteral("page_setup_margin")).isEmpty());
+
+    const CPageSetting before = page;
+    sheet.Apply();
+    EXPECT_FLOAT_EQ(float(page.m_dTop), 0.051f);
+    EXPECT_EQ(page.m_dLeft, 0.0);
+    EXPECT_EQ(page.m_nOrientation, kPortrait);
+    EXPECT_EQ(PrintScale(), 10);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(page.m_aFormat[kHeaderLeft], (PAGEFORMATITEM{kFieldText, "Survey line 7"}));
+    EXPECT_EQ(page.m_aFormat[kHeaderRight].nType, kFieldDateTime) << "unchanged";
+    EXPECT_EQ(page.m_aFormat[kFooterMiddle], (PAGEFORMATITEM{kFieldText, ""}));
+    EXPECT_EQ(page.m_aFormat[kHeaderMiddle].szText.size(), kFormatTextMax);
+    EXPECT_EQ(page.m_nPaperSize, before.m_nPaperSize);
+}
+
+TEST(PageSetupSheet, PaperListCustomSizeAndItsLimit)
+{
+    testsupport::ProgramFolders folders;
+    PrintGlobals keep;
+    SetChineseStrings(false);
+    CUnitCtrl::SetLogicClass(0);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QtPrinterDefaults defaults(printer, true);
+    CPaperPage paper(PrinterPapers(printer));
+    paper.Load(kPaperA4);
+    EXPECT_EQ(paper.WidthEdit()->text(), QStringLiteral("21.00cm"));
+    EXPECT_EQ(paper.HeightEdit()->text(), QStringLiteral("29.70cm"));
+    EXPECT_FALSE(paper.Custom());
+    short code = 0;
+    ASSERT_TRUE(paper.Save(code, defaults));
+    EXPECT_EQ(code, kPaperA4);
+
+    paper.StepButton(false, true)->click();
+    EXPECT_TRUE(paper.Custom());
+    EXPECT_EQ(paper.WidthEdit()->text(), QStringLiteral("21.10cm"));
+    ASSERT_TRUE(paper.Save(code, defaults));
+    EXPECT_EQ(code, kPaperCustom);
+    EXPECT_EQ(defaults.CustomSize().size(QPageSize::Millimeter), QSizeF(211, 297));
+    defaults.Apply(kLandscape, kPaperCustom);
+    EXPECT_EQ(printer.pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(211, 297));
+
+    struct Case {
+        const char* width;
+        bool accepted;
+    } cases[] = {{"100.09cm", true}, {"100.10cm", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        folders.boxes.clear();
+        paper.WidthEdit()->setText(QString::fromLatin1(c.width));
+        code = 0;
+        EXPECT_EQ(paper.Save(code, defaults), c.accepted);
+        EXPECT_EQ(code, c.accepted ? kPaperCustom : kPaperA4) << "a refused size takes the listed paper";
+        EXPECT_EQ(folders.boxes.size(), c.accepted ? 0u : 1u);
+    }
+    EXPECT_FALSE(testsupport::saveScreenshot(paper, QStringLiteral("page_setup_paper")).isEmpty());
+}
+
+TEST_F(PrintedFile, PageSetupCancelChangesNothingAndOkRebuildsThePrintPens)
+{
+    CPageSetting& page = view->Printing().Page();
+    const CPageSetting before = page;
+    view->Printing().SetDialogHook([](QWidget& w) {
+        auto& sheet = dynamic_cast<CPrintSetupSheet&>(w);
+        sheet.Margins()->StepButton(CMarginPage::kTop, true)->click();
+        sheet.Margins()->StepButton(CMarginPage::kScale, true)->click();
+        sheet.Margins()->PortraitButton()->click();
+        return false;
+    });
+    view->command(cmd::PageSetup);
+    EXPECT_EQ(page.m_dTop, before.m_dTop);
+    EXPECT_EQ(page.m_nOrientation, before.m_nOrientation);
+    EXPECT_EQ(PrintScale(), 3);
+    EXPECT_EQ(view->Printing().Printer().pageLayout().orientation(), QPageLayout::Landscape);
+
+    view->Printing().SetDialogHook([](QWidget& w) {
+        dynamic_cast<CPrintSetupSheet&>(w).Margins()->StepButton(CMarginPage::kScale, true)->click();
+        return true;
+    });
+    view->command(cmd::PageSetup);
+    EXPECT_EQ(PrintScale(), 4);
+    EXPECT_EQ(doc.Colors().PrintWidth(), 4);
+}

@@ -272,9 +272,10 @@ bool CPaperPage::Save(short& paperCode, QtPrinterDefaults& defaults)
     const int i = m_list->currentIndex();
     const bool listed = i >= 0 && std::size_t(i) < m_papers.size();
     if (m_custom) {
-        // Whole millimetres, as the size is kept; the limit applies after the cut.
-        const int w = int(metresOf(m_width) * 1000);
-        const int h = int(metresOf(m_height) * 1000);
+        // Whole millimetres, as the size is kept; the limit applies after the cut. The cut allows
+        // for the binary fraction, so a typed 100.10 cm is 1001 mm, not 1000.
+        const int w = int(metresOf(m_width) * 1000 + 1e-6);
+        const int h = int(metresOf(m_height) * 1000 + 1e-6);
         if (w > kMaxCustomMm || h > kMaxCustomMm) {
             ShowMessage(text(ids::PaperTooBig), MB_KIND_WARNING, QStringLiteral("warn"));
         } else if (w > 0 && h > 0) {

@@ -465,6 +465,7 @@ TEST(SeriesPrinter, WarningNamesWhatIsNotTheRecommendedPrinterOrPaper)
 // --- the page-setup sheet through its widgets ---
 
 #include <QComboBox>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -517,6 +518,8 @@ TEST(PageSetupSheet, MarginStepsScaleClampOrientationAndFormatTypes)
     EXPECT_EQ(format.Combo(kFooterMiddle)->currentText(), QString());
     format.Combo(kHeaderLeft)->setEditText(QStringLiteral("Survey line 7"));
     EXPECT_FALSE(testsupport::saveScreenshot(sheet, QStringLiteral("page_setup_margin")).isEmpty());
+    sheet.findChild<QTabWidget*>()->setCurrentIndex(2);
+    EXPECT_FALSE(testsupport::saveScreenshot(sheet, QStringLiteral("page_setup_format")).isEmpty());
 
     const CPageSetting before = page;
     sheet.Apply();

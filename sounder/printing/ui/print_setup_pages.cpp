@@ -86,6 +86,7 @@ CMarginPage::CMarginPage(QWidget* parent) : QWidget(parent)
     for (int f = 0; f < kFields; ++f) {
         auto* edit = new QLineEdit(this);
         edit->setAlignment(f == kScale ? Qt::AlignCenter : Qt::AlignRight);
+        edit->setMaximumWidth(110);
         m_edits[std::size_t(f)] = edit;
         auto* minus = arrowButton(QStringLiteral("-"), this);
         auto* plus = arrowButton(QStringLiteral("+"), this);
@@ -310,6 +311,9 @@ CFormatPage::CFormatPage(QWidget* parent) : QWidget(parent)
             auto* combo = new QComboBox(this);
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::InsertAtBottom);
+            // A long fixed text scrolls in its field instead of widening the sheet.
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(24);
             m_combos[std::size_t(slot)] = combo;
             grid->addWidget(new QLabel(text(labels[slot]), this), k, 0);
             grid->addWidget(combo, k, 1);

@@ -1,5 +1,5 @@
-// A printed page of the echogram: 936 record columns (A4 landscape, 1 cm margins, scale 3) with the
-// header and footer, rendered to a PDF file.
+// A printed page of the echogram: 936 record columns (A4 landscape, 1 cm margins, 4 mm unprintable
+// strips, scale 3) with the header and footer, rendered to a PDF file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -46,7 +46,9 @@ void BM_PdfPageOf936Columns(benchmark::State& state)
     SetColorControl(&colors);
     PrintScale() = 3;
     CPageSetting page;
-    const PrinterMetrics metrics{1200, 1200, 0, 0, 297 / 25.4 * 1200, 210 / 25.4 * 1200};
+    // A printer with 4 mm unprintable strips: 2810 units across, 936 columns.
+    const double strip = 4 / 25.4 * 1200;
+    const PrinterMetrics metrics{1200, 1200, strip, strip, 297 / 25.4 * 1200, 210 / 25.4 * 1200};
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
     for (auto _ : state) {
         CPrintJob job(page, store);
@@ -61,7 +63,7 @@ void BM_PdfPageOf936Columns(benchmark::State& state)
         printer.setPageOrientation(QPageLayout::Landscape);
         printer.setFullPage(true);
         QPainter painter(&printer);
-        job.PrintPage(painter, metrics.dpiX, metrics.dpiY, 0, 0, 1);
+        job.PrintPage(painter, metrics.dpiX, metrics.dpiY, strip, strip, 1);
         painter.end();
         job.End();
     }

@@ -11,6 +11,7 @@ packages=(
   libproj-dev proj-bin libgeographiclib-dev python3-ezdxf python3-scipy python3-shapely
   fonts-wqy-microhei
   socat
+  poppler-utils
   iproute2 pkexec
 )
 

@@ -119,6 +119,8 @@ public:
     unsigned m_diskLimit = 10485760;
     unsigned m_diskLow = 67108864;
     int m_faceType = 32790;
+    // A print job runs; the frame does not close meanwhile.
+    bool m_printing = false;
 
 private:
     void DropDeviceInput();

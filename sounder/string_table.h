@@ -80,6 +80,40 @@ inline constexpr int MenuFace = 41006;
 inline constexpr int MenuRange = 41007;
 inline constexpr int MenuEchogram = 41008;
 inline constexpr int MenuRulerIncrement = 41009;
+// Printing: the page's fields, the setup pages and their labels, series printing.
+inline constexpr int PageNumberFormat = 40017;
+inline constexpr int FieldCustom = 40019;
+inline constexpr int FieldDateTime = 40020;
+inline constexpr int FieldPageNumber = 40021;
+inline constexpr int ProjectText = 40066;
+inline constexpr int MakerText = 40068;
+inline constexpr int PrinterNotRecommended = 40084;
+inline constexpr int PaperNotRecommended = 40085;
+inline constexpr int PaperTooBig = 138;
+inline constexpr int MarginPageTitle = 148;
+inline constexpr int PaperPageTitle = 149;
+inline constexpr int FormatPageTitle = 150;
+inline constexpr int PaperTypeLabel = 219;
+inline constexpr int PaperWidthLabel = 220;
+inline constexpr int PaperHeightLabel = 221;
+inline constexpr int MarginGroup = 222;
+inline constexpr int MarginLeftLabel = 223;
+inline constexpr int MarginRightLabel = 226;
+inline constexpr int MarginTopLabel = 227;
+inline constexpr int MarginBottomLabel = 228;
+inline constexpr int OrientationGroup = 229;
+inline constexpr int LandscapeLabel = 230;
+inline constexpr int PortraitLabel = 231;
+inline constexpr int ScaleLabel = 232;
+inline constexpr int HeaderGroup = 233;
+inline constexpr int HeaderLeftLabel = 234;
+inline constexpr int HeaderMiddleLabel = 235;
+inline constexpr int HeaderRightLabel = 236;
+inline constexpr int FooterGroup = 237;
+inline constexpr int FooterLeftLabel = 238;
+inline constexpr int FooterMiddleLabel = 239;
+inline constexpr int FooterRightLabel = 240;
+inline constexpr int NoRoomForColumn = 40906;
 } // namespace ids
 
 // Chooses the column: Chinese when true, English otherwise.

@@ -25,6 +25,7 @@
 #include "sounder/disk_space.h"
 #include "sounder/settings_forms.h"
 #include "sounder/ui/device_info_dlg.h"
+#include "sounder/printing/ui/view_printing.h"
 #include "sounder/ui/pulse_pic_box.h"
 #include "sounder/ui/ruler_pic_box.h"
 #include "sounder/ui/select_position_dlg.h"
@@ -95,6 +96,7 @@ CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* p
     : QWidget(parent), m_doc(doc), m_frame(frame)
 {
     setObjectName(QStringLiteral("FathomixView"));
+    m_printing = std::make_unique<CViewPrinting>(*this);
     m_replayPeriod = profileInt("Replay Speed", 20);
     m_replayCycle = profileInt("Replay Round", 0) > 0;
     m_autoEcho = profileInt("Auto Echo", 0) != 0;
@@ -431,8 +433,8 @@ void CFathomixView::command(unsigned id)
     case cmd::RecordSpeed2: OnRecordSpeed(2); break;
     case cmd::SeriesPrint: OnSeriesPrint(); break;
     case cmd::PageSetup: OnPageSetup(); break;
-    case cmd::Print:
-    case cmd::VirtualPrint: OnFilePrint(); break;
+    case cmd::Print: OnFilePrint(false); break;
+    case cmd::VirtualPrint: OnFilePrint(true); break;
     case cmd::RefreshParams: UpdateParamDisplay(); break;
     case cmd::GainDown: ChangeGain(-1); break;
     case cmd::GainUp: ChangeGain(+1); break;
@@ -470,6 +472,7 @@ ViewCommandState CFathomixView::CommandState() const
     s.recordSpeed = g_nRecordSpeed;
     s.unitClass = CUnitCtrl::GetLogicClass();
     s.range = &DepthPara();
+    m_printing->FillState(s);
     return s;
 }
 
@@ -565,6 +568,7 @@ void CFathomixView::OnNewRecord(const CESPulse* record)
         EndRecordingForFullFile();
         return;
     }
+    m_printing->OnNewRecord(record);
     if (m_doc.GetRunState() == kIdle && !Options().ViewOnIdle) {
         m_wave->update();
         m_ruler->update();

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "platform/messages.h"
 #include "sounder/es_pulse.h"
@@ -25,6 +26,7 @@ class CPulsePicBox;
 class CRulerPicBox;
 class CWavePicBox;
 class CPulseFileIndex;
+class CViewPrinting;
 
 // Program-wide values shared by the view and the panels.
 extern float g_fCurrentDepth;
@@ -88,6 +90,7 @@ public:
     void SetRecordFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
     CFathomixDoc& Document() { return m_doc; }
+    CViewPrinting& Printing() { return *m_printing; }
     CPulsePicBox* Echogram() { return m_echogram; }
     CRulerPicBox* Ruler() { return m_ruler; }
     CWavePicBox* Wave() { return m_wave; }
@@ -128,10 +131,10 @@ private:
     void UpdateTitle();
     void RangeChanged(bool changed);
     void BuildForm();
-    // Print hooks: the page setting and print job come with printing.
-    void OnPageSetup() {}
-    void OnFilePrint() {}
-    void OnSeriesPrint() {}
+    // Print hooks (sounder/printing/ui/view_printing.h).
+    void OnPageSetup();
+    void OnFilePrint(bool preview);
+    void OnSeriesPrint();
 
     CFathomixDoc& m_doc;
     platform::HWND m_frame;
@@ -165,6 +168,7 @@ private:
     bool m_guard = false;
     QString m_depthText = QStringLiteral("0.00");
     QString m_unitText;
+    std::unique_ptr<CViewPrinting> m_printing;
 };
 
 // A command's menu text as a button label: without its mnemonic and without the dots of a dialog.

@@ -433,6 +433,10 @@ void CMainFrame::CloseWithoutAsking()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_view->Document().m_printing) {
+        event->ignore();
+        return;
+    }
     if (!m_closeWithoutAsking) {
         const QString question = qs(format(LoadString(ids::ExitQuestion).c_str(), LoadString(ids::AppTitle).c_str()));
         if (!AskQuestion(question, MB_KIND_QUESTION)) {

@@ -70,14 +70,20 @@ void PainterCanvas::DrawPulse(int x, const PulseColumn& column, int dir, bool pr
     const int scale = print ? PrintScale() : 1;
     // Lines end one unit short of their end point, as the column's width is counted: a grid
     // segment of a 3-unit column covers x and x + 1, the draft mark x to x + 2.
-    QPen dotted(kGridDot, 0, Qt::DotLine);
-    for (int i = 0; i < column.grid.count; ++i) {
+    // Rows never overlap, so all pixels first and then all dotted lines is the same picture as row
+    // by row, with two pen changes instead of two a row (a printed page has ~60000 of them).
+    std::array<QPoint, kMaxGridRows> points;
+    std::array<QLine, kMaxGridRows> lines;
+    const int rows = column.grid.count;
+    for (int i = 0; i < rows; ++i) {
         const int y = column.grid.rows[std::size_t(i)].y * dir;
-        p.setPen(kGridPixel);
-        p.drawPoint(x, y);
-        p.setPen(dotted);
-        p.drawLine(x, y, x + std::max(0, scale - 2), y);
+        points[std::size_t(i)] = QPoint(x, y);
+        lines[std::size_t(i)] = QLine(x, y, x + std::max(0, scale - 2), y);
     }
+    p.setPen(kGridPixel);
+    p.drawPoints(points.data(), rows);
+    p.setPen(QPen(kGridDot, 0, Qt::DotLine));
+    p.drawLines(lines.data(), rows);
     const CPulseColorControl* colors = ColorControl();
     for (int i = 0; i < column.segmentCount; ++i) {
         const TraceSegment& s = column.segments[std::size_t(i)];

@@ -1,0 +1,32 @@
+#pragma once
+// The page-setup sheet: the margin, paper and format pages in a plain tabbed dialog. OK leaves the
+// page setting alone until Apply; Cancel changes nothing.
+#include <QDialog>
+
+namespace sounder {
+
+class CPageSetting;
+class QtPrinterDefaults;
+class CMarginPage;
+class CPaperPage;
+class CFormatPage;
+
+class CPrintSetupSheet : public QDialog {
+    Q_OBJECT
+public:
+    CPrintSetupSheet(CPageSetting& page, QtPrinterDefaults& defaults, QWidget* parent = nullptr);
+    // Takes the pages' values into the page setting and the printer defaults (after OK).
+    void Apply();
+    CMarginPage* Margins() const { return m_margin; }
+    CPaperPage* Paper() const { return m_paper; }
+    CFormatPage* Format() const { return m_format; }
+
+private:
+    CPageSetting& m_page;
+    QtPrinterDefaults& m_defaults;
+    CMarginPage* m_margin;
+    CPaperPage* m_paper;
+    CFormatPage* m_format;
+};
+
+} // namespace sounder

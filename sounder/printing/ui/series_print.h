@@ -1,0 +1,68 @@
+#pragma once
+// Series printing: the live echogram goes to a roll-paper printer as it comes. Each record becomes
+// a column of a white strip image (the printer's logical units, y down the page); whenever the
+// columns since the last page pass 200 units they go to the printer as one roll page and the strip
+// moves on. Switching off sends the last partial strip and ends the job.
+//
+// The printer painter is open from Start to Stop. User-interface thread only.
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include "sounder/printing/page_setting.h"
+#include "sounder/ui/page_pic_box.h"
+
+class QPrinter;
+
+namespace sounder {
+
+class CESPulse;
+
+// The roll printer and paper the series printing is made for.
+inline constexpr const char* kRecommendedPrinter = "Pentax PocketJet200";
+inline constexpr int kRecommendedPaper = 122;
+// A roll page goes out once the strip holds more than this many units.
+inline constexpr int kRollPageUnits = 200;
+
+// The warning for a printer or paper other than the recommended ones (printer first, each line
+// ending in CR LF); empty when both are the recommended ones.
+QString SeriesPrinterWarning(const QString& deviceName, int paperCode, const QString& formName);
+
+class CSeriesPrint : public CPagePicBox {
+public:
+    explicit CSeriesPrint(CPageSetting* page);
+    ~CSeriesPrint() override;
+
+    // Warns (once per switching on, while the warn flag is set) about another printer or paper;
+    // true when both are the recommended ones.
+    bool CheckPrinter(const QString& deviceName, int paperCode, const QString& formName);
+
+    // Begins a job on the printer; false when the page leaves no room for a column.
+    bool Start(QPrinter& printer);
+    void AddRecord(const CESPulse* record);
+    // Sends the last partial strip and ends the job.
+    void Stop();
+    bool Ready() const { return m_bReady; }
+    int PagesSent() const { return m_pagesSent; }
+
+    bool m_bWarn = true;
+
+private:
+    void FlushStrip(int width);
+    void ClearStrip(int fromX);
+
+    CPageSetting* m_page;
+    QPrinter* m_printer = nullptr;
+    QPainter m_output;
+    QImage m_strip;
+    int m_stripWidth = 0;
+    int m_bandTop = 0;     // units of the header band above the drawing area
+    int m_stripPages = 0;  // strips begun (the header's page number)
+    int m_nPos = 0;
+    int m_printedWidth = 0;
+    int m_pagesSent = 0;
+    bool m_bReady = false;
+    PrinterMetrics m_metrics;
+};
+
+} // namespace sounder

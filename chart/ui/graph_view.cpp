@@ -68,6 +68,8 @@ CGraphView::~CGraphView()
     m_renderWake.notify_all();
     if (m_renderThread.joinable())
         m_renderThread.join();
+    if (m_loadThread.joinable())
+        m_loadThread.join();
     m_control->Stop();
     unregisterReceiver();
 }
@@ -226,6 +228,13 @@ int CGraphView::OnViewCommand(int code)
     case vc::kLayerChanged:
         m_control->RequestRedraw(true);
         break;
+    case vc::kSaveGraphics:
+        if (m_bGraphicsModified)
+            SaveGraphics();
+        return 1;
+    case vc::kLoadGraphics:
+        StartGraphicsLoad();
+        return 1;
     case vc::kSelectLineMode:
         SetOperateMode(kModeSelectLine);
         return 1;
@@ -407,7 +416,9 @@ QImage CGraphView::NewestFrame() const
 ViewSnapshot CGraphView::Snapshot() const
 {
     std::lock_guard lock(m_viewMutex);
-    return m_viewSnapshot;
+    ViewSnapshot snapshot = m_viewSnapshot;
+    snapshot.graphicsLoading = m_bLoadingGraphics.load();
+    return snapshot;
 }
 
 std::shared_ptr<const CLayer> CGraphView::FirstLayer() const

@@ -28,6 +28,7 @@
 #include "chart/chart_frame.h"
 #include "chart/graph_control.h"
 #include "chart/line_lock.h"
+#include "chart/sg_files.h"
 #include "chart/survey_entities.h"
 #include "chart/view_commands.h"
 #include "chart/view_transform.h"
@@ -72,6 +73,15 @@ struct GuidanceLink {
     std::function<void(int mode)> modeChanged;             // the operation mode changed
 };
 
+// What the view needs for its graphics files (user-interface thread, but toPlane and log are also
+// called from the loading thread and must be thread-safe).
+struct GraphicsFilesLink {
+    std::function<std::filesystem::path()> graphFolder;       // the project's Graph folder
+    LatLonToPlane toPlane;                                     // the project's coordinate system
+    std::function<void(std::string_view text, int level)> log; // the message log
+    std::function<void(const std::string& caption, const std::string& text)> warn; // a message box
+};
+
 class CGraphView : public QWidget, public platform::MessageReceiver, public IGraphViewHost {
 public:
     explicit CGraphView(project::ProjectSettings& settings, QWidget* parent = nullptr);
@@ -95,6 +105,18 @@ public:
     void AutoLockNearestLine(double x, double y, double lockDistance);
     // Fits every entity of the layers into the window; false when there is none.
     bool OnZoomAll();
+
+    // Graphics files (graph_view_files.cpp). The drawing counts as changed until it is saved.
+    void SetGraphicsFilesLink(GraphicsFilesLink link) { m_filesLink = std::move(link); }
+    bool GraphicsModified() const { return m_bGraphicsModified.load(); }
+    void SetGraphicsModified(bool modified) { m_bGraphicsModified = modified; }
+    // Writes the first layer's files; false (flag kept, the failure shown) when one was not written.
+    bool SaveGraphics();
+    // Reads the graph folder on a worker thread and replaces the first layer's entities with what it
+    // holds, on this thread in one step; false when a load already runs. done runs after the layer
+    // was filled (or the load was abandoned).
+    bool StartGraphicsLoad(std::function<void()> done = {});
+    bool GraphicsLoading() const { return m_bLoadingGraphics.load(); }
 
     // Asks the render thread for a new frame of the current state.
     void RequestFrame();
@@ -130,6 +152,7 @@ private:
     void placeVessel(const FixPose& fix);
     bool followVessel(const FixPose& fix, const GuidanceView& g);
     void addFixToLayer(int recorded);
+    void finishGraphicsLoad(std::shared_ptr<GraphicsFiles> files, const std::function<void()>& done);
 
     project::ProjectSettings& m_settings;
     CGraphViewTransform m_transform;
@@ -166,6 +189,12 @@ private:
     bool m_failureReported = false; // render thread only
     std::unique_ptr<CGraphControl> m_control;
     std::thread m_renderThread;
+
+    // Graphics files.
+    GraphicsFilesLink m_filesLink;
+    std::atomic<bool> m_bGraphicsModified{false};
+    std::atomic<bool> m_bLoadingGraphics{false};
+    std::thread m_loadThread; // joined before the next load and by the destructor
 };
 
 } // namespace chart::ui

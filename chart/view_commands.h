@@ -16,6 +16,7 @@ inline constexpr int kSaveGraphics = 16;
 inline constexpr int kLayerChanged = 18;
 inline constexpr int kLoadGraphics = 21;
 inline constexpr int kSelectLineMode = 29;
+inline constexpr int kImportGraphics = 31;
 inline constexpr int kRedrawLockedLine = 30;
 inline constexpr int kInvalidate = 35;
 inline constexpr int kZoomWorkRange = 36;

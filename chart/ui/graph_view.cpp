@@ -70,6 +70,8 @@ CGraphView::~CGraphView()
         m_renderThread.join();
     if (m_loadThread.joinable())
         m_loadThread.join();
+    if (m_importThread.joinable())
+        m_importThread.join();
     m_control->Stop();
     unregisterReceiver();
 }
@@ -234,6 +236,9 @@ int CGraphView::OnViewCommand(int code)
         return 1;
     case vc::kLoadGraphics:
         StartGraphicsLoad();
+        return 1;
+    case vc::kImportGraphics:
+        OnImportGraphics();
         return 1;
     case vc::kSelectLineMode:
         SetOperateMode(kModeSelectLine);
@@ -418,6 +423,7 @@ ViewSnapshot CGraphView::Snapshot() const
     std::lock_guard lock(m_viewMutex);
     ViewSnapshot snapshot = m_viewSnapshot;
     snapshot.graphicsLoading = m_bLoadingGraphics.load();
+    snapshot.importBusy = m_bImportBusy.load();
     return snapshot;
 }
 

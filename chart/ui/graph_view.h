@@ -28,6 +28,7 @@
 #include "chart/chart_frame.h"
 #include "chart/graph_control.h"
 #include "chart/line_lock.h"
+#include "chart/dxf_import.h"
 #include "chart/sg_files.h"
 #include "chart/survey_entities.h"
 #include "chart/view_commands.h"
@@ -118,6 +119,13 @@ public:
     bool StartGraphicsLoad(std::function<void()> done = {});
     bool GraphicsLoading() const { return m_bLoadingGraphics.load(); }
 
+    // Graphics import (graph_view_import.cpp). The command asks for a file; ImportGraphicsFile reads a
+    // DXF on a worker thread and appends what it holds to the first layer on this thread in one step.
+    // False when an import already runs or the file kind is not imported here. done runs at the end.
+    void OnImportGraphics();
+    bool ImportGraphicsFile(const std::filesystem::path& path, std::function<void()> done = {});
+    bool ImportBusy() const { return m_bImportBusy.load(); }
+
     // Asks the render thread for a new frame of the current state.
     void RequestFrame();
     // The newest composed frame (a copy) and how many were composed.
@@ -153,6 +161,7 @@ private:
     bool followVessel(const FixPose& fix, const GuidanceView& g);
     void addFixToLayer(int recorded);
     void finishGraphicsLoad(std::shared_ptr<GraphicsFiles> files, const std::function<void()>& done);
+    void finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done);
 
     project::ProjectSettings& m_settings;
     CGraphViewTransform m_transform;
@@ -195,6 +204,8 @@ private:
     std::atomic<bool> m_bGraphicsModified{false};
     std::atomic<bool> m_bLoadingGraphics{false};
     std::thread m_loadThread; // joined before the next load and by the destructor
+    std::atomic<bool> m_bImportBusy{false};
+    std::thread m_importThread; // joined before the next import and by the destructor
 };
 
 } // namespace chart::ui

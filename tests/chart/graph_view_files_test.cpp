@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,4 +77,37 @@ TEST(GraphViewFiles, SaveKeepsTheFlagUntilEveryFileIsWrittenAndReloadReplacesThe
     fs::remove(folder / kLineSg);
     view.OnViewCommand(vc::kSaveGraphics);
     EXPECT_FALSE(fs::exists(folder / kLineSg));
+}
+
+TEST(GraphViewFiles, ImportAppendsOnTheUserInterfaceThreadAndMarksOnlyAnAdditionAsChanged)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    project::ProjectSettings settings;
+    ui::CGraphView view(settings);
+    Messages m;
+    view.SetGraphicsFilesLink(linkTo(folder, m));
+    const struct {
+        const char* text;
+        std::size_t lines;
+        bool changed;
+        const char* message;
+    } cases[] = {
+        {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20\n2\n  0\nENDSEC\n", 0, false, "DXF文件不完整（文件提前结束），导入失败!"},
+        {"  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n", 0, false, "成功读取DXF文件!"},
+        {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20\n2\n  0\nENDSEC\n  0\nEOF\n", 1, true, "成功读取DXF文件!"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder / "in.dxf", std::ios::binary) << c.text;
+        bool done = false;
+        m.log.clear();
+        ASSERT_TRUE(view.ImportGraphicsFile(folder / "in.dxf", [&] { done = true; }));
+        EXPECT_FALSE(view.ImportGraphicsFile(folder / "in.dxf")); // one import at a time
+        EXPECT_TRUE(view.Snapshot().importBusy);
+        ASSERT_TRUE(waitFor([&] { return done; }, 30000));
+        EXPECT_FALSE(view.ImportBusy());
+        EXPECT_EQ(view.Layer(0)->m_lines.m_lines.size(), c.lines) << c.message;
+        EXPECT_EQ(view.GraphicsModified(), c.changed) << c.message;
+        EXPECT_EQ(m.log, (std::vector<std::string>{"正在读取Dxf文件...", c.message}));
+    }
 }

@@ -26,15 +26,14 @@ def azimuth(angle):
 def aci(doc, e):
     c = e.dxf.get('color', 256)
     if c in (0, 256):
-        layer = doc.layers.get(e.dxf.layer)
-        c = abs(layer.dxf.color) if layer is not None else 0
+        c = abs(doc.layers.get(e.dxf.layer).dxf.color) if e.dxf.layer in doc.layers else 0
     return c
 
 
 def flat(doc, entities, out):
     for e in entities:
         t = e.dxftype()
-        if doc.layers.get(e.dxf.layer) is not None and doc.layers.get(e.dxf.layer).is_off():
+        if e.dxf.layer in doc.layers and doc.layers.get(e.dxf.layer).is_off():
             continue
         if t == 'INSERT':
             flat(doc, e.virtual_entities(), out)

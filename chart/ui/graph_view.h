@@ -29,6 +29,7 @@
 #include "chart/graph_control.h"
 #include "chart/line_lock.h"
 #include "chart/dxf_import.h"
+#include "chart/point_imports.h"
 #include "chart/sg_files.h"
 #include "chart/survey_entities.h"
 #include "chart/view_commands.h"
@@ -120,7 +121,8 @@ public:
     bool GraphicsLoading() const { return m_bLoadingGraphics.load(); }
 
     // Graphics import (graph_view_import.cpp). The command asks for a file; ImportGraphicsFile reads a
-    // DXF on a worker thread and appends what it holds to the first layer on this thread in one step.
+    // DXF on a worker thread and appends what it holds to the first layer on this thread in one step;
+    // point and background files (XYZ, BLC, MIF, DAT, SSD) are read at once.
     // False when an import already runs or the file kind is not imported here. done runs at the end.
     void OnImportGraphics();
     bool ImportGraphicsFile(const std::filesystem::path& path, std::function<void()> done = {});
@@ -161,6 +163,7 @@ private:
     bool followVessel(const FixPose& fix, const GuidanceView& g);
     void addFixToLayer(int recorded);
     void finishGraphicsLoad(std::shared_ptr<GraphicsFiles> files, const std::function<void()>& done);
+    void appendPoints(PointImport import);
     void finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done);
 
     project::ProjectSettings& m_settings;

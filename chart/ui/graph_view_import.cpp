@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
+#include "chart/point_imports.h"
 #include "chart/ui/graph_view.h"
 
 namespace chart::ui {
@@ -41,12 +42,16 @@ void CGraphView::OnImportGraphics()
 
 bool CGraphView::ImportGraphicsFile(const std::filesystem::path& path, std::function<void()> done)
 {
-    const QString suffix = QFileInfo(QString::fromStdString(path.string())).suffix().toUpper();
-    for (const char* other : {"XYZ", "BLC", "MIF", "DAT", "SSD"})
-        if (suffix == QLatin1String(other))
-            return false; // the point and background imports are not part of this view yet
     if (m_bImportBusy.exchange(true))
         return false;
+    const std::string kind = UpperExtension(path);
+    if (kind == "XYZ" || kind == "BLC" || kind == "MIF" || kind == "DAT" || kind == "SSD") {
+        appendPoints(ImportPointFile(path));
+        m_bImportBusy = false;
+        if (done)
+            done();
+        return true;
+    }
     if (m_importThread.joinable())
         m_importThread.join(); // the previous import has handed over already
     if (m_filesLink.log)
@@ -59,6 +64,19 @@ bool CGraphView::ImportGraphicsFile(const std::filesystem::path& path, std::func
             this, [this, import, done = std::move(done)] { finishImport(import, done); }, Qt::QueuedConnection);
     });
     return true;
+}
+
+void CGraphView::appendPoints(PointImport import)
+{
+    const std::shared_ptr<CLayer> layer = Layer(0);
+    if (layer && import.files.Count() > 0) {
+        AppendGraphics(*layer, std::move(import.files));
+        m_bGraphicsModified = true;
+    }
+    if (m_filesLink.log)
+        m_filesLink.log(import.message, import.opened ? 0 : 2);
+    m_control->RequestRedraw(true);
+    RequestFrame();
 }
 
 void CGraphView::finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done)

@@ -111,3 +111,28 @@ TEST(GraphViewFiles, ImportAppendsOnTheUserInterfaceThreadAndMarksOnlyAnAddition
         EXPECT_EQ(m.log, (std::vector<std::string>{"正在读取Dxf文件...", c.message}));
     }
 }
+
+TEST(GraphViewFiles, PointImportsMarkTheDrawingChangedWhenTheyAddSomething)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    project::ProjectSettings settings;
+    ui::CGraphView view(settings);
+    Messages m;
+    view.SetGraphicsFilesLink(linkTo(folder, m));
+    std::ofstream(folder / "empty.xyz") << "\n";
+    std::ofstream(folder / "plan.Xyz") << "1,2,3\n";
+    const struct {
+        const char* file;
+        bool changed;
+        std::size_t texts;
+    } cases[] = {{"missing.xyz", false, 0}, {"empty.xyz", false, 0}, {"plan.Xyz", true, 1}};
+    for (const auto& c : cases) {
+        bool done = false;
+        ASSERT_TRUE(view.ImportGraphicsFile(folder / c.file, [&] { done = true; }));
+        EXPECT_TRUE(done);
+        EXPECT_EQ(view.GraphicsModified(), c.changed) << c.file;
+        EXPECT_EQ(view.Layer(0)->m_texts.m_texts.size(), c.texts) << c.file;
+    }
+    EXPECT_EQ(m.log.back(), "数据导入完毕! 共导入1项。");
+}

@@ -17,6 +17,7 @@ inline constexpr int kLayerChanged = 18;
 inline constexpr int kLoadGraphics = 21;
 inline constexpr int kSelectLineMode = 29;
 inline constexpr int kImportGraphics = 31;
+inline constexpr int kLoadTracks = 33;
 inline constexpr int kRedrawLockedLine = 30;
 inline constexpr int kInvalidate = 35;
 inline constexpr int kZoomWorkRange = 36;

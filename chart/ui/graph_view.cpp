@@ -235,7 +235,11 @@ int CGraphView::OnViewCommand(int code)
             SaveGraphics();
         return 1;
     case vc::kLoadGraphics:
-        StartGraphicsLoad();
+        // The reload empties the layer, survey points included: the tracks follow it, not beside it.
+        StartGraphicsLoad([this] { StartTrackLoad(); });
+        return 1;
+    case vc::kLoadTracks:
+        StartTrackLoad();
         return 1;
     case vc::kImportGraphics:
         OnImportGraphics();
@@ -424,6 +428,7 @@ ViewSnapshot CGraphView::Snapshot() const
     ViewSnapshot snapshot = m_viewSnapshot;
     snapshot.graphicsLoading = m_bLoadingGraphics.load();
     snapshot.importBusy = m_bImportBusy.load();
+    snapshot.trackFilesPending = m_trackLoader.FilesPending();
     return snapshot;
 }
 

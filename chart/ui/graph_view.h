@@ -31,6 +31,7 @@
 #include "chart/dxf_import.h"
 #include "chart/point_imports.h"
 #include "chart/sg_files.h"
+#include "chart/track_files.h"
 #include "chart/survey_entities.h"
 #include "chart/view_commands.h"
 #include "chart/view_transform.h"
@@ -82,6 +83,8 @@ struct GraphicsFilesLink {
     LatLonToPlane toPlane;                                     // the project's coordinate system
     std::function<void(std::string_view text, int level)> log; // the message log
     std::function<void(const std::string& caption, const std::string& text)> warn; // a message box
+    std::function<std::vector<std::filesystem::path>()> recordFiles; // the project's record files
+    std::function<void(const TrackLoadProgress&, bool finished)> trackProgress; // the progress window
 };
 
 class CGraphView : public QWidget, public platform::MessageReceiver, public IGraphViewHost {
@@ -128,6 +131,13 @@ public:
     bool ImportGraphicsFile(const std::filesystem::path& path, std::function<void()> done = {});
     bool ImportBusy() const { return m_bImportBusy.load(); }
 
+    // Track loading (graph_view_tracks.cpp): the first layer's survey points replaced by the points of
+    // the project's record files, read on a worker and appended here batch by batch. View command 21
+    // reloads the graphics first and then the tracks (the reload empties the layer); 33 the tracks
+    // only. False while a load runs.
+    bool StartTrackLoad();
+    bool TrackLoadRunning() const { return m_trackLoadActive; }
+
     // Asks the render thread for a new frame of the current state.
     void RequestFrame();
     // The newest composed frame (a copy) and how many were composed.
@@ -164,6 +174,7 @@ private:
     void addFixToLayer(int recorded);
     void finishGraphicsLoad(std::shared_ptr<GraphicsFiles> files, const std::function<void()>& done);
     void appendPoints(PointImport import);
+    void drainTracks();
     void finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done);
 
     project::ProjectSettings& m_settings;
@@ -209,6 +220,9 @@ private:
     std::thread m_loadThread; // joined before the next load and by the destructor
     std::atomic<bool> m_bImportBusy{false};
     std::thread m_importThread; // joined before the next import and by the destructor
+    bool m_trackLoadActive = false; // from the start to the last hand-over
+    std::atomic<bool> m_trackDrainQueued{false};
+    TrackLoader m_trackLoader; // stopped and joined by the destructor
 };
 
 } // namespace chart::ui

@@ -107,17 +107,11 @@ void CDXF::WritePolyline(CDrawSurveyBasePLine p)
     lines({"0", "SEQEND", "8", "0"});
 }
 
-namespace {
-
-double dxfAngle(double azimuth)
+double DxfAzimuth(double angle)
 {
-    double a = 450.0 - azimuth;
-    if (a > 360.0)
-        a -= 360.0;
-    return a;
+    const double a = std::fmod(450.0 - angle, 360.0);
+    return a <= 0.0 ? a + 360.0 : a;
 }
-
-} // namespace
 
 void CDXF::WriteArc(SurveyArc a)
 {
@@ -128,9 +122,9 @@ void CDXF::WriteArc(SurveyArc a)
     lines({" 30", "0.0", " 40"});
     line(formatted("%.5f", a.radius));
     lines({"100", "AcDbArc", " 50"});
-    line(formatted("%.5f", dxfAngle(a.endAzimuth)));
+    line(formatted("%.5f", DxfAzimuth(a.endAzimuth)));
     line(" 51");
-    line(formatted("%.5f", dxfAngle(a.startAzimuth)));
+    line(formatted("%.5f", DxfAzimuth(a.startAzimuth)));
 }
 
 void CDXF::WriteEntitiesEnd()

@@ -18,6 +18,10 @@
 
 namespace chart {
 
+// A DXF angle (degrees counter-clockwise from east) as the chart's azimuth (degrees clockwise from
+// north), and back: 450 - a reduced into (0, 360], so that 90 and 450 both give 360.
+double DxfAzimuth(double angle);
+
 class CDXF {
 public:
     // Open flags.

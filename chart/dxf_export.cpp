@@ -20,14 +20,6 @@ ExportResult cannotCreate(const std::filesystem::path& path)
     return {false, "无法创建文件" + path.string()};
 }
 
-double dxfAngle(double azimuth)
-{
-    double a = 450.0 - azimuth;
-    if (a > 360.0)
-        a -= 360.0;
-    return a;
-}
-
 struct Extents {
     double minE = 0, minN = 0, maxE = 0, maxN = 0;
     bool any = false;
@@ -138,7 +130,7 @@ public:
                       AciIndex(t.colour));
         if (k.arcs)
             for (const SurveyArc& a : *layer.m_arcs.m_arcs.Get())
-                m_dxf.writeArc(m_dw, DL_ArcData(a.centre.y, a.centre.x, 0, a.radius, dxfAngle(a.endAzimuth), dxfAngle(a.startAzimuth)),
+                m_dxf.writeArc(m_dw, DL_ArcData(a.centre.y, a.centre.x, 0, a.radius, DxfAzimuth(a.endAzimuth), DxfAzimuth(a.startAzimuth)),
                                attributes("ArcLayer", AciIndex(a.penColour)));
         if (k.refPoints)
             for (const RefPoint& r : *layer.m_refPoints.m_refPoints.Get()) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "chart/dxf.h"
 #include "platform/text.h"
 
 namespace chart {
@@ -73,14 +74,6 @@ double number(const std::string& s)
 int integer(const std::string& s)
 {
     return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
-}
-
-double azimuthOf(double dxfAngle)
-{
-    double a = 450.0 - dxfAngle;
-    while (a > 360.0)
-        a -= 360.0;
-    return a;
 }
 
 struct Pair {
@@ -434,7 +427,7 @@ void CDxfReader::Impl::addArc(const Entity& e, ColorRef colour, DxfEntities& int
     double m = circle ? 179.95 : s <= en ? s + (en - s) * 0.5 : s + (en + 360.0 - s) * 0.5;
     if (m > 360.0)
         m -= 360.0;
-    a.startAzimuth = azimuthOf(en), a.endAzimuth = azimuthOf(s), a.midAzimuth = azimuthOf(m);
+    a.startAzimuth = DxfAzimuth(en), a.endAzimuth = DxfAzimuth(s), a.midAzimuth = DxfAzimuth(m);
     const double mr = a.midAzimuth * kPi / 180.0;
     a.midPoint.x = a.centre.x + a.radius * std::cos(mr);
     a.midPoint.y = a.centre.y + a.radius * std::sin(mr);

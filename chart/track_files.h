@@ -40,7 +40,7 @@ struct TrackLoadProgress {
 // thread). The destructor stops the worker and joins it.
 class TrackLoader {
 public:
-    static constexpr std::size_t kBatchPoints = 65536;
+    static constexpr std::size_t kBatchPoints = 8192; // one hand-over stays short on the owner's thread
     static constexpr std::size_t kMaxPending = 4;
 
     struct Batch {

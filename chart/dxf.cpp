@@ -1,5 +1,6 @@
 #include "chart/dxf.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace chart {
@@ -65,10 +66,65 @@ void CDXF::WriteText(SurveyText text)
     line(formatted("%f", text.size / 6.0));
     line("1");
     line(platform::utf8ToGbk(trimmedBlanks(text.text)));
-    if (text.rotation > 0.000001) {
+    double rotation = std::fmod(text.rotation, 360.0);
+    if (rotation < 0.0)
+        rotation += 360.0;
+    if (rotation != 0.0 && std::isfinite(rotation)) {
         line("  50");
-        line(formatted("%.3f", text.rotation));
+        line(formatted("%.3f", rotation));
     }
+}
+
+void CDXF::lines(std::initializer_list<const char*> texts)
+{
+    for (const char* l : texts)
+        line(l);
+}
+
+void CDXF::WriteLine(SurveyLine l)
+{
+    lines({"  0", "LINE", "  8", "0", "  10"});
+    line(formatted("%.4f", l.start.y));
+    line("  20");
+    line(formatted("%.4f", l.start.x));
+    lines({"  30", "0", "  11"});
+    line(formatted("%.4f", l.end.y));
+    line("  21");
+    line(formatted("%.4f", l.end.x));
+    lines({"  31", "0"});
+}
+
+void CDXF::WritePolyline(CDrawSurveyBasePLine p)
+{
+    lines({"  0", "POLYLINE", "  8", "0", "  66", "1", "  10", "0", "  20", "0", "  30", "0", "  40", "0", "  41", "0"});
+    for (const XY& v : p.vertices) {
+        lines({"0", "VERTEX", "8", "0", "10"});
+        line(formatted("%.3f", v.y));
+        line("20");
+        line(formatted("%.3f", v.x));
+        lines({"30", "0", "40", "0", "41", "0"});
+    }
+    lines({"0", "SEQEND", "8", "0"});
+}
+
+double DxfAzimuth(double angle)
+{
+    const double a = std::fmod(450.0 - angle, 360.0);
+    return a <= 0.0 ? a + 360.0 : a;
+}
+
+void CDXF::WriteArc(SurveyArc a)
+{
+    lines({"  0", "ARC", "100", "AcDbEntity", " 39", "0", "  8", "DSX", "  6", "Continuous", "100", "AcDbCircle", " 10"});
+    line(formatted("%.5f", a.centre.y));
+    line(" 20");
+    line(formatted("%.5f", a.centre.x));
+    lines({" 30", "0.0", " 40"});
+    line(formatted("%.5f", a.radius));
+    lines({"100", "AcDbArc", " 50"});
+    line(formatted("%.5f", DxfAzimuth(a.endAzimuth)));
+    line(" 51");
+    line(formatted("%.5f", DxfAzimuth(a.startAzimuth)));
 }
 
 void CDXF::WriteEntitiesEnd()

@@ -68,6 +68,10 @@ CGraphView::~CGraphView()
     m_renderWake.notify_all();
     if (m_renderThread.joinable())
         m_renderThread.join();
+    if (m_loadThread.joinable())
+        m_loadThread.join();
+    if (m_importThread.joinable())
+        m_importThread.join();
     m_control->Stop();
     unregisterReceiver();
 }
@@ -227,6 +231,20 @@ int CGraphView::OnViewCommand(int code)
     case vc::kLayerChanged:
         m_control->RequestRedraw(true);
         break;
+    case vc::kSaveGraphics:
+        if (m_bGraphicsModified)
+            SaveGraphics();
+        return 1;
+    case vc::kLoadGraphics:
+        // The reload empties the layer, survey points included: the tracks follow it, not beside it.
+        StartGraphicsLoad([this] { StartTrackLoad(); });
+        return 1;
+    case vc::kLoadTracks:
+        StartTrackLoad();
+        return 1;
+    case vc::kImportGraphics:
+        OnImportGraphics();
+        return 1;
     case vc::kSelectLineMode:
         SetOperateMode(kModeSelectLine);
         return 1;
@@ -408,7 +426,11 @@ QImage CGraphView::NewestFrame() const
 ViewSnapshot CGraphView::Snapshot() const
 {
     std::lock_guard lock(m_viewMutex);
-    return m_viewSnapshot;
+    ViewSnapshot snapshot = m_viewSnapshot;
+    snapshot.graphicsLoading = m_bLoadingGraphics.load();
+    snapshot.importBusy = m_bImportBusy.load();
+    snapshot.trackFilesPending = m_trackLoader.FilesPending();
+    return snapshot;
 }
 
 std::shared_ptr<const CLayer> CGraphView::FirstLayer() const

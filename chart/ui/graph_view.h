@@ -29,6 +29,10 @@
 #include "chart/entity_pick.h"
 #include "chart/graph_control.h"
 #include "chart/line_lock.h"
+#include "chart/dxf_import.h"
+#include "chart/point_imports.h"
+#include "chart/sg_files.h"
+#include "chart/track_files.h"
 #include "chart/survey_entities.h"
 #include "chart/view_commands.h"
 #include "chart/view_transform.h"
@@ -80,7 +84,17 @@ struct PickDialogs {
     std::function<bool(DeleteKinds&)> chooseDeleteKinds;   // the area delete's kinds; false: cancelled
     std::function<void(const EntityPick&)> editAttributes; // the attribute dialog of the pick's kind
     std::function<void(const QString&)> inform;
-    std::function<void()> graphicsModified; // a chart entity changed: the graphics need saving
+};
+
+// What the view needs for its graphics files (user-interface thread, but toPlane and log are also
+// called from the loading thread and must be thread-safe).
+struct GraphicsFilesLink {
+    std::function<std::filesystem::path()> graphFolder;       // the project's Graph folder
+    LatLonToPlane toPlane;                                     // the project's coordinate system
+    std::function<void(std::string_view text, int level)> log; // the message log
+    std::function<void(const std::string& caption, const std::string& text)> warn; // a message box
+    std::function<std::vector<std::filesystem::path>()> recordFiles; // the project's record files
+    std::function<void(const TrackLoadProgress&, bool finished)> trackProgress; // the progress window
 };
 
 class CGraphView : public QWidget, public platform::MessageReceiver, public IGraphViewHost {
@@ -106,6 +120,33 @@ public:
     void AutoLockNearestLine(double x, double y, double lockDistance);
     // Fits every entity of the layers into the window; false when there is none.
     bool OnZoomAll();
+
+    // Graphics files (graph_view_files.cpp). The drawing counts as changed until it is saved.
+    void SetGraphicsFilesLink(GraphicsFilesLink link) { m_filesLink = std::move(link); }
+    bool GraphicsModified() const { return m_bGraphicsModified.load(); }
+    void SetGraphicsModified(bool modified) { m_bGraphicsModified = modified; }
+    // Writes the first layer's files; false (flag kept, the failure shown) when one was not written.
+    bool SaveGraphics();
+    // Reads the graph folder on a worker thread and replaces the first layer's entities with what it
+    // holds, on this thread in one step; false when a load already runs. done runs after the layer
+    // was filled (or the load was abandoned).
+    bool StartGraphicsLoad(std::function<void()> done = {});
+    bool GraphicsLoading() const { return m_bLoadingGraphics.load(); }
+
+    // Graphics import (graph_view_import.cpp). The command asks for a file; ImportGraphicsFile reads a
+    // DXF on a worker thread and appends what it holds to the first layer on this thread in one step;
+    // point and background files (XYZ, BLC, MIF, DAT, SSD) are read at once.
+    // False when an import already runs or the file kind is not imported here. done runs at the end.
+    void OnImportGraphics();
+    bool ImportGraphicsFile(const std::filesystem::path& path, std::function<void()> done = {});
+    bool ImportBusy() const { return m_bImportBusy.load(); }
+
+    // Track loading (graph_view_tracks.cpp): the first layer's survey points replaced by the points of
+    // the project's record files, read on a worker and appended here batch by batch. View command 21
+    // reloads the graphics first and then the tracks (the reload empties the layer); 33 the tracks
+    // only. False while a load runs.
+    bool StartTrackLoad();
+    bool TrackLoadRunning() const { return m_trackLoadActive; }
 
     // Asks the render thread for a new frame of the current state.
     void RequestFrame();
@@ -160,6 +201,10 @@ private:
     void drawPickFeedback(QPainter& painter) const;
     void clearPick();
     QPointF moveTarget(QPoint pt) const;
+    void finishGraphicsLoad(std::shared_ptr<GraphicsFiles> files, const std::function<void()>& done);
+    void appendPoints(PointImport import);
+    void drainTracks();
+    void finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done);
 
     project::ProjectSettings& m_settings;
     CGraphViewTransform m_transform;
@@ -203,6 +248,17 @@ private:
     bool m_failureReported = false; // render thread only
     std::unique_ptr<CGraphControl> m_control;
     std::thread m_renderThread;
+
+    // Graphics files.
+    GraphicsFilesLink m_filesLink;
+    std::atomic<bool> m_bGraphicsModified{false};
+    std::atomic<bool> m_bLoadingGraphics{false};
+    std::thread m_loadThread; // joined before the next load and by the destructor
+    std::atomic<bool> m_bImportBusy{false};
+    std::thread m_importThread; // joined before the next import and by the destructor
+    bool m_trackLoadActive = false; // from the start to the last hand-over
+    std::atomic<bool> m_trackDrainQueued{false};
+    TrackLoader m_trackLoader; // stopped and joined by the destructor
 };
 
 } // namespace chart::ui

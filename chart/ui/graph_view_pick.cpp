@@ -106,8 +106,7 @@ std::size_t CGraphView::DeleteInArea(QPoint press, QPoint release)
         return 0;
     const std::size_t deleted = chart::DeleteInArea(*layer, CurrentPickView(), press, release, kinds);
     if (deleted > 0) {
-        if (m_pickDialogs.graphicsModified)
-            m_pickDialogs.graphicsModified();
+        m_bGraphicsModified = true;
         m_control->RequestRedraw(true);
         RequestFrame();
     }
@@ -186,8 +185,7 @@ bool CGraphView::pickRelease(QPoint pt)
         switch (MovePicked(*layer, m_editData, to.x() - x0, to.y() - y0)) {
         case MoveResult::kSurveyPointFixed: m_pickDialogs.inform(QStringLiteral("测量点和轨迹点数据不能更改！")); break;
         case MoveResult::kMoved:
-            if (m_pickDialogs.graphicsModified)
-                m_pickDialogs.graphicsModified();
+            m_bGraphicsModified = true;
             break;
         case MoveResult::kGone: break;
         }

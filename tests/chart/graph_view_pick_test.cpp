@@ -44,7 +44,6 @@ struct Answers {
     bool confirm = true;
     int asked = 0;
     LockTexts lastTexts;
-    int modified = 0;
     QString informed;
 };
 
@@ -66,7 +65,6 @@ ui::PickDialogs Scripted(Answers& a)
         return a.confirm;
     };
     d.inform = [&a](const QString& text) { a.informed = text; };
-    d.graphicsModified = [&a] { ++a.modified; };
     return d;
 }
 
@@ -123,7 +121,8 @@ TEST(GraphViewPick, MoveByDragAndByTwoClicks)
     EXPECT_NEAR(l.start.y, World(view, {120, 140}).y, 1e-9);
     EXPECT_NEAR(l.start.x, World(view, {120, 140}).x, 1e-9);
     EXPECT_NEAR(l.end.y, World(view, {200, 100}).y, 1e-9);
-    EXPECT_EQ(answers.modified, 1);
+    EXPECT_TRUE(view.GraphicsModified());
+    view.SetGraphicsModified(false);
 
     // Click on the segment, click at the target: the whole line moves by 30 pixels east.
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(170, 110));
@@ -133,7 +132,7 @@ TEST(GraphViewPick, MoveByDragAndByTwoClicks)
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 110));
     l = (*view.Layer(0)->m_lines.m_lines.Get())[0];
     EXPECT_NEAR(l.end.y, World(view, {230, 100}).y, 1e-9);
-    EXPECT_EQ(answers.modified, 2);
+    EXPECT_TRUE(view.GraphicsModified());
 }
 
 TEST(GraphViewPick, HeldPickSurvivesDeleteAll)
@@ -154,7 +153,7 @@ TEST(GraphViewPick, HeldPickSurvivesDeleteAll)
     QTest::mouseMove(&view, QPoint(250, 150));
     view.grab(); // paints the marks and the rubber band from the layer as it now is
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(250, 150));
-    EXPECT_EQ(answers.modified, 0);
+    EXPECT_FALSE(view.GraphicsModified());
     EXPECT_TRUE(view.Layer(0)->m_plines.m_plines.empty());
 }
 
@@ -177,7 +176,7 @@ TEST(GraphViewPick, AreaDeleteAsksAndSkipsAClick)
     EXPECT_EQ(answers.asked, 1);
     ASSERT_EQ(view.Layer(0)->m_lines.m_lines.size(), 1u);
     EXPECT_EQ((*view.Layer(0)->m_lines.m_lines.Get())[0].name, "out");
-    EXPECT_EQ(answers.modified, 1);
+    EXPECT_TRUE(view.GraphicsModified());
 }
 
 TEST(GraphViewPick, DialogScreenshots)

@@ -39,7 +39,7 @@ TEST(DxfTest, EntitiesByteForByte)
     EXPECT_EQ(pptest::readBytes(dxf.m_strFileName),
               "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
               " 0\r\nPOINT\r\n 8\r\n0\r\n 10\r\n7.890\r\n 20\r\n12.346\r\n30\r\n1.250\r\n" +
-                  textLines + platform::utf8ToGbk("测点") + "\r\n" + textLines + "x\r\n  50\r\n12.500\r\n" +
+                  textLines + platform::utf8ToGbk("测点") + "\r\n  50\r\n330.000\r\n" + textLines + "x\r\n  50\r\n12.500\r\n" +
                   "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
 
     CDXF nowhere;

@@ -1,0 +1,91 @@
+#pragma once
+// CDxfReader: reads an ASCII DXF drawing into plain lists of chart entity records: reference points
+// (POINT), lines (LINE), texts (TEXT, MTEXT), arcs (ARC, CIRCLE), polylines (POLYLINE, LWPOLYLINE,
+// SPLINE through its defining points, 3DFACE outlines), block definitions and block insertions.
+//
+// Method: the file is read as group-code/value pairs (the code line is a number, blanks allowed),
+// one entity at a time, in one pass with the memory of one entity. DXF layers only give colours and
+// tell which layers are off: entities on a layer that is off are dropped. Model space only: paper
+// space entities (code 67 = 1) and viewports are passed over. Colours are COLORREF values through
+// the chart's ACI palette (index 7 black). The DXF X is the chart's east (y), the DXF Y its north (x);
+// DXF angles (counter-clockwise from east) become azimuths 450 - a reduced into (0, 360].
+// A code an entity lacks takes DXF's default (0 for coordinates, 1 for insertion scales).
+//
+// A file that cannot be opened, is not DXF, ends before its EOF marker or carries a HEADER of
+// another version than AutoCAD 2000 (AC1015) gives a failure message and leaves every list empty:
+// nothing half-read reaches the chart.
+//
+// Threads: a reader is used by one thread at a time; it touches nothing but itself and the file.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/survey_entities.h"
+
+namespace chart {
+
+struct DxfLayer {
+    std::string name;
+    std::int32_t colour = 7; // ACI number as written; negative: the layer is off
+    bool on = true;
+};
+
+// One INSERT: a block placed at (north, east), scaled, rotated by degrees counter-clockwise.
+struct SurveyInsert {
+    std::string block;
+    double north = 0.0, east = 0.0;
+    double scaleNorth = 1.0, scaleEast = 1.0;
+    double rotation = 0.0;
+};
+
+struct DxfEntities {
+    std::vector<RefPoint> points;
+    std::vector<SurveyLine> lines;
+    std::vector<SurveyText> texts;
+    std::vector<SurveyArc> arcs;
+    std::vector<std::shared_ptr<CDrawSurveyBasePLine>> plines;
+    std::vector<SurveyInsert> inserts;
+
+    std::size_t Count() const
+    {
+        return points.size() + lines.size() + texts.size() + arcs.size() + plines.size() + inserts.size();
+    }
+};
+
+struct DxfBlock : DxfEntities {
+    std::string name;
+    double baseNorth = 0.0, baseEast = 0.0;
+};
+
+enum class DxfStatus { Ok, CannotOpen, NotDxf, EndedEarly, WrongVersion };
+
+struct DxfReadResult {
+    DxfStatus status = DxfStatus::Ok;
+    std::string message; // for the message log
+    bool ok() const { return status == DxfStatus::Ok; }
+};
+
+// The text of a MTEXT value with its format codes removed ("{\fArial;Depth}" gives "Depth").
+std::string StripMTextFormat(std::string value);
+
+// ACI number (0 to 255) to the chart's colour; index 7 is black.
+ColorRef AciColour(int index);
+// The first ACI number 1..255 of exactly this colour; 7 when none.
+int AciIndex(ColorRef colour);
+
+class CDxfReader {
+public:
+    // Reads the file (names and texts are GBK in the file, UTF-8 here).
+    DxfReadResult ReadDxfFile(const std::filesystem::path& path);
+
+    std::vector<DxfLayer> layers;
+    DxfEntities entities;         // the ENTITIES section
+    std::vector<DxfBlock> blocks; // complete BLOCK definitions
+
+private:
+    class Impl;
+};
+
+} // namespace chart

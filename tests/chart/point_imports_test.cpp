@@ -1,0 +1,91 @@
+// Point and background imports: the file kinds, their odd lines and what the user is told.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "chart/point_imports.h"
+#include "platform/text.h"
+
+using namespace chart;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path write(const QTemporaryDir& dir, const char* name, std::string_view utf8)
+{
+    const fs::path path = fs::path(dir.path().toStdString()) / name;
+    std::ofstream(path, std::ios::binary) << platform::utf8ToGbk(utf8);
+    return path;
+}
+
+} // namespace
+
+TEST(PointImports, LabelsFromXyzBlcDatAndSsd)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* file;
+        const char* text;
+        std::vector<std::string> labels;
+        double firstNorth, firstEast, size;
+    } cases[] = {
+        {"a.xyz", "10.5,20.5,3.24\n\n10.5 20.5 3.26\n1\t2\t3\n1,2\n", {"3.2", "3.3"}, 20.5, 10.5, 5.0},
+        {"b.Blc", "10.5,20.5,No.7 buoy\n1 2 浮标,A\n", {"No.7", "浮标"}, 20.5, 10.5, 3.0},
+        {"c.dat", "P1,KZ,10.5,20.5,2.456\n\nP2,,1,2\n", {"2.46", "0.00"}, 20.5, 10.5, 10.0},
+        {"d.SSD", "P1,KZ,1,2,3\nTRACK\nP2,KZ,1,2,3\n", {"3.00"}, 2, 1, 10.0},
+        {"e.ssd", "TRACK\nP1,KZ,1,2,3\n", {}, 0, 0, 0},
+        {"f.txt", "1,2,3\n", {}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const PointImport r = ImportPointFile(write(dir, c.file, c.text));
+        ASSERT_TRUE(r.opened) << c.file;
+        std::vector<std::string> labels;
+        for (const SurveyText& t : r.files.texts)
+            labels.push_back(t.text);
+        EXPECT_EQ(labels, c.labels) << c.file;
+        EXPECT_EQ(r.message, "数据导入完毕! 共导入" + std::to_string(c.labels.size()) + "项。") << c.file;
+        if (c.labels.empty())
+            continue;
+        EXPECT_EQ(r.files.texts[0].anchor.x, c.firstNorth) << c.file;
+        EXPECT_EQ(r.files.texts[0].anchor.y, c.firstEast) << c.file;
+        EXPECT_EQ(r.files.texts[0].size, c.size) << c.file;
+        EXPECT_EQ(r.files.texts[0].colour, 0xFF0000u) << c.file;
+    }
+    const PointImport missing = ImportPointFile(fs::path(dir.path().toStdString()) / "none.xyz");
+    EXPECT_FALSE(missing.opened);
+    EXPECT_EQ(missing.message, (fs::path(dir.path().toStdString()) / "none.xyz").string() + "无法打开！");
+}
+
+TEST(PointImports, MifRegionsAndReferencePoints)
+{
+    QTemporaryDir dir;
+    const PointImport mif = ImportPointFile(write(dir, "m.mif",
+                                                  "Version 300\nData\nRegion 1\n  3\n1 2\n3,4\n5 6\n"
+                                                  "    Pen (1,2,16711680)\n    Brush (1,0)\n    Center 1 2\n"
+                                                  "Region 1\n0\nPen (1,2,255)\nBrush\nCenter\n"
+                                                  "Region 1\n5\n1 2\n"));
+    ASSERT_EQ(mif.files.plines.size(), 2u); // the region cut short is passed over
+    EXPECT_EQ(mif.files.plines[0]->vertices.size(), 3u);
+    EXPECT_EQ(mif.files.plines[0]->vertices[1].x, 4);
+    EXPECT_EQ(mif.files.plines[0]->vertices[1].y, 3);
+    EXPECT_EQ(mif.files.plines[0]->penColour, 16711680u);
+    EXPECT_TRUE(mif.files.plines[1]->vertices.empty());
+    EXPECT_EQ(mif.files.plines[1]->penColour, 255u);
+
+    const PointImport csv = LoadRefPointsCsv(write(dir, "p.dat", "P1,KZ,10.5,20.5,2.5\n\nP2\n"));
+    ASSERT_EQ(csv.files.refPoints.size(), 2u);
+    EXPECT_EQ(csv.files.refPoints[0].point.name, "P1");
+    EXPECT_EQ(csv.files.refPoints[0].code, "KZ");
+    EXPECT_EQ(csv.files.refPoints[0].point.x, 20.5);
+    EXPECT_EQ(csv.files.refPoints[0].point.y, 10.5);
+    EXPECT_EQ(csv.files.refPoints[0].point.z, 2.5);
+    EXPECT_EQ(csv.files.refPoints[1].point.x, 0);
+
+    const PointImport org = LoadRefPointsOrg(write(dir, "r.org", "A1,x,x,x,x,x,x,3400000.5,500000.25,12.5\n"));
+    ASSERT_EQ(org.files.refPoints.size(), 1u);
+    EXPECT_EQ(org.files.refPoints[0].code, "00000000");
+    EXPECT_EQ(org.files.refPoints[0].point.x, 3400000.5);
+    EXPECT_EQ(org.files.refPoints[0].point.z, 12.5);
+}

@@ -111,6 +111,9 @@ void CSurveyPortPage_2::buildControls()
     m_cbParity->addItems({QStringLiteral("无"), QStringLiteral("奇校验"), QStringLiteral("偶校验")});
     m_cbStopBits = new QComboBox(this);
     m_cbStopBits->addItems({QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
+    m_cbPort->setObjectName(QStringLiteral("port"));
+    m_cbBaud->setObjectName(QStringLiteral("baud"));
+    m_cbStopBits->setObjectName(QStringLiteral("stopBits"));
     addRow(0, QStringLiteral("连接端口:"), m_cbPort);
     addRow(1, QStringLiteral("波 特 率:"), m_cbBaud);
     addRow(2, QStringLiteral("数 据 位:"), m_cbDataBits);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/gps_page_model.h"
+#include "platform/text.h"
 #include "test_support.h"
 
 #include <fstream>
@@ -40,7 +41,9 @@ TEST_F(GpsPageModel, UserModelsRoundTripThroughGpsDef)
     EXPECT_EQ(page.AddCommand(rover, "$JOFF", false), "");
     EXPECT_EQ(page.AddUserModel("second", &error), 3);
     ASSERT_TRUE(page.Save(&error));
-    EXPECT_EQ(readFile(folder / "gps.def"), "[流动站]\r\nHEX:AA AA\r\n$JOFF\r\n\r\n[second]\r\n\r\n");
+    // The file is GBK, like every file the Windows programs share.
+    EXPECT_EQ(readFile(folder / "gps.def"),
+              platform::utf8ToGbk("[流动站]\r\nHEX:AA AA\r\n$JOFF\r\n\r\n[second]\r\n\r\n"));
 
     CGpsPageModel again(builtin(), folder);
     again.LoadUserModels();
@@ -110,6 +113,23 @@ TEST(GpsPageFormats, PreselectionAndCodeOfName)
     };
     for (const auto& [name, code] : names)
         EXPECT_EQ(FormatCodeOfName(name), code) << name;
+}
+
+} // namespace
+
+#include "devices/fixbox_command.h"
+
+namespace {
+
+TEST(FixboxCommand, BothFormsConvert)
+{
+    const std::string hex = FixboxCommandToHex("$COMMAND>FIX");
+    EXPECT_EQ(hex, "HEX:24 43 4F 4D 4D 41 4E 44 3E 46 49 58 ");
+    EXPECT_EQ(FixboxCommandToHex(hex), hex);
+    EXPECT_EQ(FixboxCommandToAscii(hex), "$COMMAND>FIX");
+    EXPECT_EQ(FixboxCommandToAscii("HEX:41 42"), "AB");
+    EXPECT_EQ(FixboxCommandToAscii("AB"), "AB");
+    EXPECT_EQ(FixboxCommandToAscii("HEX:41 00 42"), "AB");
 }
 
 } // namespace

@@ -47,6 +47,19 @@ CPortMonitor::Change CPortMonitor::AddByte(unsigned char byte)
     return change;
 }
 
+CPortMonitor::Change CPortMonitor::AddText(std::string_view text)
+{
+    Change change;
+    m_strLine.assign(text);
+    if (m_strLine.empty() || m_strLine.back() != '\n')
+        m_strLine += "\r\n";
+    completeLine(change);
+    for (std::string& line : change.added)
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+    return change;
+}
+
 void CPortMonitor::Clear()
 {
     m_strLog.clear();

@@ -25,6 +25,9 @@ public:
     };
 
     Change AddByte(unsigned char byte);
+    // A whole text received at once (the sounder program's depth texts): listed as one line; the log
+    // gets a line break after it when it has none, so saved texts stay one a line.
+    Change AddText(std::string_view text);
     void Clear();
 
     bool m_bHexDisplay = false;

@@ -97,8 +97,8 @@ void CSurveyPortPage_2::buildControls()
         settings->addWidget(new QLabel(label, this), row, 0);
         settings->addWidget(w, row, 1);
     };
-    m_cbPort = new QComboBox(this);
-    m_cbPort->setEditable(true);
+    m_cbPort = new CSerialPortCombo(this);
+    m_cbPort->onNoFreeNumber = [this](const QString& text) { message(QMessageBox::Warning, QStringLiteral("提示"), text); };
     m_cbBaud = new QComboBox(this);
     m_cbBaud->setEditable(true);
     for (const char* b : kBaudItems)
@@ -181,36 +181,11 @@ void CSurveyPortPage_2::buildControls()
     connect(m_btnProbe, &QPushButton::clicked, this, &CSurveyPortPage_2::OnProbe);
     connect(m_checkPause, &QCheckBox::toggled, this, [this](bool on) { m_monitor.m_bPauseDisplay = on; });
     connect(m_checkHexDisplay, &QCheckBox::toggled, this, [this](bool on) { m_monitor.m_bHexDisplay = on; });
-    connect(m_cbPort, &QComboBox::activated, this, &CSurveyPortPage_2::onPortChosen);
-}
-
-void CSurveyPortPage_2::fillPortList()
-{
-    m_ports = ListSerialPorts();
-    m_cbPort->clear();
-    for (const SerialPortEntry& e : m_ports)
-        m_cbPort->addItem(QString::fromStdString(e.text));
-}
-
-// A USB device not mapped yet becomes a COM number of its own the moment it is chosen, so what the
-// project stores is a COMn like every other port.
-void CSurveyPortPage_2::onPortChosen(int index)
-{
-    if (index < 0 || index >= static_cast<int>(m_ports.size()) || m_ports[index].port != 0)
-        return;
-    const int n = AssignComNumber(m_ports[index].path);
-    if (n == 0) {
-        message(QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("没有空闲的COM编号"));
-        return;
-    }
-    m_ports[index].port = n;
-    m_ports[index].text = platform::SerialPortMap::instance().describe(n);
-    m_cbPort->setItemText(index, QString::fromStdString(m_ports[index].text));
 }
 
 void CSurveyPortPage_2::OnInitDialog()
 {
-    fillPortList();
+    m_cbPort->FillPorts();
     m_btnProbe->setVisible(m_nDeviceKind == kKindPressure || m_nDeviceKind == kKindReceiver);
     m_btnStop->setEnabled(false);
     showMembers();
@@ -219,15 +194,7 @@ void CSurveyPortPage_2::OnInitDialog()
 void CSurveyPortPage_2::showMembers()
 {
     // The host's port is shown even when it is not among the ports found, and comes back unchanged.
-    const int n = PortNumber();
-    int shown = -1;
-    for (std::size_t i = 0; i < m_ports.size(); ++i)
-        if (m_ports[i].port == n && n > 0)
-            shown = static_cast<int>(i);
-    if (shown >= 0)
-        m_cbPort->setCurrentIndex(shown);
-    else
-        m_cbPort->setEditText(m_strPort);
+    m_cbPort->ShowPort(m_strPort);
     setComboText(m_cbBaud, m_strBaud);
     setComboText(m_cbDataBits, m_strDataBits);
     m_cbParity->setCurrentIndex(m_nParity >= 0 && m_nParity < m_cbParity->count() ? m_nParity : -1);

@@ -7,6 +7,7 @@
 #include "devices/port_list.h"
 #include "devices/port_monitor.h"
 #include "devices/ui/receiver_setup_host.h"
+#include "devices/ui/serial_port_combo.h"
 #include "platform/messages.h"
 
 #include <QWidget>
@@ -83,8 +84,6 @@ protected:
 private:
     void buildControls();
     void showMembers();
-    void fillPortList();
-    void onPortChosen(int index);
     void setRunning(bool running);
     bool openPagePort(bool lineMode, platform::UINT message, int baud, bool dtr, bool rts);
     void addLine(const QString& text);
@@ -94,9 +93,8 @@ private:
     void message(QMessageBox::Icon icon, const QString& caption, const QString& text);
 
     DialogServices m_services;
-    std::vector<SerialPortEntry> m_ports;
 
-    QComboBox* m_cbPort;
+    CSerialPortCombo* m_cbPort;
     QComboBox* m_cbBaud;
     QComboBox* m_cbDataBits;
     QComboBox* m_cbParity;

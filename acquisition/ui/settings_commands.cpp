@@ -2,12 +2,14 @@
 
 #include "acquisition/ui/forwarding_dlg.h"
 #include "acquisition/ui/multichn_config_dlg.h"
+#include "acquisition/ui/record_settings_dlg.h"
 #include "acquisition/ui/sounder_settings_dlg.h"
 
 #include "devices/gps_page_model.h"
 #include "devices/ui/instrument_sheet.h"
 #include "devices/ui/survey_gps_page.h"
 #include "project/project_session.h"
+#include "shell/prompt_message.h"
 #include "shell/ui/main_frame.h"
 
 #include <QAction>
@@ -31,6 +33,9 @@ constexpr int ID_DELAY_SETUP = 32914;
 constexpr int kMultiChannelSounder = 2;
 constexpr int ID_GPS_FORWARD = 32839;
 constexpr int ID_USER_STRING = 32920;
+constexpr int ID_DATA_SAVE = 32827;
+constexpr int ID_STORAGE = 32848;
+constexpr int ID_LOG_NOTE = 32890;
 
 int portPageKind(Instrument instrument)
 {
@@ -245,6 +250,36 @@ bool RunUserStringSend(SettingsCommandHost& host)
     return true;
 }
 
+bool RunDataSaveSetup(SettingsCommandHost& host)
+{
+    ProjectSettings& s = *host.settings;
+    CDataSaveSetDlg dialog(host.parent);
+    dialog.m_bGps1Fixed = true;
+    dialog.m_bGps2Fixed = dialog.m_bGps2Enabled = s.nGPS2Use != 0;
+    dialog.m_bDepthEnabled = s.nSounderUse != 0;
+    dialog.m_config = s.SaveConfig;
+    dialog.OnInitDialog();
+    if (host.runDialog(dialog) != QDialog::Accepted)
+        return false;
+    s.SaveConfig = dialog.m_config;
+    FinishSettingsCommand(host);
+    return true;
+}
+
+bool RunStorageSetup(SettingsCommandHost& host)
+{
+    project::DataSaveConfig& c = host.settings->SaveConfig;
+    CDataSaveFileSetDlg dialog(host.parent);
+    dialog.m_values = StorageValuesOf(c);
+    dialog.m_strPath = QString::fromStdString(c.strSaveFilePath);
+    dialog.OnInitDialog();
+    if (host.runDialog(dialog) != QDialog::Accepted)
+        return false;
+    StoreStorageValues(c, dialog.m_values);
+    FinishSettingsCommand(host);
+    return true;
+}
+
 void FinishSettingsCommand(SettingsCommandHost& host)
 {
     if (host.projectOpen && !host.projectOpen()) {
@@ -355,6 +390,19 @@ void AttachSettingsCommands(CMainFrame& frame, CDeviceTables& tables)
     connectCommand(frame, ID_USER_STRING, [&frame, &tables] {
         SettingsCommandHost host = frameHost(frame, tables);
         RunUserStringSend(host);
+    });
+    connectCommand(frame, ID_DATA_SAVE, [&frame, &tables] {
+        SettingsCommandHost host = frameHost(frame, tables);
+        RunDataSaveSetup(host);
+    });
+    connectCommand(frame, ID_STORAGE, [&frame, &tables] {
+        SettingsCommandHost host = frameHost(frame, tables);
+        RunStorageSetup(host);
+    });
+    connectCommand(frame, ID_LOG_NOTE, [&frame] {
+        CNavLogEdit dialog(0, &frame);
+        if (dialog.exec() == QDialog::Accepted)
+            ShowPromptMessage(dialog.m_strNote.toStdString(), 0);
     });
     connectCommand(frame, ID_SOUNDER_SETUP, [&frame, &tables] {
         SettingsCommandHost host = frameHost(frame, tables);

@@ -38,6 +38,10 @@ bool RunInstrumentSheet(project::Instrument instrument, SettingsCommandHost& hos
 bool RunGpsDataForward(SettingsCommandHost& host);
 bool RunUserStringSend(SettingsCommandHost& host);
 
+// The recording commands ("数据采集设置", "存储设置").
+bool RunDataSaveSetup(SettingsCommandHost& host);
+bool RunStorageSetup(SettingsCommandHost& host);
+
 // Writes the project settings after a confirmed command, or says that no project is open.
 void FinishSettingsCommand(SettingsCommandHost& host);
 

@@ -10,7 +10,9 @@
 #include "devices/ui/survey_gps_page.h"
 #include "project/project_session.h"
 #include "shell/prompt_message.h"
+#include "shell/command_rules.h"
 #include "shell/ui/main_frame.h"
+#include "shell/ui/map_rotate.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -36,6 +38,10 @@ constexpr int ID_USER_STRING = 32920;
 constexpr int ID_DATA_SAVE = 32827;
 constexpr int ID_STORAGE = 32848;
 constexpr int ID_LOG_NOTE = 32890;
+constexpr int ID_SHOW_TRACK_POINTS = 32908;
+constexpr int ID_SHOW_TRACK_LINE = 32952;
+constexpr int ID_POINT_FILTER = 32957;
+constexpr int ID_MAP_ROTATE = 40019;
 
 int portPageKind(Instrument instrument)
 {
@@ -280,6 +286,12 @@ bool RunStorageSetup(SettingsCommandHost& host)
     return true;
 }
 
+void ToggleDisplaySwitch(int& value, SettingsCommandHost& host)
+{
+    value = value == 0 ? 1 : 0;
+    FinishSettingsCommand(host);
+}
+
 void FinishSettingsCommand(SettingsCommandHost& host)
 {
     if (host.projectOpen && !host.projectOpen()) {
@@ -403,6 +415,30 @@ void AttachSettingsCommands(CMainFrame& frame, CDeviceTables& tables)
         CNavLogEdit dialog(0, &frame);
         if (dialog.exec() == QDialog::Accepted)
             ShowPromptMessage(dialog.m_strNote.toStdString(), 0);
+    });
+    // The display switches: the chart redraws (the filter zooms in a step) once it exists.
+    const std::tuple<int, int ProjectSettings::*, int> switches[] = {
+        {ID_SHOW_TRACK_POINTS, &ProjectSettings::bShowTrack, shell::vc::VC_INVALIDATE},
+        {ID_SHOW_TRACK_LINE, &ProjectSettings::bShowTrackLine, shell::vc::VC_INVALIDATE},
+        {ID_POINT_FILTER, &ProjectSettings::bFilter, shell::vc::VC_ZOOM_IN},
+    };
+    for (const auto& [id, field, viewCode] : switches)
+        connectCommand(frame, id, [&frame, &tables, field, viewCode] {
+            SettingsCommandHost host = frameHost(frame, tables);
+            ToggleDisplaySwitch(frame.m_ProjectSettings.*field, host);
+            frame.SendViewCommand(viewCode);
+        });
+    connectCommand(frame, ID_MAP_ROTATE, [&frame, &tables] {
+        SettingsCommandHost host = frameHost(frame, tables);
+        // The dialog shows the turn the other way round from the stored one.
+        CMapRotate dialog(&frame);
+        dialog.m_dAngle = -frame.m_ProjectSettings.dMapRotate;
+        dialog.UpdateData();
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        frame.m_ProjectSettings.dMapRotate = -dialog.m_dAngle;
+        frame.SendViewCommand(shell::vc::VC_ROTATE_AT_CENTRE);
+        FinishSettingsCommand(host);
     });
     connectCommand(frame, ID_SOUNDER_SETUP, [&frame, &tables] {
         SettingsCommandHost host = frameHost(frame, tables);

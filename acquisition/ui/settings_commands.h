@@ -42,6 +42,9 @@ bool RunUserStringSend(SettingsCommandHost& host);
 bool RunDataSaveSetup(SettingsCommandHost& host);
 bool RunStorageSetup(SettingsCommandHost& host);
 
+// A display switch of the settings: 0 becomes 1, anything else 0; then the settings are written.
+void ToggleDisplaySwitch(int& value, SettingsCommandHost& host);
+
 // Writes the project settings after a confirmed command, or says that no project is open.
 void FinishSettingsCommand(SettingsCommandHost& host);
 

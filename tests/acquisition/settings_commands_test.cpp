@@ -211,3 +211,22 @@ TEST(SettingsCommands, ForwardingDialogsStoreTheirKeys)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SettingsCommands, DisplaySwitchToggleAndWrite)
+{
+    CommandRun run;
+    int value = 5; // a stored switch that is neither 0 nor 1
+    acquisition::ui::ToggleDisplaySwitch(value, run.host);
+    EXPECT_EQ(value, 0);
+    acquisition::ui::ToggleDisplaySwitch(value, run.host);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(run.writes, 2);
+    run.projectOpen = false;
+    acquisition::ui::ToggleDisplaySwitch(value, run.host);
+    EXPECT_EQ(run.writes, 2);
+    EXPECT_EQ(run.boxes.size(), 1u);
+}
+
+} // namespace

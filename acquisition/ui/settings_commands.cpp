@@ -2,6 +2,7 @@
 
 #include "acquisition/ui/forwarding_dlg.h"
 #include "acquisition/ui/multichn_config_dlg.h"
+#include "acquisition/ui/offset_set_dlg.h"
 #include "acquisition/ui/record_settings_dlg.h"
 #include "acquisition/ui/sounder_settings_dlg.h"
 
@@ -42,6 +43,17 @@ constexpr int ID_SHOW_TRACK_POINTS = 32908;
 constexpr int ID_SHOW_TRACK_LINE = 32952;
 constexpr int ID_POINT_FILTER = 32957;
 constexpr int ID_MAP_ROTATE = 40019;
+constexpr int ID_OFFSETS = 32829;
+constexpr int ID_ANTENNA_HEIGHTS = 32897;
+
+using OffsetTriple = std::array<double ProjectSettings::*, 3>;
+// The offsets dialog's groups: GPS1 antenna, GPS1 survey point, GPS2 antenna, GPS2 survey point.
+const OffsetTriple kOffsetGroups[COffsetSetDlg::kGroups] = {
+    {&ProjectSettings::GPS1Offsetx, &ProjectSettings::GPS1Offsety, &ProjectSettings::GPS1Offseth},
+    {&ProjectSettings::GPS1SurveyOffsetx, &ProjectSettings::GPS1SurveyOffsety, &ProjectSettings::GPS1SurveyOffseth},
+    {&ProjectSettings::GPS2Offsetx, &ProjectSettings::GPS2Offsety, &ProjectSettings::GPS2Offseth},
+    {&ProjectSettings::GPS2SurveyOffsetx, &ProjectSettings::GPS2SurveyOffsety, &ProjectSettings::GPS2SurveyOffseth},
+};
 
 int portPageKind(Instrument instrument)
 {
@@ -286,6 +298,45 @@ bool RunStorageSetup(SettingsCommandHost& host)
     return true;
 }
 
+bool RunOffsetSetup(SettingsCommandHost& host)
+{
+    ProjectSettings& s = *host.settings;
+    COffsetSetDlg dialog(host.parent);
+    if (host.offsetPoints)
+        dialog.m_arrOffsetPoints = host.offsetPoints();
+    for (int g = 0; g < COffsetSetDlg::kGroups; ++g)
+        for (int a = 0; a < 3; ++a)
+            dialog.m_strValues[g][a] = QString::number(s.*kOffsetGroups[g][a], 'f', 3);
+    dialog.m_bGps2Enabled = s.nGPS2Use;
+    dialog.m_bDisplayCircle = s.bDisplayCircle;
+    dialog.m_dCircleRadius = s.dCircleRaduis;
+    dialog.OnInitDialog();
+    if (host.runDialog(dialog) != QDialog::Accepted)
+        return false;
+    for (int g = 0; g < COffsetSetDlg::kGroups; ++g)
+        for (int a = 0; a < 3; ++a)
+            s.*kOffsetGroups[g][a] = dialog.m_strValues[g][a].toDouble();
+    s.bDisplayCircle = dialog.m_bDisplayCircle;
+    s.dCircleRaduis = dialog.m_dCircleRadius;
+    FinishSettingsCommand(host);
+    return true;
+}
+
+bool RunAntennaHeightSetup(SettingsCommandHost& host)
+{
+    ProjectSettings& s = *host.settings;
+    CDialogAntHgtSetup dialog(host.parent);
+    dialog.m_dGps1 = s.GPS1Anth;
+    dialog.m_dGps2 = s.GPS2Anth;
+    dialog.OnInitDialog();
+    if (host.runDialog(dialog) != QDialog::Accepted)
+        return false;
+    s.GPS1Anth = dialog.m_dGps1;
+    s.GPS2Anth = dialog.m_dGps2;
+    FinishSettingsCommand(host);
+    return true;
+}
+
 void ToggleDisplaySwitch(int& value, SettingsCommandHost& host)
 {
     value = value == 0 ? 1 : 0;
@@ -439,6 +490,14 @@ void AttachSettingsCommands(CMainFrame& frame, CDeviceTables& tables)
         frame.m_ProjectSettings.dMapRotate = -dialog.m_dAngle;
         frame.SendViewCommand(shell::vc::VC_ROTATE_AT_CENTRE);
         FinishSettingsCommand(host);
+    });
+    connectCommand(frame, ID_OFFSETS, [&frame, &tables] {
+        SettingsCommandHost host = frameHost(frame, tables);
+        RunOffsetSetup(host);
+    });
+    connectCommand(frame, ID_ANTENNA_HEIGHTS, [&frame, &tables] {
+        SettingsCommandHost host = frameHost(frame, tables);
+        RunAntennaHeightSetup(host);
     });
     connectCommand(frame, ID_SOUNDER_SETUP, [&frame, &tables] {
         SettingsCommandHost host = frameHost(frame, tables);

@@ -4,6 +4,7 @@
 // project settings, runs it, and on OK stores the values and writes the project settings file.
 // Cancel (or closing the sheet) stores and writes nothing. No command opens or closes the
 // instruments' own ports: new settings take effect when acquisition next opens them.
+#include "acquisition/offset_points.h"
 #include "devices/device_tables.h"
 #include "devices/ui/receiver_setup_host.h"
 #include "project/instrument_ports.h"
@@ -26,6 +27,8 @@ struct SettingsCommandHost {
     std::function<int(QDialog&)> runDialog = [](QDialog& d) { return d.exec(); };
     DialogServices services = DialogServices::standard();
     QWidget* parent = nullptr;
+    // The vessel's named offset points for the offsets dialog; none until the vessel shape gives them.
+    std::function<std::vector<OffsetPoint>()> offsetPoints;
 };
 
 // The message shown instead of writing when no project is open.
@@ -41,6 +44,10 @@ bool RunUserStringSend(SettingsCommandHost& host);
 // The recording commands ("数据采集设置", "存储设置").
 bool RunDataSaveSetup(SettingsCommandHost& host);
 bool RunStorageSetup(SettingsCommandHost& host);
+
+// "偏移设置" and "天线高设置"; true when OK stored the values.
+bool RunOffsetSetup(SettingsCommandHost& host);
+bool RunAntennaHeightSetup(SettingsCommandHost& host);
 
 // A display switch of the settings: 0 becomes 1, anything else 0; then the settings are written.
 void ToggleDisplaySwitch(int& value, SettingsCommandHost& host);

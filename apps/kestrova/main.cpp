@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     if (!kestrova.InitInstance(app.arguments()))
         return 0;
     // The survey and the echo-sounder link attach themselves to the frame; the shell knows nothing of them.
-    CSurveyAcquisition& survey = acquisition::ui::AttachSurveyAndSounderLink(*kestrova.MainFrame());
+    acquisition::CSurveyAcquisition& survey = acquisition::ui::AttachSurveyAndSounderLink(*kestrova.MainFrame());
     acquisition::ui::AttachSettingsCommands(*kestrova.MainFrame(), survey.m_DeviceTables);
     postprocess::ui::AttachPostprocessCommands(*kestrova.MainFrame());
     // KESTROVA_AUTO_SURVEY=<project file>: a run without a person opens that project and starts

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QTabWidget>
 
 namespace {
@@ -227,6 +228,51 @@ TEST(SettingsCommands, DisplaySwitchToggleAndWrite)
     acquisition::ui::ToggleDisplaySwitch(value, run.host);
     EXPECT_EQ(run.writes, 2);
     EXPECT_EQ(run.boxes.size(), 1u);
+}
+
+} // namespace
+
+#include "acquisition/ui/offset_set_dlg.h"
+
+namespace {
+
+TEST(SettingsCommands, OffsetsMatchNamedPointsAndGps2StaysWithoutIt)
+{
+    const std::vector<acquisition::OffsetPoint> points = {
+        {"船头", 1.0, 2.0, 3.0}, {"A", 0.5, 0.5, 0.5}, {"B", 0.5, 0.5, 0.5}};
+    struct Case {
+        double x, y, h;
+        int selected;
+    } cases[] = {{1.0009, 1.9991, 3.0, 1}, {1.001, 2.0, 3.0, 0}, {0.5, 0.5, 0.5, 2}, {9, 9, 9, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(acquisition::MatchingOffsetPoint(points, c.x, c.y, c.h), c.selected) << c.x;
+
+    CommandRun run;
+    run.host.offsetPoints = [&] { return points; };
+    run.settings.GPS1Offsetx = 0.5;
+    run.settings.GPS1Offsety = 0.5;
+    run.settings.GPS1Offseth = 0.5004;
+    run.settings.GPS2Offsetx = 7.0;
+    run.settings.nGPS2Use = 0;
+    run.host.runDialog = [&](QDialog& d) {
+        auto& dialog = static_cast<acquisition::ui::COffsetSetDlg&>(d);
+        EXPECT_EQ(dialog.selector(0)->currentText(), QStringLiteral("A"));
+        EXPECT_EQ(dialog.selector(1)->currentText(), QStringLiteral("自定义"));
+        EXPECT_FALSE(dialog.valueEdit(2, 0)->isEnabled());
+        dialog.selector(1)->setCurrentIndex(1);
+        dialog.OnSelect(1, 1);
+        dialog.OnSelect(1, 0); // "自定义" keeps the point's values
+        EXPECT_EQ(dialog.valueEdit(1, 2)->text(), QStringLiteral("3.000"));
+        testsupport::saveScreenshot(dialog, QStringLiteral("offset_set"));
+        dialog.accept();
+        return dialog.result();
+    };
+    ASSERT_TRUE(acquisition::ui::RunOffsetSetup(run.host));
+    EXPECT_DOUBLE_EQ(run.settings.GPS1SurveyOffsetx, 1.0);
+    EXPECT_DOUBLE_EQ(run.settings.GPS1SurveyOffseth, 3.0);
+    EXPECT_DOUBLE_EQ(run.settings.GPS1Offseth, 0.5); // shown with three decimals, stored as shown
+    EXPECT_DOUBLE_EQ(run.settings.GPS2Offsetx, 7.0);
+    EXPECT_EQ(run.writes, 1);
 }
 
 } // namespace

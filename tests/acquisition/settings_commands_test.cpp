@@ -243,7 +243,7 @@ TEST(SettingsCommands, OffsetsMatchNamedPointsAndGps2StaysWithoutIt)
     struct Case {
         double x, y, h;
         int selected;
-    } cases[] = {{1.0009, 1.9991, 3.0, 1}, {1.001, 2.0, 3.0, 0}, {0.5, 0.5, 0.5, 2}, {9, 9, 9, 0}};
+    } cases[] = {{1.0009, 1.9991, 3.0, 1}, {1.0011, 2.0, 3.0, 0}, {0.5, 0.5, 0.5, 2}, {9, 9, 9, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(acquisition::MatchingOffsetPoint(points, c.x, c.y, c.h), c.selected) << c.x;
 

@@ -25,9 +25,10 @@ using acquisition::ui::SounderConfigOther;
 TEST(SounderSettings, ThumbAndTexts)
 {
     SounderConfigOther dialog;
-    dialog.m_dRatio = ScreenRatio::kDefaultRatio;
+    // 0.8867 puts the thumb at 4699.7: truncated, not rounded.
+    dialog.m_dRatio = 0.8867;
     dialog.OnInitDialog();
-    EXPECT_EQ(dialog.slider()->value(), 4699); // truncated, not rounded
+    EXPECT_EQ(dialog.slider()->value(), 4699);
 
     dialog.OnDefault();
     EXPECT_EQ(dialog.slider()->value(), 4700);

@@ -500,6 +500,7 @@ std::string CSurveyAcquisition::FormatUserOutput(project::OrgFileStruct record) 
 {
     const std::size_t hash = record.strDepthList.find('#');
     const std::string depths = hash == std::string::npos ? std::string() : record.strDepthList.substr(0, hash);
+    // In the order of kUserOutputItems, which the user-string dialog lists.
     const std::string* items[9] = {&record.strPtName, &record.strTime, &record.strX,
                                    &record.strY,      &record.strLat,  &record.strLon,
                                    &depths,           &record.strH,    &record.strEllipsoidH};

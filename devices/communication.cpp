@@ -178,6 +178,15 @@ void CCommunication::GetDCB(platform::DCB* dcb) const
         *dcb = m_session && m_session->device ? m_session->device->readBack() : platform::DCB{};
 }
 
+bool CCommunication::SetBaudRate(int baud)
+{
+    m_settings.baudRate = baud;
+    if (!IsThreadAlive())
+        return false;
+    std::lock_guard guard(m_session->directLock);
+    return m_session->device && m_session->device->apply(m_settings);
+}
+
 int CCommunication::GetReceivedCount() const
 {
     return m_session ? m_session->received.load() : 0;
@@ -289,8 +298,9 @@ bool forEachPiece(std::string_view text, F f)
     return true;
 }
 
-// Blank-separated hexadecimal bytes; false when there are more than `limit`.
-bool parseHexBytes(std::string_view text, std::vector<unsigned char>& out, size_t limit)
+} // namespace
+
+bool ParseHexBytes(std::string_view text, std::vector<unsigned char>& out, std::size_t limit)
 {
     return forEachPiece(text, [&](std::string_view piece) {
         if (out.size() == limit)
@@ -300,8 +310,6 @@ bool parseHexBytes(std::string_view text, std::vector<unsigned char>& out, size_
     });
 }
 
-} // namespace
-
 bool CCommunication::SendCommand(std::string_view text)
 {
     if (text.find("HEX:") == std::string_view::npos) {
@@ -310,7 +318,7 @@ bool CCommunication::SendCommand(std::string_view text)
         return QueueWrite(line);
     }
     std::vector<unsigned char> bytes;
-    if (!parseHexBytes(text.size() > 4 ? text.substr(4) : std::string_view(), bytes, kMaxCommandBytes))
+    if (!ParseHexBytes(text.size() > 4 ? text.substr(4) : std::string_view(), bytes, kMaxCommandBytes))
         return false;
     return directWrite(bytes.data(), bytes.size());
 }
@@ -358,7 +366,7 @@ bool CCommunication::SendFrameCommand(int n)
 bool CCommunication::SendHexWithChecksum(std::string_view text)
 {
     std::vector<unsigned char> bytes;
-    if (!parseHexBytes(text, bytes, kMaxCommandBytes))
+    if (!ParseHexBytes(text, bytes, kMaxCommandBytes))
         return false;
     unsigned char sum = 0;
     for (unsigned char b : bytes)

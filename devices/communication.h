@@ -22,9 +22,14 @@
 #include <memory>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/messages.h"
 #include "platform/serial_port.h"
+
+// Blank-separated hexadecimal pieces, each read as strtol base 16 reads it and cut to its low byte,
+// appended to `out`; false (with `out` holding the first `limit`) when there are more than `limit`.
+bool ParseHexBytes(std::string_view text, std::vector<unsigned char>& out, std::size_t limit);
 
 class CCommunication {
 public:
@@ -55,6 +60,9 @@ public:
     void GetDCB(platform::DCB* dcb) const;
     // Bytes read since the last open (wraps to 0 past the largest 32-bit signed value).
     int GetReceivedCount() const;
+    // Changes the baud rate of the open port at once (the watcher keeps reading); the rate is also
+    // kept for the next open. False when the port is closed or the device refused the rate.
+    bool SetBaudRate(int baud);
     // Why the last open failed (device missing, in use, no rights), for the caller's message.
     const std::string& LastOpenError() const { return m_lastError; }
 

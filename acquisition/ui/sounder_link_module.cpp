@@ -1,5 +1,7 @@
 #include "acquisition/ui/sounder_link_module.h"
 
+#include "acquisition/ui/sounder_settings_dlg.h"
+
 #include <QAction>
 #include <QDebug>
 #include <QGuiApplication>
@@ -23,6 +25,10 @@ CSounderLinkModule::CSounderLinkModule(CMainFrame& frame, CSurveyModule& survey)
     m_intake = std::make_unique<CDepthIntake>(FrameRefs(frame), engine, survey, frame.m_arrMultiChnListeners);
     CSounderLinkPeer::Hooks hooks;
     hooks.versionReply = [&frame](int reply) { frame.SounderLinkThread().SetVersionReply(reply); };
+    hooks.monitorText = [](const std::string& text) {
+        if (SounderConfigOther* dialog = SounderConfigOther::Current())
+            dialog->AppendMonitorText(text);
+    };
     m_peer = std::make_unique<CSounderLinkPeer>(frame.m_SounderLink, engine, *m_intake, FrameRefs(frame), std::move(hooks));
     m_peer->SetSelf(frame.LinkIdentity());
     survey.SetMarkSender([peer = m_peer.get()](std::string_view mark) { peer->SendMarkToSounderApp(mark); });

@@ -1,6 +1,8 @@
 // Kestrova, the survey and navigation program.
 #include <QApplication>
 
+#include "acquisition/survey_acquisition.h"
+#include "acquisition/ui/settings_commands.h"
 #include "acquisition/ui/sounder_link_module.h"
 #include "postprocess/ui/postprocess_commands.h"
 #include "shell/ui/kestrova_app.h"
@@ -12,7 +14,8 @@ int main(int argc, char* argv[])
     if (!kestrova.InitInstance(app.arguments()))
         return 0;
     // The survey and the echo-sounder link attach themselves to the frame; the shell knows nothing of them.
-    acquisition::ui::AttachSurveyAndSounderLink(*kestrova.MainFrame());
+    acquisition::CSurveyAcquisition& survey = acquisition::ui::AttachSurveyAndSounderLink(*kestrova.MainFrame());
+    acquisition::ui::AttachSettingsCommands(*kestrova.MainFrame(), survey.m_DeviceTables);
     postprocess::ui::AttachPostprocessCommands(*kestrova.MainFrame());
     // KESTROVA_AUTO_SURVEY=<project file>: a run without a person opens that project and starts
     // surveying at once.

@@ -1,0 +1,146 @@
+#include "acquisition/ui/multichn_config_dlg.h"
+
+#include "acquisition/multichn_layout.h"
+#include "shell/ui/color_picker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace acquisition::ui {
+
+namespace {
+constexpr int kSchematicHeight = 120;
+constexpr int kMaxOffsetChars = 10;
+
+double offsetOf(const QLineEdit* edit)
+{
+    return edit->text().section(QLatin1Char('\n'), 0, 0).left(kMaxOffsetChars).trimmed().toDouble();
+}
+} // namespace
+
+CMultiChnConFigDlg::CMultiChnConFigDlg(project::MultiChnConfig& config, QWidget* parent)
+    : QDialog(parent), m_config(config)
+{
+    setWindowTitle(QStringLiteral("多通道配置"));
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("横向偏移:"), this), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("纵向偏移:"), this), 1, 0);
+    for (int i = 0; i < kMultiChnSlots; ++i) {
+        Slot& s = m_slots[i];
+        s.lateral = new QLineEdit(this);
+        s.longitudinal = new QLineEdit(this);
+        s.used = new QCheckBox(QString::number(i + 1), this);
+        s.used->setEnabled(false);
+        s.colour = new CColorPicker(this);
+        s.colour->setText(QString::number(i + 1));
+        grid->addWidget(s.lateral, 0, i + 1);
+        grid->addWidget(s.longitudinal, 1, i + 1);
+        grid->addWidget(s.used, 2, i + 1);
+        grid->addWidget(s.colour, 3, i + 1);
+    }
+    m_editMainPoint = new QLineEdit(this);
+    m_cbCount = new QComboBox(this);
+    for (int n = 1; n <= kMultiChnSlots; ++n)
+        m_cbCount->addItem(QString::number(n));
+    m_checkDetector = new QCheckBox(QStringLiteral("显示探头轨迹"), this);
+    auto* byDefault = new QPushButton(QStringLiteral("默认颜色"), this);
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("主点偏移:"), this));
+    bottom->addWidget(m_editMainPoint);
+    bottom->addWidget(new QLabel(QStringLiteral("通道数"), this));
+    bottom->addWidget(m_cbCount);
+    bottom->addWidget(m_checkDetector);
+    bottom->addWidget(byDefault);
+    bottom->addStretch();
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addSpacing(kSchematicHeight);
+    layout->addLayout(grid);
+    layout->addLayout(bottom);
+
+    m_nCount = MultiChnShownCount(static_cast<int>(config.Channels.size()));
+    m_cbCount->setCurrentIndex(m_nCount - 1);
+    m_editMainPoint->setText(QString::number(config.MainPointOffset, 'f', 2));
+    m_checkDetector->setChecked(config.DisPlayDectector);
+    m_checkDetector->hide();
+    for (int i = 0; i < kMultiChnSlots; ++i) {
+        if (i >= static_cast<int>(config.Channels.size()))
+            continue;
+        const project::MultiChnChannel& c = config.Channels[i];
+        m_slots[i].lateral->setText(QString::number(c.levelOffset));
+        m_slots[i].longitudinal->setText(QString::number(c.levelYOffset));
+        m_slots[i].used->setChecked(c.bUsed);
+        m_slots[i].colour->SetColor(c.DectectorCLolor);
+    }
+    showSlots();
+    connect(m_cbCount, &QComboBox::activated, this, &CMultiChnConFigDlg::OnCountChanged);
+    connect(byDefault, &QPushButton::clicked, this, &CMultiChnConFigDlg::OnDefaultColours);
+    connect(ok, &QPushButton::clicked, this, &CMultiChnConFigDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CMultiChnConFigDlg::reject);
+}
+
+void CMultiChnConFigDlg::showSlots()
+{
+    for (int i = 0; i < kMultiChnSlots; ++i)
+        for (QWidget* w : {static_cast<QWidget*>(m_slots[i].lateral), static_cast<QWidget*>(m_slots[i].longitudinal),
+                           static_cast<QWidget*>(m_slots[i].used), static_cast<QWidget*>(m_slots[i].colour)})
+            w->setVisible(i < m_nCount);
+    update();
+}
+
+void CMultiChnConFigDlg::OnCountChanged(int position)
+{
+    m_nCount = MultiChnShownCount(position + 1);
+    showSlots();
+}
+
+void CMultiChnConFigDlg::OnDefaultColours()
+{
+    for (int i = 0; i < m_nCount; ++i)
+        m_slots[i].colour->SetColor(project::MultiChnConfig::DefaultColor(i + 1));
+    m_checkDetector->setChecked(true);
+}
+
+// Channels beyond the shown slots are neither read nor changed.
+void CMultiChnConFigDlg::accept()
+{
+    m_config.MainPointOffset = m_editMainPoint->text().toDouble();
+    m_config.DisPlayDectector = m_checkDetector->isChecked();
+    for (int i = 0; i < m_nCount; ++i)
+        m_config.SetChannelOffset(i + 1, offsetOf(m_slots[i].lateral), offsetOf(m_slots[i].longitudinal),
+                                  m_slots[i].colour->GetColor());
+    QDialog::accept();
+}
+
+void CMultiChnConFigDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    const int right = width();
+    const int bottom = kSchematicHeight;
+    const int cx = right / 2;
+    p.fillRect(0, 0, right, bottom, Qt::white);
+    p.drawEllipse(cx - 10, bottom - 20, 20, 20);
+    p.drawEllipse(cx - 5, bottom - 15, 10, 10);
+    p.drawText(cx + 15, bottom - 25, QStringLiteral("主点位置"));
+    p.drawLine(cx, bottom, cx, 0);
+    p.drawLine(0, 80, right, 80);
+    for (int i = 0; i < m_nCount; ++i) {
+        const int x = MultiChnSlotCentre(i, m_nCount, right) - 10;
+        p.fillRect(x, 70, 20, 10, QColor(100, 200, 0));
+        p.fillRect(x + 5, 50, 10, 20, QColor(100, 200, 0));
+    }
+}
+
+} // namespace acquisition::ui

@@ -1,0 +1,161 @@
+#include "acquisition/ui/offset_set_dlg.h"
+
+#include "shell/ui/number_field.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace acquisition::ui {
+
+namespace {
+
+QString metres(double v) { return QString::number(v, 'f', 3); }
+
+void addButtons(QDialog* dialog, QLayout* layout)
+{
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(box);
+}
+
+} // namespace
+
+COffsetSetDlg::COffsetSetDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("偏移设置"));
+    auto* layout = new QVBoxLayout(this);
+    const QString receivers[] = {QStringLiteral("GPS1偏移"), QStringLiteral("GPS2偏移")};
+    const QString kinds[] = {QStringLiteral("天线偏移"), QStringLiteral("测量点偏移")};
+    const QString axes[] = {QStringLiteral("x:"), QStringLiteral("y:"), QStringLiteral("h:")};
+    for (int r = 0; r < 2; ++r) {
+        auto* box = new QGroupBox(receivers[r], this);
+        auto* grid = new QGridLayout(box);
+        for (int k = 0; k < 2; ++k) {
+            const int g = r * 2 + k;
+            grid->addWidget(new QLabel(kinds[k], this), k * 2, 0);
+            m_selectors[g] = new QComboBox(this);
+            grid->addWidget(new QLabel(QStringLiteral("选择"), this), k * 2, 1);
+            grid->addWidget(m_selectors[g], k * 2, 2, 1, 4);
+            for (int a = 0; a < 3; ++a) {
+                m_edits[g][a] = new QLineEdit(this);
+                auto* row = new QHBoxLayout;
+                row->addWidget(new QLabel(axes[a], this));
+                row->addWidget(m_edits[g][a]);
+                row->addWidget(new QLabel(QStringLiteral("米"), this));
+                grid->addLayout(row, k * 2 + 1, a * 2, 1, 2);
+            }
+            connect(m_selectors[g], &QComboBox::activated, this, [this, g](int position) { OnSelect(g, position); });
+        }
+        layout->addWidget(box);
+    }
+    m_checkCircle = new QCheckBox(QStringLiteral("显示测量圆"), this);
+    m_editRadius = new QLineEdit(this);
+    auto* circle = new QFormLayout;
+    circle->addRow(m_checkCircle);
+    circle->addRow(QStringLiteral("测量圆半径："), m_editRadius);
+    layout->addLayout(circle);
+    addButtons(this, layout);
+}
+
+void COffsetSetDlg::OnInitDialog()
+{
+    for (int g = 0; g < kGroups; ++g) {
+        QComboBox* s = m_selectors[g];
+        s->clear();
+        s->addItem(QStringLiteral("自定义"));
+        for (const OffsetPoint& p : m_arrOffsetPoints)
+            s->addItem(QString::fromStdString(p.name));
+        const auto& v = m_strValues[g];
+        s->setCurrentIndex(MatchingOffsetPoint(m_arrOffsetPoints, v[0].toDouble(), v[1].toDouble(), v[2].toDouble()));
+        const bool enabled = g < 2 || m_bGps2Enabled;
+        s->setEnabled(enabled);
+        for (QLineEdit* e : m_edits[g])
+            e->setEnabled(enabled);
+    }
+    showMembers();
+}
+
+void COffsetSetDlg::showMembers()
+{
+    for (int g = 0; g < kGroups; ++g)
+        for (int a = 0; a < 3; ++a)
+            m_edits[g][a]->setText(m_strValues[g][a]);
+    m_checkCircle->setChecked(m_bDisplayCircle != 0);
+    m_editRadius->setText(NumberFieldText(m_dCircleRadius));
+}
+
+void COffsetSetDlg::readControls()
+{
+    for (int g = 0; g < kGroups; ++g)
+        for (int a = 0; a < 3; ++a)
+            m_strValues[g][a] = m_edits[g][a]->text();
+    m_bDisplayCircle = m_checkCircle->isChecked() ? 1 : 0;
+}
+
+// "自定义" keeps what the fields hold.
+void COffsetSetDlg::OnSelect(int group, int position)
+{
+    readControls();
+    if (position < 1 || position > static_cast<int>(m_arrOffsetPoints.size()))
+        return;
+    const OffsetPoint& p = m_arrOffsetPoints[static_cast<std::size_t>(position - 1)];
+    m_strValues[group] = {metres(p.x), metres(p.y), metres(p.z)};
+    for (int a = 0; a < 3; ++a)
+        m_edits[group][a]->setText(m_strValues[group][a]);
+}
+
+void COffsetSetDlg::accept()
+{
+    readControls();
+    double radius = m_dCircleRadius;
+    if (!ReadNumberField(this, m_editRadius, -1e308, 1e308, radius))
+        return;
+    m_dCircleRadius = radius;
+    QDialog::accept();
+}
+
+CDialogAntHgtSetup::CDialogAntHgtSetup(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("天线高设置"));
+    m_edit1 = new QLineEdit(this);
+    m_edit2 = new QLineEdit(this);
+    auto* layout = new QVBoxLayout(this);
+    const std::pair<QString, QLineEdit*> groups[] = {{QStringLiteral("GPS1天线高"), m_edit1},
+                                                     {QStringLiteral("GPS2天线高"), m_edit2}};
+    for (const auto& [title, edit] : groups) {
+        auto* box = new QGroupBox(title, this);
+        auto* form = new QFormLayout(box);
+        form->addRow(QStringLiteral("天线高(m):"), edit);
+        layout->addWidget(box);
+    }
+    addButtons(this, layout);
+}
+
+void CDialogAntHgtSetup::OnInitDialog()
+{
+    m_edit1->setText(NumberFieldText(m_dGps1));
+    m_edit2->setText(NumberFieldText(m_dGps2));
+}
+
+void CDialogAntHgtSetup::accept()
+{
+    double h1 = m_dGps1, h2 = m_dGps2;
+    if (!ReadNumberField(this, m_edit1, -1e308, 1e308, h1) || !ReadNumberField(this, m_edit2, -1e308, 1e308, h2))
+        return;
+    m_dGps1 = h1;
+    m_dGps2 = h2;
+    QDialog::accept();
+}
+
+} // namespace acquisition::ui

@@ -1,6 +1,7 @@
 // Kestrova, the survey and navigation program.
 #include <QApplication>
 
+#include "acquisition/ui/boat_design_module.h"
 #include "acquisition/ui/sounder_link_module.h"
 #include "postprocess/ui/postprocess_commands.h"
 #include "shell/ui/kestrova_app.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     // The survey and the echo-sounder link attach themselves to the frame; the shell knows nothing of them.
     acquisition::ui::AttachSurveyAndSounderLink(*kestrova.MainFrame());
     postprocess::ui::AttachPostprocessCommands(*kestrova.MainFrame());
+    acquisition::ui::AttachBoatDesign(*kestrova.MainFrame());
     // KESTROVA_AUTO_SURVEY=<project file>: a run without a person opens that project and starts
     // surveying at once.
     if (const QString project = qEnvironmentVariable("KESTROVA_AUTO_SURVEY"); !project.isEmpty() &&

@@ -75,7 +75,7 @@ public:
 
     int Tool() const { return m_nTool; }
     const BoatCanvasView& View() const { return m_view; }
-    BoatSnaps& Snaps() { return m_snaps; }
+    BoatSnaps Snaps() const { return m_snaps; }
     CBoatDesignCanvas* Canvas() const { return m_pCanvas; }
     CBoatShapeListPage* Page(int index) const { return m_pages[index].get(); }
     CTabSheet* Tabs() const { return m_pTab; }

@@ -1,7 +1,7 @@
 #include "devices/ui/boat_list_pages.h"
 
-#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,6 +58,7 @@ CBoatShapeListPage::CBoatShapeListPage(const BoatListPageSpec& spec, QWidget* pa
     m_pList->SetNotifyWindow(hwnd());
     setFocusProxy(m_pList);
     m_pList->installEventFilter(this);
+    m_pList->viewport()->installEventFilter(this);
     m_inform = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("提示"), text); };
     if (m_spec.kind != 1)
         m_pList->SetCellCheck([this](int, int column, const QString& text) {
@@ -192,7 +193,7 @@ int CBoatShapeListPage::FirstSelectedRow() const
 void CBoatShapeListPage::OnListPressed()
 {
     m_nCurrentRow = FirstSelectedRow();
-    if ((QApplication::mouseButtons() & Qt::RightButton) && m_nCurrentRow >= 0)
+    if (m_lastPressButton == Qt::RightButton && m_nCurrentRow >= 0)
         Report(m_nCurrentRow, kBoatRowSelected);
 }
 
@@ -210,6 +211,8 @@ platform::LRESULT CBoatShapeListPage::onMessage(platform::UINT msg, platform::WP
 
 bool CBoatShapeListPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_pList->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_lastPressButton = static_cast<QMouseEvent*>(event)->button();
     if (watched == m_pList && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         const int row = m_nCurrentRow;

@@ -81,6 +81,7 @@ private:
     platform::HWND m_hOwner{};
     int m_nCurrentRow = -1;
     CListCtrlBoatEx* m_pList = nullptr;
+    Qt::MouseButton m_lastPressButton = Qt::NoButton; // of the press the list is handling
 };
 
 // The outline page: start and end X and Y of each segment.

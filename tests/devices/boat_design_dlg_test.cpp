@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -60,6 +61,21 @@ QString cell(const CBoatShapeDesignDlg& dialog, int page, int row, int column)
     return dialog.Page(page)->List()->GetItemText(row, column);
 }
 
+QCheckBox* checkBox(QWidget& dialog, const char* text)
+{
+    for (QCheckBox* b : dialog.findChildren<QCheckBox*>())
+        if (b->text() == QString::fromUtf8(text))
+            return b;
+    return nullptr;
+}
+
+void setSnaps(QWidget& dialog, bool grid, bool endpoint)
+{
+    for (auto [text, on] : {std::pair{"网格捕捉", grid}, std::pair{"端点捕捉", endpoint}})
+        if (checkBox(dialog, text)->isChecked() != on)
+            checkBox(dialog, text)->click();
+}
+
 QPushButton* button(QWidget& dialog, const char* text)
 {
     for (QPushButton* b : dialog.findChildren<QPushButton*>())
@@ -101,7 +117,7 @@ TEST(BoatDesignDialog, DrawsPlacesDragsAndDeletes)
     answers.attach(dialog);
     openOn(dialog);
     QWidget* canvas = dialog.Canvas();
-    dialog.Snaps() = {true, true};
+    setSnaps(dialog, true, true);
 
     // A segment from near the hull line's end (taken exactly) to near a grid node.
     dialog.SelectTool(ui::kToolSegment);
@@ -135,7 +151,7 @@ TEST(BoatDesignDialog, DrawsPlacesDragsAndDeletes)
 
     // A drag moves the point at once but rewrites its row only when the button goes up.
     dialog.SelectTool(ui::kToolSelect);
-    dialog.Snaps() = {};
+    setSnaps(dialog, false, false);
     dialog.m_bModified = 0;
     const PixelPoint from = pixelOf(dialog, -5, 5);
     mouse(canvas, QEvent::MouseButtonPress, from);
@@ -172,7 +188,7 @@ TEST(BoatDesignDialog, SelectingASegmentEndKeepsItFromTheSnap)
     click(canvas, shifted(pixelOf(dialog, 2.5, 0), 2, 2));
     EXPECT_EQ(dialog.m_Shape.current.kind, 12);
     EXPECT_EQ(dialog.Tabs()->GetCurSel(), 0);
-    dialog.Snaps() = {false, true};
+    setSnaps(dialog, false, true);
     dialog.SelectTool(ui::kToolSegment);
     const PixelPoint near = shifted(pixelOf(dialog, 2.5, 0), 5, 0);
     click(canvas, near);
@@ -184,6 +200,27 @@ TEST(BoatDesignDialog, SelectingASegmentEndKeepsItFromTheSnap)
     // A right click returns to the select tool.
     mouse(canvas, QEvent::MouseButtonPress, pixelOf(dialog, 0, 0), Qt::RightButton);
     EXPECT_EQ(dialog.Tool(), ui::kToolSelect);
+}
+
+TEST(BoatDesignDialog, ARightClickOnARowMarksItsItemWithoutEditing)
+{
+    CBoatShapeDesignDlg dialog;
+    Answers answers;
+    answers.attach(dialog);
+    dialog.m_Shape.anchors = {{"a", 0, 0, 0}, {"b", 1, 1, 0}};
+    dialog.show();
+    dialog.Tabs()->SetCurSel(1);
+    CListCtrlBoatEx* list = dialog.Page(1)->List();
+    const QPoint row1 = list->visualItemRect(list->topLevelItem(1)).center();
+    const QPoint row0 = list->visualItemRect(list->topLevelItem(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, row0);
+    EXPECT_EQ(dialog.m_Shape.current.kind, 2);
+    EXPECT_EQ(dialog.m_Shape.current.row, 0);
+    EXPECT_EQ(list->CurrentEdit(), nullptr);
+    // A left click makes the row current for the page's commands but reports nothing.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row1);
+    EXPECT_EQ(dialog.Page(1)->GetCurrentRow(), 1);
+    EXPECT_EQ(dialog.m_Shape.current.row, 0);
 }
 
 TEST(BoatDesignDialog, KeysZoomPanAndRebuildFromTypedCells)

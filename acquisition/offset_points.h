@@ -1,17 +1,14 @@
 #pragma once
 // The vessel's named offset points as the offsets dialog offers them, and which one a stored
 // offset stands for.
-#include <string>
 #include <vector>
+
+#include "devices/boat_shape.h"
 
 namespace acquisition {
 
-struct OffsetPoint {
-    std::string name;
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-};
+// The vessel shape's offset point: name, x, y and height z.
+using OffsetPoint = devices::BoatDesignPoint;
 
 inline constexpr double kOffsetMatchTolerance = 0.001; // metres, in each of x, y and h
 

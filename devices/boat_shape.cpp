@@ -93,13 +93,16 @@ void readCountForm(CBoatShape& shape, const std::vector<std::string_view>& lines
     shape.outline.push_back({vertices.front().x1, vertices.front().y1, vertices.back().x1, vertices.back().y1});
 }
 
+// The keyword is field 0 and nothing else: a name that holds the letters of a keyword (an anchor
+// called MARC, an offset called ANC1) must not turn its line into another kind of item.
 void readKeywordLine(CBoatShape& shape, std::string_view line)
 {
-    if (contains(line, kSegmentWord))
+    const std::string_view keyword = field(line, 0);
+    if (keyword == kSegmentWord)
         shape.outline.push_back({number(line, 1), number(line, 2), number(line, 3), number(line, 4)});
-    else if (contains(line, kAnchorWord))
+    else if (keyword == kAnchorWord)
         shape.anchors.push_back({platform::gbkToUtf8(leftTrimmed(field(line, 3))), number(line, 1), number(line, 2), 0.0});
-    else if (contains(line, kOffsetWord))
+    else if (keyword == kOffsetWord)
         shape.offsets.push_back(
             {platform::gbkToUtf8(leftTrimmed(field(line, 4))), number(line, 1), number(line, 2), number(line, 3)});
 }
@@ -116,7 +119,8 @@ std::string formatted(const char* format, double a, double b, double c = 0.0, do
 void CBoatShape::ReadShapeFile(std::filesystem::path path)
 {
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    // A folder of that name cannot be read as a file, though a stream may open it.
+    if (!std::filesystem::exists(path, error) || std::filesystem::is_directory(path, error))
         return;
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -150,6 +154,11 @@ int CBoatShape::WriteShapeFile(const std::filesystem::path& path) const
     for (const auto& o : offsets)
         out.line("OFFSET " + formatted("%.2f %.2f %.2f", o.x, o.y, o.z) + " " + o.name);
     return out.commit(path) ? 1 : 0;
+}
+
+bool IsBoatPointName(std::string_view name)
+{
+    return name.find_first_of(kBlanks) == std::string_view::npos;
 }
 
 CBoatShape& CBoatShape::Copy(const CBoatShape& other)

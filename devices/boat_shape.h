@@ -10,6 +10,7 @@
 // closed outline). Plain data without locking; each owner keeps its own instance.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace devices {
@@ -32,8 +33,14 @@ struct BoatShapeItem {
     int kind = 0; // 0 none, 1 segment, 2 anchor, 3 offset, 11 segment start, 12 segment end
     BoatDesignShape segment;
     BoatDesignPoint point;
-    int row = 0;
+    int row = -1; // index in its list and row of its list page
 };
+
+// Names are one field of their line and are read back up to the first space, so a name that is to
+// come back as it was holds no blank. Names are picked by other dialogs, so an empty one is allowed
+// (it reads back empty) but a name with a space is refused where it is typed.
+bool IsBoatPointName(std::string_view name);
+inline constexpr const char* kBoatNameSpaceMessage = "名称中不能含有空格！";
 
 class CBoatShape {
 public:

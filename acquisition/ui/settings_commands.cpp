@@ -383,6 +383,7 @@ SettingsCommandHost frameHost(CMainFrame& frame, CDeviceTables& tables)
     host.projectOpen = [&frame] { return frame.ProjectFlow().IsProjectOpen(); };
     host.writeProjectSettings = [&frame] { frame.ProjectFlow().WriteProjectSettings(); };
     host.parent = &frame;
+    host.offsetPoints = [&frame] { return frame.BoatOffsets(); };
     return host;
 }
 

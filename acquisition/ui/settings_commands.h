@@ -27,7 +27,7 @@ struct SettingsCommandHost {
     std::function<int(QDialog&)> runDialog = [](QDialog& d) { return d.exec(); };
     DialogServices services = DialogServices::standard();
     QWidget* parent = nullptr;
-    // The vessel's named offset points for the offsets dialog; none until the vessel shape gives them.
+    // The vessel's named offset points for the offsets dialog (the frame's, from the vessel shape).
     std::function<std::vector<OffsetPoint>()> offsetPoints;
 };
 

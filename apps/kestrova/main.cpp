@@ -1,6 +1,7 @@
 // Kestrova, the survey and navigation program.
 #include <QApplication>
 
+#include "acquisition/ui/boat_design_module.h"
 #include "acquisition/survey_acquisition.h"
 #include "acquisition/ui/settings_commands.h"
 #include "acquisition/ui/sounder_link_module.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     acquisition::CSurveyAcquisition& survey = acquisition::ui::AttachSurveyAndSounderLink(*kestrova.MainFrame());
     acquisition::ui::AttachSettingsCommands(*kestrova.MainFrame(), survey.m_DeviceTables);
     postprocess::ui::AttachPostprocessCommands(*kestrova.MainFrame());
+    acquisition::ui::AttachBoatDesign(*kestrova.MainFrame());
     // KESTROVA_AUTO_SURVEY=<project file>: a run without a person opens that project and starts
     // surveying at once.
     if (const QString project = qEnvironmentVariable("KESTROVA_AUTO_SURVEY"); !project.isEmpty() &&

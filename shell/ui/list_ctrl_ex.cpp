@@ -323,6 +323,10 @@ void CEditableListCtrl::keyPressEvent(QKeyEvent* event)
 void CEditableListCtrl::mousePressEvent(QMouseEvent* event)
 {
     QTreeWidget::mousePressEvent(event);
+    // The right button only selects: a row chosen that way is then deleted with the Delete key,
+    // which an edit box opened over the cell would swallow.
+    if (event->button() != Qt::LeftButton)
+        return;
     int row = 0, column = 0;
     if (!CellAt(event->position().toPoint(), row, column) || column >= m_nColumns || !CanEditColumn(column))
         return;
@@ -397,6 +401,8 @@ int CListCtrlBoatEx::StepColumn(int from, bool forward) const
 
 void CListCtrlBoatEx::OnCellEdited(int row, int column, const QString& text)
 {
+    if (m_cellCheck && !m_cellCheck(row, column, text))
+        return;
     CEditableListCtrl::OnCellEdited(row, column, text);
     if (m_hNotifyWnd)
         platform::sendMessage(m_hNotifyWnd, platform::msg::WM_BOATLIST_EDITED, 0, row);

@@ -122,6 +122,10 @@ public:
     explicit CListCtrlBoatEx(QWidget* parent = nullptr);
 
     void SetNotifyWindow(platform::HWND window) { m_hNotifyWnd = window; }
+    // A check of each finished edit; when it refuses the text the cell keeps its old text and
+    // nothing is sent. The check tells the user why.
+    using CellCheck = std::function<bool(int row, int column, const QString& text)>;
+    void SetCellCheck(CellCheck check) { m_cellCheck = std::move(check); }
 
 protected:
     int StepColumn(int from, bool forward) const override;
@@ -129,4 +133,5 @@ protected:
 
 private:
     platform::HWND m_hNotifyWnd{};
+    CellCheck m_cellCheck;
 };

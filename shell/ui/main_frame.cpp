@@ -72,6 +72,7 @@ public:
     {
         m_mainFrame.ReadPtLayoutConfig(folder);
         m_mainFrame.NotifyProjectStep(Step::ReadPtLayoutConfig, folder);
+        m_mainFrame.NotifyProjectStep(Step::ReadBoatShape, folder);
     }
     void ReadLineLockConfig(const std::filesystem::path& folder) override
     {

@@ -22,6 +22,7 @@
 #include "project/project_session.h"
 #include "project/survey_file_save.h"
 #include "devices/beacon_station.h"
+#include "devices/boat_shape.h"
 #include "shell/command_rules.h"
 #include "shell/frame_rules.h"
 #include "shell/guidance_info.h"
@@ -72,6 +73,7 @@ public:
         ReadLineLockConfig,
         ResetPositionData,
         ResetSurveyDisplay,
+        ReadBoatShape,
     };
     virtual void OnProjectStep(ProjectStep step, const std::filesystem::path& projectFolder) {}
 };
@@ -262,6 +264,11 @@ public:
     void BuildDisplayItemList();
 
     std::vector<sbxstruct> m_arrBeaconStations;
+
+    // The vessel's equipment offset points (antennas, transducer, survey point), copies of the live
+    // vessel shape's; the offsets dialog picks from them by name.
+    std::vector<devices::BoatDesignPoint> m_arrBoatOffsets;
+    const std::vector<devices::BoatDesignPoint>& BoatOffsets() const { return m_arrBoatOffsets; }
 
     // Project.
     // The open project's paths, coordinate parameters and recent list are project::OpenProjectData.

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "acquisition/ui/sounder_link_module.h"
+#include "planning/ui/cogo_commands.h"
 #include "postprocess/ui/postprocess_commands.h"
 #include "shell/ui/kestrova_app.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     // The survey and the echo-sounder link attach themselves to the frame; the shell knows nothing of them.
     acquisition::ui::AttachSurveyAndSounderLink(*kestrova.MainFrame());
     postprocess::ui::AttachPostprocessCommands(*kestrova.MainFrame());
+    planning::ui::AttachCogoCommands(*kestrova.MainFrame());
     // KESTROVA_AUTO_SURVEY=<project file>: a run without a person opens that project and starts
     // surveying at once.
     if (const QString project = qEnvironmentVariable("KESTROVA_AUTO_SURVEY"); !project.isEmpty() &&

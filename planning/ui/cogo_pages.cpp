@@ -13,7 +13,6 @@
 #include <cmath>
 
 #include "platform/message_ids.h"
-#include "shell/ui/number_field.h"
 #include "shell/ui/tab_sheet.h"
 
 namespace planning::ui {
@@ -437,22 +436,14 @@ CCogoSkyDistance::CCogoSkyDistance(const CogoContext& context, QWidget* parent) 
 
 bool CCogoSkyDistance::ReadControls()
 {
+    const auto refuse = [this](const QString& text) { m_context.showMessage(this, text, false); };
     GeodeticPick* points[2] = {&m_start, &m_end};
     for (int side = 0; side < 2; ++side) {
         const Fields& f = m_fields[side];
         points[side]->name = f.name->text().toStdString();
-        std::pair<QLineEdit*, double*> numbers[] = {
-            {f.lat, &points[side]->latPacked}, {f.lon, &points[side]->lonPacked}, {f.h, &points[side]->h}};
-        for (auto [box, value] : numbers) {
-            bool ok = false;
-            const double v = box->text().trimmed().toDouble(&ok);
-            if (!ok || !std::isfinite(v)) {
-                m_context.showMessage(this, u8(kNumberMessage), false);
-                box->setFocus(Qt::OtherFocusReason);
-                return false;
-            }
-            *value = v;
-        }
+        if (!ReadNumberBox(f.lat, points[side]->latPacked, refuse) || !ReadNumberBox(f.lon, points[side]->lonPacked, refuse) ||
+            !ReadNumberBox(f.h, points[side]->h, refuse))
+            return false;
     }
     return true;
 }

@@ -275,18 +275,41 @@ QLineEdit* CCogoInput::AddText(QGridLayout* grid, int row, int id, const QString
     return edit;
 }
 
-bool CCogoInput::ReadNumber(QLineEdit* box, double& value)
+namespace {
+
+bool refused(QLineEdit* box, const std::function<void(const QString&)>& refuse)
 {
-    bool ok = false;
-    const double number = box->text().trimmed().toDouble(&ok);
-    if (ok && std::isfinite(number)) {
-        value = number;
-        return true;
-    }
-    m_context.showMessage(this, QString::fromUtf8(kNumberMessage), false);
+    refuse(QString::fromUtf8(kNumberMessage));
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     return false;
+}
+
+} // namespace
+
+bool ReadNumberBox(QLineEdit* box, double& value, const std::function<void(const QString&)>& refuse)
+{
+    bool ok = false;
+    const double number = box->text().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return refused(box, refuse);
+    value = number;
+    return true;
+}
+
+bool ReadIntBox(QLineEdit* box, int& value, const std::function<void(const QString&)>& refuse)
+{
+    bool ok = false;
+    const int number = box->text().trimmed().toInt(&ok);
+    if (!ok)
+        return refused(box, refuse);
+    value = number;
+    return true;
+}
+
+bool CCogoInput::ReadNumber(QLineEdit* box, double& value)
+{
+    return ReadNumberBox(box, value, [this](const QString& text) { m_context.showMessage(this, text, false); });
 }
 
 bool CCogoInput::ReadPoint(const PointFields& f, Coordinate& p)

@@ -95,6 +95,11 @@ private:
     QPoint m_corner{-1, -1};
 };
 
+// The number in an edit box, as the dialogs' data exchange takes it; false after refuse(message)
+// (the focus goes back to the box) when the text is no finite number or, for an int, no integer.
+bool ReadNumberBox(QLineEdit* box, double& value, const std::function<void(const QString&)>& refuse);
+bool ReadIntBox(QLineEdit* box, int& value, const std::function<void(const QString&)>& refuse);
+
 // One given point of an input dialog: its edits (h only where the problem uses it).
 struct PointFields {
     QLineEdit* name = nullptr;

@@ -3,6 +3,7 @@
 
 #include "acquisition/ui/sounder_link_module.h"
 #include "planning/ui/cogo_commands.h"
+#include "planning/ui/plan_commands.h"
 #include "postprocess/ui/postprocess_commands.h"
 #include "shell/ui/kestrova_app.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     acquisition::ui::AttachSurveyAndSounderLink(*kestrova.MainFrame());
     postprocess::ui::AttachPostprocessCommands(*kestrova.MainFrame());
     planning::ui::AttachCogoCommands(*kestrova.MainFrame());
+    planning::ui::AttachLayoutCommands(*kestrova.MainFrame());
     // KESTROVA_AUTO_SURVEY=<project file>: a run without a person opens that project and starts
     // surveying at once.
     if (const QString project = qEnvironmentVariable("KESTROVA_AUTO_SURVEY"); !project.isEmpty() &&

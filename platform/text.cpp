@@ -249,19 +249,19 @@ void ReplacingFile::discard()
     m_buffer.clear();
 }
 
-bool TextFileWriter::append(const std::filesystem::path& path) const
+bool TextFileWriter::append(const std::filesystem::path& path, bool create) const
 {
     int error = 0;
-    auto file = AppendFile::open(path, error);
+    auto file = AppendFile::open(path, error, create);
     bool ok = file && file->append(m_bytes, error) && file->sync();
     if (!ok && error)
         errno = error;
     return ok;
 }
 
-std::unique_ptr<AppendFile> AppendFile::open(const std::filesystem::path& path, int& error)
+std::unique_ptr<AppendFile> AppendFile::open(const std::filesystem::path& path, int& error, bool create)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
     if (fd < 0) {
         error = errno;
         return nullptr;

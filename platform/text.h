@@ -38,9 +38,10 @@ public:
 
     // Replaces the file at path with the collected text; false (and errno set) when it could not.
     bool commit(const std::filesystem::path& path) const;
-    // Appends the collected text to the file at path, creating it; a line is either written whole
-    // or the file keeps its previous length.
-    bool append(const std::filesystem::path& path) const;
+    // Appends the collected text to the file at path, creating it unless `create` is off (then a
+    // missing file fails with ENOENT); a line is either written whole or the file keeps its previous
+    // length.
+    bool append(const std::filesystem::path& path, bool create = true) const;
 
 private:
     std::string m_bytes;
@@ -86,8 +87,8 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes);
 // previous length, so a record file stays readable up to its last complete line.
 class AppendFile {
 public:
-    // Opens (creating) the file; null with errno in `error` when it cannot.
-    static std::unique_ptr<AppendFile> open(const std::filesystem::path& path, int& error);
+    // Opens the file, creating it when `create` is on; null with errno in `error` when it cannot.
+    static std::unique_ptr<AppendFile> open(const std::filesystem::path& path, int& error, bool create = true);
     ~AppendFile();
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;

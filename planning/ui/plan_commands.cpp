@@ -1,0 +1,70 @@
+#include "planning/ui/plan_commands.h"
+
+#include <QAction>
+#include <QMessageBox>
+
+#include "chart/ui/graph_view.h"
+#include "planning/ui/cogo_commands.h"
+#include "planning/ui/plan_layout_dlgs.h"
+#include "shell/ui/main_frame.h"
+
+namespace planning::ui {
+
+namespace {
+
+constexpr int ID_LAYOUT_LINE_PARALLEL = 32830;
+constexpr int ID_LAYOUT_FAN = 32820;
+
+class CLayoutModule : public CFrameModule {
+public:
+    explicit CLayoutModule(CMainFrame& frame) : m_frame(frame) {}
+
+    LayoutHost Host() const
+    {
+        LayoutHost host;
+        CMainFrame* frame = &m_frame;
+        host.firstLayer = [frame]() -> std::shared_ptr<chart::CLayer> {
+            chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(*frame);
+            return view && view->LayerCount() > 0 ? view->Layer(0) : nullptr;
+        };
+        host.graphicsChanged = [frame] {
+            if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(*frame))
+                view->RequestFrame();
+        };
+        host.planColour = chart::ColorRef(m_frame.m_lPlanlineColor);
+        host.pickLibraryPoint = FrameCogoContext(m_frame).pickPlanePoint;
+        host.showMessage = [](QWidget* parent, const QString& text) {
+            QMessageBox::warning(parent, QStringLiteral("提示"), text);
+        };
+        return host;
+    }
+
+    void OnParallel()
+    {
+        if (!m_parallel)
+            m_parallel = std::make_unique<CPlanlinePara>(Host(), &m_frame);
+        m_parallel->showNormal();
+        m_parallel->raise();
+    }
+
+    void OnFan() { OnWiringFan(Host(), &m_frame); }
+
+private:
+    CMainFrame& m_frame;
+    std::unique_ptr<CPlanlinePara> m_parallel;
+};
+
+} // namespace
+
+void AttachLayoutCommands(CMainFrame& frame)
+{
+    auto module = std::make_unique<CLayoutModule>(frame);
+    CLayoutModule* self = module.get();
+    frame.AttachModule(std::move(module));
+    if (QAction* action = frame.CommandAction(ID_LAYOUT_FAN))
+        QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnFan(); });
+    if (QAction* action = frame.CommandAction(ID_LAYOUT_LINE_PARALLEL))
+        QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnParallel(); });
+}
+
+} // namespace planning::ui

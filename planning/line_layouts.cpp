@@ -35,7 +35,7 @@ long long countOf(int n) { return n > 0 ? n : 0; }
 
 } // namespace
 
-std::optional<LayoutEntities> ParallelLayout(const ParallelLayoutInput& in, chart::ColorRef planColour)
+std::optional<LayoutEntities> StraightParallelLayout(const ParallelLayoutInput& in, chart::ColorRef planColour)
 {
     if (countOf(in.leftCount) + countOf(in.rightCount) + (in.drawBaseLine ? 1 : 0) > kMaxLayoutLines)
         return std::nullopt;
@@ -87,15 +87,6 @@ std::optional<LayoutEntities> FanLayout(const FanLayoutInput& in)
         }
     }
     return out;
-}
-
-void AppendLayout(chart::CLayer& layer, const LayoutEntities& entities)
-{
-    if (!entities.lines.empty())
-        layer.m_lines.m_lines.Modify(
-            [&](auto& items) { items.insert(items.end(), entities.lines.begin(), entities.lines.end()); });
-    if (!entities.arcs.empty())
-        layer.m_arcs.m_arcs.Modify([&](auto& items) { items.insert(items.end(), entities.arcs.begin(), entities.arcs.end()); });
 }
 
 } // namespace planning

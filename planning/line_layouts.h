@@ -13,16 +13,12 @@
 #include <vector>
 
 #include "chart/survey_entities.h"
+#include "planning/layout_entities.h"
 
 namespace planning {
 
 inline constexpr long long kMaxLayoutLines = 100000;
 inline constexpr std::string_view kTooManyLinesText = "布线条数不能超过100000条，请检查布线参数！";
-
-struct LayoutEntities {
-    std::vector<chart::SurveyLine> lines;
-    std::vector<chart::SurveyArc> arcs;
-};
 
 struct ParallelLayoutInput {
     double startX = 0.0, startY = 0.0, endX = 0.0, endY = 0.0;
@@ -34,7 +30,7 @@ struct ParallelLayoutInput {
 // "center" (when asked), then L001... to the left and R001... to the right, each k·spacing off the
 // base line, coloured planColour. A base line without length gives points shifted along y.
 // Nothing when the layout would hold more than kMaxLayoutLines lines.
-std::optional<LayoutEntities> ParallelLayout(const ParallelLayoutInput& in, chart::ColorRef planColour);
+std::optional<LayoutEntities> StraightParallelLayout(const ParallelLayoutInput& in, chart::ColorRef planColour);
 
 struct FanLayoutInput {
     double centreX = 0.0, centreY = 0.0;
@@ -48,8 +44,5 @@ struct FanLayoutInput {
 // radius; with the boundary, the inner then the outer arc from the first to the last azimuth.
 // Nothing when the count exceeds kMaxLayoutLines.
 std::optional<LayoutEntities> FanLayout(const FanLayoutInput& in);
-
-// Appends the entities to the layer, one publication per collection.
-void AppendLayout(chart::CLayer& layer, const LayoutEntities& entities);
 
 } // namespace planning

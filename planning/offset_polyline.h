@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chart/survey_entities.h"
+#include "planning/layout_entities.h"
 
 namespace planning {
 
@@ -44,13 +45,6 @@ inline constexpr chart::ColorRef kInputLineColour = 0xFFC0C0;
 
 struct LayoutStyle {
     chart::ColorRef planLineColour = 0x0000FF; // the plan-line colour setting
-};
-
-// A layout's entities, in the order they are added to the layer.
-struct LayoutEntities {
-    std::vector<std::shared_ptr<chart::CDrawSurveyBasePLine>> polylines;
-    std::vector<chart::SurveyLine> lines;
-    std::size_t Count() const { return polylines.size() + lines.size(); }
 };
 
 // Beyond this many entities a layout asks before it adds them (a tiny spacing over a long line

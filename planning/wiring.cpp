@@ -30,16 +30,4 @@ std::string CheckChannelNumbers(double fairwayWidth, double surveyWidth, double 
     return {};
 }
 
-void AddToLayer(chart::CLayer& layer, const LayoutEntities& entities)
-{
-    if (!entities.polylines.empty())
-        layer.m_plines.m_plines.Modify([&](auto& items) {
-            for (const auto& p : entities.polylines)
-                items.push_back(p);
-        });
-    if (!entities.lines.empty())
-        layer.m_lines.m_lines.Modify(
-            [&](auto& items) { items.insert(items.end(), entities.lines.begin(), entities.lines.end()); });
-}
-
 } // namespace planning

@@ -27,7 +27,4 @@ std::size_t InsertIndex(const std::vector<int>& selected, std::size_t rows);
 // The first failing check of the channel numbers, as the message to show; empty when all pass.
 std::string CheckChannelNumbers(double fairwayWidth, double surveyWidth, double spacing);
 
-// Appends the layout's polylines and lines at the end of the layer's collections.
-void AddToLayer(chart::CLayer& layer, const LayoutEntities& entities);
-
 } // namespace planning

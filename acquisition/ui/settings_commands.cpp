@@ -447,22 +447,24 @@ void connectCommand(CMainFrame& frame, int id, std::function<void()> run)
 
 void AttachSettingsCommands(CMainFrame& frame, CDeviceTables& tables)
 {
-    connectCommand(frame, ID_GPS_FORWARD, [&frame, &tables] {
-        SettingsCommandHost host = frameHost(frame, tables);
-        RunGpsDataForward(host);
-    });
-    connectCommand(frame, ID_USER_STRING, [&frame, &tables] {
-        SettingsCommandHost host = frameHost(frame, tables);
-        RunUserStringSend(host);
-    });
-    connectCommand(frame, ID_DATA_SAVE, [&frame, &tables] {
-        SettingsCommandHost host = frameHost(frame, tables);
-        RunDataSaveSetup(host);
-    });
-    connectCommand(frame, ID_STORAGE, [&frame, &tables] {
-        SettingsCommandHost host = frameHost(frame, tables);
-        RunStorageSetup(host);
-    });
+    // The commands that run one dialog over the settings.
+    using Run = std::function<void(SettingsCommandHost&)>;
+    const std::pair<int, Run> dialogs[] = {
+        {ID_GPS_FORWARD, [](SettingsCommandHost& h) { RunGpsDataForward(h); }},
+        {ID_USER_STRING, [](SettingsCommandHost& h) { RunUserStringSend(h); }},
+        {ID_DATA_SAVE, [](SettingsCommandHost& h) { RunDataSaveSetup(h); }},
+        {ID_STORAGE, [](SettingsCommandHost& h) { RunStorageSetup(h); }},
+        {ID_OFFSETS, [](SettingsCommandHost& h) { RunOffsetSetup(h); }},
+        {ID_ANTENNA_HEIGHTS, [](SettingsCommandHost& h) { RunAntennaHeightSetup(h); }},
+        {ID_SOUNDER_SETUP, [&frame](SettingsCommandHost& h) { OnSounderSetup(frame, h); }},
+        {ID_DRAFT_SETUP, [&frame](SettingsCommandHost& h) { OnDraftSetup(frame, h); }},
+        {ID_DELAY_SETUP, [&frame](SettingsCommandHost& h) { OnDelaySetup(frame, h); }},
+    };
+    for (const auto& [id, run] : dialogs)
+        connectCommand(frame, id, [&frame, &tables, run] {
+            SettingsCommandHost host = frameHost(frame, tables);
+            run(host);
+        });
     connectCommand(frame, ID_LOG_NOTE, [&frame] {
         CNavLogEdit dialog(0, &frame);
         if (dialog.exec() == QDialog::Accepted)
@@ -491,26 +493,6 @@ void AttachSettingsCommands(CMainFrame& frame, CDeviceTables& tables)
         frame.m_ProjectSettings.dMapRotate = -dialog.m_dAngle;
         frame.SendViewCommand(shell::vc::VC_ROTATE_AT_CENTRE);
         FinishSettingsCommand(host);
-    });
-    connectCommand(frame, ID_OFFSETS, [&frame, &tables] {
-        SettingsCommandHost host = frameHost(frame, tables);
-        RunOffsetSetup(host);
-    });
-    connectCommand(frame, ID_ANTENNA_HEIGHTS, [&frame, &tables] {
-        SettingsCommandHost host = frameHost(frame, tables);
-        RunAntennaHeightSetup(host);
-    });
-    connectCommand(frame, ID_SOUNDER_SETUP, [&frame, &tables] {
-        SettingsCommandHost host = frameHost(frame, tables);
-        OnSounderSetup(frame, host);
-    });
-    connectCommand(frame, ID_DRAFT_SETUP, [&frame, &tables] {
-        SettingsCommandHost host = frameHost(frame, tables);
-        OnDraftSetup(frame, host);
-    });
-    connectCommand(frame, ID_DELAY_SETUP, [&frame, &tables] {
-        SettingsCommandHost host = frameHost(frame, tables);
-        OnDelaySetup(frame, host);
     });
     const std::pair<int, Instrument> commands[] = {
         {ID_GPS1_SETUP, Instrument::Gps1},     {ID_GPS2_SETUP, Instrument::Gps2},

@@ -367,6 +367,13 @@ void CGraphView::publishViewState()
     m_viewSnapshot = snapshot;
 }
 
+void CGraphView::GraphicsEdited()
+{
+    m_bGraphicsModified = true;
+    m_control->RequestRedraw(true);
+    RequestFrame();
+}
+
 void CGraphView::RequestFrame()
 {
     publishViewState();

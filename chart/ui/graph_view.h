@@ -150,6 +150,9 @@ public:
 
     // Asks the render thread for a new frame of the current state.
     void RequestFrame();
+    // Entities of a layer were added, changed or removed by the user: the graphics need saving and
+    // the layer a full render.
+    void GraphicsEdited();
     // The newest composed frame (a copy) and how many were composed.
     QImage NewestFrame() const;
     std::uint64_t FramesComposed() const { return m_framesComposed.load(); }

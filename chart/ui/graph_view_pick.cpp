@@ -105,11 +105,8 @@ std::size_t CGraphView::DeleteInArea(QPoint press, QPoint release)
     if (!m_pickDialogs.chooseDeleteKinds(kinds))
         return 0;
     const std::size_t deleted = chart::DeleteInArea(*layer, CurrentPickView(), press, release, kinds);
-    if (deleted > 0) {
-        m_bGraphicsModified = true;
-        m_control->RequestRedraw(true);
-        RequestFrame();
-    }
+    if (deleted > 0)
+        GraphicsEdited();
     return deleted;
 }
 

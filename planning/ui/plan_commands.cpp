@@ -29,7 +29,7 @@ public:
         };
         host.graphicsChanged = [frame] {
             if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(*frame))
-                view->RequestFrame();
+                view->GraphicsEdited();
         };
         host.planColour = chart::ColorRef(m_frame.m_lPlanlineColor);
         host.pickLibraryPoint = FrameCogoContext(m_frame).pickPlanePoint;

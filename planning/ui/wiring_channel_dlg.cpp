@@ -263,9 +263,8 @@ void CWiringChannelDlg::OnOK()
         !m_prompts.ask(QStringLiteral("本次布线将添加约%1个图形实体，是否继续？").arg(qulonglong(count))))
         return;
     const LayoutEntities entities = ChannelLayout(in, layer->m_plines.m_plines.size(), m_style);
-    AddToLayer(*layer, entities);
-    m_view->Renderer().RequestRedraw(true);
-    m_view->RequestFrame();
+    AppendLayout(*layer, entities);
+    m_view->GraphicsEdited();
     accept();
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "oracle.h"
 #include "chart/dxf_export.h"
 #include "chart/dxf_import.h"
 #include "platform/text.h"
@@ -21,14 +22,9 @@ namespace {
 
 QJsonObject readByEzdxf(const fs::path& file)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SURVEY_TEST_DIR "/dxf_oracle.py"), QStringLiteral("read"),
-                                                 QString::fromStdString(file.string())});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        ADD_FAILURE() << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(testsupport::RunOracle(QStringLiteral(SURVEY_TEST_DIR "/dxf_oracle.py"),
+                                                          {QStringLiteral("read"), QString::fromStdString(file.string())}))
+        .object();
 }
 
 void fill(CLayer& layer)

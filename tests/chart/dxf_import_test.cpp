@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "oracle.h"
 #include "chart/dxf_import.h"
 #include "platform/text.h"
 
@@ -25,14 +26,9 @@ constexpr double kTol = 1e-9;
 
 QJsonObject runOracle(const QString& mode, const fs::path& file)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(SURVEY_TEST_DIR "/dxf_oracle.py"), mode, QString::fromStdString(file.string())});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        ADD_FAILURE() << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(testsupport::RunOracle(QStringLiteral(SURVEY_TEST_DIR "/dxf_oracle.py"),
+                                                          {mode, QString::fromStdString(file.string())}))
+        .object();
 }
 
 std::vector<double> numbers(const QJsonArray& a)

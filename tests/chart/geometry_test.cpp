@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "oracle.h"
 #include "chart/chart_geometry.h"
 
 using namespace chart;
@@ -18,26 +19,7 @@ namespace {
 // Runs the GEOS oracle over the case lines and returns its answer lines.
 std::vector<std::string> askGeos(const std::vector<std::string>& cases)
 {
-    QTemporaryDir dir;
-    const std::string in = dir.filePath("cases.txt").toStdString();
-    const std::string out = dir.filePath("answers.txt").toStdString();
-    {
-        std::ofstream f(in);
-        for (const auto& c : cases)
-            f << c << "\n";
-    }
-    QProcess python;
-    python.start("/usr/bin/python3", {GEOMETRY_ORACLE, QString::fromStdString(in), QString::fromStdString(out)});
-    if (!python.waitForFinished(50000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "oracle failed: " << python.readAllStandardError().toStdString();
-        return {};
-    }
-    std::vector<std::string> answers;
-    std::ifstream f(out);
-    for (std::string line; std::getline(f, line);)
-        answers.push_back(line);
-    EXPECT_EQ(answers.size(), cases.size());
-    return answers;
+    return testsupport::AskOracle(QStringLiteral(GEOMETRY_ORACLE), cases);
 }
 
 std::string join(std::initializer_list<double> values, const char* kind)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "oracle.h"
 #include "chart/dxf_import.h"
 #include "chart/track_files.h"
 #include "chart/ui/graph_view.h"
@@ -118,12 +119,9 @@ TEST(TrackFiles, ExportWritesTheSurveyPointsOfEachFileLatestFirst)
     EXPECT_EQ(back.entities.texts[3].text, "早");
     ASSERT_EQ(back.entities.plines.size(), 2u); // the missing file's polyline has no vertex
 
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(SURVEY_TEST_DIR "/dxf_oracle.py"), QStringLiteral("read"), QString::fromStdString(out.string())});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    const QJsonObject o = QJsonDocument::fromJson(testsupport::RunOracle(QStringLiteral(SURVEY_TEST_DIR "/dxf_oracle.py"),
+                                                                         {QStringLiteral("read"), QString::fromStdString(out.string())}))
+                              .object();
     EXPECT_TRUE(o["errors"].toArray().isEmpty());
     EXPECT_EQ(o["points"].toArray().size(), 4);
     EXPECT_EQ(o["arcs"].toArray().size(), 4);

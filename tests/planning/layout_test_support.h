@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "oracle.h"
 #include "planning/sea_route.h"
 
 inline std::vector<planning::XY> Pts(std::initializer_list<std::pair<double, double>> list)
@@ -30,29 +31,10 @@ inline void ExpectPoints(const std::vector<planning::XY>& got, const std::vector
     }
 }
 
-// Runs the oracle over the case lines and returns its answer lines.
+// Runs the GEOS oracle over the case lines and returns its answer lines.
 inline std::vector<std::string> AskGeos(const std::vector<std::string>& cases)
 {
-    QTemporaryDir dir;
-    const std::string in = dir.filePath("cases.txt").toStdString();
-    const std::string out = dir.filePath("answers.txt").toStdString();
-    {
-        std::ofstream f(in);
-        for (const auto& c : cases)
-            f << c << "\n";
-    }
-    QProcess python;
-    python.start("/usr/bin/python3", {LAYOUT_ORACLE, QString::fromStdString(in), QString::fromStdString(out)});
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "oracle failed: " << python.readAllStandardError().toStdString();
-        return {};
-    }
-    std::vector<std::string> answers;
-    std::ifstream f(out);
-    for (std::string line; std::getline(f, line);)
-        answers.push_back(line);
-    EXPECT_EQ(answers.size(), cases.size());
-    return answers;
+    return testsupport::AskOracle(QStringLiteral(LAYOUT_ORACLE), cases);
 }
 
 inline std::vector<double> Numbers(const std::string& text)

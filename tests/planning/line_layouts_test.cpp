@@ -51,7 +51,7 @@ TEST(ParallelLayout, Cases)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto out = ParallelLayout(c.in, kPlan);
+        const auto out = StraightParallelLayout(c.in, kPlan);
         ASSERT_TRUE(out);
         expectLines(out->lines, c.lines);
         for (const auto& line : out->lines) {
@@ -63,9 +63,9 @@ TEST(ParallelLayout, Cases)
 
 TEST(LineLayouts, OversizedLayoutsAreRefused)
 {
-    EXPECT_TRUE(ParallelLayout({0, 0, 1, 0, 1, 50000, 49999, true}, kPlan));
-    EXPECT_FALSE(ParallelLayout({0, 0, 1, 0, 1, 50000, 50000, true}, kPlan));
-    EXPECT_FALSE(ParallelLayout({0, 0, 1, 0, 1, INT_MAX, INT_MAX, true}, kPlan));
+    EXPECT_TRUE(StraightParallelLayout({0, 0, 1, 0, 1, 50000, 49999, true}, kPlan));
+    EXPECT_FALSE(StraightParallelLayout({0, 0, 1, 0, 1, 50000, 50000, true}, kPlan));
+    EXPECT_FALSE(StraightParallelLayout({0, 0, 1, 0, 1, INT_MAX, INT_MAX, true}, kPlan));
     FanLayoutInput fan;
     fan.count = 100000;
     EXPECT_TRUE(FanLayout(fan));
@@ -136,7 +136,7 @@ TEST(LineLayouts, AppendPublishesOnce)
     chart::CLayer layer;
     layer.m_lines.m_lines.Append(chart::SurveyLine{});
     const auto before = layer.m_lines.m_lines.Get();
-    const auto out = ParallelLayout({0, 0, 100, 0, 10, 3, 3, true}, kPlan);
+    const auto out = StraightParallelLayout({0, 0, 100, 0, 10, 3, 3, true}, kPlan);
     AppendLayout(layer, *out);
     const auto after = layer.m_lines.m_lines.Get();
     EXPECT_EQ(before->size(), 1u); // a reader's snapshot stays as it was

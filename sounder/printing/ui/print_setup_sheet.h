@@ -1,7 +1,7 @@
 #pragma once
-// The page-setup sheet: the margin, paper and format pages in a plain tabbed dialog. OK leaves the
-// page setting alone until Apply; Cancel changes nothing.
-#include <QDialog>
+// The page-setup sheet: the margin, paper and format pages on the program's skinned sheet. OK
+// leaves the page setting alone until Apply; Cancel changes nothing.
+#include "sounder/ui/proper_sheet.h"
 
 namespace sounder {
 
@@ -11,7 +11,7 @@ class CMarginPage;
 class CPaperPage;
 class CFormatPage;
 
-class CPrintSetupSheet : public QDialog {
+class CPrintSetupSheet : public CMyProperSheet {
     Q_OBJECT
 public:
     CPrintSetupSheet(CPageSetting& page, QtPrinterDefaults& defaults, QWidget* parent = nullptr);

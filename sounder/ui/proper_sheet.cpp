@@ -7,6 +7,7 @@
 #include <QStyleOptionSlider>
 
 #include "sounder/language.h"
+#include "sounder/string_table.h"
 #include "sounder/ui/skin.h"
 #include "sounder/ui/skin_dialog.h"
 
@@ -81,7 +82,8 @@ CMyProperSheet::CMyProperSheet(const QString& caption, QWidget* parent, int firs
     m_close->LoadImages(strips::Close, kCloseSize, 0);
     m_close->setFocusPolicy(Qt::NoFocus);
 
-    const bool english = LanguageValue() == kLanguageEnglish;
+    // In the language the program's texts are in.
+    const bool english = !ChineseStrings();
     m_ok = new CTraButton(english ? QStringLiteral("Ok") : QStringLiteral("确定"), this);
     m_cancel = new CTraButton(english ? QStringLiteral("Cancel") : QStringLiteral("取消"), this);
     for (CTraButton* b : {m_ok, m_cancel})

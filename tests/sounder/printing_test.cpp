@@ -518,7 +518,7 @@ TEST(PageSetupSheet, MarginStepsScaleClampOrientationAndFormatTypes)
     EXPECT_EQ(format.Combo(kFooterMiddle)->currentText(), QString());
     format.Combo(kHeaderLeft)->setEditText(QStringLiteral("Survey line 7"));
     EXPECT_FALSE(testsupport::saveScreenshot(sheet, QStringLiteral("page_setup_margin")).isEmpty());
-    sheet.findChild<QTabWidget*>()->setCurrentIndex(2);
+    sheet.SetActivePage(2);
     EXPECT_FALSE(testsupport::saveScreenshot(sheet, QStringLiteral("page_setup_format")).isEmpty());
 
     const CPageSetting before = page;

@@ -13,7 +13,13 @@ set(SURVEY_PCH_WIDGETS
 set(SURVEY_PCH_TESTS ${SURVEY_PCH_WIDGETS} <gtest/gtest.h> <QTest>)
 # QtTest's headers test the suite's own folder names (for QFINDTESTDATA, which no suite uses); with
 # them defined per suite no two suites could share one precompiled header.
-set(SURVEY_PCH_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+set(SURVEY_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+# The suites' own sources leave out the undefined-behaviour checks: the code under test keeps them
+# (and the address checks everywhere), while the checks cost a fifth of each test file's compile
+# time, which is most of a sanitizer build.
+if(SURVEY_SANITIZE)
+  list(APPEND SURVEY_TEST_OPTIONS -fno-sanitize=undefined)
+endif()
 
 # One precompiled header per kind, built once by a target of its own and reused by every widget
 # library and every test suite: each copy is about 200 MB and half a minute of a sanitizer build,
@@ -64,7 +70,7 @@ function(survey_add_test_folder folder)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE survey_test_main Qt6::Test ${ARG_DEPS})
   target_precompile_headers(${target} REUSE_FROM survey_pch_tests)
-  target_compile_options(${target} PRIVATE ${SURVEY_PCH_TEST_OPTIONS})
+  target_compile_options(${target} PRIVATE ${SURVEY_TEST_OPTIONS})
   target_compile_definitions(${target} PRIVATE
     SURVEY_SHARED_DIR="${SURVEY_SHARED_DIR}"
     SURVEY_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

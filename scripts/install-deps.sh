@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-l10n-tools qt6-translations-l10n
   libboost-thread-dev libboost-regex-dev libboost-date-time-dev libboost-system-dev
   libdxflib-dev

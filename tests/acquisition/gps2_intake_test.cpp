@@ -294,12 +294,22 @@ TEST(Gps2EndToEnd, ReceiverLogsThroughTheGps2PortAgreeWithTheReference)
         ASSERT_EQ(e.survey.OpenGps2Port(), 1) << log;
         const std::string last = reference.rbegin()->first;
         std::thread receiver([&] { pty.send(logStream(log), 10000); });
-        const bool done = pumpUntil([&] {
+        auto fixTime = [&] {
             const GpsTimeOfDay& t = e.survey.m_Gps2Fix.tmTime;
             char now[16];
             std::snprintf(now, sizeof now, "%02d:%02d:%02d", (t.hour + 12) % 24, t.minute, int(t.seconds));
-            return e.survey.HasGps2Position() && last == now;
-        });
+            return std::string(now);
+        };
+        auto finished = [&] { return e.survey.HasGps2Position() && fixTime() == last; };
+        // The whole log takes long on a loaded machine: wait while fixes keep coming, and give up
+        // only when they stall.
+        bool done = finished();
+        while (!done) {
+            const std::string before = fixTime();
+            if (!pumpUntil([&] { return finished() || fixTime() != before; }))
+                break;
+            done = finished();
+        }
         receiver.join();
         e.survey.OnStopSurvey();
         ASSERT_TRUE(done) << log;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "bench/bench_main.h"
 #include "acquisition/rec_to_org.h"
 #include "acquisition/survey_acquisition.h"
 #include "platform/message_ids.h"
@@ -282,9 +283,5 @@ BENCHMARK(BM_RecToOrgFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<QCoreApplication>(argc, argv);
 }

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <random>
 
+#include "bench/bench_main.h"
 #include "chart/graph_control.h"
 #include "chart/layer_renderer.h"
 
@@ -257,10 +258,5 @@ BENCHMARK(BM_UserInterfaceWhileRendering)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv); // fonts for the texts and labels
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<QGuiApplication>(argc, argv);
 }

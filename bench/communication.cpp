@@ -8,6 +8,7 @@
 #include <atomic>
 #include <thread>
 
+#include "bench/bench_main.h"
 #include "devices/communication.h"
 #include "platform/message_ids.h"
 #include "../tests/pty_pair.h"
@@ -71,9 +72,5 @@ BENCHMARK(BM_LineModeDelivery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<QCoreApplication>(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/bench_main.h"
 #include "acquisition/guidance.h"
 #include "chart/chart_frame.h"
 #include "chart/line_lock.h"
@@ -116,9 +117,5 @@ BENCHMARK(BM_FrameWithOverlays)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunBenchmarksWith<QGuiApplication>(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "shell/ui/data_view.h"
 #include "shell/ui/depth_trace.h"
 #include "shell/ui/panel_host.h"
@@ -98,10 +99,5 @@ BENCHMARK(BM_DepthTracePaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<QApplication>(argc, argv);
 }

@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "bench/bench_main.h"
 #include "postprocess/adjust_files.h"
 #include "postprocess/deal_deep_correction.h"
 #include "postprocess/record_rewrite.h"
@@ -322,10 +323,5 @@ BENCHMARK(BM_RecordRewriteDay)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<QApplication>(argc, argv);
 }

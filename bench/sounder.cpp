@@ -3,6 +3,7 @@
 // second; 700 a second is the mark to stay above), with the allocations each record costs.
 //
 // The counting allocator replaces the global allocation functions of this program.
+#include "bench/bench_main.h"
 #include "tests/allocation_counter.h"
 
 #include <benchmark/benchmark.h>
@@ -228,12 +229,5 @@ BENCHMARK(BM_RedrawFromFullWidth)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<QApplication>(argc, argv);
 }

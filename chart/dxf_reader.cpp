@@ -66,9 +66,11 @@ std::string trimmed(std::string_view s)
     return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
 }
 
+// A value that is no finite number reads as 0, as text does: it must not reach the chart's geometry.
 double number(const std::string& s)
 {
-    return std::strtod(s.c_str(), nullptr);
+    const double v = std::strtod(s.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
 }
 
 int integer(const std::string& s)

@@ -1,5 +1,6 @@
 #include "chart/sg_files.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -64,9 +65,12 @@ long toInt(const std::string& s)
     return std::strtol(s.c_str(), nullptr, 10);
 }
 
+// A field that is no finite number reads as 0, as text does: "nan" or "1e999" in a hand-edited file
+// must not reach the chart's geometry.
 double toReal(const std::string& s)
 {
-    return std::strtod(s.c_str(), nullptr);
+    const double v = std::strtod(s.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
 }
 
 // The lines of a .sg file (UTF-8) up to the first empty one; none when the file is missing.

@@ -145,7 +145,7 @@ TEST(SgFiles, ReadsFilesOfOtherWriters)
 {
     QTemporaryDir dir;
     const fs::path folder = dir.path().toStdString();
-    writeGbk(folder / kLineSg, "LINE:a,0,0,0,0,1,2,3,4\r\nLINE:b,0,0,0,0,5,6,7,8\r\n\r\nLINE:c,0,0,0,0,1,1,1,1\r\n");
+    writeGbk(folder / kLineSg, "LINE:a,0,0,0,0,1,2,3,4\r\nLINE:b,0,0,0,0,5,6,7,8\r\nLINE:n,0,0,0,0,nan,inf,-1e999,4\r\n\r\nLINE:c,0,0,0,0,1,1,1,1\r\n");
     writeGbk(folder / kPLineSg, "PLINE:none,0,0,0,0,0,0\r\nPLINE:odd,0,0,0,0,0,0,1.5,2.5,3.5\r\n"
                                 "PLINE:gap,0,0,0,0,0,0,1,2, ,4\r\nPLINE:short,0,0,0,0,0\r\n");
     writeGbk(folder / kRefPtSg, "REFPT:A,B,,,,,,1,2,3\r\nXXXXXXA,B,,,,,,4,5,6\r\nREFPT:A,B,,,,1,2,3\r\n");
@@ -153,8 +153,13 @@ TEST(SgFiles, ReadsFilesOfOtherWriters)
 
     std::vector<std::string> log;
     GraphicsFiles f = LoadGraphicsFiles(folder, {}, [&](std::string_view s, int) { log.emplace_back(s); });
-    ASSERT_EQ(f.lines.size(), 2u); // reading ends at the empty line
+    ASSERT_EQ(f.lines.size(), 3u); // reading ends at the empty line
     EXPECT_EQ(f.lines[1].name, "b");
+    // No finite number reads as 0, like no number.
+    EXPECT_EQ(f.lines[2].start.x, 0.0);
+    EXPECT_EQ(f.lines[2].start.y, 0.0);
+    EXPECT_EQ(f.lines[2].end.x, 0.0);
+    EXPECT_EQ(f.lines[2].end.y, 4.0);
 
     ASSERT_EQ(f.plines.size(), 3u); // the line without all fixed fields is passed over
     EXPECT_TRUE(f.plines[0]->vertices.empty());
@@ -176,7 +181,7 @@ TEST(SgFiles, ReadsFilesOfOtherWriters)
     CLayer layer;
     AppendGraphics(layer, std::move(f));
     AppendGraphics(layer, LoadGraphicsFiles(folder, {}, [&](std::string_view s, int) { log.emplace_back(s); }));
-    EXPECT_EQ(layer.m_lines.m_lines.size(), 4u);
+    EXPECT_EQ(layer.m_lines.m_lines.size(), 6u);
     EXPECT_TRUE(log.empty());
 }
 

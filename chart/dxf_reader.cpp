@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "chart/dxf.h"
+#include "platform/c_number.h"
 #include "platform/text.h"
 
 namespace chart {
@@ -69,8 +70,7 @@ std::string trimmed(std::string_view s)
 // A value that is no finite number reads as 0, as text does: it must not reach the chart's geometry.
 double number(const std::string& s)
 {
-    const double v = std::strtod(s.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0.0;
+    return platform::parseLeadingDouble(s);
 }
 
 int integer(const std::string& s)

@@ -1,10 +1,10 @@
 #include "chart/sg_files.h"
 
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/c_number.h"
 #include "platform/text.h"
 
 namespace chart {
@@ -69,8 +69,7 @@ long toInt(const std::string& s)
 // must not reach the chart's geometry.
 double toReal(const std::string& s)
 {
-    const double v = std::strtod(s.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0.0;
+    return platform::parseLeadingDouble(s);
 }
 
 // The lines of a .sg file (UTF-8) up to the first empty one; none when the file is missing.

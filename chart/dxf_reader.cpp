@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -215,6 +216,8 @@ private:
     Read entity(Entity& e);
     Read skipSection();
     Read header(bool& version);
+    // The items of a section up to its ENDSEC: each of the type, with its group pairs, goes to take.
+    Read itemsOf(std::string_view type, const std::function<Read(Entity&)>& take);
     Read tables();
     Read blocksSection();
     Read entitiesSection(DxfEntities& into, const char* end);
@@ -275,7 +278,7 @@ Read CDxfReader::Impl::header(bool& version)
     }
 }
 
-Read CDxfReader::Impl::tables()
+Read CDxfReader::Impl::itemsOf(std::string_view type, const std::function<Read(Entity&)>& take)
 {
     Entity e;
     for (;;) {
@@ -286,10 +289,16 @@ Read CDxfReader::Impl::tables()
             continue;
         if (m_pair.value == "ENDSEC")
             return Read::Pair;
-        if (m_pair.value != "LAYER")
+        if (m_pair.value != type)
             continue;
-        if ((r = entity(e)) != Read::Pair)
+        if ((r = entity(e)) != Read::Pair || (r = take(e)) != Read::Pair)
             return r;
+    }
+}
+
+Read CDxfReader::Impl::tables()
+{
+    return itemsOf("LAYER", [this](Entity& e) {
         const std::string* name = e.find(2);
         const std::string* colour = e.find(62);
         if (name && colour) {
@@ -299,33 +308,22 @@ Read CDxfReader::Impl::tables()
             layer.on = layer.colour >= 0;
             m_r.layers.push_back(std::move(layer));
         }
-    }
+        return Read::Pair;
+    });
 }
 
 Read CDxfReader::Impl::blocksSection()
 {
-    Entity e;
-    for (;;) {
-        Read r = next();
-        if (r != Read::Pair)
-            return r;
-        if (m_pair.code != 0)
-            continue;
-        if (m_pair.value == "ENDSEC")
-            return Read::Pair;
-        if (m_pair.value != "BLOCK")
-            continue;
-        if ((r = entity(e)) != Read::Pair)
-            return r;
+    return itemsOf("BLOCK", [this](Entity& e) {
         DxfBlock block;
         const std::string* name = e.find(2) ? e.find(2) : e.find(3);
         block.name = name ? utf8(*name) : std::string();
         block.baseEast = e.real(10), block.baseNorth = e.real(20);
-        if ((r = entitiesSection(block, "ENDBLK")) != Read::Pair)
-            return r;
-        if (name)
+        const Read r = entitiesSection(block, "ENDBLK");
+        if (r == Read::Pair && name)
             m_r.blocks.push_back(std::move(block));
-    }
+        return r;
+    });
 }
 
 Read CDxfReader::Impl::entitiesSection(DxfEntities& into, const char* end)

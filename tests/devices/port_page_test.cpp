@@ -261,8 +261,9 @@ TEST_F(PortPage, MonitorListsLinesAndHexDisplay)
     page->OnClear();
     page->m_monitor.m_bHexDisplay = true;
     ASSERT_TRUE(pty.send(std::string(24, '\x5A')));
-    ASSERT_TRUE(testsupport::waitFor([&] { return page->m_monitor.m_strLine == "5A 5A "; }));
-    EXPECT_EQ(page->monitorList()->count(), 2);
+    // Two full lines of eleven bytes and two over; the first two bytes alone also read "5A 5A ".
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return page->monitorList()->count() == 2 && page->m_monitor.m_strLine == "5A 5A "; }));
     testsupport::saveScreenshot(*page, QStringLiteral("survey_port_page"));
     page->OnStop();
     EXPECT_FALSE(page->m_Port.IsThreadAlive());

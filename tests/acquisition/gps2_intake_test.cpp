@@ -292,23 +292,20 @@ TEST(Gps2EndToEnd, ReceiverLogsThroughTheGps2PortAgreeWithTheReference)
         e.settings().nGps2Port = 62;
         e.recordOnItsOwn();
         ASSERT_EQ(e.survey.OpenGps2Port(), 1) << log;
-        const std::string last = reference.rbegin()->first;
-        std::thread receiver([&] { pty.send(logStream(log), 10000); });
-        auto fixTime = [&] {
-            const GpsTimeOfDay& t = e.survey.m_Gps2Fix.tmTime;
-            char now[16];
-            std::snprintf(now, sizeof now, "%02d:%02d:%02d", (t.hour + 12) % 24, t.minute, int(t.seconds));
-            return std::string(now);
-        };
-        auto finished = [&] { return e.survey.HasGps2Position() && fixTime() == last; };
-        // The whole log takes long on a loaded machine: wait while fixes keep coming, and give up
+        const std::string stream = logStream(log);
+        std::thread receiver([&] { pty.send(stream, 10000); });
+        // Done when the line ended by the stream's last CR was handled: the fix's time cannot tell,
+        // since a ZDA between two positions leaves it in the receiver's UTC.
+        const int lastLineEnd = int(stream.size()) - 1;
+        auto handled = [&] { return e.survey.m_Gps2Fix.nByteCount; };
+        // The whole log takes long on a loaded machine: wait while lines keep coming, and give up
         // only when they stall.
-        bool done = finished();
+        bool done = handled() == lastLineEnd;
         while (!done) {
-            const std::string before = fixTime();
-            if (!pumpUntil([&] { return finished() || fixTime() != before; }))
+            const int before = handled();
+            if (!pumpUntil([&] { return handled() == lastLineEnd || handled() != before; }))
                 break;
-            done = finished();
+            done = handled() == lastLineEnd;
         }
         receiver.join();
         e.survey.OnStopSurvey();

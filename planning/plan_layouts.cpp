@@ -73,7 +73,7 @@ std::vector<XY> PickedVertices(const std::vector<XY>& vertices)
 
 bool HasBaseLine(const std::vector<XY>& points) { return WithoutRepeats(points).size() >= 2; }
 
-std::optional<LayoutEntities> PlanAreaLayout(const PlanAreaInput& in, chart::ColorRef planColour, const char* linePrefix)
+std::optional<LayoutEntities> PlanAreaLayout(const PlanAreaInput& in, chart::ColorRef planColour)
 {
     LayoutEntities out;
     if (in.boundary.size() < 3)
@@ -86,7 +86,7 @@ std::optional<LayoutEntities> PlanAreaLayout(const PlanAreaInput& in, chart::Col
         return std::nullopt;
     route.ClipLinesToArea(azimuth, in.spacing);
     ForEachPiece(route, [&](const ResultData& line, const XY& a, const XY& b) {
-        out.lines.push_back(MakeLayoutLine(NumberedName(linePrefix, line.nIndex + 1), a.x, a.y, b.x, b.y, style));
+        out.lines.push_back(MakeLayoutLine(NumberedName("Area", line.nIndex + 1), a.x, a.y, b.x, b.y, style));
     });
     if (in.drawBoundary)
         out.polylines.push_back(MakeLayoutPolyline("", Closed(in.boundary), kInputLineColour));

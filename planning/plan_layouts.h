@@ -43,10 +43,8 @@ struct PlanAreaInput {
 
 // One line "Area%03d" per piece of a layout line inside the boundary (all pieces of a layout line
 // share its number, and a line with no piece uses one up), then the closed boundary polyline
-// (empty name) when drawn. linePrefix replaces "Area" for the lines. Fewer than three points give
-// no entities.
-std::optional<LayoutEntities> PlanAreaLayout(const PlanAreaInput& in, chart::ColorRef planColour,
-                                             const char* linePrefix = "Area");
+// (empty name) when drawn. Fewer than three points give no entities.
+std::optional<LayoutEntities> PlanAreaLayout(const PlanAreaInput& in, chart::ColorRef planColour);
 
 struct PolylineParallelInput {
     std::vector<XY> base;

@@ -16,18 +16,13 @@ struct Seg {
     double sx, sy, ex, ey;
 };
 
-void ExpectLines(const std::vector<chart::SurveyLine>& got, const std::vector<Seg>& want, const char* prefix,
-                 double tol, const std::string& what)
+// The segments named prefix001, prefix002, ... in order.
+std::vector<ExpectedLine> Numbered(const char* prefix, const std::vector<Seg>& segs)
 {
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        const auto& l = got[i];
-        EXPECT_EQ(l.name, NumberedName(prefix, (long long)i + 1)) << what;
-        EXPECT_NEAR(l.start.x, want[i].sx, tol) << what << " " << l.name;
-        EXPECT_NEAR(l.start.y, want[i].sy, tol) << what << " " << l.name;
-        EXPECT_NEAR(l.end.x, want[i].ex, tol) << what << " " << l.name;
-        EXPECT_NEAR(l.end.y, want[i].ey, tol) << what << " " << l.name;
-    }
+    std::vector<ExpectedLine> lines;
+    for (const Seg& s : segs)
+        lines.push_back({NumberedName(prefix, (long long)lines.size() + 1), s.sx, s.sy, s.ex, s.ey});
+    return lines;
 }
 
 std::vector<Seg> Segs(const std::string& answer)
@@ -91,7 +86,7 @@ TEST(AreaLayout, WorkedCases)
         const auto out = AreaLayout({c.boundary, c.spacing, c.angle, false}, kStyle);
         ASSERT_TRUE(out) << c.name;
         EXPECT_TRUE(out->polylines.empty()) << c.name;
-        ExpectLines(out->lines, c.want, "A", 1e-9, c.name);
+        ExpectLines(out->lines, Numbered("A", c.want), c.name, 1e-9);
     }
 }
 
@@ -170,7 +165,7 @@ TEST(AreaLayout, MatchesGeos)
         ASSERT_TRUE(out);
         const auto want = Segs(answers[i]);
         EXPECT_FALSE(want.empty());
-        ExpectLines(out->lines, want, "A", 1e-6, cases[i].substr(0, 40));
+        ExpectLines(out->lines, Numbered("A", want), cases[i].substr(0, 40), 1e-6);
     }
 }
 
@@ -201,7 +196,7 @@ TEST(PerpendicularLayout, WorkedCases)
         const auto out = PerpendicularLayout({c.base, c.spacing, c.left, c.right, false}, kStyle);
         ASSERT_TRUE(out) << c.name;
         EXPECT_TRUE(out->polylines.empty()) << c.name;
-        ExpectLines(out->lines, c.want, "V", 1e-9, c.name);
+        ExpectLines(out->lines, Numbered("V", c.want), c.name, 1e-9);
     }
 }
 
@@ -248,6 +243,6 @@ TEST(PerpendicularLayout, MatchesGeos)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto out = PerpendicularLayout({bases[i], 17.5, 12, 30, false}, kStyle);
         ASSERT_TRUE(out);
-        ExpectLines(out->lines, Segs(answers[i]), "V", 1e-6, "case " + std::to_string(i));
+        ExpectLines(out->lines, Numbered("V", Segs(answers[i])), "case " + std::to_string(i), 1e-6);
     }
 }

@@ -11,38 +11,19 @@ namespace {
 
 constexpr chart::ColorRef kStyle = 0x00FF00;
 
-struct Named {
-    const char* name;
-    double sx, sy, ex, ey;
-};
-
-void ExpectNamedLines(const std::vector<chart::SurveyLine>& got, const std::vector<Named>& want, const std::string& what)
-{
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].name, want[i].name) << what << " line " << i;
-        EXPECT_NEAR(got[i].start.x, want[i].sx, 1e-9) << what << " " << want[i].name;
-        EXPECT_NEAR(got[i].start.y, want[i].sy, 1e-9) << what << " " << want[i].name;
-        EXPECT_NEAR(got[i].end.x, want[i].ex, 1e-9) << what << " " << want[i].name;
-        EXPECT_NEAR(got[i].end.y, want[i].ey, 1e-9) << what << " " << want[i].name;
-    }
-}
-
 } // namespace
 
 TEST(PlanAreaLayout, WorkedCases)
 {
     const auto rect = Pts({{0, 0}, {0, 100}, {95, 100}, {95, 0}});
-    std::vector<Named> nine;
-    static const char* names[] = {"Area001", "Area002", "Area003", "Area004", "Area005",
-                                  "Area006", "Area007", "Area008", "Area009"};
-    for (int i = 0; i < 9; ++i)
-        nine.push_back({names[i], 10.0 * (i + 1), 0, 10.0 * (i + 1), 100});
+    std::vector<ExpectedLine> nine;
+    for (int i = 1; i <= 9; ++i)
+        nine.push_back({NumberedName("Area", i), 10.0 * i, 0, 10.0 * i, 100});
     struct Case {
         const char* name;
         std::vector<XY> boundary;
         double angle, spacing;
-        std::vector<Named> want;
+        std::vector<ExpectedLine> want;
     } cases[] = {
         {"rectangle across x", rect, 90, 10, nine},
         {"negative spacing acts as positive", rect, 90, -10, nine},
@@ -56,7 +37,7 @@ TEST(PlanAreaLayout, WorkedCases)
         const auto out = PlanAreaLayout({c.boundary, c.angle, c.spacing, false}, kStyle);
         ASSERT_TRUE(out) << c.name;
         EXPECT_TRUE(out->polylines.empty()) << c.name;
-        ExpectNamedLines(out->lines, c.want, c.name);
+        ExpectLines(out->lines, c.want, c.name);
     }
 }
 
@@ -127,7 +108,7 @@ TEST(CrossLineLayout, WorkedCases)
         const char* name;
         std::vector<XY> base;
         double left, right, spacing;
-        std::vector<Named> want;
+        std::vector<ExpectedLine> want;
     } cases[] = {
         {"25 m at 10", Pts({{0, 0}, {25, 0}}), 10, 20, 10, {{"L001", 10, -10, 10, 20}, {"L002", 20, -10, 20, 20}}},
         {"an exact multiple reaches the segment's end", Pts({{0, 0}, {25, 0}}), 1, 1, 12.5,
@@ -141,7 +122,7 @@ TEST(CrossLineLayout, WorkedCases)
         const auto out = CrossLineLayout({c.base, c.left, c.right, c.spacing, false}, kStyle);
         ASSERT_TRUE(out) << c.name;
         EXPECT_TRUE(out->polylines.empty());
-        ExpectNamedLines(out->lines, c.want, c.name);
+        ExpectLines(out->lines, c.want, c.name);
     }
     const auto drawn = CrossLineLayout({Pts({{0, 0}, {25, 0}}), 1, 1, 10, true}, kStyle);
     ASSERT_EQ(drawn->polylines.size(), 1u);
@@ -171,7 +152,7 @@ TEST(ChannelRouteLayout, StraightAxis)
         EXPECT_EQ(e.polylines[i]->penStyle, want[i].style) << want[i].name;
         ExpectPoints(e.polylines[i]->vertices, Pts({{0, want[i].y}, {100, want[i].y}}), 1e-9, want[i].name);
     }
-    ExpectNamedLines(e.lines,
+    ExpectLines(e.lines,
                      {{"C001", 0, 20, 0, -20},
                       {"C002", 100, 20, 100, -20},
                       {"C001", 30, -20, 30, 20},

@@ -40,6 +40,17 @@ std::vector<XY> StarArea()
     return ring;
 }
 
+// A round ring of 1,000 vertices 10 km across: one piece per scan line.
+std::vector<XY> RoundArea()
+{
+    std::vector<XY> ring;
+    for (int i = 0; i < 1000; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / 1000.0;
+        ring.push_back(XY{{}, 3400000.0 + 5000.0 * std::cos(a), 500000.0 + 5000.0 * std::sin(a), 0.0});
+    }
+    return ring;
+}
+
 void BM_ChannelLayout(benchmark::State& state)
 {
     const std::vector<XY> axis = WindingAxis();
@@ -68,7 +79,7 @@ BENCHMARK(BM_ClipLinesToArea)->Unit(benchmark::kMillisecond);
 
 void BM_AreaLayoutToLayer(benchmark::State& state)
 {
-    const AreaLayoutInput in{StarArea(), 2.0, 90.0, true}; // 10 km across: 5,000 scans
+    const AreaLayoutInput in{RoundArea(), 2.0, 33.0, true}; // 10 km across: 5,000 lines
     std::size_t lines = 0;
     for (auto _ : state) {
         chart::CLayer layer;

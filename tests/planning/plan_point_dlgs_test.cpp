@@ -1,10 +1,16 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include "chart/ui/graph_view.h"
+#include "planning/ui/plan_commands.h"
 #include "planning/ui/plan_point_dlgs.h"
+#include "shell/frame_fixture.h"
 #include "platform/message_ids.h"
 #include "tests/screenshot.h"
 
@@ -226,4 +232,34 @@ TEST(PlanPointListDialog, RouteOnOkOnlyNotOnShowOrHide)
     dlg.accept();
     EXPECT_EQ((*h.layer->m_plines.m_plines.Get())[6]->name, "CHANNEL-61-40.000") << "a second OK counts the first";
     EXPECT_EQ(h.redraws, 2);
+}
+
+TEST(PlanPointListDialog, ChartContextMenuOpensTheAreaDialog)
+{
+    FrameFolder folder;
+    std::unique_ptr<TestFrame> frame = folder.makeFrame();
+    ASSERT_TRUE(frame);
+    AttachLayoutCommands(*frame);
+    chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(*frame);
+    ASSERT_NE(view, nullptr);
+    // The menu is modal: a timer plays the user while it runs.
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        player.stop();
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("区域布线"))
+                a->trigger();
+        menu->close();
+    });
+    player.start(10);
+    emit view->customContextMenuRequested(QPoint(5, 5));
+    CPlanlineArea* area = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<CPlanlineArea*>(w); d && d->isVisible())
+            area = d;
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->windowTitle(), QStringLiteral("区域布线"));
 }

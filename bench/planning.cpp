@@ -1,10 +1,12 @@
 // The layout geometry at the sizes a survey office meets: a channel layout along a 1,000-point
-// axis (about 50 km, cross lines every 10 m), and 10,000 parallel lines cut by a 1,000-vertex
-// concave area. One thread, the benchmark's own.
+// axis (about 50 km, cross lines every 10 m), 10,000 parallel lines cut by a 1,000-vertex concave
+// area, and the area layout of 5,000 lines in a 1,000-vertex boundary from its input to the layer
+// (the dialog's OK; it should take well under 50 ms). One thread, the benchmark's own.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <numbers>
 
+#include "planning/area_layouts.h"
 #include "planning/channel_layout.h"
 #include "planning/sea_route.h"
 
@@ -38,6 +40,17 @@ std::vector<XY> StarArea()
     return ring;
 }
 
+// A round ring of 1,000 vertices 10 km across: one piece per scan line.
+std::vector<XY> RoundArea()
+{
+    std::vector<XY> ring;
+    for (int i = 0; i < 1000; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / 1000.0;
+        ring.push_back(XY{{}, 3400000.0 + 5000.0 * std::cos(a), 500000.0 + 5000.0 * std::sin(a), 0.0});
+    }
+    return ring;
+}
+
 void BM_ChannelLayout(benchmark::State& state)
 {
     const std::vector<XY> axis = WindingAxis();
@@ -63,6 +76,21 @@ void BM_ClipLinesToArea(benchmark::State& state)
     state.counters["lines"] = double(route.arrResults.size());
 }
 BENCHMARK(BM_ClipLinesToArea)->Unit(benchmark::kMillisecond);
+
+void BM_AreaLayoutToLayer(benchmark::State& state)
+{
+    const AreaLayoutInput in{RoundArea(), 2.0, 33.0, true}; // 10 km across: 5,000 lines
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        chart::CLayer layer;
+        const auto out = AreaLayout(in, LayoutStyle{});
+        AppendLayout(layer, *out);
+        lines = out->lines.size();
+        benchmark::DoNotOptimize(layer);
+    }
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_AreaLayoutToLayer)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

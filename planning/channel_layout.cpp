@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "planning/line_layouts.h"
 #include "planning/sea_route.h"
 
 namespace planning {
@@ -22,13 +23,6 @@ std::string BoundaryName(std::size_t number, int side, double width)
 {
     char text[96];
     std::snprintf(text, sizeof text, "CHANNEL-%zu%d-%.3f", number, side, width);
-    return text;
-}
-
-std::string CrossName(int counter)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "C%03d", counter);
     return text;
 }
 
@@ -103,12 +97,12 @@ std::vector<chart::SurveyLine> ChannelCrossLines(const std::vector<XY>& a, const
                 continue;
             c1 = XY{{}, fr.ux * w - vMin * fr.uy, fr.uy * w + vMin * fr.ux, 0.0};
             c2 = XY{{}, fr.ux * w - vMax * fr.uy, fr.uy * w + vMax * fr.ux, 0.0};
-            lines.push_back(MakeLayoutLine(CrossName(counter++), c1.x, c1.y, c2.x, c2.y, style));
+            lines.push_back(MakeLayoutLine(NumberedName("C", counter++), c1.x, c1.y, c2.x, c2.y, style));
         }
         if (!made)
             c1 = c2 = a[k + 1];
     }
-    lines.push_back(MakeLayoutLine(CrossName(counter), lb[m - 1].x, lb[m - 1].y, rb[m - 1].x, rb[m - 1].y, style));
+    lines.push_back(MakeLayoutLine(NumberedName("C", counter), lb[m - 1].x, lb[m - 1].y, rb[m - 1].x, rb[m - 1].y, style));
     return lines;
 }
 

@@ -10,13 +10,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-std::string numberedName(const char* prefix, long long n)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%03lld", prefix, n);
-    return name;
-}
-
 chart::SurveyLine makeLine(std::string name, double x1, double y1, double x2, double y2, chart::ColorRef colour,
                            chart::ColorRef labelColour)
 {
@@ -35,6 +28,13 @@ long long countOf(int n) { return n > 0 ? n : 0; }
 
 } // namespace
 
+std::string NumberedName(const char* prefix, long long n)
+{
+    char name[48];
+    std::snprintf(name, sizeof name, "%s%03lld", prefix, n);
+    return name;
+}
+
 std::optional<LayoutEntities> StraightParallelLayout(const ParallelLayoutInput& in, chart::ColorRef planColour)
 {
     if (countOf(in.leftCount) + countOf(in.rightCount) + (in.drawBaseLine ? 1 : 0) > kMaxLayoutLines)
@@ -52,7 +52,7 @@ std::optional<LayoutEntities> StraightParallelLayout(const ParallelLayoutInput& 
         const double sign = prefix[0] == 'L' ? 1.0 : -1.0;
         for (long long k = 1; k <= count; ++k) {
             const double dx = sign * leftX * k * in.spacing, dy = sign * leftY * k * in.spacing;
-            out.lines.push_back(makeLine(numberedName(prefix, k), in.startX + dx, in.startY + dy, in.endX + dx,
+            out.lines.push_back(makeLine(NumberedName(prefix, k), in.startX + dx, in.startY + dy, in.endX + dx,
                                          in.endY + dy, planColour, chart::kLabelGrey));
         }
     }
@@ -69,7 +69,7 @@ std::optional<LayoutEntities> FanLayout(const FanLayoutInput& in)
     for (long long i = 0; i < in.count; ++i) {
         const double az = start + double(i) * step;
         const double c = std::cos(az), s = std::sin(az);
-        out.lines.push_back(makeLine(numberedName("Arc", i + 1), in.centreX + in.innerRadius * c,
+        out.lines.push_back(makeLine(NumberedName("Arc", i + 1), in.centreX + in.innerRadius * c,
                                      in.centreY + in.innerRadius * s, in.centreX + in.outerRadius * c,
                                      in.centreY + in.outerRadius * s, 0, chart::kLabelGrey));
     }

@@ -9,6 +9,7 @@
 // Pure functions; the append publishes each entity collection of the layer once, so the chart's
 // render thread sees the whole layout appear at once.
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace planning {
 
 inline constexpr long long kMaxLayoutLines = 100000;
 inline constexpr std::string_view kTooManyLinesText = "布线条数不能超过100000条，请检查布线参数！";
+
+// prefix and n with at least three digits: "L001", "A1000".
+std::string NumberedName(const char* prefix, long long n);
 
 struct ParallelLayoutInput {
     double startX = 0.0, startY = 0.0, endX = 0.0, endY = 0.0;

@@ -1,11 +1,13 @@
 #include "planning/ui/plan_commands.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMessageBox>
 
 #include "chart/ui/graph_view.h"
 #include "planning/ui/cogo_commands.h"
 #include "planning/ui/plan_layout_dlgs.h"
+#include "planning/ui/plan_point_dlgs.h"
 #include "shell/ui/main_frame.h"
 
 namespace planning::ui {
@@ -36,6 +38,9 @@ public:
         host.showMessage = [](QWidget* parent, const QString& text) {
             QMessageBox::warning(parent, QStringLiteral("提示"), text);
         };
+        host.ask = [](QWidget* parent, const QString& question) {
+            return QMessageBox::question(parent, QStringLiteral("提示"), question) == QMessageBox::Yes;
+        };
         return host;
     }
 
@@ -49,9 +54,39 @@ public:
 
     void OnFan() { OnWiringFan(Host(), &m_frame); }
 
+    // The point-list layouts, offered by the chart's context menu while no tool is active. Each
+    // dialog is made on first use and kept, so its points and numbers stay between uses.
+    void AttachChartMenu(chart::ui::CGraphView& view)
+    {
+        view.setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(&view, &QWidget::customContextMenuRequested, &view, [this, &view](const QPoint& at) {
+            if (view.OperateMode() != 0)
+                return;
+            QMenu menu(&view);
+            menu.addAction(QStringLiteral("区域布线"), [this] { Show<CPlanlineArea>(m_area); });
+            menu.addAction(QStringLiteral("复合线平行布线"), [this] { Show<CPlanplinePara>(m_pline); });
+            menu.addAction(QStringLiteral("垂直布线"), [this] { Show<CPlanVerDesign>(m_cross); });
+            menu.addAction(QStringLiteral("航道布线"), [this] { Show<CPlanSearoute>(m_route); });
+            menu.exec(view.mapToGlobal(at));
+        });
+    }
+
 private:
+    template <class Dialog>
+    void Show(std::unique_ptr<Dialog>& dialog)
+    {
+        if (!dialog)
+            dialog = std::make_unique<Dialog>(Host(), &m_frame);
+        dialog->showNormal();
+        dialog->raise();
+    }
+
     CMainFrame& m_frame;
     std::unique_ptr<CPlanlinePara> m_parallel;
+    std::unique_ptr<CPlanlineArea> m_area;
+    std::unique_ptr<CPlanplinePara> m_pline;
+    std::unique_ptr<CPlanVerDesign> m_cross;
+    std::unique_ptr<CPlanSearoute> m_route;
 };
 
 } // namespace
@@ -65,6 +100,8 @@ void AttachLayoutCommands(CMainFrame& frame)
         QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnFan(); });
     if (QAction* action = frame.CommandAction(ID_LAYOUT_LINE_PARALLEL))
         QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnParallel(); });
+    if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(frame))
+        self->AttachChartMenu(*view);
 }
 
 } // namespace planning::ui

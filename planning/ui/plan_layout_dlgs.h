@@ -23,9 +23,11 @@ struct LayoutHost {
     std::function<void()> graphicsChanged;                       // marks the graphics modified, redraws
     std::function<void()> startLinePick;                         // the chart's line pick for this dialog
     std::function<void()> endPick;                               // the chart back to no tool
+    std::function<void(int mode)> startPick;                     // the chart's pick of a point-list dialog
     chart::ColorRef planColour = 0x404080;
     std::function<std::optional<Coordinate>(QWidget*)> pickLibraryPoint;
     std::function<void(QWidget*, const QString& text)> showMessage;
+    std::function<bool(QWidget*, const QString& question)> ask; // Yes/No, caption "提示"
 };
 
 // Appends a computed layout to the host's first layer once (nothing when the chart has no layer);

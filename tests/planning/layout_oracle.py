@@ -9,6 +9,13 @@ so that shapely's left is the chart's left; answers are turned back to (north, e
                                      (i = 1, 2, ...; for azimuths in [0, pi) the chart's lines start
                                      there) inside the polygon: "c sx sy ex ey" per piece joined by
                                      ";", normal = (-sin az, cos az)
+  W angle spacing n x0 y0 ...     -> the area layout's lines: the lines of direction angle (degrees
+                                     from north) at umin + spacing/2, + spacing, ... below umax (u
+                                     across the lines) inside the polygon, "sx sy ex ey" per piece
+                                     joined by ";", in scan order, each piece in the lines' direction
+  V spacing left right n x0 y0 ... -> the perpendicular layout's lines: on each segment at spacing,
+                                     2 spacing, ... before its end, from the point left metres to
+                                     its left to the point right metres to its right
 """
 import math
 import sys
@@ -69,6 +76,55 @@ def answer(fields):
                     (e0, n0), (e1, n1) = part.coords[0], part.coords[-1]
                     pieces.append(f"{c!r} {n0!r} {e0!r} {n1!r} {e1!r}")
             i += 1
+        return ";".join(pieces)
+    if kind == "W":
+        angle, spacing, n = float(fields[1]), float(fields[2]), int(fields[3])
+        v = [float(f) for f in fields[4:]]
+        ring = points(v, n)
+        poly = Polygon(ring)
+        # Direction of the lines and the normal, both (east, north).
+        de, dn = math.sin(math.radians(angle)), math.cos(math.radians(angle))
+        ne, nn = -dn, de  # the direction turned a right angle anticlockwise (towards the west)
+        cs = [e * ne + n_ * nn for e, n_ in ring]
+        along = [e * de + n_ * dn for e, n_ in ring]
+        lo, hi = min(cs), max(cs)
+        amin, amax = min(along) - 10.0, max(along) + 10.0
+        pieces = []
+        i = 0
+        while lo + spacing / 2 + i * spacing < hi:
+            c = lo + spacing / 2 + i * spacing
+            probe = LineString([(c * ne + amin * de, c * nn + amin * dn), (c * ne + amax * de, c * nn + amax * dn)])
+            cut = poly.intersection(probe)
+            parts = [cut] if cut.geom_type == "LineString" else list(getattr(cut, "geoms", []))
+            row = []
+            for part in parts:
+                if part.geom_type == "LineString" and not part.is_empty:
+                    ends = sorted([part.coords[0], part.coords[-1]], key=lambda p: p[0] * de + p[1] * dn)
+                    row.append(ends)
+            row.sort(key=lambda ends: ends[0][0] * de + ends[0][1] * dn)
+            for (e0, n0), (e1, n1) in row:
+                pieces.append(f"{n0!r} {e0!r} {n1!r} {e1!r}")
+            i += 1
+        return ";".join(pieces)
+    if kind == "V":
+        spacing, left, right, n = float(fields[1]), float(fields[2]), float(fields[3]), int(fields[4])
+        v = [float(f) for f in fields[5:]]
+        pts = points(v, n)
+        pieces = []
+        for a, b in zip(pts, pts[1:]):
+            seg = LineString([a, b])
+            sides = []
+            for d, side in ((left, "left"), (right, "right")):
+                off = seg.parallel_offset(d, side) if d > 0 else seg
+                coords = list(off.coords)
+                if math.hypot(coords[0][0] - a[0], coords[0][1] - a[1]) > d + 1e-6:
+                    coords.reverse()
+                sides.append(LineString(coords))
+            i = 1
+            while i * spacing < seg.length:
+                p, q = (s_.interpolate(i * spacing) for s_ in sides)
+                pieces.append(f"{p.y!r} {p.x!r} {q.y!r} {q.x!r}")
+                i += 1
         return ";".join(pieces)
     raise ValueError(kind)
 

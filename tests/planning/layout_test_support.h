@@ -31,6 +31,25 @@ inline void ExpectPoints(const std::vector<planning::XY>& got, const std::vector
     }
 }
 
+// A layout line as a test expects it: its name and its two ends.
+struct ExpectedLine {
+    std::string name;
+    double x1, y1, x2, y2;
+};
+
+inline void ExpectLines(const std::vector<chart::SurveyLine>& got, const std::vector<ExpectedLine>& want,
+                        const std::string& what, double tol = 1e-9)
+{
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].name, want[i].name) << what << " line " << i;
+        EXPECT_NEAR(got[i].start.x, want[i].x1, tol) << what << " " << want[i].name;
+        EXPECT_NEAR(got[i].start.y, want[i].y1, tol) << what << " " << want[i].name;
+        EXPECT_NEAR(got[i].end.x, want[i].x2, tol) << what << " " << want[i].name;
+        EXPECT_NEAR(got[i].end.y, want[i].y2, tol) << what << " " << want[i].name;
+    }
+}
+
 // Runs the GEOS oracle over the case lines and returns its answer lines.
 inline std::vector<std::string> AskGeos(const std::vector<std::string>& cases)
 {

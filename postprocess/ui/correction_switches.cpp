@@ -12,13 +12,13 @@ namespace postprocess::ui {
 
 namespace {
 
-struct SwitchSpec {
+struct SwitchRow {
     const char* text;
     std::string_view table;
     const char* question;
 };
 
-const SwitchSpec kSwitches[] = {
+const SwitchRow kSwitches[] = {
     {"坐标系统误差改正", adjust::kCoordFile, "请首先设置坐标系统误差参数,现在就设置吗?"},
     {"水深系统误差改正", adjust::kDepthFile, "请首先设置水深系统误差参数,现在就设置吗?"},
     {"测深仪改正", adjust::kSounderFile, "请首先设置测深仪系统误差参数,现在就设置吗?"},

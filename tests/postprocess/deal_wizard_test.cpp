@@ -23,18 +23,7 @@ using namespace postprocess::ui;
 
 namespace {
 
-ConvertPar projectPar()
-{
-    ConvertPar par;
-    InitCoordSystemDefaults(par);
-    par.dDa = 6378137.0;
-    par.dDf = 298.257223563;
-    par.nTMode = 0;
-    par.dTCenter = 114.0;
-    par.dTK = 1.0;
-    par.dTy = 500000.0;
-    return par;
-}
+ConvertPar projectPar() { return pptest::Meridian114Grid(); }
 
 class DealWizardTest : public ::testing::Test {
 protected:

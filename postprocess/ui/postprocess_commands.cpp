@@ -7,6 +7,7 @@
 #include "postprocess/ui/deal_deep_dlg.h"
 #include "postprocess/ui/deal_result_output.h"
 #include "postprocess/ui/deal_tide_input.h"
+#include "postprocess/ui/deal_wizard.h"
 #include "postprocess/ui/dredge_crosssection_dlg.h"
 #include "postprocess/deal_format.h"
 #include "shell/command_rules.h"
@@ -20,6 +21,7 @@ constexpr int ID_DEAL_DEEP = 32819;
 constexpr int ID_DREDGE_SECTION = 32950;
 constexpr int ID_RESULT_OUTPUT = 32842;
 constexpr int ID_TIDE_INPUT = 32818;
+constexpr int ID_DEAL_WIZARD = 32844;
 constexpr const char* kAdjustFolder = "Adjust";
 const char* const kDredgeSectionText = "断面设计";
 const char* const kCommandIdProperty = "commandId";
@@ -47,11 +49,20 @@ public:
         dialog.exec();
     }
 
+    void OnDealWizard()
+    {
+        CDealWizardSheet wizard({m_frame.m_szDataFolder, m_frame.m_szProjectFolder / kAdjustFolder,
+                                 m_frame.m_szProgramFolder / postprocess::text::kFormatFileName, m_frame.m_ConvertPar,
+                                 m_frame.m_ProjectSettings.nPlaneNihe, m_frame.m_ProjectSettings.nCurveNihe},
+                                &m_frame);
+        wizard.exec();
+    }
+
     // The corrections work in the open project's folders and must not meet a chart still loading
     // them or a survey writing them.
     bool OnUpdateCommand(int id, shell::CommandState& state) override
     {
-        if (id != ID_RESULT_OUTPUT && id != ID_TIDE_INPUT)
+        if (id != ID_RESULT_OUTPUT && id != ID_TIDE_INPUT && id != ID_DEAL_WIZARD)
             return false;
         const shell::FrameCommandState now = m_frame.CommandStateNow();
         state = {now.idle() && now.projectOpen && now.noChartLoadAtAll(), false, false};
@@ -88,6 +99,8 @@ void AttachPostprocessCommands(CMainFrame& frame)
     frame.AttachModule(std::move(module));
     if (QAction* action = frame.CommandAction(ID_RESULT_OUTPUT))
         QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnResultOutput(); });
+    if (QAction* action = frame.CommandAction(ID_DEAL_WIZARD))
+        QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnDealWizard(); });
     if (QAction* action = frame.CommandAction(ID_TIDE_INPUT))
         QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnTideInput(); });
     if (QAction* action = frame.CommandAction(ID_DEAL_DEEP)) {

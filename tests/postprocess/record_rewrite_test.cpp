@@ -16,21 +16,9 @@ using namespace postprocess;
 
 namespace {
 
-constexpr double kA = 6378137.0, kInvF = 298.257223563;
+constexpr double kA = pptest::kWgs84A, kInvF = pptest::kWgs84InvF;
 
-ConvertPar projectPar()
-{
-    ConvertPar par;
-    InitCoordSystemDefaults(par);
-    par.dDa = kA;
-    par.dDf = kInvF;
-    par.nTMode = 0;
-    par.dTCenter = 114.0;
-    par.dTK = 1.0;
-    par.dTx = 0.0;
-    par.dTy = 500000.0;
-    return par;
-}
+ConvertPar projectPar() { return pptest::Meridian114Grid(); }
 
 // A position given as packed degrees-minutes-seconds, and its decimal degrees.
 struct Dms {

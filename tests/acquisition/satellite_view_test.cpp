@@ -156,6 +156,16 @@ std::map<int, SkyEntry> listedGps(const QTableWidget& list)
     return out;
 }
 
+// "$GPGSV,3,3,...": the last message of a GPS group.
+bool completesGpsGroup(std::string_view line)
+{
+    if (line.substr(0, 7) != "$GPGSV,")
+        return false;
+    const std::size_t second = line.find(',', 7);
+    const std::size_t third = second == std::string_view::npos ? second : line.find(',', second + 1);
+    return third != std::string_view::npos && line.substr(7, second - 7) == line.substr(second + 1, third - second - 1);
+}
+
 TEST(SatelliteView, FedLiveFromReceiverLogMatchesSkyReports)
 {
     acqtest::Engine e;
@@ -171,14 +181,22 @@ TEST(SatelliteView, FedLiveFromReceiverLogMatchesSkyReports)
     std::string bytes;
     ASSERT_TRUE(platform::readFileBytes(testsupport::sharedDir() / "data" / "nmea" / "ublox-zed-f9p-nmea.log.chk", bytes));
     std::map<int, SkyEntry> expected;
+    bool lastGpsGroupComplete = false;
     int compared = 0;
     for (std::string_view line : platform::splitLines(bytes)) {
         if (!line.empty() && line.front() == '{') {
             const QJsonObject report = QJsonDocument::fromJson(QByteArray(line.data(), qsizetype(line.size()))).object();
-            if (report.value("class").toString() == QStringLiteral("SKY"))
+            // The decoder's table holds the last GSV group it read: only a report right after a
+            // whole GPS group is about the same satellites.
+            if (report.value("class").toString() == QStringLiteral("SKY") && lastGpsGroupComplete)
                 expected = reportedGps(report);
             continue;
         }
+        // The decoder keeps one satellite table that each constellation's GSV group rewrites in
+        // turn; the view is fed the GPS groups only, so a fix carries the satellites gpsd reported.
+        if (line.substr(3, 4) == "GSV," && line.substr(0, 7) != "$GPGSV,")
+            continue;
+        lastGpsGroupComplete = completesGpsGroup(line);
         const std::size_t fixesBefore = e.listener.fixes.size();
         e.feed(std::string(line));
         // A fix after a sky report: the view lists what gpsd reported, and nothing the broadcast

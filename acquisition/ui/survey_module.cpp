@@ -8,6 +8,7 @@
 
 #include "acquisition/ui/line_lock_set_dlg.h"
 #include "acquisition/ui/satellite_view_dlg.h"
+#include "acquisition/ui/settings_commands.h"
 #include "devices/ui/beacon_station_set.h"
 #include "devices/ui/rover_radio_format.h"
 #include "devices/ui/set_base.h"
@@ -247,6 +248,8 @@ void CSurveyModule::OnBaseStationSetup(const SatelliteFixTexts* shown)
     s.BaseAntH = dialog.m_dAntennaHeight;
     if (m_frame.IsProjectOpen())
         m_frame.m_SurveyFileSave.WriteProjectSettings(m_frame.m_szProjectFolder, m_frame.m_szProjectFileName, s);
+    else
+        MessageBox(kNoProjectOpen, "提示");
 }
 
 void CSurveyModule::OnLineLock()

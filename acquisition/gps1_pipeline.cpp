@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acquisition/base_info.h"
 #include "acquisition/fix_tables.h"
 #include "acquisition/string_table.h"
 #include "devices/sentence_fields.h"
@@ -248,12 +249,8 @@ void CSurveyAcquisition::loadProjection()
 
 double CSurveyAcquisition::baseDistance(double lat, double lon, double height) const
 {
-    CConvert wgs;
-    wgs.SetEllipsoid(6378137.0, 298.257223563);
-    double x1, y1, z1, x2, y2, z2;
-    wgs.BLHToXYZ(lat, lon, height, &x1, &y1, &z1);
-    wgs.BLHToXYZ(m_CurrentFix.dLatitude, m_CurrentFix.dLongitude, m_CurrentFix.dEllHeight, &x2, &y2, &z2);
-    return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2) + (z1 - z2) * (z1 - z2));
+    return SpatialDistanceWgs84(lat, lon, height, m_CurrentFix.dLatitude, m_CurrentFix.dLongitude,
+                                m_CurrentFix.dEllHeight);
 }
 
 void CSurveyAcquisition::storeBase(double lat, double lon, double height)

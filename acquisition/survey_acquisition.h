@@ -56,6 +56,7 @@ inline constexpr int ID_STOP_RECORD = 32909;
 inline constexpr int ID_NEW_RECORD_FILE = 32892;
 inline constexpr int ID_BASE_SETUP = 32828;
 inline constexpr int ID_DIFF_FORMAT = 32904;
+inline constexpr int ID_SATELLITE_VIEW = 32886;
 inline constexpr int ID_BEACON_AUTO = 32933;
 inline constexpr int ID_BEACON_STATION_SELECT = 32936;
 inline constexpr int ID_NET_CONNECT = 32955;

@@ -2,6 +2,7 @@
 
 #include "devices/ui/serial_port_combo.h"
 
+#include "devices/ui/dialog_buttons.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -24,16 +25,6 @@ QComboBox* comboOf(QWidget* parent, const QStringList& items, bool editable)
     c->addItems(items);
     c->setEditable(editable);
     return c;
-}
-
-void addOkCancel(QDialog* dialog, QLayout* layout)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
 }
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
@@ -96,7 +87,7 @@ CGpsSendOther::CGpsSendOther(QWidget* parent)
     net->addRow(QStringLiteral("端口:"), m_editPort);
     net->addRow(QStringLiteral("移动站ID:"), m_editRover);
     layout->addLayout(net);
-    addOkCancel(this, layout);
+    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
 }
 
 void CGpsSendOther::OnInitDialog()
@@ -148,7 +139,7 @@ CGpsUseDefStrSend::CGpsUseDefStrSend(QWidget* parent)
     for (QPushButton* b : {add, remove, clear})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    addOkCancel(this, layout);
+    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
     connect(add, &QPushButton::clicked, this, &CGpsUseDefStrSend::OnAdd);
     connect(remove, &QPushButton::clicked, this, &CGpsUseDefStrSend::OnDelete);
     connect(clear, &QPushButton::clicked, this, &CGpsUseDefStrSend::OnClear);

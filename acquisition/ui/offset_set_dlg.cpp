@@ -2,6 +2,7 @@
 
 #include "shell/ui/number_field.h"
 
+#include "devices/ui/dialog_buttons.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -18,16 +19,6 @@ namespace acquisition::ui {
 namespace {
 
 QString metres(double v) { return QString::number(v, 'f', 3); }
-
-void addButtons(QDialog* dialog, QLayout* layout)
-{
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(box);
-}
 
 } // namespace
 
@@ -65,7 +56,7 @@ COffsetSetDlg::COffsetSetDlg(QWidget* parent) : QDialog(parent)
     circle->addRow(m_checkCircle);
     circle->addRow(QStringLiteral("测量圆半径："), m_editRadius);
     layout->addLayout(circle);
-    addButtons(this, layout);
+    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
 }
 
 void COffsetSetDlg::OnInitDialog()
@@ -139,7 +130,7 @@ CDialogAntHgtSetup::CDialogAntHgtSetup(QWidget* parent) : QDialog(parent)
         form->addRow(QStringLiteral("天线高(m):"), edit);
         layout->addWidget(box);
     }
-    addButtons(this, layout);
+    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
 }
 
 void CDialogAntHgtSetup::OnInitDialog()

@@ -1,5 +1,6 @@
 #include "acquisition/ui/record_settings_dlg.h"
 
+#include "devices/ui/dialog_buttons.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -35,16 +36,6 @@ void check(QButtonGroup* group, int id)
 {
     if (QAbstractButton* b = group->button(id))
         b->setChecked(true);
-}
-
-void addButtons(QDialog* dialog, QLayout* layout, const QString& ok, const QString& cancel)
-{
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    box->button(QDialogButtonBox::Ok)->setText(ok);
-    box->button(QDialogButtonBox::Cancel)->setText(cancel);
-    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(box);
 }
 
 const QStringList kConditions = {QStringLiteral("单点解(SINGLE)"), QStringLiteral("差分解(RTD)"),
@@ -97,7 +88,7 @@ CDataSaveSetDlg::CDataSaveSetDlg(QWidget* parent) : QDialog(parent)
                          {QStringLiteral("瞬时水深"), QStringLiteral("最浅水深"), QStringLiteral("最深水深"),
                           QStringLiteral("平均水深")});
     layout->addWidget(depthBox);
-    addButtons(this, layout, QStringLiteral("确定"), QStringLiteral("取消"));
+    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
     connect(m_checkCollect, &QCheckBox::clicked, this, &CDataSaveSetDlg::applyGps2State);
     connect(m_checkSync, &QCheckBox::clicked, this, &CDataSaveSetDlg::applyGps2State);
 }
@@ -173,7 +164,7 @@ CDataSaveFileSetDlg::CDataSaveFileSetDlg(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("单个文件储存点数:"), points);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    addButtons(this, layout, QStringLiteral("确定"), QStringLiteral("取消"));
+    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
     connect(m_checkUnlimited, &QCheckBox::toggled, this, [this](bool on) { m_editPoints->setEnabled(!on); });
 }
 

@@ -1,5 +1,6 @@
 #include "acquisition/ui/settings_commands.h"
 
+#include "acquisition/ui/base_info_dlg.h"
 #include "acquisition/ui/forwarding_dlg.h"
 #include "acquisition/ui/multichn_config_dlg.h"
 #include "acquisition/ui/offset_set_dlg.h"
@@ -16,6 +17,7 @@
 #include "shell/ui/map_rotate.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QGuiApplication>
 
 namespace acquisition::ui {
@@ -45,6 +47,16 @@ constexpr int ID_POINT_FILTER = 32957;
 constexpr int ID_MAP_ROTATE = 40019;
 constexpr int ID_OFFSETS = 32829;
 constexpr int ID_ANTENNA_HEIGHTS = 32897;
+constexpr int ID_BASE_INFO = 32887;
+constexpr int ID_PORT_ASSIGN = 32903;
+constexpr int ID_SMOOTH_SETUP = 32954;
+constexpr int ID_TIME_ZONE = 32919;
+constexpr int ID_WORK_RANGE = 32900;
+constexpr int ID_SYSTEM_SETUP = 32935;
+constexpr int VC_ZOOM_WORK_RANGE = 36;
+constexpr const char* kSmoothMenuText = "平滑设置";
+constexpr int ID_INPUT_COMPASS = 32850;
+constexpr int ID_COMPASS_CORRECTION = 32913;
 
 using OffsetTriple = std::array<double ProjectSettings::*, 3>;
 // The offsets dialog's groups: GPS1 antenna, GPS1 survey point, GPS2 antenna, GPS2 survey point.
@@ -437,16 +449,71 @@ void OnDelaySetup(CMainFrame& frame, SettingsCommandHost& host)
     FinishSettingsCommand(host);
 }
 
+// "基准站信息": shown until closed; nothing is stored.
+void OnBaseInfo(CMainFrame& frame)
+{
+    BaseInfoHost host;
+    host.addFixListener = [&frame](platform::HWND h) { frame.AddFixListener(h); };
+    host.removeFixListener = [&frame](platform::HWND h) { frame.RemoveFixListener(h); };
+    host.convertPar = [&frame]() -> const ConvertPar& { return frame.m_ConvertPar; };
+    host.knownBase = [&frame]() -> const project::AdjustPoint& { return frame.m_AdjustPoints[0]; };
+    host.pickPoint = [&frame](QWidget* parent) -> std::optional<PickedPoint> {
+        coordtools::ui::CCoordLibDlg library(frame.LibraryFolders(), parent);
+        library.m_bPickMode = 1;
+        if (library.exec() != QDialog::Accepted || !library.m_bPicked || library.m_arrPicked.empty())
+            return std::nullopt;
+        const coordtools::XY& p = library.m_arrPicked.back();
+        return PickedPoint{QString::fromStdString(p.name), p.x, p.y, p.h};
+    };
+    CDialogBaseInfo dialog(host, &frame);
+    dialog.exec();
+}
+
+void OnPortAssign(CMainFrame& frame, SettingsCommandHost& host)
+{
+    RunPortAssignment(host, [&frame, &host](PortRow row) {
+        switch (row) {
+        case PortRow::Gps1: RunInstrumentSheet(Instrument::Gps1, host); break;
+        case PortRow::Gps2: RunInstrumentSheet(Instrument::Gps2, host); break;
+        case PortRow::Sounder: OnSounderSetup(frame, host); break;
+        case PortRow::Compass: RunInstrumentSheet(Instrument::Compass, host); break;
+        case PortRow::Fixbox: RunInstrumentSheet(Instrument::Fixbox, host); break;
+        case PortRow::Slope: RunInstrumentSheet(Instrument::Slope, host); break;
+        case PortRow::Pressure: RunInstrumentSheet(Instrument::Pressure, host); break;
+        }
+    });
+}
+
+// Smoothing has no place in the built-in menus; it gets one in the settings menu, after the time zone.
+void addSmoothMenuEntry(CMainFrame& frame)
+{
+    QAction* neighbour = frame.CommandAction(ID_TIME_ZONE);
+    if (!neighbour || frame.CommandAction(ID_SMOOTH_SETUP))
+        return;
+    auto* action = new QAction(QString::fromUtf8(kSmoothMenuText), &frame);
+    action->setProperty("commandId", ID_SMOOTH_SETUP);
+    for (QObject* owner : neighbour->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner)) {
+            const QList<QAction*> actions = menu->actions();
+            const qsizetype at = actions.indexOf(neighbour);
+            menu->insertAction(at + 1 < actions.size() ? actions[at + 1] : nullptr, action);
+        }
+}
+
 void connectCommand(CMainFrame& frame, int id, std::function<void()> run)
 {
-    if (QAction* action = frame.CommandAction(id))
+    // Enabled from now on; the frame's update rules, where a command has one, take over.
+    if (QAction* action = frame.CommandAction(id)) {
+        action->setEnabled(true);
         QObject::connect(action, &QAction::triggered, &frame, std::move(run));
+    }
 }
 
 } // namespace
 
 void AttachSettingsCommands(CMainFrame& frame, CDeviceTables& tables)
 {
+    addSmoothMenuEntry(frame);
     // The commands that run one dialog over the settings.
     using Run = std::function<void(SettingsCommandHost&)>;
     const std::pair<int, Run> dialogs[] = {
@@ -459,12 +526,28 @@ void AttachSettingsCommands(CMainFrame& frame, CDeviceTables& tables)
         {ID_SOUNDER_SETUP, [&frame](SettingsCommandHost& h) { OnSounderSetup(frame, h); }},
         {ID_DRAFT_SETUP, [&frame](SettingsCommandHost& h) { OnDraftSetup(frame, h); }},
         {ID_DELAY_SETUP, [&frame](SettingsCommandHost& h) { OnDelaySetup(frame, h); }},
+        {ID_INPUT_COMPASS, [](SettingsCommandHost& h) { RunInputCompass(h); }},
+        {ID_PORT_ASSIGN, [&frame](SettingsCommandHost& h) { OnPortAssign(frame, h); }},
+        {ID_SMOOTH_SETUP, [](SettingsCommandHost& h) { RunSmoothSetup(h); }},
+        {ID_TIME_ZONE, [](SettingsCommandHost& h) { RunTimeZoneSetup(h); }},
+        {ID_WORK_RANGE,
+         [&frame](SettingsCommandHost& h) {
+             if (RunWorkRangeSetup(h))
+                 frame.SendViewCommand(VC_ZOOM_WORK_RANGE);
+         }},
+        {ID_SYSTEM_SETUP,
+         [&frame](SettingsCommandHost& h) {
+             RunSystemSetup(h, frame, [&frame] { frame.WriteProgramSettings(); });
+             frame.SendViewCommand(shell::vc::VC_INVALIDATE); // redrawn whatever the answer
+         }},
+        {ID_COMPASS_CORRECTION, [](SettingsCommandHost& h) { RunCompassCorrection(h); }},
     };
     for (const auto& [id, run] : dialogs)
         connectCommand(frame, id, [&frame, &tables, run] {
             SettingsCommandHost host = frameHost(frame, tables);
             run(host);
         });
+    connectCommand(frame, ID_BASE_INFO, [&frame] { OnBaseInfo(frame); });
     connectCommand(frame, ID_LOG_NOTE, [&frame] {
         CNavLogEdit dialog(0, &frame);
         if (dialog.exec() == QDialog::Accepted)

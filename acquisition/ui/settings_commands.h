@@ -5,9 +5,11 @@
 // Cancel (or closing the sheet) stores and writes nothing. No command opens or closes the
 // instruments' own ports: new settings take effect when acquisition next opens them.
 #include "acquisition/offset_points.h"
+#include "acquisition/port_assignment.h"
 #include "devices/device_tables.h"
 #include "devices/ui/receiver_setup_host.h"
 #include "project/instrument_ports.h"
+#include "shell/program_settings.h"
 
 #include <QDialog>
 #include <filesystem>
@@ -48,6 +50,25 @@ bool RunStorageSetup(SettingsCommandHost& host);
 // "偏移设置" and "天线高设置"; true when OK stored the values.
 bool RunOffsetSetup(SettingsCommandHost& host);
 bool RunAntennaHeightSetup(SettingsCommandHost& host);
+
+// "输入罗经值" (the typed heading) and "电罗经改正设置"; true when OK stored the values.
+bool RunInputCompass(SettingsCommandHost& host);
+bool RunCompassCorrection(SettingsCommandHost& host);
+
+// "端口分配": the ports and use flags of every instrument; rowSettings runs a row's own settings
+// (the frame runs the instrument's sheet or the sounder dialog). Cancel puts back the ports and use
+// flags of the moment the dialog opened; the project settings are written in either case.
+bool RunPortAssignment(SettingsCommandHost& host, const std::function<void(PortRow)>& rowSettings);
+
+// "平滑设置", "时区设置" and "工作区域框"; true when OK stored the values (the work area's caller then
+// shows the area).
+bool RunSmoothSetup(SettingsCommandHost& host);
+bool RunTimeZoneSetup(SettingsCommandHost& host);
+bool RunWorkRangeSetup(SettingsCommandHost& host);
+// "系统设置": the chart colours and depth-text size of the program settings; on OK writeProgram
+// writes the program settings file (no project is needed). True when OK stored the values.
+bool RunSystemSetup(SettingsCommandHost& host, shell::ProgramSettings& program,
+                    const std::function<void()>& writeProgram);
 
 // A display switch of the settings: 0 becomes 1, anything else 0; then the settings are written.
 void ToggleDisplaySwitch(int& value, SettingsCommandHost& host);

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 
 #include "acquisition/ui/line_lock_set_dlg.h"
+#include "acquisition/ui/satellite_view_dlg.h"
+#include "acquisition/ui/settings_commands.h"
 #include "devices/ui/beacon_station_set.h"
 #include "devices/ui/rover_radio_format.h"
 #include "devices/ui/set_base.h"
@@ -65,6 +67,7 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
     connectCommand(ID_DIFF_FORMAT, [this] { OnDiffFormat(); });
     connectCommand(ID_BEACON_STATION_SELECT, [this] { OnBeaconStationSelect(); });
     connectCommand(ID_BASE_SETUP, [this] { OnBaseStationSetup(); });
+    connectCommand(ID_SATELLITE_VIEW, [this] { OnSatelliteView(); });
     connectCommand(shell::cmd::ID_ADJUST_WIZARD, [this] { OnAdjustWizard(); });
     connectCommand(ID_SELECT_LINE, [this] {
         m_engine->OnSelectLine();
@@ -194,13 +197,30 @@ void CSurveyModule::OnBeaconStationSelect()
     m_runDialog(dialog);
 }
 
-void CSurveyModule::OnBaseStationSetup()
+void CSurveyModule::OnSatelliteView()
+{
+    CSateliteInformation view(*this, m_frame.m_ProjectSettings.GPS1LimitAngle, &m_frame);
+    if (m_runDialog(view) != QDialog::Accepted)
+        return;
+    const SatelliteFixTexts shown = view.ShownTexts();
+    OnBaseStationSetup(&shown);
+}
+
+void CSurveyModule::OnBaseStationSetup(const SatelliteFixTexts* shown)
 {
     auto& s = m_frame.m_ProjectSettings;
     CSetBase dialog(*this, DialogServices::standard(), &m_frame);
-    dialog.m_strCoord1 = QString::asprintf("%.8f", s.dBaseLat);
-    dialog.m_strCoord2 = QString::asprintf("%.8f", s.dBaseLon);
-    dialog.m_strCoord3 = QString::asprintf("%.3f", s.dBaseAlt);
+    if (shown) {
+        const BaseStartTexts start = BaseStartTextsOf(*shown);
+        dialog.m_strCoord1 = QString::fromStdString(start.latitude);
+        dialog.m_strCoord2 = QString::fromStdString(start.longitude);
+        dialog.m_strCoord3 = QString::fromStdString(start.height);
+        dialog.m_nCoordType = CSetBase::kGeodetic;
+    } else {
+        dialog.m_strCoord1 = QString::asprintf("%.8f", s.dBaseLat);
+        dialog.m_strCoord2 = QString::asprintf("%.8f", s.dBaseLon);
+        dialog.m_strCoord3 = QString::asprintf("%.3f", s.dBaseAlt);
+    }
     dialog.m_nInterval = s.BaseInter;
     dialog.m_dAntennaHeight = s.BaseAntH;
     dialog.m_nDiffFormat = s.BaseFormat;
@@ -228,6 +248,8 @@ void CSurveyModule::OnBaseStationSetup()
     s.BaseAntH = dialog.m_dAntennaHeight;
     if (m_frame.IsProjectOpen())
         m_frame.m_SurveyFileSave.WriteProjectSettings(m_frame.m_szProjectFolder, m_frame.m_szProjectFileName, s);
+    else
+        MessageBox(kNoProjectOpen, "提示");
 }
 
 void CSurveyModule::OnLineLock()

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "acquisition/satellite_view.h"
 #include "acquisition/survey_acquisition.h"
 #include "chart/ui/graph_view.h"
 #include "devices/ui/receiver_setup_host.h"
@@ -30,7 +31,11 @@ public:
     void OnNewRecordFile();
     void OnDiffFormat();
     void OnBeaconStationSelect();
-    void OnBaseStationSetup();
+    // The base-station command; `shown`, when given, is the satellite view's position, set up as a
+    // geodetic base position.
+    void OnBaseStationSetup(const SatelliteFixTexts* shown = nullptr);
+    // "卫星分布图": the satellite view, and on its "设置基站" the base-station set-up.
+    void OnSatelliteView();
     // The calibration wizard (fixed offsets).
     void OnAdjustWizard();
     void OnLineLock();

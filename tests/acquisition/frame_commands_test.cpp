@@ -7,9 +7,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QMenu>
 #include <QTest>
 
 #include "acquisition/string_table.h"
+#include "acquisition/ui/satellite_view_dlg.h"
+#include "acquisition/ui/settings_commands.h"
+#include "devices/ui/set_base.h"
 #include "acquisition_support.h"
 #include "devices/ui/rover_radio_format.h"
 #include "pty_pair.h"
@@ -242,3 +246,75 @@ TEST(FrameCommands, MeasuredPointsWindowHearsOfEverySurveyPointOnly)
     EXPECT_EQ(points.size(), 5u);
     EXPECT_EQ(scan.names, points);
 }
+
+namespace {
+
+TEST(FrameCommands, SettingsCommandsAreWiredWithTheirRules)
+{
+    ModuleFrame m;
+    acquisition::ui::AttachSettingsCommands(m.frame(), m.survey.m_DeviceTables);
+    // Smoothing has no built-in menu entry: it follows the time zone in the settings menu.
+    QAction* zone = m.frame().CommandAction(32919);
+    QAction* smooth = m.frame().CommandAction(32954);
+    ASSERT_NE(smooth, nullptr);
+    QMenu* menu = nullptr;
+    for (QObject* owner : zone->associatedObjects())
+        if ((menu = qobject_cast<QMenu*>(owner)))
+            break;
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_LT(actions.indexOf(zone) + 1, actions.size());
+    EXPECT_EQ(actions[actions.indexOf(zone) + 1], smooth);
+    EXPECT_EQ(smooth->text(), QStringLiteral("平滑设置"));
+
+    struct Case {
+        int id;
+        bool idle, connected; // enabled while idle, while connected
+    } cases[] = {
+        {32850, true, true},  {32913, true, true},  {32919, true, true},  {32954, true, true},
+        {32900, true, true},  {32935, true, true},  {32903, true, false}, {32886, true, false},
+        {32887, false, true},
+    };
+    m.settings().nGPS1Type = 0;
+    for (bool connected : {false, true}) {
+        m.frame().m_bConnected = connected ? 1 : 0;
+        m.frame().UpdateCommandStates();
+        for (const Case& c : cases)
+            EXPECT_EQ(m.frame().CommandAction(c.id)->isEnabled(), connected ? c.connected : c.idle)
+                << c.id << (connected ? " connected" : " idle");
+    }
+    m.frame().m_bConnected = 0;
+}
+
+TEST(FrameCommands, SatelliteViewOpensTheBaseSetupAtThePositionShown)
+{
+    ModuleFrame m;
+    auto& s = m.settings();
+    s.szBaseID = "0042";
+    s.BaseAntH = 1.25;
+    s.BaseInter = 5;
+    s.BaseFormat = 2;
+    OutGpsData fix;
+    fix.dLatitude = 30.5;
+    fix.dLongitude = 114.25;
+    fix.dEllHeight = 21.5;
+    std::vector<QString> seen;
+    m.module.SetDialogRunner([&](QDialog& dialog) {
+        if (auto* view = dynamic_cast<acquisition::ui::CSateliteInformation*>(&dialog)) {
+            platform::sendMessage(view->hwnd(), platform::msg::WM_VIEW_NEWFIX, reinterpret_cast<platform::WPARAM>(&fix), 0);
+            dialog.accept();
+            return dialog.result();
+        }
+        auto& base = dynamic_cast<CSetBase&>(dialog);
+        seen = {base.m_strCoord1, base.m_strCoord2, base.m_strCoord3, base.m_strBaseID,
+                QString::number(base.m_dAntennaHeight), QString::number(base.m_nInterval),
+                QString::number(base.m_nDiffFormat), QString::number(base.m_nCoordType)};
+        return int(QDialog::Rejected);
+    });
+    m.frame().CommandAction(acquisition::ID_SATELLITE_VIEW)->trigger();
+    EXPECT_EQ(seen, (std::vector<QString>{"30.3000000000", "114.1500000000", "21.500", "0042", "1.25", "5", "2",
+                                          QString::number(CSetBase::kGeodetic)}));
+    EXPECT_EQ(s.dBaseLat, 0.0); // the base dialog was cancelled
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/ui/settings_commands.h"
+#include "settings_command_run.h"
 #include "devices/ui/instrument_sheet.h"
 #include "screenshot.h"
 #include "test_support.h"
@@ -17,37 +18,7 @@ namespace {
 using acquisition::ui::RunInstrumentSheet;
 using acquisition::ui::SettingsCommandHost;
 using project::Instrument;
-
-struct CommandRun {
-    QTemporaryDir dir;
-    project::ProjectSettings settings;
-    CDeviceTables tables;
-    int writes = 0;
-    bool projectOpen = true;
-    std::vector<QString> boxes;
-    SettingsCommandHost host;
-
-    CommandRun()
-    {
-        tables.BuildDeviceTables();
-        host.settings = &settings;
-        host.tables = &tables;
-        host.deviceFolder = dir.path().toStdString();
-        host.projectOpen = [this] { return projectOpen; };
-        host.writeProjectSettings = [this] { ++writes; };
-        host.services.messageBox = [this](QWidget*, QMessageBox::Icon, const QString&, const QString& text,
-                                          QMessageBox::StandardButtons) {
-            boxes.push_back(text);
-            return QMessageBox::Ok;
-        };
-        settings.nGps1Port = settings.nGps2Port = settings.nCompassPort = settings.nFixboxPort =
-            settings.nHeightPort = 12;
-        settings.nGps1Stopbit = settings.nGps2Stopbit = settings.nCompassStopbit = settings.nFixboxStopbit =
-            settings.nHeightStopbit = 1;
-        settings.nGps1Bandrate = settings.nCompassBandrate = 9600;
-        settings.nGps1Bytesize = 8;
-    }
-};
+using acqtest::CommandRun;
 
 QComboBox* combo(QWidget& w, const char* name)
 {

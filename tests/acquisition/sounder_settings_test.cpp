@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include "settings_command_run.h"
 #include <QSlider>
 #include <QTimer>
 
@@ -86,22 +87,6 @@ TEST(SounderSettings, MonitorShowsTextsOnlyWhileRunningAndStartsAgainAfter300)
     EXPECT_EQ(SounderConfigOther::Current(), nullptr);
 }
 
-// Answers every message box the dialog shows and keeps its text.
-struct BoxAnswerer {
-    QStringList texts;
-    QTimer timer;
-    BoxAnswerer()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->accept();
-            }
-        });
-        timer.start(10);
-    }
-};
-
 TEST(SounderSettings, DraftAndDelayRanges)
 {
     struct Case {
@@ -118,7 +103,7 @@ TEST(SounderSettings, DraftAndDelayRanges)
         {"delay -1", false, "-1", false, 0.25},
     };
     for (const Case& c : cases) {
-        BoxAnswerer boxes;
+        acqtest::BoxAnswerer boxes;
         CDraftSetting draft;
         draft.m_dDraft = 1.5;
         draft.m_bShowDraft = 1;

@@ -1,0 +1,90 @@
+#include "acquisition/satellite_view.h"
+
+#include "geodesy/convert.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace acquisition {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegToRad = kPi / 180.0;
+
+template <class... Args>
+std::string format(const char* pattern, Args... args)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+} // namespace
+
+std::array<SatelliteRow, kSatelliteEntries> SatelliteRows(const OutGpsData& fix)
+{
+    std::array<SatelliteRow, kSatelliteEntries> rows{};
+    std::size_t next = 0;
+    for (const SatelliteEntry& e : fix.arrSatellites) {
+        if (e.nNumber <= 0)
+            continue;
+        rows[next++] = {format("%02d", e.nNumber), format("%02d", e.nElevation), format("%03d", e.nAzimuth),
+                        format("%02d", e.nSnr), e.bUsed ? "是" : "否"};
+    }
+    return rows;
+}
+
+SatelliteFixTexts SatelliteFixTextsOf(const OutGpsData& fix)
+{
+    SatelliteFixTexts t;
+    t.latitude = CConvert::RadianToDmsString(fix.dLatitude * kDegToRad);
+    t.longitude = CConvert::RadianToDmsString(fix.dLongitude * kDegToRad);
+    t.height = format("%.3f", fix.dEllHeight);
+    t.x = format("%.3f", fix.dX);
+    t.y = format("%.3f", fix.dY);
+    t.h = format("%.3f", fix.dH);
+    t.status = fix.strSolution;
+    t.time = format("%02d:%02d:%05.2f", fix.tmTime.hour, fix.tmTime.minute, fix.tmTime.seconds);
+    return t;
+}
+
+BaseStartTexts BaseStartTextsOf(const SatelliteFixTexts& shown)
+{
+    auto packed = [](const std::string& dms) {
+        const double radians = CConvert::DmsTextToDegree(dms, ':') * kDegToRad;
+        return format("%.10f", CConvert::ConvertAngle(radians, false, 10));
+    };
+    return {packed(shown.latitude), packed(shown.longitude), shown.height};
+}
+
+int SkyRingInset(double elevation, int radius)
+{
+    return int((1.0 - std::cos(elevation * kDegToRad)) * radius + 0.5);
+}
+
+std::vector<SkyRing> SkyRings(double mask)
+{
+    if (mask > 45) {
+        if (mask <= 90)
+            return {{45, false}, {mask, true}};
+        return {{45, false}};
+    }
+    if (mask > 0)
+        return {{mask, true}, {45, false}};
+    return {{45, false}};
+}
+
+bool SkyOffset(int elevation, int azimuth, int radius, int& dx, int& dy)
+{
+    const double rho = std::cos(elevation * kDegToRad) * radius;
+    dx = int(std::sin(azimuth * kDegToRad) * rho);
+    dy = int(-std::cos(azimuth * kDegToRad) * rho);
+    return std::sqrt(double(dx * dx + dy * dy)) <= radius;
+}
+
+bool SkyPlotsNumber(int number) { return number >= 1 && number <= 299; }
+
+bool SkySecondIcons(int number) { return number >= 38 && number <= 62; }
+
+} // namespace acquisition

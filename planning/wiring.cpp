@@ -6,6 +6,7 @@ namespace planning {
 
 namespace {
 constexpr double kLeast = 0.0001; // m: the smallest width or spacing a layout takes
+constexpr char kNoSpacing[] = "请输入间距！";
 }
 
 std::size_t InsertIndex(const std::vector<int>& selected, std::size_t rows)
@@ -26,8 +27,26 @@ std::string CheckChannelNumbers(double fairwayWidth, double surveyWidth, double 
     if (!(surveyWidth >= kLeast))
         return "请输入测量宽！";
     if (!(spacing >= kLeast))
-        return "请输入间距！";
+        return kNoSpacing;
     return {};
+}
+
+std::string CheckLayoutNumbers(chart::LayoutKind kind, const WiringPar& n)
+{
+    if (kind == chart::LayoutKind::kChannel)
+        return CheckChannelNumbers(n.fairwayWidth, n.surveyWidth, n.spacing);
+    return n.spacing >= kLeast ? std::string() : kNoSpacing;
+}
+
+std::string CheckLayoutPointCount(chart::LayoutKind kind, std::size_t points)
+{
+    switch (kind) {
+    case chart::LayoutKind::kArea: return points < 3 ? "边界线上至少要有三个点！" : "";
+    case chart::LayoutKind::kVertical: return points < 2 ? "基准线上至少要有两个点！" : "";
+    case chart::LayoutKind::kChannel:
+    case chart::LayoutKind::kParallel: break;
+    }
+    return points < 2 ? "轴线上至少要有两个点！" : "";
 }
 
 } // namespace planning

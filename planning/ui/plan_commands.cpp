@@ -6,6 +6,7 @@
 #include "chart/ui/graph_view.h"
 #include "planning/ui/cogo_commands.h"
 #include "planning/ui/plan_layout_dlgs.h"
+#include "planning/ui/wiring_commands.h"
 #include "shell/ui/main_frame.h"
 
 namespace planning::ui {
@@ -30,6 +31,16 @@ public:
         host.graphicsChanged = [frame] {
             if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(*frame))
                 view->GraphicsEdited();
+        };
+        // The parallel dialog's "屏幕选线": the chart picks a line for it while it is minimised.
+        host.startLinePick = [this] {
+            if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(m_frame); view && m_parallel)
+                view->StartPlanPick(chart::kModePickLine, m_parallel->hwnd(), m_parallel.get());
+        };
+        host.endPick = [frame] {
+            if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(*frame);
+                view && chart::IsPlanPickMode(view->OperateMode()))
+                view->SetOperateMode(chart::view_commands::kModeNone);
         };
         host.planColour = chart::ColorRef(m_frame.m_lPlanlineColor);
         host.pickLibraryPoint = FrameCogoContext(m_frame).pickPlanePoint;
@@ -65,6 +76,7 @@ void AttachLayoutCommands(CMainFrame& frame)
         QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnFan(); });
     if (QAction* action = frame.CommandAction(ID_LAYOUT_LINE_PARALLEL))
         QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnParallel(); });
+    AttachChartLayouts(frame);
 }
 
 } // namespace planning::ui

@@ -30,4 +30,11 @@ std::string CheckLayoutNumbers(chart::LayoutKind kind, const WiringPar& numbers)
 // others two); empty when it is long enough.
 std::string CheckLayoutPointCount(chart::LayoutKind kind, std::size_t points);
 
+// How many lines the area layout would lay across the boundary (one per scan position, the
+// boundary polyline besides), without computing them; for the question before a huge layout.
+std::size_t CountAreaLayout(const std::vector<XY>& boundary, double spacing, double angle, bool drawLine);
+
+// The same for the perpendicular layout: a line every spacing strictly inside each segment.
+std::size_t CountPerpendicularLayout(const std::vector<XY>& base, double spacing, bool drawLine);
+
 } // namespace planning

@@ -395,6 +395,11 @@ CWiringAreaDlg::CWiringAreaDlg(WiringPar* record, chart::ui::CGraphView* view, L
 {
 }
 
+std::size_t CWiringAreaDlg::CountLayout(const WiringPar& in) const
+{
+    return CountAreaLayout(in.points, in.spacing, in.angle, in.drawLine);
+}
+
 std::optional<LayoutEntities> CWiringAreaDlg::Layout(WiringPar& in, std::size_t, std::string& refusal) const
 {
     return RunAreaLayout(AreaLayoutParams{in.points, in.spacing, in.angle, in.drawLine}, Style(), refusal);
@@ -411,6 +416,11 @@ CWiringVerticalDlg::CWiringVerticalDlg(WiringPar* record, chart::ui::CGraphView*
                   WiringPar{}},
                  record, view, style, parent)
 {
+}
+
+std::size_t CWiringVerticalDlg::CountLayout(const WiringPar& in) const
+{
+    return CountPerpendicularLayout(in.points, in.spacing, in.drawLine);
 }
 
 std::optional<LayoutEntities> CWiringVerticalDlg::Layout(WiringPar& in, std::size_t, std::string& refusal) const

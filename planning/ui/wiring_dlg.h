@@ -86,7 +86,7 @@ protected:
     CWiringDlg(WiringForm form, WiringPar* record, chart::ui::CGraphView* view, LayoutStyle style, QWidget* parent);
     void done(int result) override;
 
-    // How many entities the layout would add (0 when the engine counts and refuses by itself).
+    // About how many entities the layout would add, without computing it.
     virtual std::size_t CountLayout(const WiringPar& in) const = 0;
     // The layout's entities; nothing (with the reason in refusal) when it is refused. in.points may
     // lose the points the layout cannot follow.
@@ -145,7 +145,7 @@ public:
     CWiringAreaDlg(WiringPar* record, chart::ui::CGraphView* view, LayoutStyle style, QWidget* parent = nullptr);
 
 protected:
-    std::size_t CountLayout(const WiringPar&) const override { return 0; }
+    std::size_t CountLayout(const WiringPar& in) const override;
     std::optional<LayoutEntities> Layout(WiringPar& in, std::size_t existing, std::string& refusal) const override;
 };
 
@@ -155,7 +155,7 @@ public:
     CWiringVerticalDlg(WiringPar* record, chart::ui::CGraphView* view, LayoutStyle style, QWidget* parent = nullptr);
 
 protected:
-    std::size_t CountLayout(const WiringPar&) const override { return 0; }
+    std::size_t CountLayout(const WiringPar& in) const override;
     std::optional<LayoutEntities> Layout(WiringPar& in, std::size_t existing, std::string& refusal) const override;
 };
 

@@ -181,6 +181,30 @@ TEST(Wiring, LayoutChecksByKind)
     }
 }
 
+TEST(Wiring, AreaAndPerpendicularCountsWithoutLayingOut)
+{
+    const auto square = Pts({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    const struct {
+        double spacing, angle;
+        std::size_t lines;
+    } areas[] = {{10, 90, 10}, {10, 0, 10}, {150, 90, 1}, {300, 90, 0}, {10, 45, 14}, {0.0001, 90, 1000000}};
+    for (const auto& c : areas)
+        EXPECT_EQ(CountAreaLayout(square, c.spacing, c.angle, false), c.lines) << c.spacing << " " << c.angle;
+    EXPECT_EQ(CountAreaLayout(square, 10, 90, true), 11u) << "and the boundary";
+
+    const struct {
+        std::vector<XY> base;
+        double spacing;
+        std::size_t lines;
+    } bases[] = {{Pts({{0, 0}, {100, 0}}), 10, 9},
+                 {Pts({{0, 0}, {0, 25}}), -10, 2},
+                 {Pts({{0, 0}, {30, 0}, {30, 30}}), 10, 4},
+                 {Pts({{0, 0}, {0, 0}, {5, 0}}), 10, 0}};
+    for (const auto& c : bases)
+        EXPECT_EQ(CountPerpendicularLayout(c.base, c.spacing, false), c.lines) << c.base.size();
+    EXPECT_EQ(CountPerpendicularLayout(Pts({{0, 0}, {1e4, 0}}), 1e-300, false), std::size_t(1e15)) << "saturated";
+}
+
 TEST(WiringDialogs, EachOpensOnItsOwnNumbersAndWritesOnlyThoseBack)
 {
     WiringPar record;
@@ -252,6 +276,13 @@ TEST(WiringDialogs, AreaAndPerpendicularRefuseWithTheEnginesAnswer)
     ASSERT_EQ(prompts.told.size(), 2u);
     EXPECT_FALSE(prompts.told[1].isEmpty());
     EXPECT_NE(area.result(), QDialog::Accepted) << "a refused layout keeps the dialog open";
+
+    // 0.0001 m across 100 m: a million lines; No adds nothing and says nothing more.
+    area.SetNumber(0, 0.0001);
+    prompts.yes = false;
+    area.OnOK();
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.told.size(), 2u);
 
     ui::CWiringVerticalDlg vertical(&record, &view, LayoutStyle{});
     vertical.SetPrompts(prompts.Hook());

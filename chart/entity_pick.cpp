@@ -191,6 +191,33 @@ std::string Fixed3(double v)
 
 } // namespace
 
+EntityPick HitTestPolyline(const CLayer& layer, const PickView& v, QPoint pt)
+{
+    EntityPick pick;
+    pick.click = pt;
+    const auto plines = Shown(layer.m_plines.m_bShown, layer.m_plines.m_plines);
+    std::pair<int, int> part{-2, 0};
+    pick.index = FirstHit(*plines, [&](const auto& p) {
+        const auto s = ScreenVertices(v, *p);
+        return PolylineInView(v, s) && (part = PolylinePart(s, pt)).first > -2;
+    });
+    if (pick.index >= 0)
+        pick.kind = kPickPolyline, pick.part = part.first, pick.segment = part.second;
+    return pick;
+}
+
+EntityPick HitTestLine(const CLayer& layer, const PickView& v, QPoint pt)
+{
+    EntityPick pick;
+    pick.click = pt;
+    const auto lines = Shown(layer.m_lines.m_bShown, layer.m_lines.m_lines);
+    int part = -2;
+    pick.index = FirstHit(*lines, [&](const SurveyLine& l) { return (part = LinePart(v, l, pt)) > -2; });
+    if (pick.index >= 0)
+        pick.kind = kPickLine, pick.part = part;
+    return pick;
+}
+
 EntityPick HitTest(const CLayer& layer, const PickView& v, QPoint pt, bool withSurveyPoints)
 {
     EntityPick pick;
@@ -210,19 +237,10 @@ EntityPick HitTest(const CLayer& layer, const PickView& v, QPoint pt, bool withS
     const auto texts = Shown(layer.m_texts.m_bShown, layer.m_texts.m_texts);
     if (int i = FirstHit(*texts, [&](const SurveyText& t) { return PointHit(v, t.anchor, pt); }); i >= 0)
         return take(kPickText, i, -1);
-    const auto plines = Shown(layer.m_plines.m_bShown, layer.m_plines.m_plines);
-    std::pair<int, int> plinePart{-2, 0};
-    if (int i = FirstHit(*plines,
-                         [&](const auto& p) {
-                             const auto s = ScreenVertices(v, *p);
-                             return PolylineInView(v, s) && (plinePart = PolylinePart(s, pt)).first > -2;
-                         });
-        i >= 0)
-        return take(kPickPolyline, i, plinePart.first, plinePart.second);
-    const auto lines = Shown(layer.m_lines.m_bShown, layer.m_lines.m_lines);
-    int linePart = -2;
-    if (int i = FirstHit(*lines, [&](const SurveyLine& l) { return (linePart = LinePart(v, l, pt)) > -2; }); i >= 0)
-        return take(kPickLine, i, linePart);
+    if (EntityPick p = HitTestPolyline(layer, v, pt); p.kind != kPickNone)
+        return p;
+    if (EntityPick p = HitTestLine(layer, v, pt); p.kind != kPickNone)
+        return p;
     if (withSurveyPoints && layer.m_points.m_bShown)
         if (int i = SurveyPointHit(layer, v, pt); i >= 0)
             return take(kPickSurveyPoint, i, -1);
@@ -367,19 +385,24 @@ MoveResult MovePicked(CLayer& layer, const EntityPick& pick, double dx, double d
     return MoveResult::kMoved;
 }
 
-bool SnapToRefPoint(const CLayer& layer, const PickView& v, double& x, double& y)
+std::optional<XY> RefPointNear(const CLayer& layer, const PickView& v, double x, double y)
 {
     const auto refs = layer.m_refPoints.m_refPoints.Get();
-    for (const RefPoint& r : *refs) {
-        if (!v.client.contains(Screen(v, r.point)))
-            continue;
-        if (std::hypot(r.point.x - x, r.point.y - y) < kSnapPixels * v.transform.scale) {
-            x = r.point.x;
-            y = r.point.y;
-            return true;
-        }
-    }
-    return false;
+    for (const RefPoint& r : *refs)
+        if (v.client.contains(Screen(v, r.point)) &&
+            std::hypot(r.point.x - x, r.point.y - y) < kSnapPixels * v.transform.scale)
+            return r.point;
+    return std::nullopt;
+}
+
+bool SnapToRefPoint(const CLayer& layer, const PickView& v, double& x, double& y)
+{
+    const std::optional<XY> r = RefPointNear(layer, v, x, y);
+    if (!r)
+        return false;
+    x = r->x;
+    y = r->y;
+    return true;
 }
 
 std::size_t DeleteInArea(CLayer& layer, const PickView& v, QPoint corner1, QPoint corner2, DeleteKinds kinds)

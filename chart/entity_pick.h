@@ -18,6 +18,7 @@
 // never disturbed.
 #include <QPoint>
 #include <QRect>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ struct PickView {
 // collection wins, not the nearest. A polyline's vertex i is tried before its segment (i-1, i).
 EntityPick HitTest(const CLayer& layer, const PickView& view, QPoint pt, bool withSurveyPoints);
 
+// The same test for one kind alone: the first polyline (vertex i before segment (i-1, i)), or the
+// first line (start, end, then the segment), under pt.
+EntityPick HitTestPolyline(const CLayer& layer, const PickView& view, QPoint pt);
+EntityPick HitTestLine(const CLayer& layer, const PickView& view, QPoint pt);
+
 // The small squares and the outline that show a pick, from the entity as the layer now holds it;
 // both empty when the pick is gone or out of view.
 struct PickMarks {
@@ -83,6 +89,8 @@ enum class MoveResult { kMoved, kSurveyPointFixed, kGone };
 MoveResult MovePicked(CLayer& layer, const EntityPick& pick, double dx, double dy);
 
 // The first reference point in view within 15 pixels' worth of world distance of (x, y).
+std::optional<XY> RefPointNear(const CLayer& layer, const PickView& view, double x, double y);
+// (x, y) moved onto that reference point; false when there is none.
 bool SnapToRefPoint(const CLayer& layer, const PickView& view, double& x, double& y);
 
 struct DeleteKinds {

@@ -23,6 +23,7 @@ inline constexpr int kInvalidate = 35;
 inline constexpr int kZoomWorkRange = 36;
 inline constexpr int kResetLayer = 37;
 inline constexpr int kMapScale = 39;
+inline constexpr int kChannelLayout = 40, kAreaLayout = 41, kLayoutParallel = 43, kLayoutPerpendicular = 44;
 inline constexpr int kAutoLineChange = 46;
 inline constexpr int kRotateAtCentre = 54;
 } // namespace vc

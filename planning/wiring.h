@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "chart/layout_input.h"
 #include "planning/channel_layout.h"
 
 namespace planning {
 
-// The input a layout dialog starts from and leaves behind; the view holds one per dialog.
-struct WiringPar {
-    std::vector<XY> points;
-    bool drawLine = true;
-    double fairwayWidth = 20.0, surveyWidth = 40.0, spacing = 5.0; // channel
-    int leftCount = 0, rightCount = 0;                             // parallel
-};
+// The input a layout dialog starts from and leaves behind; the chart view holds one per dialog.
+using chart::WiringPar;
 
 // The row before which "插入" puts the edited point: the first selected row among all but the
 // last, else the last row (0 in an empty list). selected lists the selected rows in any order.
@@ -26,5 +22,19 @@ std::size_t InsertIndex(const std::vector<int>& selected, std::size_t rows);
 
 // The first failing check of the channel numbers, as the message to show; empty when all pass.
 std::string CheckChannelNumbers(double fairwayWidth, double surveyWidth, double spacing);
+
+// The same for the numbers a layout of this kind uses (every kind checks its spacing).
+std::string CheckLayoutNumbers(chart::LayoutKind kind, const WiringPar& numbers);
+
+// The message when the point list is too short for the layout (an area needs three points, the
+// others two); empty when it is long enough.
+std::string CheckLayoutPointCount(chart::LayoutKind kind, std::size_t points);
+
+// How many lines the area layout would lay across the boundary (one per scan position, the
+// boundary polyline besides), without computing them; for the question before a huge layout.
+std::size_t CountAreaLayout(const std::vector<XY>& boundary, double spacing, double angle, bool drawLine);
+
+// The same for the perpendicular layout: a line every spacing strictly inside each segment.
+std::size_t CountPerpendicularLayout(const std::vector<XY>& base, double spacing, bool drawLine);
 
 } // namespace planning

@@ -261,6 +261,18 @@ int CGraphView::OnViewCommand(int code)
     case vc::kMapScale:
         m_transform.ApplyMapScale();
         break;
+    case vc::kChannelLayout:
+        OpenLayoutDialog(LayoutKind::kChannel);
+        return 1;
+    case vc::kAreaLayout:
+        OpenLayoutDialog(LayoutKind::kArea);
+        return 1;
+    case vc::kLayoutParallel:
+        OpenLayoutDialog(LayoutKind::kParallel);
+        return 1;
+    case vc::kLayoutPerpendicular:
+        OpenLayoutDialog(LayoutKind::kVertical);
+        return 1;
     case vc::kAutoLineChange:
         if (m_link.channel) {
             const std::shared_ptr<const CLayer> layer = FirstLayer();
@@ -462,6 +474,7 @@ void CGraphView::paintEvent(QPaintEvent*)
     }
     // The zoom-window rubber band is state, drawn again by every paint.
     drawPickFeedback(painter);
+    drawLayoutInput(painter);
     if ((m_nOperateMode == kModeZoomWindow || m_nOperateMode == kModeAreaDelete) && m_ptPress.x() >= 0 &&
         m_ptRectCorner.x() >= 0) {
         painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
@@ -479,6 +492,8 @@ void CGraphView::resizeEvent(QResizeEvent*)
 
 void CGraphView::mousePressEvent(QMouseEvent* event)
 {
+    if (layoutPress(event->position().toPoint(), event->button()))
+        return;
     if (event->button() == Qt::RightButton) {
         if (!(m_nOperateMode == kModeMove && m_ptRubber.x() >= 0)) // a move under way keeps its mode
             SetOperateMode(kModeNone);
@@ -492,7 +507,7 @@ void CGraphView::mousePressEvent(QMouseEvent* event)
 
 void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (pickMove(event->position().toPoint()))
+    if (pickMove(event->position().toPoint()) || layoutMove(event->position().toPoint()))
         return;
     if (!(event->buttons() & Qt::LeftButton) || m_ptPress.x() < 0)
         return;

@@ -16,7 +16,9 @@
 //   member they read goes.
 // - The survey is reached through GuidanceLink (plain callbacks, user-interface thread only).
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -28,6 +30,7 @@
 #include "chart/chart_frame.h"
 #include "chart/entity_pick.h"
 #include "chart/graph_control.h"
+#include "chart/layout_input.h"
 #include "chart/line_lock.h"
 #include "chart/dxf_import.h"
 #include "chart/point_imports.h"
@@ -179,6 +182,26 @@ public:
     // The area delete between two corners, after asking for the kinds; how many entities went.
     std::size_t DeleteInArea(QPoint press, QPoint release);
 
+    // Point input of the layout dialogs (graph_view_layout.cpp). The view keeps one record per layout
+    // for its life; the opener (the planning side's dialogs) runs the layout's dialog on its record.
+    using LayoutDialogOpener = std::function<void(LayoutKind, WiringPar&)>;
+    void SetLayoutDialogOpener(LayoutDialogOpener open) { m_openLayoutDialog = std::move(open); }
+    WiringPar& WiringRecord(LayoutKind kind);
+    // View commands 40, 41, 43 and 44: empties the clicked points, then opens the dialog.
+    void OpenLayoutDialog(LayoutKind kind);
+    void ResetLayoutInput();
+    const std::vector<XY>& LayoutInputPoints() const { return m_inputPoints; }
+    // Right click in a digitise mode: the clicked points become the record's points, the dialog opens.
+    void FinishLayoutPointInput();
+    // Left click in a pick mode: the line or polyline under pt becomes the record's points and the
+    // dialog opens; false (nothing changes) when nothing is hit.
+    bool PickLayoutBaseLine(QPoint pt);
+
+    // The planning dialogs' picks (modes 19 to 23): the dialog is minimised while the user clicks on
+    // the chart; a click sends what it picked to the dialog (synchronously, the payload living for
+    // the call) and brings the dialog back.
+    void StartPlanPick(int mode, platform::HWND dialog, QWidget* window);
+
     // A frame that failed, reported once (tests make the next frame fail).
     void FailNextFrameForTest() { m_failNext = true; }
 
@@ -202,6 +225,10 @@ private:
     bool pickMove(QPoint pt);
     bool pickRelease(QPoint pt);
     void drawPickFeedback(QPainter& painter) const;
+    bool layoutPress(QPoint pt, Qt::MouseButton button);
+    bool layoutMove(QPoint pt);
+    void planPickPress(QPoint pt);
+    void drawLayoutInput(QPainter& painter) const;
     void clearPick();
     QPointF moveTarget(QPoint pt) const;
     void finishGraphicsLoad(std::shared_ptr<GraphicsFiles> files, const std::function<void()>& done);
@@ -233,6 +260,16 @@ private:
     QPoint m_ptRubber{-1, -1};
     bool m_snapRefPoint = false;
     PickDialogs m_pickDialogs;
+
+    // The layout dialogs' records and the points clicked for one of them (world, in click order).
+    WiringPar m_wiringChannel, m_wiringParallel, m_wiringArea, m_wiringVertical;
+    std::vector<XY> m_inputPoints;
+    LayoutDialogOpener m_openLayoutDialog;
+    struct PlanPickTarget {
+        platform::HWND dialog;
+        QPointer<QWidget> window;
+    };
+    std::array<PlanPickTarget, kModePickRoute - kModePickArea + 1> m_planPickTargets;
 
     // The view state the renderer's thread reads.
     mutable std::mutex m_viewMutex;

@@ -8,6 +8,7 @@
 #include "planning/ui/cogo_commands.h"
 #include "planning/ui/plan_layout_dlgs.h"
 #include "planning/ui/plan_point_dlgs.h"
+#include "planning/ui/wiring_commands.h"
 #include "shell/ui/main_frame.h"
 
 namespace planning::ui {
@@ -32,6 +33,16 @@ public:
         host.graphicsChanged = [frame] {
             if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(*frame))
                 view->GraphicsEdited();
+        };
+        // The parallel dialog's "屏幕选线": the chart picks a line for it while it is minimised.
+        host.startLinePick = [this] {
+            if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(m_frame); view && m_parallel)
+                view->StartPlanPick(chart::kModePickLine, m_parallel->hwnd(), m_parallel.get());
+        };
+        host.endPick = [frame] {
+            if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(*frame);
+                view && chart::IsPlanPickMode(view->OperateMode()))
+                view->SetOperateMode(chart::view_commands::kModeNone);
         };
         host.planColour = chart::ColorRef(m_frame.m_lPlanlineColor);
         host.pickLibraryPoint = FrameCogoContext(m_frame).pickPlanePoint;
@@ -102,6 +113,7 @@ void AttachLayoutCommands(CMainFrame& frame)
         QObject::connect(action, &QAction::triggered, &frame, [self] { self->OnParallel(); });
     if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(frame))
         self->AttachChartMenu(*view);
+    AttachChartLayouts(frame);
 }
 
 } // namespace planning::ui

@@ -52,7 +52,7 @@ struct BaseLine {
     double nx = 0.0, ny = 0.0; // across, towards the side
 };
 
-BaseLine baseLine(PlaneXY s, PlaneXY e, Side side)
+BaseLine baseLine(PlaneXY s, PlaneXY e, CogoSide side)
 {
     BaseLine b;
     const double dx = e.x - s.x, dy = e.y - s.y;
@@ -60,8 +60,8 @@ BaseLine baseLine(PlaneXY s, PlaneXY e, Side side)
     b.ux = dx / b.length;
     b.uy = dy / b.length;
     // With x north and y east, turning the azimuth by +90 degrees maps (cos a, sin a) to (-sin a, cos a).
-    b.nx = side == Side::Right ? -b.uy : b.uy;
-    b.ny = side == Side::Right ? b.ux : -b.ux;
+    b.nx = side == CogoSide::Right ? -b.uy : b.uy;
+    b.ny = side == CogoSide::Right ? b.ux : -b.ux;
     return b;
 }
 
@@ -144,7 +144,7 @@ PointResult CogoSidePoint(PlaneXY s, PlaneXY e, const SidePointInput& in)
     }
     // The line's direction measured from +y towards +x; a left turn raises it.
     const double t = std::atan2(e.x - s.x, e.y - s.y);
-    const double u = in.side == Side::Left ? t + b : t - b;
+    const double u = in.side == CogoSide::Left ? t + b : t - b;
     return pointResult(e.x + a * std::sin(u), e.y + a * std::cos(u));
 }
 
@@ -167,7 +167,7 @@ PointResult CogoLineIntersection(PlaneXY p1, PlaneXY p2, PlaneXY p3, PlaneXY p4)
     return pointResult(p1.x + x, p1.y + y);
 }
 
-PointResult CogoDistanceIntersection(PlaneXY s, PlaneXY e, double dS, double dE, Side side)
+PointResult CogoDistanceIntersection(PlaneXY s, PlaneXY e, double dS, double dE, CogoSide side)
 {
     if (coincident(s, e) || !(dS >= 0.0) || !(dE >= 0.0))
         return {};

@@ -36,7 +36,7 @@ struct PlaneXY {
     double x = 0.0, y = 0.0;
 };
 
-enum class Side { Left = 0, Right = 1 };
+enum class CogoSide { Left = 0, Right = 1 };
 
 struct PointResult {
     bool valid = false;
@@ -74,7 +74,7 @@ enum class SidePointReference { FromStart = 0, FromEnd = 1 };
 
 struct SidePointInput {
     SidePointMode mode = SidePointMode::Offset;
-    Side side = Side::Left;
+    CogoSide side = CogoSide::Left;
     SidePointReference reference = SidePointReference::FromStart;
     double fromStart = 0.0, fromEnd = 0.0;
     double offset = 0.0;
@@ -93,7 +93,7 @@ PointResult CogoLineIntersection(PlaneXY p1, PlaneXY p2, PlaneXY p3, PlaneXY p4)
 // The point at dS from S and dE from E on the given side of S-E. The foot of its perpendicular lies
 // at the signed distance (dS^2 - dE^2 + L^2) / 2L from S, so it may lie behind S. Not valid when the
 // distances cannot close a triangle with the base line.
-PointResult CogoDistanceIntersection(PlaneXY s, PlaneXY e, double dS, double dE, Side side);
+PointResult CogoDistanceIntersection(PlaneXY s, PlaneXY e, double dS, double dE, CogoSide side);
 
 // ---- space distance
 

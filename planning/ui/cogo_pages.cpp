@@ -207,7 +207,7 @@ public:
     bool ReadControls() override
     {
         m_in.mode = SidePointMode(m_mode->checkedId());
-        m_in.side = Side(m_side->checkedId());
+        m_in.side = CogoSide(m_side->checkedId());
         m_in.reference = SidePointReference(m_reference->checkedId());
         return ReadBaseLine() && ReadName() && ReadNumber(m_editFromStart, m_in.fromStart) &&
                ReadNumber(m_editFromEnd, m_in.fromEnd) && ReadNumber(m_editOffset, m_in.offset) &&
@@ -289,7 +289,7 @@ public:
         return ReadBaseLine() && ReadName() && ReadNumber(m_editFromStart, m_dFromStart) &&
                ReadNumber(m_editFromEnd, m_dFromEnd);
     }
-    void Solve() override { Take(CogoDistanceIntersection(S(), E(), m_dFromStart, m_dFromEnd, Side(m_side->checkedId()))); }
+    void Solve() override { Take(CogoDistanceIntersection(S(), E(), m_dFromStart, m_dFromEnd, CogoSide(m_side->checkedId()))); }
 
 private:
     QLineEdit *m_editFromStart, *m_editFromEnd;

@@ -119,17 +119,17 @@ TEST(CogoSidePoint, Cases)
     using M = SidePointMode;
     using R = SidePointReference;
     const PointCase cases[] = {
-        {"offset 3 left at 4 from S", CogoSidePoint(s, e, {M::Offset, Side::Left, R::FromStart, 4, 0, 3, 0}), true, 4, -3},
-        {"offset 3 right at 4 from S", CogoSidePoint(s, e, {M::Offset, Side::Right, R::FromStart, 4, 0, 3, 0}), true, 4, 3},
-        {"offset 3 left at 6 from E", CogoSidePoint(s, e, {M::Offset, Side::Left, R::FromEnd, 0, 6, 3, 0}), true, 4, -3},
-        {"offset 3 right at 6 from E", CogoSidePoint(s, e, {M::Offset, Side::Right, R::FromEnd, 0, 6, 3, 0}), true, 4, 3},
-        {"angle 30 left", CogoSidePoint(s, e, {M::Angle, Side::Left, R::FromEnd, 0, 5, 0, 30.0000}), true, 14.330127, -2.5},
-        {"angle 30 right", CogoSidePoint(s, e, {M::Angle, Side::Right, R::FromEnd, 0, 5, 0, 30.0000}), true, 14.330127, 2.5},
-        {"A = 0 is accepted", CogoSidePoint(s, e, {M::Offset, Side::Right, R::FromStart, 0, 0, 2, 0}), true, 0, 2},
-        {"past E from E: A negative", CogoSidePoint(s, e, {M::Offset, Side::Left, R::FromEnd, 0, 11, 3, 0}), false, 0, 0},
-        {"negative offset", CogoSidePoint(s, e, {M::Offset, Side::Left, R::FromStart, 4, 0, -1, 0}), false, 0, 0},
-        {"negative angle", CogoSidePoint(s, e, {M::Angle, Side::Left, R::FromEnd, 0, 5, 0, -30.0}), false, 0, 0},
-        {"S on E", CogoSidePoint(s, {5e-7, 5e-7}, {M::Offset, Side::Left, R::FromStart, 4, 0, 3, 0}), false, 0, 0},
+        {"offset 3 left at 4 from S", CogoSidePoint(s, e, {M::Offset, CogoSide::Left, R::FromStart, 4, 0, 3, 0}), true, 4, -3},
+        {"offset 3 right at 4 from S", CogoSidePoint(s, e, {M::Offset, CogoSide::Right, R::FromStart, 4, 0, 3, 0}), true, 4, 3},
+        {"offset 3 left at 6 from E", CogoSidePoint(s, e, {M::Offset, CogoSide::Left, R::FromEnd, 0, 6, 3, 0}), true, 4, -3},
+        {"offset 3 right at 6 from E", CogoSidePoint(s, e, {M::Offset, CogoSide::Right, R::FromEnd, 0, 6, 3, 0}), true, 4, 3},
+        {"angle 30 left", CogoSidePoint(s, e, {M::Angle, CogoSide::Left, R::FromEnd, 0, 5, 0, 30.0000}), true, 14.330127, -2.5},
+        {"angle 30 right", CogoSidePoint(s, e, {M::Angle, CogoSide::Right, R::FromEnd, 0, 5, 0, 30.0000}), true, 14.330127, 2.5},
+        {"A = 0 is accepted", CogoSidePoint(s, e, {M::Offset, CogoSide::Right, R::FromStart, 0, 0, 2, 0}), true, 0, 2},
+        {"past E from E: A negative", CogoSidePoint(s, e, {M::Offset, CogoSide::Left, R::FromEnd, 0, 11, 3, 0}), false, 0, 0},
+        {"negative offset", CogoSidePoint(s, e, {M::Offset, CogoSide::Left, R::FromStart, 4, 0, -1, 0}), false, 0, 0},
+        {"negative angle", CogoSidePoint(s, e, {M::Angle, CogoSide::Left, R::FromEnd, 0, 5, 0, -30.0}), false, 0, 0},
+        {"S on E", CogoSidePoint(s, {5e-7, 5e-7}, {M::Offset, CogoSide::Left, R::FromStart, 4, 0, 3, 0}), false, 0, 0},
     };
     for (const PointCase& c : cases)
         expectPoint(c);
@@ -159,21 +159,21 @@ TEST(CogoDistanceIntersection, Cases)
 {
     const PlaneXY s{0, 0}, e{10, 0};
     const PointCase cases[] = {
-        {"6-8-10 left", CogoDistanceIntersection(s, e, 6, 8, Side::Left), true, 3.6, -4.8},
-        {"6-8-10 right", CogoDistanceIntersection(s, e, 6, 8, Side::Right), true, 3.6, 4.8},
-        {"dS 0 gives S", CogoDistanceIntersection(s, e, 0, 10, Side::Right), true, 0, 0},
-        {"foot behind S", CogoDistanceIntersection(s, e, 5, 14, Side::Right), true, -3.55, 3.5209},
-        {"on the line beyond E", CogoDistanceIntersection(s, e, 13, 3, Side::Left), true, 13, 0},
-        {"negative distance", CogoDistanceIntersection(s, e, -1, 8, Side::Left), false, 0, 0},
-        {"S on E", CogoDistanceIntersection(s, {5e-7, -5e-7}, 6, 8, Side::Left), false, 0, 0},
-        {"distances too short to meet", CogoDistanceIntersection(s, e, 3, 4, Side::Left), false, 0, 0},
-        {"dE longer than dS + L", CogoDistanceIntersection(s, e, 1, 12, Side::Left), false, 0, 0},
-        {"dS longer than dE + L", CogoDistanceIntersection(s, e, 12, 1, Side::Right), false, 0, 0},
+        {"6-8-10 left", CogoDistanceIntersection(s, e, 6, 8, CogoSide::Left), true, 3.6, -4.8},
+        {"6-8-10 right", CogoDistanceIntersection(s, e, 6, 8, CogoSide::Right), true, 3.6, 4.8},
+        {"dS 0 gives S", CogoDistanceIntersection(s, e, 0, 10, CogoSide::Right), true, 0, 0},
+        {"foot behind S", CogoDistanceIntersection(s, e, 5, 14, CogoSide::Right), true, -3.55, 3.5209},
+        {"on the line beyond E", CogoDistanceIntersection(s, e, 13, 3, CogoSide::Left), true, 13, 0},
+        {"negative distance", CogoDistanceIntersection(s, e, -1, 8, CogoSide::Left), false, 0, 0},
+        {"S on E", CogoDistanceIntersection(s, {5e-7, -5e-7}, 6, 8, CogoSide::Left), false, 0, 0},
+        {"distances too short to meet", CogoDistanceIntersection(s, e, 3, 4, CogoSide::Left), false, 0, 0},
+        {"dE longer than dS + L", CogoDistanceIntersection(s, e, 1, 12, CogoSide::Left), false, 0, 0},
+        {"dS longer than dE + L", CogoDistanceIntersection(s, e, 12, 1, CogoSide::Right), false, 0, 0},
     };
     for (const PointCase& c : cases)
         expectPoint(c);
     // The foot behind S still leaves P at both distances (the old placement put it 7.348 m from E).
-    const PointResult p = CogoDistanceIntersection(s, e, 5, 14, Side::Right);
+    const PointResult p = CogoDistanceIntersection(s, e, 5, 14, CogoSide::Right);
     EXPECT_NEAR(distance(p.x, p.y, s.x, s.y), 5, 1e-9);
     EXPECT_NEAR(distance(p.x, p.y, e.x, e.y), 14, 1e-9);
 }
@@ -188,8 +188,8 @@ TEST(CogoInvalid, NonFiniteInputsAreNeverValid)
     EXPECT_FALSE(CogoInverse({"A", 0, 0, 0, ""}, {"B", nan, 0, 0, ""}).valid);
     EXPECT_FALSE(CogoSideAngle({0, 0}, {10, 0}, {nan, 1}).valid);
     EXPECT_FALSE(CogoLineIntersection({0, 0}, {1e300, 1e300}, {0, 10}, {1e300, -1e300}).valid);
-    EXPECT_FALSE(CogoDistanceIntersection({0, 0}, {10, 0}, nan, 8, Side::Left).valid);
-    EXPECT_FALSE(CogoSidePoint({0, 0}, {10, 0}, {SidePointMode::Offset, Side::Left, SidePointReference::FromStart, nan, 0, 1, 0})
+    EXPECT_FALSE(CogoDistanceIntersection({0, 0}, {10, 0}, nan, 8, CogoSide::Left).valid);
+    EXPECT_FALSE(CogoSidePoint({0, 0}, {10, 0}, {SidePointMode::Offset, CogoSide::Left, SidePointReference::FromStart, nan, 0, 1, 0})
                      .valid);
 }
 
@@ -212,14 +212,14 @@ TEST(CogoProperties, HoldAtGridMagnitudes)
 
         // A distance intersection from a real triangle lies at both distances on its side.
         const double dS = distance(a.x, a.y, c.x, c.y), dE = distance(b.x, b.y, c.x, c.y);
-        const Side side = unit(rng) < 0.5 ? Side::Left : Side::Right;
+        const CogoSide side = unit(rng) < 0.5 ? CogoSide::Left : CogoSide::Right;
         const PointResult p = CogoDistanceIntersection(a, b, dS, dE, side);
         ASSERT_TRUE(p.valid);
         EXPECT_NEAR(distance(p.x, p.y, a.x, a.y), dS, 1e-6);
         EXPECT_NEAR(distance(p.x, p.y, b.x, b.y), dE, 1e-6);
         const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
         if (std::fabs(cross) > 1e-3) {
-            EXPECT_EQ(cross > 0, side == Side::Right); // right of a north-going line is east
+            EXPECT_EQ(cross > 0, side == CogoSide::Right); // right of a north-going line is east
         }
 
         // An offset point lies at its offset from the base line, its foot at the distance along it.

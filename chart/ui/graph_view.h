@@ -36,6 +36,7 @@
 #include "chart/survey_entities.h"
 #include "chart/view_commands.h"
 #include "chart/view_transform.h"
+#include "chart/ui/graph_view_draw.h"
 #include "platform/messages.h"
 #include "project/project_settings.h"
 
@@ -179,6 +180,20 @@ public:
     // The area delete between two corners, after asking for the kinds; how many entities went.
     std::size_t DeleteInArea(QPoint press, QPoint release);
 
+    // Drawing on the first layer (graph_view_draw.cpp): commands 10 to 14 with the draw-method
+    // question, the mouse tools of modes 3, 4, 5 and 7, the deletes and the status text.
+    void SetDrawDialogs(DrawDialogs dialogs);
+    void SetDrawLink(DrawLink link) { m_drawLink = std::move(link); }
+    void OnDrawRefPoint();
+    void OnDrawLine();
+    void OnDrawPLine();
+    void OnAddArc();
+    void OnDrawText();
+    void OnDeleteSelected();
+    void OnDeleteAll();
+    // The points a line or polyline under way has collected.
+    const std::vector<XY>& DigitisedPoints() const { return m_drawPoints; }
+
     // A frame that failed, reported once (tests make the next frame fail).
     void FailNextFrameForTest() { m_failNext = true; }
 
@@ -208,6 +223,19 @@ private:
     void appendPoints(PointImport import);
     void drainTracks();
     void finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done);
+    // The drawing tools' share of the commands and the mouse; true when it was theirs.
+    bool drawCommand(int code);
+    bool drawPress(QPoint pt);
+    bool drawRightClick();
+    void drawMove(QPoint pt);
+    void drawDigitisedFeedback(QPainter& painter) const;
+    void clearDigitised();
+    XY digitise(QPoint& pt) const;
+    void digitiseLinePoint(QPoint pt);
+    void finishPLineInput();
+    void addTextAtClick(QPoint pt);
+    void addRefPointAtClick(QPoint pt);
+    void showStatusText(QPoint pt);
 
     project::ProjectSettings& m_settings;
     CGraphViewTransform m_transform;
@@ -233,6 +261,14 @@ private:
     QPoint m_ptRubber{-1, -1};
     bool m_snapRefPoint = false;
     PickDialogs m_pickDialogs;
+
+    // The drawing tools: the clicks of a line or polyline under way (pixel and world) and the rubber
+    // line's end, (-1, -1) when none.
+    DrawDialogs m_drawDialogs;
+    DrawLink m_drawLink;
+    std::vector<QPoint> m_drawScreenPoints;
+    std::vector<XY> m_drawPoints;
+    QPoint m_drawRubber{-1, -1};
 
     // The view state the renderer's thread reads.
     mutable std::mutex m_viewMutex;

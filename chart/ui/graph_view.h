@@ -16,6 +16,7 @@
 //   member they read goes.
 // - The survey is reached through GuidanceLink (plain callbacks, user-interface thread only).
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <atomic>
 #include <condition_variable>
@@ -40,9 +41,13 @@
 #include "platform/messages.h"
 #include "project/project_settings.h"
 
+class QDialog;
+
 namespace chart::ui {
 
 using namespace chart::view_commands;
+
+class CGraphViewReadFileProgressDlg;
 
 // What the view needs of a fix.
 struct FixPose {
@@ -148,6 +153,8 @@ public:
     // only. False while a load runs.
     bool StartTrackLoad();
     bool TrackLoadRunning() const { return m_trackLoadActive; }
+    // The progress window of the load under way (when the frame shows none of its own); null else.
+    QDialog* TrackProgressWindow() const;
 
     // Asks the render thread for a new frame of the current state.
     void RequestFrame();
@@ -298,6 +305,7 @@ private:
     bool m_trackLoadActive = false; // from the start to the last hand-over
     std::atomic<bool> m_trackDrainQueued{false};
     TrackLoader m_trackLoader; // stopped and joined by the destructor
+    QPointer<CGraphViewReadFileProgressDlg> m_pProgressDlg; // a child: goes with the view
 };
 
 } // namespace chart::ui

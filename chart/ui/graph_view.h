@@ -198,6 +198,9 @@ public:
     void OnDrawText();
     void OnDeleteSelected();
     void OnDeleteAll();
+    // Command 32: the first layer into a DXF file (AutoCAD 2000 or R12) with the kinds chosen; the
+    // choice of kinds is kept for the next export (graph_view_export.cpp).
+    void ExportGraphicsDxf();
     // The points a line or polyline under way has collected.
     const std::vector<XY>& DigitisedPoints() const { return m_drawPoints; }
 
@@ -276,6 +279,7 @@ private:
     std::vector<QPoint> m_drawScreenPoints;
     std::vector<XY> m_drawPoints;
     QPoint m_drawRubber{-1, -1};
+    ExportKinds m_exportKinds; // all kinds at first
 
     // The view state the renderer's thread reads.
     mutable std::mutex m_viewMutex;

@@ -11,6 +11,8 @@
 
 namespace chart::ui {
 
+void AddExportDialogs(DrawDialogs& dialogs, QWidget* parent); // graph_view_export.cpp
+
 namespace {
 
 DrawDialogs DefaultDrawDialogs(QWidget* parent, const PointLibraryPick& pick)
@@ -78,6 +80,7 @@ DrawDialogs DefaultDrawDialogs(QWidget* parent, const PointLibraryPick& pick)
                QMessageBox::Ok;
     };
     d.inform = [parent](const QString& text) { QMessageBox::information(parent, QStringLiteral("提示"), text); };
+    AddExportDialogs(d, parent);
     return d;
 }
 
@@ -103,6 +106,9 @@ void CGraphView::SetDrawDialogs(DrawDialogs d)
     fillIfEmpty(d.chooseDeleteAllKinds, f.chooseDeleteAllKinds);
     fillIfEmpty(d.confirm, f.confirm);
     fillIfEmpty(d.inform, f.inform);
+    fillIfEmpty(d.chooseExportFile, f.chooseExportFile);
+    fillIfEmpty(d.chooseExportKinds, f.chooseExportKinds);
+    fillIfEmpty(d.exportDone, f.exportDone);
     m_drawDialogs = std::move(d);
 }
 
@@ -119,6 +125,7 @@ bool CGraphView::drawCommand(int code)
     case vc::kDeleteSelected: OnDeleteSelected(); return true;
     case vc::kSingleDeleteMode: SetOperateMode(kModeSingleDelete); return true;
     case vc::kDeleteAll: OnDeleteAll(); return true;
+    case vc::kExportGraphics: ExportGraphicsDxf(); return true;
     default: return false;
     }
 }

@@ -2,14 +2,22 @@
 // What the chart view's drawing tools ask of the user and tell the program (graph_view_draw.cpp).
 // The view fills in its own dialogs for any hook left empty; tests give scripted answers.
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
 #include "chart/drawing_tools.h"
+#include "chart/dxf_export.h"
 #include "chart/ui/draw_dialogs.h"
 #include "chart/ui/property_dialogs.h"
 
 namespace chart::ui {
+
+// Where the DXF export writes: the file and its format (the file dialog's filter).
+struct ExportTarget {
+    std::filesystem::path path;
+    bool r12 = false; // "R12 dxf"; else "CAD2000 dxf"
+};
 
 struct DrawDialogs {
     // The draw-method question: kDrawByMouse, kDrawByPlane, kDrawByLatLon, or -1 when cancelled.
@@ -25,6 +33,11 @@ struct DrawDialogs {
     std::function<bool(DeleteKinds&)> chooseDeleteAllKinds;
     std::function<bool(const QString& question)> confirm; // OK / Cancel, caption "提示"
     std::function<void(const QString& text)> inform;
+    // The DXF export: its file (nullopt when cancelled), its kinds (false when cancelled) and the
+    // message at its end.
+    std::function<std::optional<ExportTarget>()> chooseExportFile;
+    std::function<bool(ExportKinds&)> chooseExportKinds;
+    std::function<void(const ExportResult&)> exportDone;
 };
 
 struct DrawLink {

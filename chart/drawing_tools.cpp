@@ -123,29 +123,17 @@ bool DeletePicked(CLayer& layer, EntityPick& pick)
 {
     bool removed = false;
     std::size_t left = 0;
+    auto erase = [&](auto& array) {
+        removed = eraseAt(array, pick.index);
+        left = array.size();
+    };
     switch (pick.kind) {
-    case kPickRefPoint:
-        removed = eraseAt(layer.m_refPoints.m_refPoints, pick.index);
-        left = layer.m_refPoints.m_refPoints.size();
-        break;
-    case kPickText:
-        removed = eraseAt(layer.m_texts.m_texts, pick.index);
-        left = layer.m_texts.m_texts.size();
-        break;
-    case kPickLine:
-        removed = eraseAt(layer.m_lines.m_lines, pick.index);
-        left = layer.m_lines.m_lines.size();
-        break;
-    case kPickPolyline:
-        removed = eraseAt(layer.m_plines.m_plines, pick.index);
-        left = layer.m_plines.m_plines.size();
-        break;
-    case kPickArc:
-        removed = eraseAt(layer.m_arcs.m_arcs, pick.index);
-        left = layer.m_arcs.m_arcs.size();
-        break;
-    default:
-        return false;
+    case kPickRefPoint: erase(layer.m_refPoints.m_refPoints); break;
+    case kPickText: erase(layer.m_texts.m_texts); break;
+    case kPickLine: erase(layer.m_lines.m_lines); break;
+    case kPickPolyline: erase(layer.m_plines.m_plines); break;
+    case kPickArc: erase(layer.m_arcs.m_arcs); break;
+    default: return false;
     }
     if (!removed)
         return false;

@@ -1,10 +1,11 @@
 #include "chart/ui/draw_dialogs.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "chart/ui/dialog_buttons.h"
 
 namespace chart::ui {
 
@@ -23,12 +24,7 @@ DrawMethodDialog::DrawMethodDialog(QWidget* parent, std::initializer_list<const 
     }
     m_buttons.front()->setChecked(true);
     layout->addWidget(box);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancelButtons(this));
 }
 
 int DrawMethodDialog::exec()

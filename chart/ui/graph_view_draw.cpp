@@ -84,6 +84,16 @@ DrawDialogs DefaultDrawDialogs(QWidget* parent, const PointLibraryPick& pick)
     return d;
 }
 
+// The draw-method question; choosing the mouse starts the tool's mode. The method to type the
+// entity by, or -1 when there is nothing to type (cancelled, or the mouse chosen).
+int typedMethod(CGraphView& view, const DrawDialogs& d, bool refPoint, int mouseMode)
+{
+    const int method = d.chooseMethod(refPoint);
+    if (method == kDrawByMouse)
+        view.SetOperateMode(mouseMode);
+    return method == kDrawByMouse ? -1 : method;
+}
+
 template <class Hook>
 void fillIfEmpty(Hook& slot, Hook& fallback)
 {
@@ -132,13 +142,9 @@ bool CGraphView::drawCommand(int code)
 
 void CGraphView::OnDrawRefPoint()
 {
-    const int method = m_drawDialogs.chooseMethod(true);
+    const int method = typedMethod(*this, m_drawDialogs, true, kModeDrawRefPoint);
     if (method < 0)
         return;
-    if (method == kDrawByMouse) {
-        SetOperateMode(kModeDrawRefPoint);
-        return;
-    }
     RefPoint point = RefPointAt(0.0, 0.0);
     point.latLon = method == kDrawByLatLon ? 1 : 0;
     const std::shared_ptr<CLayer> layer = Layer(0);
@@ -156,13 +162,9 @@ void CGraphView::OnDrawRefPoint()
 
 void CGraphView::OnDrawLine()
 {
-    const int method = m_drawDialogs.chooseMethod(false);
+    const int method = typedMethod(*this, m_drawDialogs, false, kModeDrawLine);
     if (method < 0)
         return;
-    if (method == kDrawByMouse) {
-        SetOperateMode(kModeDrawLine);
-        return;
-    }
     SurveyLine line = LineFromClicks({}, {});
     const std::shared_ptr<CLayer> layer = Layer(0);
     if (!m_drawDialogs.newLine(line) || !layer)
@@ -174,13 +176,9 @@ void CGraphView::OnDrawLine()
 
 void CGraphView::OnDrawPLine()
 {
-    const int method = m_drawDialogs.chooseMethod(false);
+    const int method = typedMethod(*this, m_drawDialogs, false, kModeDrawPolyline);
     if (method < 0)
         return;
-    if (method == kDrawByMouse) {
-        SetOperateMode(kModeDrawPolyline);
-        return;
-    }
     CDrawSurveyBasePLine pline = PolylineFromClicks({});
     const std::shared_ptr<CLayer> layer = Layer(0);
     if (!m_drawDialogs.newPolyline(pline) || !layer)
@@ -211,13 +209,9 @@ void CGraphView::OnAddArc()
 
 void CGraphView::OnDrawText()
 {
-    const int method = m_drawDialogs.chooseMethod(false);
+    const int method = typedMethod(*this, m_drawDialogs, false, kModeDrawText);
     if (method < 0)
         return;
-    if (method == kDrawByMouse) {
-        SetOperateMode(kModeDrawText);
-        return;
-    }
     SurveyText text;
     text.size = kTextNoteSize;
     text.colour = kTextNoteColour;

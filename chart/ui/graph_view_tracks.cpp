@@ -44,7 +44,9 @@ void CGraphView::drainTracks()
 {
     m_trackDrainQueued = false;
     bool finished = false;
-    std::vector<TrackLoader::Batch> batches = m_trackLoader.TakeBatches(finished);
+    // One batch a turn: paints and clicks get their turn between two hand-overs, however far the
+    // reader is ahead.
+    std::vector<TrackLoader::Batch> batches = m_trackLoader.TakeBatches(finished, 1);
     if (const std::shared_ptr<CLayer> layer = Layer(0))
         for (TrackLoader::Batch& b : batches)
             layer->m_points.m_points.Append(std::move(b.points));
@@ -53,6 +55,8 @@ void CGraphView::drainTracks()
         m_filesLink.trackProgress(progress, finished);
     else if (m_pProgressDlg)
         m_pProgressDlg->OnProgressStep(progress);
+    if (!finished && m_trackLoader.BatchesWaiting() > 0 && !m_trackDrainQueued.exchange(true))
+        QMetaObject::invokeMethod(this, [this] { drainTracks(); }, Qt::QueuedConnection);
     if (finished) {
         if (m_pProgressDlg) {
             m_pProgressDlg->close();

@@ -1,5 +1,7 @@
 #include "chart/ui/property_dialogs.h"
 
+#include "chart/ui/dialog_buttons.h"
+
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -55,16 +57,6 @@ QLineEdit* AddEdit(QFormLayout* form, const QString& label, bool readOnly = fals
     e->setReadOnly(readOnly);
     form->addRow(label, e);
     return e;
-}
-
-QDialogButtonBox* OkCancel(QDialog* dlg)
-{
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
-    return buttons;
 }
 
 QComboBox* EditableList(std::initializer_list<const char*> items)
@@ -223,7 +215,7 @@ CAttributeLineDlg::CAttributeLineDlg(QWidget* parent) : AttributeDialog(parent)
     layout->addWidget(coords);
     m_pen = new PenControls;
     layout->addWidget(m_pen);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(OkCancelButtons(this));
 }
 
 void CAttributeLineDlg::OnInitDialog()
@@ -307,7 +299,7 @@ CAttributePLineDlg::CAttributePLineDlg(QWidget* parent) : AttributeDialog(parent
     layout->addWidget(coords);
     m_pen = new PenControls;
     layout->addWidget(m_pen);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(OkCancelButtons(this));
     resize(480, 420);
 }
 
@@ -474,7 +466,7 @@ CAttributeArcDlg::CAttributeArcDlg(QWidget* parent) : AttributeDialog(parent)
     layout->addWidget(elements);
     m_pen = new PenControls;
     layout->addWidget(m_pen);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(OkCancelButtons(this));
 }
 
 void CAttributeArcDlg::OnInitDialog()
@@ -570,7 +562,7 @@ CAttributeTextDlg::CAttributeTextDlg(QWidget* parent) : AttributeDialog(parent)
     sf->addRow(QStringLiteral("角度:"), m_angle);
     sf->addRow(QStringLiteral("颜色:"), m_colour);
     layout->addWidget(settings);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(OkCancelButtons(this));
 }
 
 void CAttributeTextDlg::OnInitDialog()
@@ -639,7 +631,7 @@ CAttributeRefPointDlg::CAttributeRefPointDlg(int mode, QWidget* parent) : Attrib
     });
     form->addRow(m_library);
     layout->addLayout(form);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(OkCancelButtons(this));
 }
 
 void CAttributeRefPointDlg::OnInitDialog()
@@ -726,7 +718,7 @@ CAttributeSurveyPointDlg::CAttributeSurveyPointDlg(const SurveyPoint& p, QWidget
                    {"HDop值", f3(p.hdop)},
                    {"VDop值", f3(p.vdop)}});
     group("水深", {{"水深值", Q(p.depth)}});
-    auto* buttons = OkCancel(this);
+    auto* buttons = OkCancelButtons(this);
     disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -18,6 +18,7 @@ inline constexpr int kLayerChanged = 18;
 inline constexpr int kDeleteSelected = 19;
 inline constexpr int kLoadGraphics = 21;
 inline constexpr int kSingleDeleteMode = 23, kDeleteAll = 24;
+inline constexpr int kPickStakeoutPoint = 27;
 inline constexpr int kSelectLineMode = 29;
 inline constexpr int kRedrawLockedLine = 30;
 inline constexpr int kImportGraphics = 31;
@@ -40,6 +41,7 @@ inline constexpr int kModeAttributes = 8;
 inline constexpr int kModeMove = 9;
 inline constexpr int kModeSingleDelete = 10;
 inline constexpr int kModeAreaDelete = 11;
+inline constexpr int kModePickStakeout = 14;
 inline constexpr int kModeSelectLine = 15;
 
 } // namespace chart::view_commands

@@ -245,6 +245,7 @@ private:
     void finishPLineInput();
     void addTextAtClick(QPoint pt);
     void addRefPointAtClick(QPoint pt);
+    void pickStakeoutPoint(QPoint pt);
     void showStatusText(QPoint pt);
 
     project::ProjectSettings& m_settings;

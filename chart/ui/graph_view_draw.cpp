@@ -136,6 +136,7 @@ bool CGraphView::drawCommand(int code)
     case vc::kSingleDeleteMode: SetOperateMode(kModeSingleDelete); return true;
     case vc::kDeleteAll: OnDeleteAll(); return true;
     case vc::kExportGraphics: ExportGraphicsDxf(); return true;
+    case vc::kPickStakeoutPoint: SetOperateMode(kModePickStakeout); return true;
     default: return false;
     }
 }
@@ -256,6 +257,7 @@ bool CGraphView::drawPress(QPoint pt)
         if (PickAt(pt, true))
             OnDeleteSelected();
         return true;
+    case kModePickStakeout: pickStakeoutPoint(pt); return true;
     default: return false;
     }
 }
@@ -331,6 +333,24 @@ void CGraphView::addRefPointAtClick(QPoint pt)
     if (const std::optional<RefPoint> stored = AddRefPoint(*layer, RefPointAt(x, y), {}))
         m_control->AddRefPoint(*stored);
     m_bGraphicsModified = true;
+    RequestFrame();
+}
+
+void CGraphView::pickStakeoutPoint(QPoint pt)
+{
+    const bool stakeout = m_link.state ? m_link.state().pointStakeout : m_guidance.pointStakeout;
+    const std::shared_ptr<const CLayer> layer = FirstLayer();
+    if (!stakeout || !layer)
+        return;
+    // Reference points are tried first, so a point over an arc or a line is still the point.
+    const EntityPick hit = HitTest(*layer, CurrentPickView(), pt, false);
+    const auto points = layer->m_refPoints.m_refPoints.Get();
+    if (hit.kind != kPickRefPoint || hit.index >= static_cast<int>(points->size()))
+        return;
+    if (m_drawLink.stakeoutPointPicked)
+        m_drawLink.stakeoutPointPicked((*points)[static_cast<std::size_t>(hit.index)]);
+    if (m_link.state)
+        m_guidance = m_link.state();
     RequestFrame();
 }
 

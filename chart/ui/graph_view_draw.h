@@ -47,6 +47,9 @@ struct DrawLink {
     std::function<void()> refPointsDeleted; // the stake-out target goes with them
     std::function<void()> linesDeleted;     // the line lock is released
     PointLibraryPick pickPoint;             // the property dialogs' library buttons
+    // A reference point clicked in the stake-out pick (mode 14) while point stake-out is on: the
+    // frame asks whether it becomes the target and sets it.
+    std::function<void(const RefPoint&)> stakeoutPointPicked;
 };
 
 } // namespace chart::ui

@@ -9,23 +9,12 @@
 
 #include "chart/ui/graph_view.h"
 #include "screenshot.h"
+#include "view_settings.h"
 
 using namespace chart;
 using namespace chart::view_commands;
 
 namespace {
-
-// World (0, 0) at pixel (0, 400), one metre a pixel: pixel (px, py) is north 400 - py, east px.
-project::ProjectSettings ViewSettings()
-{
-    project::ProjectSettings s;
-    s.GraphScale = 1.0;
-    s.GraphCellPixel = 100;
-    s.GraphCellLength = 100;
-    s.GraphX1 = 0, s.GraphY1 = 0;
-    s.GraphX2 = 0, s.GraphY2 = 400;
-    return s;
-}
 
 // Scripted answers: the method chosen, the records "typed", and what was asked.
 struct Script {
@@ -70,7 +59,7 @@ ui::DrawDialogs Scripted(Script& s)
 }
 
 struct DrawFixture : ::testing::Test {
-    project::ProjectSettings settings = ViewSettings();
+    project::ProjectSettings settings = testsupport::ClickViewSettings();
     ui::CGraphView view{settings};
     Script script;
 
@@ -319,4 +308,36 @@ TEST_F(DrawFixture, StatusTextFollowsTheCursor)
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &move);
     EXPECT_EQ(status.toStdString(), "坐标:x=300.000, y=305.000, 经纬度: L=030°30'00.0000\"W, B=030°00'00.0000\"N");
+}
+
+TEST_F(DrawFixture, StakeoutPickOffersAClickedReferencePoint)
+{
+    RefPoint r = RefPointAt(250.0, 40.0); // pixel (40, 150)
+    r.point.name = "S1";
+    layer().m_refPoints.m_refPoints.Append(r);
+    SurveyArc arc;
+    arc.centre = {"", 250.0, 50.0, 0};
+    arc.radius = 10, arc.startAzimuth = 90, arc.endAzimuth = 270; // its end lies on the point too
+    ASSERT_TRUE(AddArc(layer(), arc));
+    bool stakeout = false;
+    ui::GuidanceLink guidance;
+    guidance.state = [&] {
+        ui::GuidanceView g;
+        g.pointStakeout = stakeout;
+        return g;
+    };
+    view.SetGuidanceLink(guidance);
+    std::vector<std::string> offered;
+    ui::DrawLink link;
+    link.stakeoutPointPicked = [&](const RefPoint& p) { offered.push_back(p.point.name); };
+    view.SetDrawLink(link);
+
+    view.OnViewCommand(vc::kPickStakeoutPoint);
+    ASSERT_EQ(view.OperateMode(), kModePickStakeout);
+    click({43, 153});
+    EXPECT_TRUE(offered.empty()) << "only while point stake-out is on";
+    stakeout = true;
+    click({43, 153}); // distance 4.24: a hit
+    click({43, 154}); // distance 5: no hit
+    EXPECT_EQ(offered, std::vector<std::string>{"S1"});
 }

@@ -6,7 +6,7 @@
 // memory after it (the reader holds one entity at a time, so it must stay far below the file size
 // plus the entities made). Tracks: record lines per second from the loader's worker to the layer, and
 // the longest single hand-over on the consuming (user-interface) side, which must not grow with the
-// file.
+// file; and one hand-over of a loader batch alone, into an empty layer and into one of 1e6 points.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -136,7 +136,7 @@ void BM_TrackLoad(benchmark::State& state)
         loader.Start(files, {});
         bool done = false;
         while (!done) {
-            std::vector<TrackLoader::Batch> batches = loader.TakeBatches(done);
+            std::vector<TrackLoader::Batch> batches = loader.TakeBatches(done, 1); // as the view: one a turn
             const auto start = std::chrono::steady_clock::now();
             for (TrackLoader::Batch& b : batches)
                 layer.m_points.m_points.Append(std::move(b.points));
@@ -155,6 +155,33 @@ void BM_TrackLoad(benchmark::State& state)
     state.counters["hand_overs"] = static_cast<double>(handOvers) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TrackLoad)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One hand-over alone: a loader batch of kBatchPoints parsed points appended to the layer, as the
+// view does on the user-interface thread, into a layer already holding range(0) points. Its time is
+// the longest the chart's thread is held per batch, and must not grow with the points already there.
+void BM_TrackHandOver(benchmark::State& state)
+{
+    std::vector<SurveyPoint> parsed;
+    parsed.reserve(TrackLoader::kBatchPoints);
+    for (std::size_t i = 0; i < TrackLoader::kBatchPoints; ++i)
+        parsed.push_back(ParseRecordLine("P" + std::to_string(i) +
+                                         ",2026-12-17,08:00:00.00,30.1,114.2,12.5,1.800," +
+                                         std::to_string(3400000.0 + static_cast<double>(i) * 0.1) +
+                                         ",500000.000,1.500,RTK,0.010,0.020,1.2,0.8,1.0,14,0,TIME,1,12.30,,,,," +
+                                         (i % 10 == 0 ? "1" : "")));
+    CLayer layer;
+    for (std::size_t held = 0; held < static_cast<std::size_t>(state.range(0)); held += parsed.size())
+        layer.m_points.m_points.Append(std::vector<SurveyPoint>(parsed));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<SurveyPoint> batch = parsed;
+        state.ResumeTiming();
+        layer.m_points.m_points.Append(std::move(batch));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(TrackLoader::kBatchPoints));
+    state.counters["batch"] = static_cast<double>(TrackLoader::kBatchPoints);
+}
+BENCHMARK(BM_TrackHandOver)->Arg(0)->Arg(1000000)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 void fillLayer(CLayer& layer, int count)
 {

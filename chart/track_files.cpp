@@ -129,17 +129,24 @@ bool TrackLoader::Start(std::vector<std::filesystem::path> files, std::function<
     return true;
 }
 
-std::vector<TrackLoader::Batch> TrackLoader::TakeBatches(bool& done)
+std::vector<TrackLoader::Batch> TrackLoader::TakeBatches(bool& done, std::size_t most)
 {
     std::vector<Batch> out;
     {
         std::lock_guard lock(m_mutex);
-        out.assign(std::make_move_iterator(m_batches.begin()), std::make_move_iterator(m_batches.end()));
-        m_batches.clear();
-        done = m_finished;
+        const std::size_t n = std::min(most, m_batches.size());
+        out.assign(std::make_move_iterator(m_batches.begin()), std::make_move_iterator(m_batches.begin() + n));
+        m_batches.erase(m_batches.begin(), m_batches.begin() + n);
+        done = m_finished && m_batches.empty();
     }
     m_taken.notify_all();
     return out;
+}
+
+std::size_t TrackLoader::BatchesWaiting() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_batches.size();
 }
 
 TrackLoadProgress TrackLoader::Progress() const

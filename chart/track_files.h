@@ -7,6 +7,7 @@
 // 16 satellites, 20 depth, 25 kind ("1": a survey point; anything else a track point).
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -55,8 +56,11 @@ public:
     // False while a load runs.
     bool Start(std::vector<std::filesystem::path> files, std::function<void()> notify);
     bool Running() const { return m_running.load(); }
-    // Everything read so far; done is set once the last file has been handed over.
-    std::vector<Batch> TakeBatches(bool& done);
+    // Up to `most` of the batches read so far, oldest first; done is set once the last file has been
+    // handed over (nothing left to read or to take).
+    std::vector<Batch> TakeBatches(bool& done, std::size_t most = SIZE_MAX);
+    // Batches read and not yet taken.
+    std::size_t BatchesWaiting() const;
     TrackLoadProgress Progress() const;
     // Files not yet completely handed over.
     int FilesPending() const { return m_pending.load(); }

@@ -1,7 +1,6 @@
 #include "chart/ui/entity_dialogs.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "chart/ui/dialog_buttons.h"
 
 namespace chart::ui {
 
@@ -29,12 +30,7 @@ QFormLayout* QuestionFrame(QDialog* dlg, const QString& caption, const QString& 
     layout->addWidget(new QLabel(question));
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancelButtons(dlg));
     return form;
 }
 
@@ -91,12 +87,7 @@ CGraphViewDelAllSelDlg::CGraphViewDelAllSelDlg(const QString& title, QWidget* pa
     row->addWidget(all);
     row->addWidget(none);
     layout->addLayout(row);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancelButtons(this));
     SetAll(true);
 }
 

@@ -188,6 +188,7 @@ void CGraphView::SetOperateMode(int mode)
     m_nOperateMode = mode;
     m_ptPress = m_ptRectCorner = QPoint(-1, -1);
     clearPick();
+    clearDigitised();
     if (m_link.modeChanged)
         m_link.modeChanged(mode);
     update();
@@ -290,6 +291,7 @@ int CGraphView::OnViewCommand(int code)
         break;
     }
     default:
+        drawCommand(code);
         return 1;
     }
     RequestFrame();
@@ -475,6 +477,7 @@ void CGraphView::paintEvent(QPaintEvent*)
     // The zoom-window rubber band is state, drawn again by every paint.
     drawPickFeedback(painter);
     drawLayoutInput(painter);
+    drawDigitisedFeedback(painter);
     if ((m_nOperateMode == kModeZoomWindow || m_nOperateMode == kModeAreaDelete) && m_ptPress.x() >= 0 &&
         m_ptRectCorner.x() >= 0) {
         painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
@@ -495,11 +498,13 @@ void CGraphView::mousePressEvent(QMouseEvent* event)
     if (layoutPress(event->position().toPoint(), event->button()))
         return;
     if (event->button() == Qt::RightButton) {
+        if (drawRightClick())
+            return;
         if (!(m_nOperateMode == kModeMove && m_ptRubber.x() >= 0)) // a move under way keeps its mode
             SetOperateMode(kModeNone);
         return;
     }
-    if (pickPress(event->position().toPoint()))
+    if (pickPress(event->position().toPoint()) || drawPress(event->position().toPoint()))
         return;
     m_ptPress = event->position().toPoint();
     m_ptRectCorner = QPoint(-1, -1);
@@ -507,6 +512,8 @@ void CGraphView::mousePressEvent(QMouseEvent* event)
 
 void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
+    showStatusText(event->position().toPoint());
+    drawMove(event->position().toPoint());
     if (pickMove(event->position().toPoint()) || layoutMove(event->position().toPoint()))
         return;
     if (!(event->buttons() & Qt::LeftButton) || m_ptPress.x() < 0)

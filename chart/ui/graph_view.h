@@ -39,12 +39,17 @@
 #include "chart/survey_entities.h"
 #include "chart/view_commands.h"
 #include "chart/view_transform.h"
+#include "chart/ui/graph_view_draw.h"
 #include "platform/messages.h"
 #include "project/project_settings.h"
+
+class QDialog;
 
 namespace chart::ui {
 
 using namespace chart::view_commands;
+
+class CGraphViewReadFileProgressDlg;
 
 // What the view needs of a fix.
 struct FixPose {
@@ -150,6 +155,8 @@ public:
     // only. False while a load runs.
     bool StartTrackLoad();
     bool TrackLoadRunning() const { return m_trackLoadActive; }
+    // The progress window of the load under way (when the frame shows none of its own); null else.
+    QDialog* TrackProgressWindow() const;
 
     // Asks the render thread for a new frame of the current state.
     void RequestFrame();
@@ -202,6 +209,23 @@ public:
     // the call) and brings the dialog back.
     void StartPlanPick(int mode, platform::HWND dialog, QWidget* window);
 
+    // Drawing on the first layer (graph_view_draw.cpp): commands 10 to 14 with the draw-method
+    // question, the mouse tools of modes 3, 4, 5 and 7, the deletes and the status text.
+    void SetDrawDialogs(DrawDialogs dialogs);
+    void SetDrawLink(DrawLink link) { m_drawLink = std::move(link); }
+    void OnDrawRefPoint();
+    void OnDrawLine();
+    void OnDrawPLine();
+    void OnAddArc();
+    void OnDrawText();
+    void OnDeleteSelected();
+    void OnDeleteAll();
+    // Command 32: the first layer into a DXF file (AutoCAD 2000 or R12) with the kinds chosen; the
+    // choice of kinds is kept for the next export (graph_view_export.cpp).
+    void ExportGraphicsDxf();
+    // The points a line or polyline under way has collected.
+    const std::vector<XY>& DigitisedPoints() const { return m_drawPoints; }
+
     // A frame that failed, reported once (tests make the next frame fail).
     void FailNextFrameForTest() { m_failNext = true; }
 
@@ -235,6 +259,20 @@ private:
     void appendPoints(PointImport import);
     void drainTracks();
     void finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done);
+    // The drawing tools' share of the commands and the mouse; true when it was theirs.
+    bool drawCommand(int code);
+    bool drawPress(QPoint pt);
+    bool drawRightClick();
+    void drawMove(QPoint pt);
+    void drawDigitisedFeedback(QPainter& painter) const;
+    void clearDigitised();
+    XY digitise(QPoint& pt) const;
+    void digitiseLinePoint(QPoint pt);
+    void finishPLineInput();
+    void addTextAtClick(QPoint pt);
+    void addRefPointAtClick(QPoint pt);
+    void pickStakeoutPoint(QPoint pt);
+    void showStatusText(QPoint pt);
 
     project::ProjectSettings& m_settings;
     CGraphViewTransform m_transform;
@@ -270,6 +308,14 @@ private:
         QPointer<QWidget> window;
     };
     std::array<PlanPickTarget, kModePickRoute - kModePickArea + 1> m_planPickTargets;
+    // The drawing tools: the clicks of a line or polyline under way (pixel and world) and the rubber
+    // line's end, (-1, -1) when none.
+    DrawDialogs m_drawDialogs;
+    DrawLink m_drawLink;
+    std::vector<QPoint> m_drawScreenPoints;
+    std::vector<XY> m_drawPoints;
+    QPoint m_drawRubber{-1, -1};
+    ExportKinds m_exportKinds; // all kinds at first
 
     // The view state the renderer's thread reads.
     mutable std::mutex m_viewMutex;
@@ -299,6 +345,7 @@ private:
     bool m_trackLoadActive = false; // from the start to the last hand-over
     std::atomic<bool> m_trackDrainQueued{false};
     TrackLoader m_trackLoader; // stopped and joined by the destructor
+    QPointer<CGraphViewReadFileProgressDlg> m_pProgressDlg; // a child: goes with the view
 };
 
 } // namespace chart::ui

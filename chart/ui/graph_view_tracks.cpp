@@ -1,7 +1,9 @@
-// The chart view's track loading: hand-over of the loader's batches on the user-interface thread.
+// The chart view's track loading: hand-over of the loader's batches on the user-interface thread,
+// and the progress window while files are read.
 #include <QMetaObject>
 
 #include "chart/ui/graph_view.h"
+#include "chart/ui/track_progress_dlg.h"
 
 namespace chart::ui {
 
@@ -16,6 +18,15 @@ bool CGraphView::StartTrackLoad()
     layer->m_points.RemoveAll();
     m_trackLoadActive = true;
     m_trackDrainQueued = false;
+    if (!files.empty() && !m_filesLink.trackProgress) {
+        if (m_pProgressDlg)
+            m_pProgressDlg->deleteLater();
+        m_pProgressDlg = new CGraphViewReadFileProgressDlg(this);
+        m_pProgressDlg->OnProgressStep({static_cast<int>(files.size()), 0, files.front(), 0});
+        m_pProgressDlg->adjustSize();
+        m_pProgressDlg->move(mapToGlobal(rect().center()) - m_pProgressDlg->rect().center());
+        m_pProgressDlg->show();
+    }
     return m_trackLoader.Start(std::move(files), [this] {
         // Worker thread: one queued hand-over at a time; the view's context drops it once the view
         // goes (the destructor stops the loader first).
@@ -24,17 +35,34 @@ bool CGraphView::StartTrackLoad()
     });
 }
 
+QDialog* CGraphView::TrackProgressWindow() const
+{
+    return m_pProgressDlg.data();
+}
+
 void CGraphView::drainTracks()
 {
     m_trackDrainQueued = false;
     bool finished = false;
-    std::vector<TrackLoader::Batch> batches = m_trackLoader.TakeBatches(finished);
+    // One batch a turn: paints and clicks get their turn between two hand-overs, however far the
+    // reader is ahead.
+    std::vector<TrackLoader::Batch> batches = m_trackLoader.TakeBatches(finished, 1);
     if (const std::shared_ptr<CLayer> layer = Layer(0))
         for (TrackLoader::Batch& b : batches)
             layer->m_points.m_points.Append(std::move(b.points));
+    const TrackLoadProgress progress = m_trackLoader.Progress();
     if (m_filesLink.trackProgress)
-        m_filesLink.trackProgress(m_trackLoader.Progress(), finished);
+        m_filesLink.trackProgress(progress, finished);
+    else if (m_pProgressDlg)
+        m_pProgressDlg->OnProgressStep(progress);
+    if (!finished && m_trackLoader.BatchesWaiting() > 0 && !m_trackDrainQueued.exchange(true))
+        QMetaObject::invokeMethod(this, [this] { drainTracks(); }, Qt::QueuedConnection);
     if (finished) {
+        if (m_pProgressDlg) {
+            m_pProgressDlg->close();
+            m_pProgressDlg->deleteLater();
+            m_pProgressDlg = nullptr;
+        }
         m_trackLoadActive = false;
         m_control->RequestRedraw(true);
         RequestFrame();

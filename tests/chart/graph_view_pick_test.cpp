@@ -7,22 +7,12 @@
 #include "chart/ui/entity_dialogs.h"
 #include "chart/ui/graph_view.h"
 #include "screenshot.h"
+#include "view_settings.h"
 
 using namespace chart;
 using namespace chart::view_commands;
 
 namespace {
-
-project::ProjectSettings ViewSettings()
-{
-    project::ProjectSettings s;
-    s.GraphScale = 1.0;
-    s.GraphCellPixel = 100;
-    s.GraphCellLength = 100;
-    s.GraphX1 = 0, s.GraphY1 = 0; // world (0, 0) at pixel (0, 400)
-    s.GraphX2 = 0, s.GraphY2 = 400;
-    return s;
-}
 
 XY World(ui::CGraphView& view, QPoint p)
 {
@@ -72,7 +62,7 @@ ui::PickDialogs Scripted(Answers& a)
 
 TEST(GraphViewPick, LockByClickConfirmsAndCancelKeepsTheLock)
 {
-    project::ProjectSettings s = ViewSettings();
+    project::ProjectSettings s = testsupport::ClickViewSettings();
     ui::CGraphView view(s);
     view.resize(640, 480);
     view.show();
@@ -104,7 +94,7 @@ TEST(GraphViewPick, LockByClickConfirmsAndCancelKeepsTheLock)
 
 TEST(GraphViewPick, MoveByDragAndByTwoClicks)
 {
-    project::ProjectSettings s = ViewSettings();
+    project::ProjectSettings s = testsupport::ClickViewSettings();
     ui::CGraphView view(s);
     view.resize(640, 480);
     view.show();
@@ -137,7 +127,7 @@ TEST(GraphViewPick, MoveByDragAndByTwoClicks)
 
 TEST(GraphViewPick, HeldPickSurvivesDeleteAll)
 {
-    project::ProjectSettings s = ViewSettings();
+    project::ProjectSettings s = testsupport::ClickViewSettings();
     ui::CGraphView view(s);
     view.resize(640, 480);
     view.show();
@@ -159,7 +149,7 @@ TEST(GraphViewPick, HeldPickSurvivesDeleteAll)
 
 TEST(GraphViewPick, AreaDeleteAsksAndSkipsAClick)
 {
-    project::ProjectSettings s = ViewSettings();
+    project::ProjectSettings s = testsupport::ClickViewSettings();
     ui::CGraphView view(s);
     view.resize(640, 480);
     view.show();

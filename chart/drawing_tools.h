@@ -1,0 +1,69 @@
+#pragma once
+// Drawing on the chart's first layer: the entities the drawing tools make from clicks, the add
+// operations that store a new entity (typed or clicked) with its defaults and name, the deletes of
+// the picked entity and of whole kinds, and the cursor's coordinate text for the status bar.
+//
+// Threads: the user-interface thread, which alone changes the layers. Changes go through the
+// collections' copy-on-write appends and Modify, so the render threads keep drawing from snapshots.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/entity_pick.h"
+#include "chart/sg_files.h"
+#include "chart/survey_entities.h"
+
+namespace chart {
+
+// A text note placed with the mouse starts with these.
+inline constexpr ColorRef kTextNoteColour = 0xFF0063;
+inline constexpr double kTextNoteSize = 12.0;
+inline constexpr const char* kTextNoteFont = "宋体";
+
+// A line between two digitised points: black, width 1, solid, grey label; named when added.
+SurveyLine LineFromClicks(const XY& start, const XY& end);
+// A polyline through digitised points, same pen as a line.
+CDrawSurveyBasePLine PolylineFromClicks(std::vector<XY> vertices);
+// A reference point at a click: no code, height 0, named when added.
+RefPoint RefPointAt(double x, double y);
+
+// The add operations. Each stores the record in the layer's collection of its kind and returns the
+// record as stored. Lines, polylines and reference points with an empty name take the layer's next
+// name of their kind; a typed name stays.
+SurveyLine AddLine(CLayer& layer, SurveyLine line);
+SurveyText AddText(CLayer& layer, SurveyText text);
+std::shared_ptr<const CDrawSurveyBasePLine> AddPolyline(CLayer& layer, CDrawSurveyBasePLine pline);
+// An arc needs a finite radius above 0 and finite azimuths: drawing any other never ends, so it is
+// refused (nullopt, nothing stored). The start, middle and end points are computed here.
+std::optional<SurveyArc> AddArc(CLayer& layer, SurveyArc arc);
+// A point entered by latitude and longitude (latLon 1) first gets its plane position from toPlane;
+// when that fails the point is refused (nullopt) rather than stored at the grid's origin.
+std::optional<RefPoint> AddRefPoint(CLayer& layer, RefPoint point, const LatLonToPlane& toPlane);
+// Whether an arc's geometry can be drawn (radius above 0, all finite).
+bool ArcGeometryValid(const SurveyArc& arc);
+
+// Removes the picked entity (not a survey point: those are the survey's record). The pick then
+// names the entity before it (the first stays first), or none when its kind is left empty. False
+// when nothing was removed (a survey point, or the pick names nothing the layer still holds).
+bool DeletePicked(CLayer& layer, EntityPick& pick);
+// The question asked before the pick's entity is deleted; empty for the kinds that are not.
+std::string DeleteQuestion(int pickKind);
+
+// Empties the checked kinds' collections. Says what went, so that the caller can drop the
+// stake-out target (reference points) and release the line lock (lines).
+struct DeleteAllResult {
+    bool anything = false;
+    bool refPoints = false;
+    bool lines = false;
+};
+DeleteAllResult DeleteAllOfKinds(CLayer& layer, const DeleteKinds& kinds);
+
+// The status bar's text for the cursor at plane (x north, y east): "坐标:x=..., y=..." and, when
+// the position has a WGS-84 latitude and longitude (degrees), ", 经纬度: L=...E, B=...N" with the
+// hemisphere letters in place of signs.
+struct LatLonDegrees {
+    double B = 0.0, L = 0.0;
+};
+std::string ChartStatusText(double x, double y, const std::optional<LatLonDegrees>& wgs84);
+
+} // namespace chart

@@ -1,6 +1,6 @@
 #include "acquisition/ui/base_info_dlg.h"
 
-#include "devices/ui/dialog_buttons.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/message_ids.h"
 #include "shell/ui/number_field.h"
 
@@ -55,7 +55,7 @@ CDialogBaseInputRef::CDialogBaseInputRef(BaseInfoHost& host, QWidget* parent) : 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(note);
-    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void CDialogBaseInputRef::OnInitDialog()

@@ -2,7 +2,7 @@
 
 #include "devices/ui/serial_port_combo.h"
 
-#include "devices/ui/dialog_buttons.h"
+#include "platform/ui/dialog_buttons.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -87,7 +87,7 @@ CGpsSendOther::CGpsSendOther(QWidget* parent)
     net->addRow(QStringLiteral("端口:"), m_editPort);
     net->addRow(QStringLiteral("移动站ID:"), m_editRover);
     layout->addLayout(net);
-    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void CGpsSendOther::OnInitDialog()
@@ -139,7 +139,7 @@ CGpsUseDefStrSend::CGpsUseDefStrSend(QWidget* parent)
     for (QPushButton* b : {add, remove, clear})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
     connect(add, &QPushButton::clicked, this, &CGpsUseDefStrSend::OnAdd);
     connect(remove, &QPushButton::clicked, this, &CGpsUseDefStrSend::OnDelete);
     connect(clear, &QPushButton::clicked, this, &CGpsUseDefStrSend::OnClear);

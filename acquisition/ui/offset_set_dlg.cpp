@@ -2,7 +2,7 @@
 
 #include "shell/ui/number_field.h"
 
-#include "devices/ui/dialog_buttons.h"
+#include "platform/ui/dialog_buttons.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -56,7 +56,7 @@ COffsetSetDlg::COffsetSetDlg(QWidget* parent) : QDialog(parent)
     circle->addRow(m_checkCircle);
     circle->addRow(QStringLiteral("测量圆半径："), m_editRadius);
     layout->addLayout(circle);
-    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void COffsetSetDlg::OnInitDialog()
@@ -130,7 +130,7 @@ CDialogAntHgtSetup::CDialogAntHgtSetup(QWidget* parent) : QDialog(parent)
         form->addRow(QStringLiteral("天线高(m):"), edit);
         layout->addWidget(box);
     }
-    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void CDialogAntHgtSetup::OnInitDialog()

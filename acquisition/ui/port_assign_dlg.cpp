@@ -1,6 +1,6 @@
 #include "acquisition/ui/port_assign_dlg.h"
 
-#include "devices/ui/dialog_buttons.h"
+#include "platform/ui/dialog_buttons.h"
 #include "devices/ui/serial_port_combo.h"
 
 #include <QCheckBox>
@@ -54,7 +54,7 @@ CDialogCommInformation::CDialogCommInformation(QWidget* parent) : QDialog(parent
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void CDialogCommInformation::OnInitDialog()

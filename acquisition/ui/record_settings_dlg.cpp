@@ -1,6 +1,6 @@
 #include "acquisition/ui/record_settings_dlg.h"
 
-#include "devices/ui/dialog_buttons.h"
+#include "platform/ui/dialog_buttons.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -88,7 +88,7 @@ CDataSaveSetDlg::CDataSaveSetDlg(QWidget* parent) : QDialog(parent)
                          {QStringLiteral("瞬时水深"), QStringLiteral("最浅水深"), QStringLiteral("最深水深"),
                           QStringLiteral("平均水深")});
     layout->addWidget(depthBox);
-    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
     connect(m_checkCollect, &QCheckBox::clicked, this, &CDataSaveSetDlg::applyGps2State);
     connect(m_checkSync, &QCheckBox::clicked, this, &CDataSaveSetDlg::applyGps2State);
 }
@@ -164,7 +164,7 @@ CDataSaveFileSetDlg::CDataSaveFileSetDlg(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("单个文件储存点数:"), points);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
     connect(m_checkUnlimited, &QCheckBox::toggled, this, [this](bool on) { m_editPoints->setEnabled(!on); });
 }
 

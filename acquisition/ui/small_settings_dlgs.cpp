@@ -1,7 +1,7 @@
 #include "acquisition/ui/small_settings_dlgs.h"
 
 #include "acquisition/settings_fields.h"
-#include "devices/ui/dialog_buttons.h"
+#include "platform/ui/dialog_buttons.h"
 #include "shell/ui/color_picker.h"
 #include "shell/ui/number_field.h"
 
@@ -54,7 +54,7 @@ CSmoothSetting::CSmoothSetting(QWidget* parent) : QDialog(parent)
         e = new QLineEdit(this);
     form->addRow(QStringLiteral("位置平滑:"), m_edits[0]);
     form->addRow(QStringLiteral("航向平滑:"), m_edits[1]);
-    form->addRow(OkCancelButtons(this, QStringLiteral("设置")));
+    form->addRow(platform::ui::OkCancelButtons(this, QStringLiteral("设置")));
 }
 
 void CSmoothSetting::OnInitDialog()
@@ -97,7 +97,7 @@ CWorkRangeSetup::CWorkRangeSetup(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_check);
     layout->addWidget(group);
     layout->addLayout(form);
-    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void CWorkRangeSetup::OnInitDialog()
@@ -134,7 +134,7 @@ CZoneSet::CZoneSet(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("输出当地时区号:"), m_edit);
     form->addRow(new QLabel(QStringLiteral("如：东8区输入+8,西4区输入-4"), this));
-    form->addRow(OkCancelButtons(this, QStringLiteral("确定")));
+    form->addRow(platform::ui::OkCancelButtons(this));
 }
 
 void CZoneSet::OnInitDialog()
@@ -171,7 +171,7 @@ CSystemSet::CSystemSet(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_autoStart);
-    layout->addWidget(OkCancelButtons(this, QStringLiteral("设置")));
+    layout->addWidget(platform::ui::OkCancelButtons(this, QStringLiteral("设置")));
 }
 
 void CSystemSet::OnInitDialog()

@@ -5,7 +5,7 @@
 #include "platform/text.h"
 #include "shell/ui/number_field.h"
 
-#include "devices/ui/dialog_buttons.h"
+#include "platform/ui/dialog_buttons.h"
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -98,7 +98,7 @@ SounderConfigOther::SounderConfigOther(QWidget* parent) : QDialog(parent)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_btnMultiChannel);
     bottom->addStretch();
-    bottom->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
+    bottom->addWidget(platform::ui::OkCancelButtons(this));
     layout->addLayout(bottom);
 
     connect(m_slider, &QSlider::valueChanged, this, &SounderConfigOther::OnThumbMoved);
@@ -220,7 +220,7 @@ CDraftSetting::CDraftSetting(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(m_check);
-    layout->addWidget(OkCancelButtons(this, QStringLiteral("确定")));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
     connect(m_check, &QCheckBox::toggled, m_edit, &QLineEdit::setEnabled);
 }
 
@@ -248,7 +248,7 @@ CDelayCorr::CDelayCorr(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("延迟量(-0.99~0.99秒):"), m_edit);
     form->addRow(new QLabel(QStringLiteral("  位置滞后为正，水深滞后为负。"), this));
-    form->addRow(OkCancelButtons(this, QStringLiteral("设置")));
+    form->addRow(platform::ui::OkCancelButtons(this, QStringLiteral("设置")));
 }
 
 void CDelayCorr::OnInitDialog()

@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "chart/ui/dialog_buttons.h"
+#include "platform/ui/dialog_buttons.h"
 
 namespace chart::ui {
 
@@ -24,7 +24,7 @@ DrawMethodDialog::DrawMethodDialog(QWidget* parent, std::initializer_list<const 
     }
     m_buttons.front()->setChecked(true);
     layout->addWidget(box);
-    layout->addWidget(OkCancelButtons(this));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 int DrawMethodDialog::exec()

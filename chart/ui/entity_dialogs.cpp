@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "chart/ui/dialog_buttons.h"
+#include "platform/ui/dialog_buttons.h"
 
 namespace chart::ui {
 
@@ -30,7 +30,7 @@ QFormLayout* QuestionFrame(QDialog* dlg, const QString& caption, const QString& 
     layout->addWidget(new QLabel(question));
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    layout->addWidget(OkCancelButtons(dlg));
+    layout->addWidget(platform::ui::OkCancelButtons(dlg));
     return form;
 }
 
@@ -87,7 +87,7 @@ CGraphViewDelAllSelDlg::CGraphViewDelAllSelDlg(const QString& title, QWidget* pa
     row->addWidget(all);
     row->addWidget(none);
     layout->addLayout(row);
-    layout->addWidget(OkCancelButtons(this));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
     SetAll(true);
 }
 

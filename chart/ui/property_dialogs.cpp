@@ -1,6 +1,6 @@
 #include "chart/ui/property_dialogs.h"
 
-#include "chart/ui/dialog_buttons.h"
+#include "platform/ui/dialog_buttons.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -215,7 +215,7 @@ CAttributeLineDlg::CAttributeLineDlg(QWidget* parent) : AttributeDialog(parent)
     layout->addWidget(coords);
     m_pen = new PenControls;
     layout->addWidget(m_pen);
-    layout->addWidget(OkCancelButtons(this));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void CAttributeLineDlg::OnInitDialog()
@@ -299,7 +299,7 @@ CAttributePLineDlg::CAttributePLineDlg(QWidget* parent) : AttributeDialog(parent
     layout->addWidget(coords);
     m_pen = new PenControls;
     layout->addWidget(m_pen);
-    layout->addWidget(OkCancelButtons(this));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
     resize(480, 420);
 }
 
@@ -466,7 +466,7 @@ CAttributeArcDlg::CAttributeArcDlg(QWidget* parent) : AttributeDialog(parent)
     layout->addWidget(elements);
     m_pen = new PenControls;
     layout->addWidget(m_pen);
-    layout->addWidget(OkCancelButtons(this));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void CAttributeArcDlg::OnInitDialog()
@@ -562,7 +562,7 @@ CAttributeTextDlg::CAttributeTextDlg(QWidget* parent) : AttributeDialog(parent)
     sf->addRow(QStringLiteral("角度:"), m_angle);
     sf->addRow(QStringLiteral("颜色:"), m_colour);
     layout->addWidget(settings);
-    layout->addWidget(OkCancelButtons(this));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void CAttributeTextDlg::OnInitDialog()
@@ -631,7 +631,7 @@ CAttributeRefPointDlg::CAttributeRefPointDlg(int mode, QWidget* parent) : Attrib
     });
     form->addRow(m_library);
     layout->addLayout(form);
-    layout->addWidget(OkCancelButtons(this));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void CAttributeRefPointDlg::OnInitDialog()
@@ -718,7 +718,7 @@ CAttributeSurveyPointDlg::CAttributeSurveyPointDlg(const SurveyPoint& p, QWidget
                    {"HDop值", f3(p.hdop)},
                    {"VDop值", f3(p.vdop)}});
     group("水深", {{"水深值", Q(p.depth)}});
-    auto* buttons = OkCancelButtons(this);
+    auto* buttons = platform::ui::OkCancelButtons(this);
     disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::reject);
     layout->addWidget(buttons);

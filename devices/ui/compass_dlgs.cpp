@@ -1,7 +1,7 @@
 #include "devices/ui/compass_dlgs.h"
 
 #include "devices/compass_settings.h"
-#include "devices/ui/dialog_buttons.h"
+#include "platform/ui/dialog_buttons.h"
 #include "shell/ui/number_field.h"
 
 #include <QCheckBox>
@@ -20,7 +20,7 @@ CCompassInputDlg::CCompassInputDlg(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout(this);
     form->addRow(m_check);
     form->addRow(QStringLiteral("输入罗经值(dd.mmss):"), m_edit);
-    form->addRow(OkCancelButtons(this, QStringLiteral("确定")));
+    form->addRow(platform::ui::OkCancelButtons(this));
     connect(m_check, &QCheckBox::toggled, m_edit, &QLineEdit::setEnabled);
 }
 
@@ -51,7 +51,7 @@ CCompassCorr::CCompassCorr(QWidget* parent) : QDialog(parent)
                             this);
     note->setWordWrap(true);
     layout->addWidget(note);
-    layout->addWidget(OkCancelButtons(this, QStringLiteral("设置")));
+    layout->addWidget(platform::ui::OkCancelButtons(this, QStringLiteral("设置")));
 }
 
 void CCompassCorr::OnInitDialog()

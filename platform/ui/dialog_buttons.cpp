@@ -1,8 +1,10 @@
-#include "devices/ui/dialog_buttons.h"
+#include "platform/ui/dialog_buttons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+
+namespace platform::ui {
 
 QDialogButtonBox* OkCancelButtons(QDialog* dialog, const QString& okText, const QString& cancelText)
 {
@@ -13,3 +15,5 @@ QDialogButtonBox* OkCancelButtons(QDialog* dialog, const QString& okText, const 
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
 }
+
+} // namespace platform::ui

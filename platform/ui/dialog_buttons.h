@@ -1,0 +1,14 @@
+#pragma once
+// The confirm and cancel buttons a small dialog ends with, wired to the dialog's accept() and
+// reject(); their texts are the dialog's own, "确定" and "取消" unless it says otherwise.
+#include <QDialogButtonBox>
+#include <QString>
+
+class QDialog;
+
+namespace platform::ui {
+
+QDialogButtonBox* OkCancelButtons(QDialog* dialog, const QString& okText = QStringLiteral("确定"),
+                                  const QString& cancelText = QStringLiteral("取消"));
+
+} // namespace platform::ui

@@ -9,8 +9,10 @@ namespace sounder {
 namespace ids {
 inline constexpr int RecordFolder = 133;       // "Deep Data"
 inline constexpr int MakerName = 142;          // registry key of the language value
-inline constexpr int VoltagePane = 129;
-inline constexpr int LeftSpacePane = 40005;
+// The status bar's own first texts of its three panes.
+inline constexpr int ReadyText = 105;
+inline constexpr int VoltageText = 106;
+inline constexpr int LeftSpaceText = 107;
 inline constexpr int FileBarTitle = 40009;
 inline constexpr int ProgramFile = 40013;
 inline constexpr int LogDateFormat = 40018;

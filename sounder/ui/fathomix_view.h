@@ -106,6 +106,8 @@ public:
 
 signals:
     void titleSuffixChanged();
+    // The buttons were brought up to date with the rules; the bars follow.
+    void commandStateChanged();
 
 protected:
     void resizeEvent(QResizeEvent*) override;

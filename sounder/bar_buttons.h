@@ -20,15 +20,12 @@ struct ToolBarLayout {
 // File bar (59392), control bar (59396), replay bar (59397), in this order.
 std::span<const ToolBarLayout> ToolBarLayouts();
 
-// A command's prompt in the current language: its status text, a line feed and the short name the
-// bar shows under the image. Empty for a command without a prompt.
-std::string CommandPrompt(unsigned id);
-
 // A button's text from a command string: what follows its last line feed (the whole string when it
 // has none); " " when that is empty.
 std::string ButtonTextOf(const std::string& commandString);
 
-// The text under a bar button: the part of the prompt after its last line feed, " " when empty.
+// The text under a bar button: the short name of the command's prompt (LoadPrompt), " " when it
+// has none.
 std::string BarButtonText(unsigned id);
 
 } // namespace sounder

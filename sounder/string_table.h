@@ -128,5 +128,8 @@ std::string LoadString(int id);
 std::string LoadString(int id, bool chinese);
 // Whether the table has the id (for the tests of the table itself).
 bool HasString(int id);
+// The prompt of a command in the current language: its status text, a line feed and its short name;
+// empty for a command without one.
+std::string LoadPrompt(int id);
 
 } // namespace sounder

@@ -892,6 +892,8 @@ void CFathomixView::CheckDisk()
 
 void CFathomixView::StopMarkTimer() { m_markTimer->stop(); }
 
+int CFathomixView::MarkTimerInterval() const { return m_markTimer->isActive() ? m_markTimer->interval() : 0; }
+
 void CFathomixView::ApplyMarkTimer()
 {
     if (Recording() && m_doc.MarkOut().MarkType == 2) {

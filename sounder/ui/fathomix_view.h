@@ -74,6 +74,8 @@ public:
     // mark interval when marks are timed and a recording runs.
     void StopMarkTimer();
     void ApplyMarkTimer();
+    // The timed-mark period in milliseconds while that timer runs, else 0.
+    int MarkTimerInterval() const;
     // Runs a view command as the menus, bars and buttons send it.
     void command(unsigned id);
     // What the enable and tick rules look at now.

@@ -82,7 +82,7 @@ TEST(ToolBarTable, EveryButtonIsANamedCommandInBothLanguages)
                 // A command of the program: it has its menu or button text and a prompt whose short
                 // name is not the blank of a missing one.
                 EXPECT_TRUE(HasString(int(id))) << id;
-                const std::string prompt = CommandPrompt(id);
+                const std::string prompt = LoadPrompt(int(id));
                 EXPECT_NE(prompt.find('\n'), std::string::npos) << id << " chinese " << chinese;
                 EXPECT_NE(BarButtonText(id), " ") << id << " chinese " << chinese;
             }
@@ -91,7 +91,7 @@ TEST(ToolBarTable, EveryButtonIsANamedCommandInBothLanguages)
     SetChineseStrings(false);
     // A command without a prompt gets the one-blank text.
     EXPECT_EQ(BarButtonText(cmd::Replay), " ");
-    EXPECT_EQ(CommandPrompt(cmd::Replay), "");
+    EXPECT_EQ(LoadPrompt(int(cmd::Replay)), "");
 }
 
 } // namespace

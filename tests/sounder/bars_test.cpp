@@ -2,7 +2,10 @@
 // recording.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QMenu>
+#include <QTimer>
 #include <QMenuBar>
 #include <QStyleOptionMenuItem>
 #include <QToolButton>
@@ -18,6 +21,8 @@
 #include "sounder/ui/device_info_dlg.h"
 #include "sounder/ui/fathomix_view.h"
 #include "sounder/ui/main_frame.h"
+#include "sounder/ui/sounder_commands.h"
+#include "sounder/ui/system_set_dlg.h"
 #include "test_support.h"
 
 using namespace sounder;
@@ -169,6 +174,49 @@ TEST(SounderCommands, MenuEntriesAndTheirCheckMarks)
     EXPECT_NE(doc.m_useCabinet, before);
     EXPECT_EQ(findCommand(frame.menuBar(), 57670)->shortcut(), QKeySequence(QKeySequence::HelpContents));
     DepthPara().AutoRulerTime = 300;
+}
+
+TEST(SounderCommands, SystemSettingsRestartTheTimedMarksAfterOkAndCancel)
+{
+    testsupport::ProgramFolders folders;
+    ApplyLanguage(kLanguageEnglish);
+    CFathomixDoc doc;
+    CMainFrame frame(doc);
+    CFathomixView& view = *frame.View();
+    view.SetRecordFileChooser([&](const std::filesystem::path&) { return folders.root / "marks.pl1"; });
+    doc.m_sounderRunning = 1;
+    doc.MarkOut().MarkType = 2;
+    doc.MarkOut().MarkTimer = 30;
+    view.OnRecord();
+    ASSERT_EQ(doc.GetRunState(), kRecording);
+    EXPECT_EQ(view.MarkTimerInterval(), 30000);
+
+    // The dialog answers from inside its own modal loop.
+    auto answer = [](std::function<void(CSystemSetDlg&)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<CSystemSetDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<void(CSystemSetDlg&)> act;
+        int interval;
+    } cases[] = {
+        {"Cancel starts the timer again", [](CSystemSetDlg& d) { d.reject(); }, 30000},
+        {"OK with manual marks stops it", [](CSystemSetDlg& d) {
+             d.MarkCombo()->setCurrentIndex(0);
+             d.OnOK();
+         }, 0},
+    };
+    for (const auto& c : cases) {
+        answer(c.act);
+        OpenSystemSettings(frame, doc);
+        EXPECT_EQ(view.MarkTimerInterval(), c.interval) << c.name;
+    }
+    view.OnRecord();
+    CDiskInfoDlg::DestroyInstance();
 }
 
 TEST(DiskCheck, LowDiskShowsTheDialogAndTheLimitEndsTheRecording)

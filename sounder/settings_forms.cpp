@@ -136,11 +136,4 @@ int RulerIndexOf(int seconds)
 
 bool MarkTimerValid(int seconds) { return seconds >= 1 && seconds <= 3600; }
 
-std::string ButtonTextOf(const std::string& commandString)
-{
-    const auto lf = commandString.rfind('\n');
-    std::string text = lf == std::string::npos ? commandString : commandString.substr(lf + 1);
-    return text.empty() ? std::string(" ") : text;
-}
-
 } // namespace sounder

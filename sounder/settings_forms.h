@@ -95,9 +95,4 @@ bool MarkTimerValid(int seconds);
 // The view's timed-mark period.
 inline int MarkTimerPeriodMs(int seconds) { return seconds * 1000; }
 
-// ---- Tool bars ---------------------------------------------------------------------------------
-
-// A button's text: what follows the last line feed of its command string; " " when that is empty.
-std::string ButtonTextOf(const std::string& commandString);
-
 } // namespace sounder

@@ -16,15 +16,16 @@ struct Text {
 constexpr Text kTexts[] = {
     {ids::RecordFolder, "Deep Data", "水深数据"},
     {ids::MakerName, "Braxe Surveying & Mapping", "Braxe Surveying & Mapping"},
-    {ids::VoltagePane, "Voltage(V):", "电压(V):"},
-    {ids::LeftSpacePane, "Left Space(M):", "剩余空间(M):"},
-    {ids::FileBarTitle, "File", "文件"},
+    {ids::ReadyText, "Ready", "就绪"},
+    {ids::VoltageText, "Voltage(V):", "电压（伏特）："},
+    {ids::LeftSpaceText, "Left Space(M):", "剩余空间（兆）："},
+    {ids::FileBarTitle, "Filebar", "标准工具栏"},
     {ids::ProgramFile, "Fathomix.exe", "Fathomix.exe"},
     {ids::LogDateFormat, "%#c %A", "%#c %A"},
     {ids::DepthFormat, "%s", "%s"},
     {ids::ReplayingSuffix, "(Replaying)", "(回放中)"},
-    {ids::ReplayBarTitle, "Replay", "回放"},
-    {ids::ControlBarTitle, "Control", "控制"},
+    {ids::ReplayBarTitle, "ReplayBar", "回放工具栏"},
+    {ids::ControlBarTitle, "ControlBar", "控制工具栏"},
     {ids::ExitQuestion, "Are you sure to exit %s ?", "您确定要退出%s吗？"},
     {ids::ManualFile, "Manual.chm", "Manual.chm"},
     {ids::RestartQuestion, "Application need to restart for using new language.\nAre you sure to quit now?",
@@ -195,14 +196,45 @@ constexpr Text kTexts[] = {
     {ids::MenuRange, "Depth Range", "量程"},
 };
 
+// Command prompts, keyed by command id beside the menu texts above: the status text, a line feed
+// and the short name a tool bar shows under the button.
+constexpr Text kPrompts[] = {
+    {57601, "Open an existing pulse file.\nOpen", "打开一个脉冲文件\n打开"},
+    {32839, "Auto survey.\nAuto", "自动测量\n自动"},
+    {32831, "Manual survey.\nManual", "手动测量\n手动"},
+    {32808, "Add mark.\nMark", "添加标记\n打标"},
+    {32793, "Pushed button means of recording the pulse.\nRecord", "按下表示正在记录脉冲\n记录"},
+    {32804, "Bottom to be deep,500 meters max.\nDeep", "量程加深，最大500米\n加深"},
+    {32805, "Bottom to be shallowed,1 meter min.\nShallow", "量程变浅，最小1米\n变浅"},
+    {32813, "Graphic to be up.\nUp", "图像上移\n上移"},
+    {32812, "Graphic to be down.\nDown", "图像下移\n下移"},
+    {32807, "Ruler to be dense,the min step is 1 meter.\nDenser", "标尺加密，最小间隔1米\n加密"},
+    {32806, "Ruler to be sparse,the max step is 100 meters.\nSparser", "标尺稀疏，最大间隔100米\n稀疏"},
+    {32815, "Default view setting.\nDefault", "默认显示设置\n默认"},
+    {32818, "Pause or go on with the replaying process.\nPause", "暂停或继续回放\n暂停"},
+    {32819, "Replay at twice the speed.\n2X", "2倍速回放\n2X"},
+    {32820, "Replay at four times the speed.\n4X", "4倍速回放\n4X"},
+    {32821, "End the replaying process.\nEnd", "结束回放\n结束"},
+    {32822, "Cycled the replaying process.\nCyc", "循环回放\n循环"},
+    {32826, "Restore the control operation.\nRestore", "恢复控制操作\n恢复"},
+    {32838, "Jump to a place of the pulse file.\nJump", "跳转到脉冲文件的某处\n跳转"},
+};
+
+
 std::atomic<bool> g_chinese{true};
 
-const Text* lookup(int id)
+template <std::size_t N>
+const Text* lookup(const Text (&table)[N], int id)
 {
-    for (const Text& t : kTexts)
+    for (const Text& t : table)
         if (t.id == id)
             return &t;
     return nullptr;
+}
+
+std::string column(const Text* t, bool chinese)
+{
+    return t ? std::string(chinese ? t->chinese : t->english) : std::string();
 }
 
 } // namespace
@@ -212,12 +244,10 @@ bool ChineseStrings() { return g_chinese; }
 
 std::string LoadString(int id) { return LoadString(id, g_chinese); }
 
-std::string LoadString(int id, bool chinese)
-{
-    const Text* t = lookup(id);
-    return t ? std::string(chinese ? t->chinese : t->english) : std::string();
-}
+std::string LoadString(int id, bool chinese) { return column(lookup(kTexts, id), chinese); }
 
-bool HasString(int id) { return lookup(id) != nullptr; }
+bool HasString(int id) { return lookup(kTexts, id) != nullptr; }
+
+std::string LoadPrompt(int id) { return column(lookup(kPrompts, id), g_chinese); }
 
 } // namespace sounder

@@ -9,8 +9,10 @@ namespace sounder {
 namespace ids {
 inline constexpr int RecordFolder = 133;       // "Deep Data"
 inline constexpr int MakerName = 142;          // registry key of the language value
-inline constexpr int VoltagePane = 129;
-inline constexpr int LeftSpacePane = 40005;
+// The status bar's own first texts of its three panes.
+inline constexpr int ReadyText = 105;
+inline constexpr int VoltageText = 106;
+inline constexpr int LeftSpaceText = 107;
 inline constexpr int FileBarTitle = 40009;
 inline constexpr int ProgramFile = 40013;
 inline constexpr int LogDateFormat = 40018;
@@ -126,5 +128,8 @@ std::string LoadString(int id);
 std::string LoadString(int id, bool chinese);
 // Whether the table has the id (for the tests of the table itself).
 bool HasString(int id);
+// The prompt of a command in the current language: its status text, a line feed and its short name;
+// empty for a command without one.
+std::string LoadPrompt(int id);
 
 } // namespace sounder

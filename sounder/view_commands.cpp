@@ -30,6 +30,9 @@ CommandRule RuleOf(unsigned id, const ViewCommandState& s)
 {
     const bool printing = s.printerReady && !s.seriesPrinting && !s.recording;
     switch (id) {
+    // The running sounder's mode shows on its two commands.
+    case cmd::Auto: return tick(true, s.sounderStarted && s.automaticMode);
+    case cmd::Manual: return tick(true, s.sounderStarted && !s.automaticMode);
     case cmd::Mark: return enabledIf(s.recording);
     // A recording can always be ended, also after the sounder stopped.
     case cmd::Record: return tick(s.sounderStarted || s.recording, s.recording);

@@ -73,6 +73,7 @@ struct ViewCommandState {
     bool restoreSettings = true;
     bool fileOpen = false;
     bool sounderStarted = false;
+    bool automaticMode = false;  // the sounder's mode while it runs (Auto, else Manual)
     bool autoEcho = false;
     bool grayMode = true;
     bool clearBeforeReplay = true;

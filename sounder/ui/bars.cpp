@@ -7,8 +7,9 @@
 #include <QPainterPath>
 #include <QStyleOptionMenuItem>
 
-#include "sounder/settings_forms.h"
+#include "sounder/bar_buttons.h"
 #include "sounder/string_table.h"
+#include "sounder/view_commands.h"
 #include "sounder/ui/skin.h"
 
 namespace sounder {
@@ -23,12 +24,7 @@ const QColor kMenuHighlight(127, 143, 158);
 const QColor kMenuHighlightEdge(106, 118, 132);
 const QColor kSeparatorDark(216, 223, 231);
 
-QString shortName(int id)
-{
-    QString text = QString::fromStdString(ButtonTextOf(LoadString(id)));
-    text.remove(QLatin1Char('&'));
-    return text;
-}
+QString shortName(int id) { return QString::fromStdString(BarButtonText(unsigned(id))); }
 
 } // namespace
 
@@ -37,6 +33,87 @@ CBraxeToolBar::CBraxeToolBar(QWidget* parent) : QToolBar(parent)
     setIconSize(QSize(kImageSize, kImageSize));
     ShowButtonText(true);
 }
+
+namespace {
+
+QPolygonF polygon(std::initializer_list<QPointF> points) { return QPolygonF(QList<QPointF>(points)); }
+
+// A white picture of the command on the tile, centred on (16, 16); false for a command without one.
+bool drawCommandGlyph(QPainter& p, unsigned id)
+{
+    const QPen pen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    auto arrow = [&p](qreal fromY, qreal toY) {
+        const qreal head = toY < fromY ? 5 : -5;
+        p.drawLine(QPointF(16, fromY), QPointF(16, toY));
+        p.drawPolyline(polygon({{11, toY + head}, {16, toY}, {21, toY + head}}));
+    };
+    auto bars = [&p](int count) {
+        for (int i = 0; i < count; ++i) {
+            const qreal y = 9 + i * 14.0 / (count - 1);
+            p.drawLine(QPointF(9, y), QPointF(23, y));
+        }
+    };
+    switch (id) {
+    case cmd::Open:
+        p.drawPolygon(polygon({{8, 10}, {13, 10}, {15, 12}, {24, 12}, {24, 23}, {8, 23}}));
+        break;
+    case cmd::Mark:
+        p.drawLine(QPointF(11, 8), QPointF(11, 24));
+        p.setBrush(Qt::white);
+        p.drawPolygon(polygon({{11, 8}, {22, 12}, {11, 16}}));
+        break;
+    case cmd::Record:
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(QColor(214, 48, 49));
+        p.drawEllipse(QPointF(16, 16), 7, 7);
+        break;
+    case cmd::Deeper:
+    case cmd::Shallower: {
+        // The range grows (deeper) or shrinks: a triangle onto a bottom line.
+        const bool deeper = id == cmd::Deeper;
+        p.setBrush(Qt::white);
+        p.drawPolygon(deeper ? polygon({{10, 9}, {22, 9}, {16, 19}}) : polygon({{10, 19}, {22, 19}, {16, 9}}));
+        p.drawLine(QPointF(9, 23), QPointF(23, 23));
+        break;
+    }
+    case cmd::ViewUp: arrow(24, 8); break;
+    case cmd::ViewDown: arrow(8, 24); break;
+    case cmd::Denser: bars(5); break;
+    case cmd::Sparser: bars(3); break;
+    case cmd::DefaultView:
+        p.drawEllipse(QPointF(16, 16), 7, 7);
+        p.drawPoint(QPointF(16, 16));
+        break;
+    case cmd::Pause:
+        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(12, 9), QPointF(12, 23));
+        p.drawLine(QPointF(20, 9), QPointF(20, 23));
+        break;
+    case cmd::EndReplay:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(10, 10, 12, 12));
+        break;
+    case cmd::Cycle:
+    case cmd::Restore: {
+        // A turning arrow: clockwise for the cycle, back for the restore.
+        const bool clockwise = id == cmd::Cycle;
+        p.drawArc(QRectF(9, 9, 14, 14), 90 * 16, clockwise ? -270 * 16 : 270 * 16);
+        p.drawPolyline(clockwise ? polygon({{12, 6}, {16, 9}, {12, 12}}) : polygon({{20, 6}, {16, 9}, {20, 12}}));
+        break;
+    }
+    case cmd::Jump:
+        p.drawLine(QPointF(8, 16), QPointF(21, 16));
+        p.drawPolyline(polygon({{16, 11}, {21, 16}, {16, 21}}));
+        p.drawLine(QPointF(24, 9), QPointF(24, 23));
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+} // namespace
 
 QIcon CommandIcon(int id)
 {
@@ -47,6 +124,9 @@ QIcon CommandIcon(int id)
     p.setPen(QPen(QColor(kSkinTitleEdge), 1));
     p.setBrush(QColor(kSkinTitle));
     p.drawRoundedRect(QRectF(2.5, 2.5, 27, 27), 5, 5);
+    if (drawCommandGlyph(p, unsigned(id)))
+        return QIcon(image);
+    // Commands without a picture (the modes, the speeds) show their short name.
     const QString name = shortName(id).trimmed();
     QFont font = p.font();
     font.setPixelSize(13);
@@ -64,6 +144,31 @@ QAction* CBraxeToolBar::AddCommandButton(int id)
     return action;
 }
 
+void CBraxeToolBar::LoadLayout(const ToolBarLayout& layout, std::function<void(unsigned)> run)
+{
+    clear();
+    for (const unsigned id : layout.buttons) {
+        if (id == kBarSeparator) {
+            addSeparator();
+            continue;
+        }
+        connect(AddCommandButton(int(id)), &QAction::triggered, this, [run, id] { run(id); });
+    }
+    SetButtonTexts(layout.titleId);
+}
+
+void CBraxeToolBar::UpdateCommandStates(const ViewCommandState& state)
+{
+    for (QAction* a : actions()) {
+        if (a->isSeparator() || a->data().toInt() == 0)
+            continue;
+        const CommandRule rule = RuleOf(unsigned(a->data().toInt()), state);
+        a->setEnabled(rule.enabled);
+        a->setCheckable(rule.checkable);
+        a->setChecked(rule.checked);
+    }
+}
+
 void CBraxeToolBar::SetButtonTexts(int titleId)
 {
     setWindowTitle(QString::fromStdString(LoadString(titleId)));
@@ -79,7 +184,10 @@ void CBraxeToolBar::ShowButtonText(bool show)
 
 // ---------------------------------------------------------------------------------------------
 
-CStatusBarX::CStatusBarX(QWidget* parent) : QStatusBar(parent)
+CStatusBarX::CStatusBarX(QWidget* parent)
+    : QStatusBar(parent),
+      m_panes{QString::fromStdString(LoadString(ids::ReadyText)), QString::fromStdString(LoadString(ids::VoltageText)),
+              QString::fromStdString(LoadString(ids::LeftSpaceText))}
 {
     setMinimumHeight(22);
     setSizeGripEnabled(false);

@@ -6,21 +6,30 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <array>
+#include <functional>
 
 class QMenu;
 class QMenuBar;
 
 namespace sounder {
 
+struct ToolBarLayout;
+struct ViewCommandState;
+
 class CBraxeToolBar : public QToolBar {
     Q_OBJECT
 public:
     explicit CBraxeToolBar(QWidget* parent = nullptr);
 
-    // A button for the command: its image and its short name (see ButtonTextOf).
+    // A button for the command: its image and its short name (BarButtonText).
     QAction* AddCommandButton(int id);
-    // The bar's title from the string `titleId`, and every button's text from its command string.
+    // Replaces the buttons with the layout's, titled from the layout's string; a pressed button
+    // hands its command to `run`.
+    void LoadLayout(const ToolBarLayout& layout, std::function<void(unsigned)> run);
+    // The bar's title from the string `titleId`, and every button's text from its command's prompt.
     void SetButtonTexts(int titleId);
+    // Enables and ticks the buttons by the same rules as the menus.
+    void UpdateCommandStates(const ViewCommandState& state);
     // Text under the images, or images only.
     void ShowButtonText(bool show);
 

@@ -177,12 +177,17 @@ CESSmartSetDlg::CESSmartSetDlg(QWidget* parent) : QDialog(parent)
     auto* modify = new QPushButton(Tr("Modify", "修改"), this);
     modify->setDefault(true);
     auto* cancel = new QPushButton(Tr("Cancel", "取消"), this);
+    def->setObjectName(QStringLiteral("1023"));
+    modify->setObjectName(QStringLiteral("1"));
+    cancel->setObjectName(QStringLiteral("2"));
     buttons->addWidget(def);
     buttons->addWidget(modify);
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 2, 0, 1, 2);
     connect(modify, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The form's size in both languages (its dialog units at two pixels each).
+    setFixedSize(EnglishUi() ? QSize(414, 290) : QSize(374, 290));
 }
 
 } // namespace sounder

@@ -461,6 +461,7 @@ ViewCommandState CFathomixView::CommandState() const
     s.restoreSettings = DepthPara().RestoreSettings;
     s.fileOpen = m_doc.Store().IsOpen();
     s.sounderStarted = m_doc.m_sounderRunning != 0;
+    s.automaticMode = m_doc.Echo().AutoMode == 1;
     s.autoEcho = m_autoEcho;
     s.grayMode = m_doc.Colors().GrayMode();
     s.clearBeforeReplay = m_doc.m_clearBeforeReplay != 0;
@@ -891,6 +892,8 @@ void CFathomixView::CheckDisk()
 
 void CFathomixView::StopMarkTimer() { m_markTimer->stop(); }
 
+int CFathomixView::MarkTimerInterval() const { return m_markTimer->isActive() ? m_markTimer->interval() : 0; }
+
 void CFathomixView::ApplyMarkTimer()
 {
     if (Recording() && m_doc.MarkOut().MarkType == 2) {
@@ -918,10 +921,7 @@ void CFathomixView::UpdateButtons()
         if (rule.checkable)
             button->setDown(rule.checked);
     }
-    // The sounder's mode shows on its two buttons.
-    const bool started = m_doc.m_sounderRunning != 0;
-    Button(cmd::Auto)->setDown(started && m_doc.Echo().AutoMode == 1);
-    Button(cmd::Manual)->setDown(started && m_doc.Echo().AutoMode != 1);
+    emit commandStateChanged();
 }
 
 void CFathomixView::OnReplaySpeed(int period)

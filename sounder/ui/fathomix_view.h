@@ -74,6 +74,8 @@ public:
     // mark interval when marks are timed and a recording runs.
     void StopMarkTimer();
     void ApplyMarkTimer();
+    // The timed-mark period in milliseconds while that timer runs, else 0.
+    int MarkTimerInterval() const;
     // Runs a view command as the menus, bars and buttons send it.
     void command(unsigned id);
     // What the enable and tick rules look at now.
@@ -106,6 +108,8 @@ public:
 
 signals:
     void titleSuffixChanged();
+    // The buttons were brought up to date with the rules; the bars follow.
+    void commandStateChanged();
 
 protected:
     void resizeEvent(QResizeEvent*) override;

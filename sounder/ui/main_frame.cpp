@@ -20,6 +20,7 @@
 
 #include "platform/registry.h"
 #include "platform/ui/window_placement.h"
+#include "sounder/bar_buttons.h"
 #include "sounder/depth_para.h"
 #include "sounder/fathomix_doc.h"
 #include "sounder/ini_file.h"
@@ -92,7 +93,10 @@ CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
     m_fileBar = makeBar("FileBar");       // 59392
     m_controlBar = makeBar("ControlBar"); // 59396
     m_replayBar = makeBar("ReplayBar");   // 59397
+    connect(m_view, &CFathomixView::commandStateChanged, this, &CMainFrame::UpdateBarStates);
+    // The replay bar on a row of its own; the control bar to the right of the file bar below it.
     addToolBar(Qt::TopToolBarArea, m_replayBar);
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_fileBar);
     addToolBar(Qt::TopToolBarArea, m_controlBar);
 
@@ -151,14 +155,11 @@ QAction* CMainFrame::addCommand(QMenu* menu, int id, std::function<void()> slot)
 
 void CMainFrame::Retranslate()
 {
-    m_fileBar->setWindowTitle(text(ids::FileBarTitle));
-    m_controlBar->setWindowTitle(text(ids::ControlBarTitle));
-    m_replayBar->setWindowTitle(text(ids::ReplayBarTitle));
-    m_status->SetPaneString(0, ChineseStrings() ? QStringLiteral("就绪") : QStringLiteral("Ready"));
-    m_status->SetPaneString(1, text(ids::VoltagePane));
+    m_status->SetPaneString(0, text(ids::ReadyText));
+    m_status->SetPaneString(1, text(ids::VoltageText));
     std::error_code ec;
     const auto space = std::filesystem::space(m_doc.RecordFolder(), ec);
-    m_status->SetPaneString(2, text(ids::LeftSpacePane) +
+    m_status->SetPaneString(2, text(ids::LeftSpaceText) +
                          (ec ? QString() : QString::number(qulonglong(space.available / (1024 * 1024)))));
     BuildMenu();
 }
@@ -224,8 +225,9 @@ void CMainFrame::BuildMenu()
             a->setChecked(m_doc.Echo().SelectedGrade == a->data().toInt());
     });
     connect(setting, &QMenu::aboutToShow, this, [this, autoMode, manualMode] {
-        autoMode->setChecked(m_doc.m_sounderRunning && m_doc.Echo().AutoMode == 1);
-        manualMode->setChecked(m_doc.m_sounderRunning && m_doc.Echo().AutoMode != 1);
+        const ViewCommandState state = m_view->CommandState();
+        autoMode->setChecked(RuleOf(cmd::Auto, state).checked);
+        manualMode->setChecked(RuleOf(cmd::Manual, state).checked);
     });
     setting->addSeparator();
     addCommand(setting, 32867, [this] { OnFirmwareUpdate(); });
@@ -277,21 +279,20 @@ void CMainFrame::BuildMenu()
     addCommand(help, 57664, [this] { CAboutDlg(this).exec(); });
     AddSounderCommands(*this, m_doc, file, setting, help);
 
-    // Bars: the commands of the view's buttons.
-    m_fileBar->clear();
-    m_controlBar->clear();
-    m_replayBar->clear();
-    auto barButton = [this, route](QToolBar* bar, int id) {
-        QAction* a = static_cast<CBraxeToolBar*>(bar)->AddCommandButton(id);
-        connect(a, &QAction::triggered, this, route(id));
-    };
-    barButton(m_fileBar, 57601);
-    barButton(m_fileBar, 32793);
-    for (int id : {32839, 32831, 32808, 32804, 32805})
-        barButton(m_controlBar, id);
-    for (int id : {32794, 32818, 32819, 32820, 32821})
-        barButton(m_replayBar, id);
+    // Bars: the table's buttons, whose commands go where the menus' go.
+    const auto layouts = ToolBarLayouts();
+    QToolBar* bars[] = {m_fileBar, m_controlBar, m_replayBar};
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        static_cast<CBraxeToolBar*>(bars[i])->LoadLayout(layouts[i], [route](unsigned id) { route(int(id))(); });
+    UpdateBarStates();
     ApplyMenuStyle(menuBar());
+}
+
+void CMainFrame::UpdateBarStates()
+{
+    const ViewCommandState state = m_view->CommandState();
+    for (QToolBar* bar : {m_fileBar, m_controlBar, m_replayBar})
+        static_cast<CBraxeToolBar*>(bar)->UpdateCommandStates(state);
 }
 
 void CMainFrame::ShowFileBar()

@@ -45,6 +45,8 @@ public:
     QToolBar* ReplayBar() { return m_replayBar; }
     void ShowFileBar();
     void ShowReplayBar();
+    // Enables and ticks the bar buttons by the view's command rules.
+    void UpdateBarStates();
 
     // Rebuilds menu, bar titles and pane labels in the current language.
     void Retranslate();

@@ -2,13 +2,17 @@
 // recording.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QMenu>
+#include <QTimer>
 #include <QMenuBar>
 #include <QStyleOptionMenuItem>
 #include <QToolButton>
 
 #include "fixture.h"
 #include "screenshot.h"
+#include "sounder/bar_buttons.h"
 #include "sounder/depth_para.h"
 #include "sounder/fathomix_doc.h"
 #include "sounder/language.h"
@@ -17,6 +21,8 @@
 #include "sounder/ui/device_info_dlg.h"
 #include "sounder/ui/fathomix_view.h"
 #include "sounder/ui/main_frame.h"
+#include "sounder/ui/sounder_commands.h"
+#include "sounder/ui/system_set_dlg.h"
 #include "test_support.h"
 
 using namespace sounder;
@@ -25,11 +31,18 @@ namespace {
 
 TEST(StatusBarX, PanesAreCutAtTheirRightEdge)
 {
+    SetChineseStrings(true);
     CStatusBarX bar;
+    // The panes start with the bar's own texts.
+    EXPECT_EQ(bar.PaneString(0), QStringLiteral("就绪"));
+    EXPECT_EQ(bar.PaneString(1), QStringLiteral("电压（伏特）："));
+    EXPECT_EQ(bar.PaneString(2), QStringLiteral("剩余空间（兆）："));
+    SetChineseStrings(false);
     bar.resize(600, 40);
     bar.SetPaneString(0, QStringLiteral("Ready"));
     bar.SetPaneString(3, QStringLiteral("nowhere"));
     EXPECT_EQ(bar.PaneString(0), QStringLiteral("Ready"));
+    EXPECT_EQ(bar.PaneString(2), QStringLiteral("剩余空间（兆）："));
     EXPECT_EQ(bar.PaneString(3), QString());
     EXPECT_EQ(bar.PaneRect(1), QRect(QPoint(210, 6), QPoint(399, 39)));
     // A text wider than its pane leaves the next pane's first column untouched.
@@ -49,9 +62,68 @@ TEST(BraxeToolBar, TextUnderTheImages)
     EXPECT_EQ(bar.iconSize(), QSize(32, 32));
     EXPECT_EQ(CommandIcon(32793).pixmap(32, 32).size(), QSize(32, 32));
     bar.SetButtonTexts(ids::FileBarTitle);
-    EXPECT_EQ(bar.windowTitle(), QStringLiteral("File"));
+    EXPECT_EQ(bar.windowTitle(), QStringLiteral("Filebar"));
     bar.ShowButtonText(false);
     EXPECT_EQ(bar.toolButtonStyle(), Qt::ToolButtonIconOnly);
+}
+
+QAction* barButton(QToolBar* bar, unsigned id)
+{
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator() && a->data().toInt() == int(id))
+            return a;
+    ADD_FAILURE() << "no button " << id;
+    return nullptr;
+}
+
+TEST(BraxeToolBar, FrameBarsFollowTheTableAndTheCommandRules)
+{
+    testsupport::ProgramFolders folders;
+    ApplyLanguage(kLanguageEnglish);
+    CFathomixDoc doc;
+    CMainFrame frame(doc);
+    QToolBar* bars[] = {frame.FileBar(), frame.ControlBar(), frame.ReplayBar()};
+    const auto layouts = ToolBarLayouts();
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        EXPECT_EQ(bars[i]->windowTitle(), QString::fromStdString(LoadString(layouts[i].titleId)));
+        std::vector<unsigned> ids;
+        for (QAction* a : bars[i]->actions())
+            ids.push_back(a->isSeparator() ? kBarSeparator : unsigned(a->data().toInt()));
+        EXPECT_EQ(ids, std::vector<unsigned>(layouts[i].buttons.begin(), layouts[i].buttons.end())) << i;
+    }
+    QAction* record = barButton(frame.FileBar(), cmd::Record);
+    QAction* mark = barButton(frame.FileBar(), cmd::Mark);
+    QAction* automatic = barButton(frame.FileBar(), cmd::Auto);
+    QAction* manual = barButton(frame.FileBar(), cmd::Manual);
+    EXPECT_EQ(record->text(), QStringLiteral("Record"));
+    EXPECT_EQ(barButton(frame.ReplayBar(), cmd::Cycle)->text(), QStringLiteral("Cyc"));
+
+    // Nothing runs: no recording, no marks, no replay.
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_FALSE(mark->isEnabled());
+    EXPECT_FALSE(barButton(frame.ReplayBar(), cmd::Pause)->isEnabled());
+    EXPECT_FALSE(automatic->isChecked() || manual->isChecked());
+
+    // The sounder runs in automatic mode.
+    doc.m_sounderRunning = 1;
+    doc.Echo().AutoMode = 1;
+    frame.View()->UpdateButtons();
+    EXPECT_TRUE(automatic->isChecked());
+    EXPECT_FALSE(manual->isChecked());
+    EXPECT_TRUE(record->isEnabled());
+    EXPECT_FALSE(record->isChecked());
+
+    // The bar's Record runs the view's command, and its tick follows the recording both ways.
+    frame.View()->SetRecordFileChooser([&](const std::filesystem::path&) { return folders.root / "bar.pl1"; });
+    record->trigger();
+    EXPECT_EQ(doc.GetRunState(), kRecording);
+    EXPECT_TRUE(record->isChecked());
+    EXPECT_TRUE(mark->isEnabled());
+    record->trigger();
+    EXPECT_EQ(doc.GetRunState(), kIdle);
+    EXPECT_FALSE(record->isChecked());
+    EXPECT_FALSE(mark->isEnabled());
+    CDiskInfoDlg::DestroyInstance();
 }
 
 TEST(MenuXPStyle, ItemsAreMeasuredAsDrawn)
@@ -102,6 +174,49 @@ TEST(SounderCommands, MenuEntriesAndTheirCheckMarks)
     EXPECT_NE(doc.m_useCabinet, before);
     EXPECT_EQ(findCommand(frame.menuBar(), 57670)->shortcut(), QKeySequence(QKeySequence::HelpContents));
     DepthPara().AutoRulerTime = 300;
+}
+
+TEST(SounderCommands, SystemSettingsRestartTheTimedMarksAfterOkAndCancel)
+{
+    testsupport::ProgramFolders folders;
+    ApplyLanguage(kLanguageEnglish);
+    CFathomixDoc doc;
+    CMainFrame frame(doc);
+    CFathomixView& view = *frame.View();
+    view.SetRecordFileChooser([&](const std::filesystem::path&) { return folders.root / "marks.pl1"; });
+    doc.m_sounderRunning = 1;
+    doc.MarkOut().MarkType = 2;
+    doc.MarkOut().MarkTimer = 30;
+    view.OnRecord();
+    ASSERT_EQ(doc.GetRunState(), kRecording);
+    EXPECT_EQ(view.MarkTimerInterval(), 30000);
+
+    // The dialog answers from inside its own modal loop.
+    auto answer = [](std::function<void(CSystemSetDlg&)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<CSystemSetDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<void(CSystemSetDlg&)> act;
+        int interval;
+    } cases[] = {
+        {"Cancel starts the timer again", [](CSystemSetDlg& d) { d.reject(); }, 30000},
+        {"OK with manual marks stops it", [](CSystemSetDlg& d) {
+             d.MarkCombo()->setCurrentIndex(0);
+             d.OnOK();
+         }, 0},
+    };
+    for (const auto& c : cases) {
+        answer(c.act);
+        OpenSystemSettings(frame, doc);
+        EXPECT_EQ(view.MarkTimerInterval(), c.interval) << c.name;
+    }
+    view.OnRecord();
+    CDiskInfoDlg::DestroyInstance();
 }
 
 TEST(DiskCheck, LowDiskShowsTheDialogAndTheLimitEndsTheRecording)

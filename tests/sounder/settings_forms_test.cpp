@@ -231,13 +231,4 @@ TEST(SystemSettings, ChoicesTheDialogAccepts)
     EXPECT_EQ(MarkTimerPeriodMs(30), 30000);
 }
 
-TEST(ToolBars, ButtonTextIsTheShortName)
-{
-    EXPECT_EQ(ButtonTextOf("Pushed button means of recording the pulse.\nRecord"), "Record");
-    EXPECT_EQ(ButtonTextOf("Record"), "Record");
-    EXPECT_EQ(ButtonTextOf("Long help\n"), " ");
-    EXPECT_EQ(ButtonTextOf(""), " ");
-    EXPECT_EQ(ButtonTextOf("a\nb\nc"), "c");
-}
-
 } // namespace

@@ -6,7 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -297,6 +300,34 @@ TEST(CalibrationDialogs, StepWithAReadingAtTheDraftIsNotUsed)
     EXPECT_EQ(step.StepVelocity(), 0.0f);
     EXPECT_FALSE(step.Used());
     testsupport::saveScreenshot(step, QStringLiteral("than_depth"));
+}
+
+TEST(SmartSettings, ModifyAcceptsCancelAndEscRejectDefaultStaysOpen)
+{
+    SetChineseStrings(false);
+    auto click = [](const char* control) {
+        return [control](CESSmartSetDlg& d) { QTest::mouseClick(d.findChild<QPushButton*>(control), Qt::LeftButton); };
+    };
+    auto key = [](Qt::Key k) { return [k](CESSmartSetDlg& d) { QTest::keyClick(&d, k); }; };
+    const struct {
+        const char* name;
+        std::function<void(CESSmartSetDlg&)> act;
+        bool stillOpen;
+        int result;
+    } cases[] = {
+        {"Modify", click("1"), false, QDialog::Accepted},
+        {"Enter takes the default button, Modify", key(Qt::Key_Return), false, QDialog::Accepted},
+        {"Cancel", click("2"), false, QDialog::Rejected},
+        {"Esc", key(Qt::Key_Escape), false, QDialog::Rejected},
+        {"Default does nothing", click("1023"), true, QDialog::Rejected},
+    };
+    for (const auto& c : cases) {
+        CESSmartSetDlg dialog;
+        dialog.show();
+        c.act(dialog);
+        EXPECT_EQ(dialog.isVisible(), c.stillOpen) << c.name;
+        EXPECT_EQ(dialog.result(), c.result) << c.name;
+    }
 }
 
 } // namespace

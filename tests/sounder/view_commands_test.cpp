@@ -37,6 +37,11 @@ TEST(ViewCommands, RulesByState)
     replaying.autoEcho = true;
     ViewCommandState fileOpen = idle;
     fileOpen.fileOpen = true;
+    ViewCommandState automatic = idle;
+    automatic.sounderStarted = true;
+    automatic.automaticMode = true;
+    ViewCommandState stoppedAutomatic = automatic;
+    stoppedAutomatic.sounderStarted = false;
 
     struct Case {
         const char* name;
@@ -58,6 +63,11 @@ TEST(ViewCommands, RulesByState)
         {"hide marks locked while recording", cmd::HideMarks, recording, false, false},
         {"print needs a printer", cmd::Print, idle, false, false},
         {"metric ticked", cmd::Metric, idle, true, true},
+        {"auto ticked while running automatic", cmd::Auto, automatic, true, true},
+        {"manual not ticked while running automatic", cmd::Manual, automatic, true, false},
+        {"manual ticked while running manual", cmd::Manual, recording, true, true},
+        {"a stopped sounder ticks neither mode", cmd::Auto, stoppedAutomatic, true, false},
+        {"a stopped sounder ticks neither mode", cmd::Manual, stoppedAutomatic, true, false},
     };
     for (const Case& c : cases) {
         const CommandRule rule = RuleOf(c.id, c.state);

@@ -19,6 +19,7 @@ inline constexpr int kSelectLineMode = 29;
 inline constexpr int kRedrawLockedLine = 30;
 inline constexpr int kImportGraphics = 31;
 inline constexpr int kLoadTracks = 33;
+inline constexpr int kMeasureTool = 34;
 inline constexpr int kInvalidate = 35;
 inline constexpr int kZoomWorkRange = 36;
 inline constexpr int kResetLayer = 37;
@@ -35,5 +36,6 @@ inline constexpr int kModeAttributes = 8;
 inline constexpr int kModeMove = 9;
 inline constexpr int kModeAreaDelete = 11;
 inline constexpr int kModeSelectLine = 15;
+inline constexpr int kModeMeasure = 16;
 
 } // namespace chart::view_commands

@@ -30,9 +30,15 @@ bool nearer(const LockTarget& best, double d)
 
 bool DistanceToArc(const XY& p, const SurveyArc& arc, double lockDistance, double& distance)
 {
-    // Off the rim by more than the lock distance: no angle test needed (far side is farther still).
-    const double rim = std::hypot(p.x - arc.centre.x, p.y - arc.centre.y) -
-                       std::hypot(arc.startPoint.x - arc.centre.x, arc.startPoint.y - arc.centre.y);
+    // Off the rim by more than the lock distance: no angle test needed (the far side is farther
+    // still). A box of the radius's upper bound |dx| + |dy| first: most arcs of a large chart lie
+    // far from the vessel, and two roots for each of them were most of a fix's search.
+    const double px = p.x - arc.centre.x, py = p.y - arc.centre.y;
+    const double sx = arc.startPoint.x - arc.centre.x, sy = arc.startPoint.y - arc.centre.y;
+    const double reach = std::fabs(sx) + std::fabs(sy) + lockDistance + kSameDistance;
+    if (std::fabs(px) > reach || std::fabs(py) > reach)
+        return false;
+    const double rim = std::sqrt(px * px + py * py) - std::sqrt(sx * sx + sy * sy);
     if (std::fabs(rim) - lockDistance >= kSameDistance)
         return false;
     ArcOffsetResult r;

@@ -1,7 +1,8 @@
 // The per-fix cost of steering: the automatic lock's search of the first layer holding 10,000
 // lines, polylines (five segments each) and arcs, followed by the line guidance of the locked line;
 // and one 1920 x 1080 chart frame with every overlay (grid and labels, scale bar, vessel, locked
-// line, guide line, working range) over an unrotated and a rotated chart of the same layer.
+// line, guide line, working range) over an unrotated and a rotated chart of the same layer, and
+// over an empty layer.
 #include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -86,7 +87,8 @@ BENCHMARK(BM_LockAndGuidancePerFix)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithOverlays(benchmark::State& state)
 {
-    const auto layer = buildLayer();
+    // The second argument 0 leaves the layer empty: the overlays' own share of a frame.
+    const auto layer = state.range(1) ? buildLayer() : std::make_shared<CLayer>();
     FrameInputs in;
     in.client = QSize(1920, 1080);
     in.transform.scale = 2.0;
@@ -111,7 +113,7 @@ void BM_FrameWithOverlays(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_FrameWithOverlays)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithOverlays)->ArgsProduct({{0, 30}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -224,6 +224,7 @@ private:
     bool pickRelease(QPoint pt);
     void drawPickFeedback(QPainter& painter) const;
     void approachAlarm();
+    void rubberFromDigitised(QPoint pt, bool fromFirst);
     void fillOverlayInputs(FrameInputs& in) const;
     void endToolFeedback();
     bool measurePress(QPoint pt);

@@ -73,18 +73,19 @@ QPoint snapped(QPoint pt, bool snap, const CGraphControl& control)
 
 void CGraphView::RubberFromFirst(QPoint pt)
 {
-    if (m_feedback.digitised.empty())
-        return;
-    m_feedback.rubberFromFirst = true;
-    m_feedback.lastMouse = snapped(pt, m_snapRefPoint, *m_control);
-    update();
+    rubberFromDigitised(pt, true);
 }
 
 void CGraphView::RubberFromLast(QPoint pt)
 {
+    rubberFromDigitised(pt, false);
+}
+
+void CGraphView::rubberFromDigitised(QPoint pt, bool fromFirst)
+{
     if (m_feedback.digitised.empty())
         return;
-    m_feedback.rubberFromFirst = false;
+    m_feedback.rubberFromFirst = fromFirst;
     m_feedback.lastMouse = snapped(pt, m_snapRefPoint, *m_control);
     update();
 }

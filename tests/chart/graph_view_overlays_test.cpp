@@ -10,6 +10,7 @@
 
 #include "chart/ui/distance_popup.h"
 #include "chart/ui/graph_view.h"
+#include "chart_view_settings.h"
 #include "platform/message_ids.h"
 #include "platform/ui/beep.h"
 #include "screenshot.h"
@@ -26,13 +27,7 @@ constexpr int kWait = 30000;
 
 project::ProjectSettings viewSettings()
 {
-    project::ProjectSettings s;
-    s.GraphScale = 0.5;
-    s.GraphCellPixel = 100;
-    s.GraphCellLength = 50;
-    s.GraphX1 = kNorth, s.GraphY1 = kEast;
-    s.GraphX2 = 320, s.GraphY2 = 240;
-    return s;
+    return chart_test::chartViewSettings();
 }
 
 // Counts the beeps instead of sounding them.

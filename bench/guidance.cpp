@@ -1,10 +1,19 @@
-// The per-fix cost of steering: the automatic lock's search of the first layer holding 10,000
-// lines, polylines (five segments each) and arcs, followed by the line guidance of the locked line;
-// and one 1920 x 1080 chart frame with every overlay (grid and labels, scale bar, vessel, locked
-// line, guide line, working range) over an unrotated and a rotated chart of the same layer.
-#include <QGuiApplication>
+// The per-fix cost of steering and the chart's frames:
+// - the automatic lock's search of the first layer holding 10,000 lines, polylines (five segments
+//   each) and arcs, followed by the line guidance of the locked line;
+// - the same through the chart view: CGraphView::OnNewFix (vessel, automatic lock, frame request)
+//   and the guidance of what it locked, nothing locked before each fix so that every fix searches;
+// - one 1920 x 1080 chart frame with every overlay (grid and labels, scale bar, vessel, locked
+//   line, guide line, working range) over an unrotated and a rotated chart of the same layer, and
+//   over an empty layer;
+// - the longest stall of the user-interface thread while the view's renderer draws a layer of a
+//   million survey points: fixes, zoom steps and paints of the window, each timed on its own
+//   ("longest_us" the worst, per operation in "fix_us", "zoom_us", "paint_us").
+#include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -13,13 +22,16 @@
 #include "acquisition/guidance.h"
 #include "chart/chart_frame.h"
 #include "chart/line_lock.h"
+#include "chart/ui/graph_view.h"
 
 using namespace chart;
+using namespace chart::view_commands;
 
 namespace {
 
 constexpr double kNorth = 3400000.0, kEast = 500000.0;
 constexpr int kEntities = 10000;
+constexpr QSize kWindow(1920, 1080);
 
 XY at(double x, double y)
 {
@@ -29,12 +41,11 @@ XY at(double x, double y)
 }
 
 // Lines, polylines and arcs in equal parts, scattered over 3 km by 2 km.
-std::shared_ptr<CLayer> buildLayer()
+void addEntities(CLayer& layer)
 {
-    auto layer = std::make_shared<CLayer>();
     std::mt19937 random(7);
     std::uniform_real_distribution<double> north(0, 2000), east(0, 3000), turn(0, 6.283);
-    layer->m_lines.m_lines.Modify([&](auto& lines) {
+    layer.m_lines.m_lines.Modify([&](auto& lines) {
         for (int i = 0; i < kEntities / 3; ++i) {
             SurveyLine l;
             l.name = "L" + std::to_string(i);
@@ -43,18 +54,20 @@ std::shared_ptr<CLayer> buildLayer()
             lines.push_back(l);
         }
     });
-    layer->m_plines.m_plines.Modify([&](auto& plines) {
+    layer.m_plines.m_plines.Modify([&](auto& plines) {
         for (int i = 0; i < kEntities / 3; ++i) {
             auto p = std::make_shared<CDrawSurveyBasePLine>();
             double x = kNorth + north(random), y = kEast + east(random);
             for (int v = 0; v < 6; ++v, x += 20, y += 15 * ((v % 2) ? 1 : -1))
                 p->vertices.push_back(at(x, y));
+            p->name = "P" + std::to_string(i);
             plines.push_back(p);
         }
     });
-    layer->m_arcs.m_arcs.Modify([&](auto& arcs) {
+    layer.m_arcs.m_arcs.Modify([&](auto& arcs) {
         for (int i = kEntities / 3 * 2; i < kEntities; ++i) {
             SurveyArc a;
+            a.name = "A" + std::to_string(i);
             const double x = kNorth + north(random), y = kEast + east(random), r = 50;
             a.centre = at(x, y), a.radius = r;
             a.startPoint = at(x + r, y), a.endPoint = at(x, y + r);
@@ -62,6 +75,12 @@ std::shared_ptr<CLayer> buildLayer()
             arcs.push_back(a);
         }
     });
+}
+
+std::shared_ptr<CLayer> buildLayer()
+{
+    auto layer = std::make_shared<CLayer>();
+    addEntities(*layer);
     return layer;
 }
 
@@ -86,7 +105,8 @@ BENCHMARK(BM_LockAndGuidancePerFix)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithOverlays(benchmark::State& state)
 {
-    const auto layer = buildLayer();
+    // The second argument 0 leaves the layer empty: the overlays' own share of a frame.
+    const auto layer = state.range(1) ? buildLayer() : std::make_shared<CLayer>();
     FrameInputs in;
     in.client = QSize(1920, 1080);
     in.transform.scale = 2.0;
@@ -111,11 +131,120 @@ void BM_FrameWithOverlays(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_FrameWithOverlays)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithOverlays)->ArgsProduct({{0, 30}, {1, 0}})->Unit(benchmark::kMillisecond);
+
+void addTrack(CLayer& layer, std::size_t count)
+{
+    std::vector<SurveyPoint> points(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        points[i].x = kNorth + double(i / 3000) * 2.0;
+        points[i].y = kEast + double(i % 3000);
+        points[i].solution = i % 97 ? "固定解" : "浮点解";
+    }
+    layer.m_points.m_points.Append(std::move(points));
+}
+
+project::ProjectSettings windowSettings()
+{
+    project::ProjectSettings s;
+    s.GraphScale = 3300.0 / kWindow.width();
+    s.GraphCellPixel = 100, s.GraphCellLength = 100 * s.GraphScale;
+    s.GraphX1 = kNorth + 1000, s.GraphY1 = kEast + 1500;
+    s.GraphX2 = kWindow.width() / 2, s.GraphY2 = kWindow.height() / 2;
+    return s;
+}
+
+// The view with the survey's side of the guidance: the lock goes into the frame's record, and the
+// guidance of the locked line or arc follows every fix.
+struct GuidedView {
+    project::ProjectSettings settings = windowSettings();
+    ui::CGraphView view{settings};
+    shell::LineLockInfo info;
+    acquisition::GuidanceFix fix;
+
+    GuidedView()
+    {
+        view.resize(kWindow);
+        view.show(); // the client size reaches the view and its renderer with the first resize event
+        QCoreApplication::processEvents();
+        ui::GuidanceLink link;
+        link.state = [this] {
+            ui::GuidanceView g;
+            g.autoSelLine = true;
+            g.lockDistance = 5.0;
+            return g; // nothing locked: every fix searches
+        };
+        link.lockChanged = [this](const LockTarget& t) { acquisition::ApplyLockTarget(info, t); };
+        view.SetGuidanceLink(std::move(link));
+    }
+    void OnFix(double x, double y)
+    {
+        fix = {x, y, 0, 45, 2, 1};
+        view.OnNewFix({x, y, x, y, 45.0}, 0);
+        if (info.kind == 2)
+            acquisition::UpdateArcNavInfo(info, fix, 0);
+        else
+            acquisition::UpdateLineNavInfo(info, fix, {}, 0);
+    }
+};
+
+void BM_OnNewFixWithGuidance(benchmark::State& state)
+{
+    GuidedView g;
+    addEntities(*g.view.Layer(0));
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> north(0, 2000), east(0, 3000);
+    for (auto _ : state) {
+        g.OnFix(kNorth + north(random), kEast + east(random));
+        benchmark::DoNotOptimize(g.info.gps1.offset);
+    }
+}
+BENCHMARK(BM_OnNewFixWithGuidance)->Unit(benchmark::kMicrosecond);
+
+enum StallOperation { kFix, kZoom, kPaint };
+constexpr int kWarmUpOperations = 30;
+
+void BM_LongestStallDuringRender(benchmark::State& state)
+{
+    GuidedView g;
+    addTrack(*g.view.Layer(0), std::size_t(state.range(0)));
+    addEntities(*g.view.Layer(0));
+    QImage window(kWindow, QImage::Format_RGB32);
+    double longest[3] = {};
+    int i = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const StallOperation op = StallOperation(i++ % 3);
+        switch (op) {
+        case kFix:
+            g.OnFix(kNorth + 1000 + (i % 50), kEast + 1500 + (i % 70));
+            break;
+        case kZoom:
+            g.view.OnViewCommand(i % 2 ? vc::kZoomIn : vc::kZoomOut); // a full render each time
+            break;
+        case kPaint:
+            g.view.render(&window); // the window's paint: the newest frame and the tools' feedback
+            break;
+        }
+        QCoreApplication::processEvents(); // the queued repaints and hand-overs the operation caused
+        const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        // The first operations fill the font and glyph caches and paint the window for the first
+        // time: once per program run, not a stall of the survey.
+        if (i > kWarmUpOperations)
+            longest[op] = std::max(longest[op], took);
+    }
+    state.counters["longest_us"] = *std::max_element(std::begin(longest), std::end(longest));
+    state.counters["fix_us"] = longest[kFix];
+    state.counters["zoom_us"] = longest[kZoom];
+    state.counters["paint_us"] = longest[kPaint];
+    state.counters["renders"] = double(g.view.Renderer().FullRenders());
+    state.counters["frames"] = double(g.view.FramesComposed());
+}
+BENCHMARK(BM_LongestStallDuringRender)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWith<QGuiApplication>(argc, argv);
+    return RunBenchmarksWith<QApplication>(argc, argv);
 }

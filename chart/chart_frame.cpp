@@ -2,6 +2,10 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <tuple>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 
@@ -12,7 +16,8 @@ namespace chart {
 
 namespace {
 
-constexpr int kMaxGridLines = 200;
+constexpr int kMaxGridLines = 2000;
+constexpr double kPi = 3.141592653589793;
 
 struct WorldBox {
     double minX, minY, maxX, maxY;
@@ -40,7 +45,38 @@ std::string gridText(double value, double spacing, bool north)
     return text;
 }
 
-// Calls line(a, b, value) for the grid lines of one direction, clipped to the window.
+// A pixel position rounded to the nearest pixel and saturated like the transform's own points: a
+// line through a window corner keeps that corner exactly, whatever the inverse's last bit.
+QPoint roundedPixel(QPointF p)
+{
+    auto one = [](double v) {
+        return static_cast<int>(std::clamp(std::round(v), -double(kPixelLimit), double(kPixelLimit)));
+    };
+    return QPoint(one(p.x()), one(p.y()));
+}
+
+// The visible piece of a slanted grid line, first end first. The line's crossings with the four
+// edge lines (bottom, left, right, top; integer pixels, truncating division) are ordered by pixel
+// y, lowest on the screen first, ties keeping that order; the middle two bound the piece inside the
+// window. The label goes to the lower end when it lies on the left or the bottom edge (not both),
+// else to the upper one, so labels gather along the left and bottom of the window.
+std::pair<QPoint, QPoint> cutToWindow(QPoint a, QPoint b, QSize client)
+{
+    const std::int64_t w = client.width(), h = client.height();
+    const std::int64_t dx = std::int64_t(b.x()) - a.x(), dy = std::int64_t(b.y()) - a.y();
+    auto atY = [&](std::int64_t y) { return QPoint(int(a.x() + (y - a.y()) * dx / dy), int(y)); };
+    auto atX = [&](std::int64_t x) { return QPoint(int(x), int(a.y() + (x - a.x()) * dy / dx)); };
+    std::array<QPoint, 4> cuts = {atY(h), atX(0), atX(w), atY(0)};
+    std::stable_sort(cuts.begin(), cuts.end(), [](QPoint p, QPoint q) { return p.y() > q.y(); });
+    const QPoint lower = cuts[1], upper = cuts[2];
+    const bool onLeft = lower.x() == 0, onBottom = lower.y() == h;
+    return onLeft != onBottom ? std::pair(lower, upper) : std::pair(upper, lower);
+}
+
+// Calls line(first, second, value) for the grid lines of one direction, cut to the window; the label
+// of a line goes to its first end. Unslanted lines keep the ends at the window's world box,
+// ordered so that north labels sit at the left edge and east labels at the bottom edge at every
+// quarter turn.
 template <class Line>
 void forGridLines(const ViewTransform& t, QSize client, double spacing, bool north, Line&& line)
 {
@@ -48,24 +84,27 @@ void forGridLines(const ViewTransform& t, QSize client, double spacing, bool nor
         return;
     const WorldBox box = windowBox(t, client);
     const double lo = north ? box.minX : box.minY, hi = north ? box.maxX : box.maxY;
-    const double first = std::floor(lo / spacing);
+    const double turn = t.rotation * kPi / 180.0, sinR = std::sin(turn), cosR = std::cos(turn);
+    const bool quarter = std::fabs(sinR) < 1e-6 || std::fabs(cosR) < 1e-6;
+    // The quarter turns at which the world box's first end lies at the right or the top edge.
+    const bool exchange = north ? (std::fabs(sinR) < 1e-6 && cosR < 0) || (std::fabs(cosR) < 1e-6 && sinR < 0)
+                                : (std::fabs(cosR) < 1e-6 && sinR < 0) || (std::fabs(sinR) < 1e-6 && cosR > 0);
+    // Every line that crosses the window, however many that are (the cap only guards a spacing far
+    // finer than a pixel).
+    const double first = std::ceil(lo / spacing);
     for (int i = 0; i < kMaxGridLines && (first + i) * spacing <= hi; ++i) {
         const double v = (first + i) * spacing;
-        const QPointF a = north ? t.WorldToScreenF(v, box.minY) : t.WorldToScreenF(box.maxX, v);
-        const QPointF b = north ? t.WorldToScreenF(v, box.maxY) : t.WorldToScreenF(box.minX, v);
-        PixelPair s{a.x(), a.y(), b.x(), b.y()};
-        if (ClipSegmentF(s, 0, 0, client.width() - 1, client.height() - 1))
-            line(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2), v);
+        QPoint a = roundedPixel(north ? t.WorldToScreenF(v, box.minY) : t.WorldToScreenF(box.maxX, v));
+        QPoint b = roundedPixel(north ? t.WorldToScreenF(v, box.maxY) : t.WorldToScreenF(box.minX, v));
+        if (!quarter && a.x() != b.x() && a.y() != b.y()) {
+            std::tie(a, b) = cutToWindow(a, b, client);
+            // A line of the world box's corners that misses the window: nothing of it shows.
+            if (!QRect(0, 0, client.width() + 1, client.height() + 1).contains(a))
+                continue;
+        } else if (exchange)
+            std::swap(a, b);
+        line(a, b, v);
     }
-}
-
-// The end a label sits at: the left one of a north line, the lower one of an east line.
-QPoint labelEnd(QPointF a, QPointF b, bool north)
-{
-    const bool first = north ? (a.x() < b.x() || (a.x() == b.x() && a.y() > b.y()))
-                             : (a.y() > b.y() || (a.y() == b.y() && a.x() < b.x()));
-    const QPointF p = first ? a : b;
-    return QPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
 }
 
 void drawGrid(QPainter& painter, const FrameInputs& in)
@@ -75,12 +114,11 @@ void drawGrid(QPainter& painter, const FrameInputs& in)
     font.setPointSize(8);
     painter.setFont(font);
     for (bool north : {true, false}) {
-        forGridLines(in.transform, in.client, in.gridSpacing, north, [&](QPointF a, QPointF b, double v) {
+        forGridLines(in.transform, in.client, in.gridSpacing, north, [&](QPoint at, QPoint b, double v) {
             if (in.showGrid) {
                 painter.setPen(QPen(colour, 1, Qt::DotLine));
-                painter.drawLine(a, b);
+                painter.drawLine(at, b);
             }
-            const QPoint at = labelEnd(a, b, north);
             painter.setPen(colour);
             painter.drawText(QRect(at.x(), at.y() - 13, in.labelPixels, 10), Qt::AlignBottom | Qt::AlignLeft,
                              QString::fromStdString(gridText(v, in.gridSpacing, north)));
@@ -108,6 +146,30 @@ void drawVessel(QPainter& painter, const FrameInputs& in)
     painter.drawRect(QRect(p.x() - 4, p.y() - 4, 8, 8));
 }
 
+void drawDepthLabels(QPainter& painter, const FrameInputs& in)
+{
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    for (const DepthLabel& d : in.depthLabels) {
+        const QPoint p = in.transform.WorldToScreen(d.x, d.y);
+        painter.setPen(ColourOf(d.colour));
+        painter.drawLine(p - QPoint(2, 0), p + QPoint(2, 0));
+        painter.drawLine(p - QPoint(0, 2), p + QPoint(0, 2));
+        painter.drawText(p + QPoint(6, -4), QString::fromStdString(d.text));
+    }
+}
+
+void drawGuideAndAlarm(QPainter& painter, const FrameInputs& in)
+{
+    const QPoint target = in.transform.WorldToScreen(in.targetX, in.targetY);
+    painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(in.transform.WorldToScreen(in.vesselX, in.vesselY), target);
+    for (int r : in.alarmRings)
+        painter.drawEllipse(target, r, r);
+}
+
 void drawLock(QPainter& painter, const FrameInputs& in)
 {
     painter.setPen(QPen(Qt::red, 3));
@@ -124,8 +186,8 @@ std::vector<GridLabel> GridLabels(const ViewTransform& transform, QSize client, 
 {
     std::vector<GridLabel> labels;
     for (bool north : {true, false})
-        forGridLines(transform, client, spacing, north, [&](QPointF a, QPointF b, double v) {
-            labels.push_back({gridText(v, spacing, north), labelEnd(a, b, north), north});
+        forGridLines(transform, client, spacing, north, [&](QPoint at, QPoint, double v) {
+            labels.push_back({gridText(v, spacing, north), at, north});
         });
     return labels;
 }
@@ -153,13 +215,12 @@ void ComposeChartFrame(QImage& image, const FrameInputs& in, const CLayer* layer
         drawWorkRange(painter, in);
     drawGrid(painter, in);
     DrawScaleBar(painter, in.client, in.transform.scale);
+    if (in.vesselShown && !in.depthLabels.empty())
+        drawDepthLabels(painter, in);
     if (in.vesselShown)
         drawVessel(painter, in);
-    if (in.guideLine && in.vesselShown) {
-        painter.setPen(QPen(Qt::darkGreen, 1, Qt::DashLine));
-        painter.drawLine(in.transform.WorldToScreenF(in.vesselX, in.vesselY),
-                         in.transform.WorldToScreenF(in.targetX, in.targetY));
-    }
+    if (in.guideLine && in.vesselShown)
+        drawGuideAndAlarm(painter, in);
     drawLock(painter, in);
 }
 

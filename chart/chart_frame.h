@@ -2,7 +2,8 @@
 // One whole picture of the chart view, composed off the user-interface thread: the background
 // colour, the first layer (the renderer's ready image on an unrotated chart, the layer itself on a
 // rotated one), the working range, the coordinate grid with its north and east labels, the scale
-// bar, the vessel, the locked-line highlight and the stake-out guide line, in this order.
+// bar, the depths at the vessel, the vessel, the stake-out guide line with the approach alarm's
+// rings, and the locked-line highlight, in this order.
 //
 // Threads: ComposeChartFrame reads only its inputs (a copy the view made on the user-interface
 // thread), the layer through its snapshots and the renderer's published image; it writes only the
@@ -22,6 +23,13 @@ class CGraphControl;
 
 inline constexpr ColorRef kDefaultGridColour = 13026246; // RGB 198, 195, 198
 inline constexpr ColorRef kDefaultVesselColour = 0x0000FF; // red
+
+// A depth shown at the vessel: one per sounder channel, at its transducer (world coordinates).
+struct DepthLabel {
+    double x = 0.0, y = 0.0;
+    std::string text;
+    ColorRef colour = 0;
+};
 
 // A world segment of the vessel's outline.
 struct WorldSegment {
@@ -52,6 +60,10 @@ struct FrameInputs {
     // Stake-out guide line from the vessel to the target.
     bool guideLine = false;
     double targetX = 0.0, targetY = 0.0;
+    // The approach alarm's range rings around the target (pixel radii) while the vessel is inside.
+    std::vector<int> alarmRings;
+    // The latest depths at the vessel, while the sounder delivers several channels.
+    std::vector<DepthLabel> depthLabels;
 };
 
 // A grid label as drawn: its text and the pixel at which its line meets the window's edge.

@@ -24,6 +24,7 @@ inline constexpr int kRedrawLockedLine = 30;
 inline constexpr int kImportGraphics = 31;
 inline constexpr int kExportGraphics = 32;
 inline constexpr int kLoadTracks = 33;
+inline constexpr int kMeasureTool = 34;
 inline constexpr int kInvalidate = 35;
 inline constexpr int kZoomWorkRange = 36;
 inline constexpr int kResetLayer = 37;
@@ -44,5 +45,6 @@ inline constexpr int kModeSingleDelete = 10;
 inline constexpr int kModeAreaDelete = 11;
 inline constexpr int kModePickStakeout = 14;
 inline constexpr int kModeSelectLine = 15;
+inline constexpr int kModeMeasure = 16;
 
 } // namespace chart::view_commands

@@ -9,6 +9,7 @@
 #include "acquisition/ui/line_lock_set_dlg.h"
 #include "acquisition/ui/satellite_view_dlg.h"
 #include "acquisition/ui/settings_commands.h"
+#include "chart/depth_labels.h"
 #include "devices/ui/beacon_station_set.h"
 #include "devices/ui/rover_radio_format.h"
 #include "devices/ui/set_base.h"
@@ -137,7 +138,13 @@ void CSurveyModule::linkChart()
         g.lockKind = e.m_LineLock.kind;
         g.lockStart = e.m_LineLock.start, g.lockEnd = e.m_LineLock.end;
         g.lockArc = e.m_LineLock.arc;
+        g.alarm = {f.dMinLayoutPrompt, f.dMaxLayoutPrompt, f.bSoundPrompt != 0};
         return g;
+    };
+    link.depthLabels = [&f] { return chart::ChannelDepthLabels(f.m_MultiChnData, f.m_ProjectSettings.MultiChn); };
+    link.statusText = [&f](const std::string& text) {
+        if (f.m_wndStatusPanes[1])
+            f.m_wndStatusPanes[1]->setText(QString::fromStdString(text));
     };
     link.currentRecord = [&e](chart::SurveyPoint& point) {
         point = ChartPointOfRecord(e.m_Gps1Record);

@@ -119,6 +119,8 @@ platform::LRESULT CGraphView::onMessage(platform::UINT msg, platform::WPARAM wPa
         return OnNewFix(m_link.fixOf(wParam), static_cast<int>(lParam));
     if (msg == platform::msg::WM_VIEW_COMMAND)
         return OnViewCommand(static_cast<int>(wParam));
+    if (msg == platform::msg::WM_DEPTH_DATA)
+        return OnDepthData(wParam, lParam);
     return 0;
 }
 
@@ -165,6 +167,8 @@ int CGraphView::OnNewFix(const FixPose& fix, int recorded)
     if (g.surveying && !g.autoChangeChannel)
         addFixToLayer(recorded);
     placeVessel(fix);
+    if (g.pointStakeout)
+        approachAlarm();
     if (!g.pointStakeout && g.autoSelLine && (!g.locked || std::fabs(g.offset) > g.lockDistance)) {
         AutoLockNearestLine(fix.x, fix.y, g.lockDistance);
         m_guidance = m_link.state ? m_link.state() : m_guidance;
@@ -185,6 +189,7 @@ void CGraphView::AutoLockNearestLine(double x, double y, double lockDistance)
 
 void CGraphView::SetOperateMode(int mode)
 {
+    endToolFeedback();
     m_nOperateMode = mode;
     m_ptPress = m_ptRectCorner = QPoint(-1, -1);
     clearPick();
@@ -228,6 +233,9 @@ int CGraphView::OnViewCommand(int code)
         break;
     case vc::kPanTool:
         SetOperateMode(kModePan);
+        return 1;
+    case vc::kMeasureTool:
+        SetOperateMode(kModeMeasure);
         return 1;
     case vc::kLayerChanged:
         m_control->RequestRedraw(true);
@@ -369,6 +377,7 @@ FrameInputs CGraphView::CurrentFrameInputs() const
     }
     in.guideLine = g.pointStakeout && g.targetActive;
     in.targetX = g.targetX, in.targetY = g.targetY;
+    fillOverlayInputs(in);
     return in;
 }
 
@@ -478,6 +487,7 @@ void CGraphView::paintEvent(QPaintEvent*)
     drawPickFeedback(painter);
     drawLayoutInput(painter);
     drawDigitisedFeedback(painter);
+    DrawToolFeedback(painter, m_feedback, m_transform.Transform());
     if ((m_nOperateMode == kModeZoomWindow || m_nOperateMode == kModeAreaDelete) && m_ptPress.x() >= 0 &&
         m_ptRectCorner.x() >= 0) {
         painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
@@ -504,7 +514,8 @@ void CGraphView::mousePressEvent(QMouseEvent* event)
             SetOperateMode(kModeNone);
         return;
     }
-    if (pickPress(event->position().toPoint()) || drawPress(event->position().toPoint()))
+    if (pickPress(event->position().toPoint()) || drawPress(event->position().toPoint()) ||
+        measurePress(event->position().toPoint()))
         return;
     m_ptPress = event->position().toPoint();
     m_ptRectCorner = QPoint(-1, -1);
@@ -514,7 +525,8 @@ void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
     showStatusText(event->position().toPoint());
     drawMove(event->position().toPoint());
-    if (pickMove(event->position().toPoint()) || layoutMove(event->position().toPoint()))
+    if (pickMove(event->position().toPoint()) || layoutMove(event->position().toPoint()) ||
+        measureMove(event->position().toPoint()))
         return;
     if (!(event->buttons() & Qt::LeftButton) || m_ptPress.x() < 0)
         return;

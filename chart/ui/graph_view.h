@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "chart/approach_alarm.h"
 #include "chart/chart_frame.h"
 #include "chart/entity_pick.h"
 #include "chart/graph_control.h"
@@ -37,6 +38,7 @@
 #include "chart/sg_files.h"
 #include "chart/track_files.h"
 #include "chart/survey_entities.h"
+#include "chart/tool_feedback.h"
 #include "chart/view_commands.h"
 #include "chart/view_transform.h"
 #include "chart/ui/graph_view_draw.h"
@@ -74,6 +76,7 @@ struct GuidanceView {
     int lockKind = 1;
     XY lockStart, lockEnd;
     SurveyArc lockArc;
+    AlarmSettings alarm; // the stake-out approach alarm's radii and sound switch
 };
 
 struct GuidanceLink {
@@ -83,6 +86,8 @@ struct GuidanceLink {
     std::function<void(const LockTarget&)> lockChanged;    // the automatic lock found (or lost) a line
     std::function<void(const ChannelBoundaries&)> channel; // the channel set-up's result
     std::function<void(int mode)> modeChanged;             // the operation mode changed
+    std::function<std::vector<DepthLabel>()> depthLabels;  // the channels' latest depths at the vessel
+    std::function<void(const std::string&)> statusText;    // the measurement for the status bar
 };
 
 // What picking and editing ask of the user; the view fills in its own dialogs, tests their answers.
@@ -104,6 +109,8 @@ struct GraphicsFilesLink {
     std::function<std::vector<std::filesystem::path>()> recordFiles; // the project's record files
     std::function<void(const TrackLoadProgress&, bool finished)> trackProgress; // the progress window
 };
+
+class CDistanceAndAngleDlg;
 
 class CGraphView : public QWidget, public platform::MessageReceiver, public IGraphViewHost {
 public:
@@ -226,6 +233,20 @@ public:
     // The points a line or polyline under way has collected.
     const std::vector<XY>& DigitisedPoints() const { return m_drawPoints; }
 
+    // Overlays and tool feedback (graph_view_overlays.cpp). The feedback is state that every paint
+    // draws again; the tools call these from their mouse handlers.
+    int OnDepthData(platform::WPARAM config, platform::LPARAM multiChannel);
+    const ToolFeedback& Feedback() const { return m_feedback; }
+    void RubberFromFirst(QPoint pt);
+    void RubberFromLast(QPoint pt);
+    void RubberFromLayoutPoint(QPoint pt);
+    void EraseDigitisedRubber();
+    void DragRectangle(int x, int y, bool eraseOnly);
+    void MeasureTo(const XY& end, bool eraseOnly);
+    void UpdateMeasureText();
+    CDistanceAndAngleDlg* MeasurePopup() const { return m_pDistanceDlg; }
+    const ApproachAlarm& Alarm() const { return m_alarm; }
+
     // A frame that failed, reported once (tests make the next frame fail).
     void FailNextFrameForTest() { m_failNext = true; }
 
@@ -253,6 +274,12 @@ private:
     bool layoutMove(QPoint pt);
     void planPickPress(QPoint pt);
     void drawLayoutInput(QPainter& painter) const;
+    void approachAlarm();
+    void rubberFromDigitised(QPoint pt, bool fromFirst);
+    void fillOverlayInputs(FrameInputs& in) const;
+    void endToolFeedback();
+    bool measurePress(QPoint pt);
+    bool measureMove(QPoint pt);
     void clearPick();
     QPointF moveTarget(QPoint pt) const;
     void finishGraphicsLoad(std::shared_ptr<GraphicsFiles> files, const std::function<void()>& done);
@@ -316,6 +343,12 @@ private:
     std::vector<XY> m_drawPoints;
     QPoint m_drawRubber{-1, -1};
     ExportKinds m_exportKinds; // all kinds at first
+    // Overlays and tool feedback (user-interface thread).
+    ToolFeedback m_feedback;
+    ApproachAlarm m_alarm;
+    double m_alarmTargetX = 0.0, m_alarmTargetY = 0.0; // a new target arms the alarm again
+    bool m_bDepthReceived = false;
+    CDistanceAndAngleDlg* m_pDistanceDlg = nullptr; // child widget
 
     // The view state the renderer's thread reads.
     mutable std::mutex m_viewMutex;

@@ -61,35 +61,44 @@ bool redNear(const QImage& image, QPoint p)
 
 TEST(ChartFrame, GridLabelsSitAtTheLeftAndBottomEdges)
 {
-    for (double rotation : {0.0, 30.0}) {
-        const auto labels = GridLabels(transformAt(rotation), kClient, 50);
+    const int h = kClient.height();
+    // At quarter turns the labels of the lines across the window sit on the left edge, those of
+    // the lines along it on the bottom edge: north labels on the left at 0 and 180 degrees, at the
+    // bottom at 90 and 270.
+    for (double rotation : {0.0, 90.0, 180.0, 270.0}) {
         int north = 0, east = 0;
-        for (const GridLabel& l : labels) {
-            if (rotation == 0.0) {
-                // Unrotated: north lines are rows labelled at x 0, east lines columns at the bottom.
-                if (l.north)
-                    EXPECT_EQ(l.at.x(), 0) << l.text;
-                else
-                    EXPECT_EQ(l.at.y(), kClient.height() - 1) << l.text;
-            } else {
-                // Turned: every label still lies on the window's border.
-                const bool onEdge = l.at.x() == 0 || l.at.y() == kClient.height() - 1 || l.at.y() == 0 ||
-                                    l.at.x() == kClient.width() - 1;
-                EXPECT_TRUE(onEdge) << l.text << " at " << l.at.x() << "," << l.at.y();
-            }
+        for (const GridLabel& l : GridLabels(transformAt(rotation), kClient, 50)) {
+            const bool acrossWindow = l.north == (rotation == 0.0 || rotation == 180.0);
+            if (acrossWindow)
+                EXPECT_TRUE(l.at.x() == 0 && l.at.y() >= 0 && l.at.y() <= h)
+                    << rotation << " " << l.text << " at " << l.at.x() << "," << l.at.y();
+            else
+                EXPECT_TRUE(l.at.y() == h && l.at.x() >= 0 && l.at.x() <= kClient.width())
+                    << rotation << " " << l.text << " at " << l.at.x() << "," << l.at.y();
             (l.north ? north : east) += 1;
         }
         EXPECT_GE(north, 4) << rotation;
-        EXPECT_GE(east, 5) << rotation;
+        EXPECT_GE(east, 4) << rotation;
+    }
+    // Turned by 30 degrees: each label at the lower end of its line's visible piece, on the left or
+    // the bottom edge; only a line that leaves by the right edge has it at its top end.
+    for (double rotation : {30.0, -30.0}) {
+        int leftOrBottom = 0;
+        for (const GridLabel& l : GridLabels(transformAt(rotation), kClient, 50)) {
+            const bool low = (l.at.x() == 0) != (l.at.y() == h);
+            EXPECT_TRUE(low || l.at.y() == 0) << rotation << " " << l.text << " at " << l.at.x() << "," << l.at.y();
+            leftOrBottom += low;
+        }
+        EXPECT_GE(leftOrBottom, 10) << rotation;
     }
     // The label of the northing through the origin sits where that line meets the left edge.
     const auto labels = GridLabels(transformAt(0), kClient, 50);
     const auto it = std::find_if(labels.begin(), labels.end(), [](const GridLabel& l) { return l.text == "3400000N"; });
     ASSERT_NE(it, labels.end());
-    EXPECT_EQ(it->at.y(), transformAt(0).WorldToScreen(kNorth, kEast).y());
-    // Below a metre the labels carry two decimals.
-    const std::string fine = GridLabels(transformAt(0), kClient, 0.5).front().text;
-    EXPECT_EQ(fine[fine.size() - 4], '.') << fine;
+    EXPECT_EQ(it->at, QPoint(0, transformAt(0).WorldToScreen(kNorth, kEast).y()));
+    // Below a metre the labels carry two decimals, from a metre on none.
+    EXPECT_EQ(GridLabels(transformAt(0), kClient, 0.5).front().text.substr(7), ".00N");
+    EXPECT_EQ(GridLabels(transformAt(0), kClient, 5).front().text.find('.'), std::string::npos);
 }
 
 TEST(ChartFrame, OverlaysAtTheirScreenPositions)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/ui/graph_view.h"
+#include "chart_view_settings.h"
 #include "platform/diagnostics.h"
 #include "screenshot.h"
 #include "test_support.h"
@@ -21,13 +22,7 @@ constexpr int kWait = 30000;
 
 project::ProjectSettings viewSettings()
 {
-    project::ProjectSettings s;
-    s.GraphScale = 0.5;
-    s.GraphCellPixel = 100;
-    s.GraphCellLength = 50;
-    s.GraphX1 = kNorth, s.GraphY1 = kEast;
-    s.GraphX2 = 320, s.GraphY2 = 240;
-    return s;
+    return chart_test::chartViewSettings();
 }
 
 void fillTrack(CLayer& layer, int count)

@@ -3,7 +3,11 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "chart/chart_geometry.h"
 #include "chart/line_lock.h"
 
 using namespace chart;
@@ -127,4 +131,80 @@ TEST(ChannelBoundaries, FirstTwoChannelPolylinesAndTheirWidth)
     // The boundaries are copies: removing the polylines leaves them whole.
     layer.m_plines.RemoveAll();
     EXPECT_DOUBLE_EQ(b.first[1].x, 100);
+}
+
+// The search goes through a grid of the layer's boxes: on a large layer with long lines that span
+// the grid, arcs, segments and entities that are no numbers, it finds what a plain scan in layer
+// order finds, and an entity added after a search is found by the next one.
+TEST(AutoLock, IndexedSearchMatchesAPlainScan)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> coord(0, 2000), step(-60, 60), radius(5, 80);
+    CLayer layer;
+    std::vector<SurveyLine> lines;
+    for (int i = 0; i < 1500; ++i) {
+        SurveyLine l;
+        l.name = "L" + std::to_string(i);
+        l.start = at(coord(random), coord(random));
+        // Every 50th line crosses the whole area: too long for the grid's cells.
+        l.end = i % 50 == 0 ? at(2000 - l.start.x, 2000 - l.start.y) : at(l.start.x + step(random), l.start.y + step(random));
+        if (i == 7)
+            l.end.x = std::nan("");
+        lines.push_back(l);
+    }
+    layer.m_lines.m_lines.Modify([&](auto& v) { v = lines; });
+    std::vector<std::shared_ptr<const CDrawSurveyBasePLine>> plines;
+    for (int i = 0; i < 500; ++i) {
+        auto p = std::make_shared<CDrawSurveyBasePLine>();
+        p->name = "P" + std::to_string(i);
+        XY v = at(coord(random), coord(random));
+        for (int k = 0; k < 5; ++k, v = at(v.x + step(random), v.y + step(random)))
+            p->vertices.push_back(v);
+        plines.push_back(p);
+    }
+    layer.m_plines.m_plines.Modify([&](auto& v) { v = plines; });
+    std::vector<SurveyArc> arcs;
+    for (int i = 0; i < 500; ++i) {
+        SurveyArc a;
+        a.name = "A" + std::to_string(i);
+        const double r = radius(random);
+        a.centre = at(coord(random), coord(random)), a.radius = r;
+        a.startPoint = at(a.centre.x + r, a.centre.y), a.endPoint = at(a.centre.x, a.centre.y + r);
+        arcs.push_back(a);
+    }
+    layer.m_arcs.m_arcs.Modify([&](auto& v) { v = arcs; });
+
+    // The plain scan, in the search's order: lines, polyline segments, arcs; the later of equals wins.
+    auto scan = [&](double x, double y, double lockDistance) {
+        LockTarget best;
+        const XY p = at(x, y);
+        double d = 0;
+        auto better = [&](double dd) { return !best.found || dd - best.distance <= 1e-6; };
+        for (const SurveyLine& l : lines)
+            if (IsNearLockedLine(p, l.start, l.end, lockDistance, d) && better(d))
+                best.found = 1, best.distance = d, best.name = l.name;
+        for (const auto& pl : plines)
+            for (std::size_t k = 0; k + 1 < pl->vertices.size(); ++k)
+                if (IsNearLockedLine(p, pl->vertices[k], pl->vertices[k + 1], lockDistance, d) && better(d))
+                    best.found = 1, best.distance = d, best.name = pl->name;
+        for (const SurveyArc& a : arcs)
+            if (DistanceToArc(p, a, lockDistance, d) && better(d))
+                best.found = 1, best.distance = d, best.name = a.name;
+        return best;
+    };
+    int found = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const double x = coord(random) * 1.1 - 100, y = coord(random) * 1.1 - 100;
+        const double lockDistance = i % 3 == 0 ? 30.0 : 5.0;
+        const LockTarget expected = scan(x, y, lockDistance), t = FindNearestLockTarget(layer, x, y, lockDistance);
+        ASSERT_EQ(t.found, expected.found) << x << "," << y;
+        ASSERT_EQ(t.name, expected.name) << x << "," << y;
+        found += t.found;
+    }
+    EXPECT_GT(found, 500);
+    // A line added since the last search is found.
+    SurveyLine added;
+    added.name = "ADDED", added.start = at(5000, 5000), added.end = at(5100, 5000);
+    layer.m_lines.m_lines.Append(added);
+    EXPECT_EQ(FindNearestLockTarget(layer, 5050, 5001, 5.0).name, "ADDED");
 }

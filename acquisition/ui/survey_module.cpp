@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include "acquisition/ui/chart_links.h"
 #include "acquisition/ui/line_lock_set_dlg.h"
 #include "acquisition/ui/satellite_view_dlg.h"
 #include "acquisition/ui/settings_commands.h"
@@ -101,8 +102,11 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
 
 CSurveyModule::~CSurveyModule()
 {
-    if (chart::ui::CGraphView* view = ChartView())
+    if (chart::ui::CGraphView* view = ChartView()) {
         view->SetGuidanceLink({});
+        view->SetGraphicsFilesLink({});
+        view->SetDrawLink({});
+    }
 }
 
 chart::ui::CGraphView* CSurveyModule::ChartView() const
@@ -165,6 +169,7 @@ void CSurveyModule::linkChart()
         e.SetChannelBoundaries(plane(b.first), plane(b.second), b.width, b.found);
     };
     view->SetGuidanceLink(std::move(link));
+    LinkChartFilesAndDrawing(f, e, *view);
 }
 
 void CSurveyModule::connectCommand(int id, std::function<void()> handler)

@@ -293,7 +293,7 @@ TEST(WiringDialogs, AreaAndPerpendicularLayOutThroughTheEngineOrRefuse)
     area.OnOK();
     EXPECT_EQ(area.result(), QDialog::Accepted);
     ASSERT_FALSE(view.Layer(0)->m_lines.m_lines.empty());
-    EXPECT_EQ(view.Layer(0)->m_lines.m_lines.front().name, "A001");
+    EXPECT_EQ(view.Layer(0)->m_lines.m_lines.Get()->front().name, "A001");
 
     ui::CWiringVerticalDlg vertical(&record, &view, LayoutStyle{});
     vertical.SetPrompts(prompts.Hook());

@@ -1,0 +1,49 @@
+#include "acquisition/ui/chart_links.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <numbers>
+
+#include "acquisition/guidance.h"
+#include "acquisition/survey_acquisition.h"
+#include "chart/ui/graph_view.h"
+#include "chart/ui/graph_view_draw.h"
+#include "geodesy/convert.h"
+#include "shell/ui/main_frame.h"
+
+namespace acquisition::ui {
+
+void LinkChartFilesAndDrawing(CMainFrame& frame, CSurveyAcquisition& survey, chart::ui::CGraphView& view)
+{
+    CMainFrame& f = frame;
+    chart::ui::GraphicsFilesLink files;
+    files.graphFolder = [&f] { return f.m_szGraphFolder; };
+    files.toPlane = [&f](double B, double L, double H, double& x, double& y) {
+        CConvert convert;
+        double h = 0;
+        return convert.Wgs84ToLocalPlane(B, L, H, f.m_ConvertPar, &x, &y, &h) != 0;
+    };
+    files.warn = [&f](const std::string& caption, const std::string& text) {
+        QMessageBox::warning(&f, QString::fromStdString(caption), QString::fromStdString(text));
+    };
+    files.recordFiles = [&f] { return f.m_arrRecordFiles; };
+    view.SetGraphicsFilesLink(std::move(files));
+
+    chart::ui::DrawLink draw;
+    draw.statusText = [&f](const QString& text) {
+        if (f.m_wndStatusPanes[0])
+            f.m_wndStatusPanes[0]->setText(text);
+    };
+    draw.toWgs84 = [&f](double x, double y) -> std::optional<chart::LatLonDegrees> {
+        CConvert convert;
+        double lat = 0, lon = 0, h = 0;
+        if (!convert.LocalPlaneToWgs84(x, y, 0, f.m_ConvertPar, &lat, &lon, &h))
+            return std::nullopt;
+        return chart::LatLonDegrees{lat * 180.0 / std::numbers::pi, lon * 180.0 / std::numbers::pi};
+    };
+    draw.refPointsDeleted = [&survey] { survey.m_Stakeout.active = 0; };
+    draw.linesDeleted = [&survey] { ApplyLockTarget(survey.m_LineLock, chart::LockTarget{}); };
+    view.SetDrawLink(std::move(draw));
+}
+
+} // namespace acquisition::ui

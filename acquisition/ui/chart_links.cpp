@@ -41,7 +41,12 @@ void LinkChartFilesAndDrawing(CMainFrame& frame, CSurveyAcquisition& survey, cha
             return std::nullopt;
         return chart::LatLonDegrees{lat * 180.0 / std::numbers::pi, lon * 180.0 / std::numbers::pi};
     };
-    draw.refPointsDeleted = [&survey] { survey.m_Stakeout.active = 0; };
+    // The target is one of the reference points: it goes with them, also from the frame's own state,
+    // which would otherwise set it again at the next stake-out choice.
+    draw.refPointsDeleted = [&f, &survey] {
+        f.m_bLayoutTargetSet = 0;
+        survey.m_Stakeout.active = 0;
+    };
     draw.linesDeleted = [&survey] { ApplyLockTarget(survey.m_LineLock, chart::LockTarget{}); };
     view.SetDrawLink(std::move(draw));
 }

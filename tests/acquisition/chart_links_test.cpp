@@ -1,5 +1,6 @@
 // The chart inside the running frame: its graphics files go to the open project's Graph folder, the
-// cursor's position reaches the status bar, and deleting every line releases the line lock.
+// cursor's position reaches the status bar, and deleting everything releases the line lock and the
+// stake-out target.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -45,6 +46,8 @@ TEST(ChartLinks, TheFramesProjectStatusBarAndLockReachTheChart)
     line.start = {"", 3400000.0, 500000.0};
     line.end = {"", 3400100.0, 500000.0};
     view->Layer(0)->m_lines.m_lines.Append(line);
+    frame.m_bLayoutTargetSet = 1;
+    survey.m_Stakeout.active = 1;
     survey.m_LineLock.locked = 1;
     survey.m_LineLock.name = "L1";
     chart::ui::DrawDialogs dialogs;
@@ -52,6 +55,8 @@ TEST(ChartLinks, TheFramesProjectStatusBarAndLockReachTheChart)
     view->SetDrawDialogs(dialogs);
     view->OnDeleteAll();
     EXPECT_EQ(survey.m_LineLock.locked, 0);
+    EXPECT_EQ(survey.m_Stakeout.active, 0) << "the stake-out target went with the reference points";
+    EXPECT_EQ(frame.m_bLayoutTargetSet, 0);
 }
 
 } // namespace

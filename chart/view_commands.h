@@ -19,6 +19,7 @@ inline constexpr int kDeleteSelected = 19;
 inline constexpr int kLoadGraphics = 21;
 inline constexpr int kSingleDeleteMode = 23, kDeleteAll = 24;
 inline constexpr int kPickStakeoutPoint = 27;
+inline constexpr int kAddStakeoutTarget = 28;
 inline constexpr int kSelectLineMode = 29;
 inline constexpr int kRedrawLockedLine = 30;
 inline constexpr int kImportGraphics = 31;

@@ -10,6 +10,7 @@
 #include "chart/ui/graph_view_draw.h"
 #include "geodesy/convert.h"
 #include "shell/ui/main_frame.h"
+#include "shell/ui/point_layout_dlg.h"
 
 namespace acquisition::ui {
 
@@ -48,6 +49,21 @@ void LinkChartFilesAndDrawing(CMainFrame& frame, CSurveyAcquisition& survey, cha
         survey.m_Stakeout.active = 0;
     };
     draw.linesDeleted = [&survey] { ApplyLockTarget(survey.m_LineLock, chart::LockTarget{}); };
+    // A reference point picked in the stake-out tool becomes the target once the user confirms it.
+    draw.stakeoutPointPicked = [&f, &survey](const chart::RefPoint& point) {
+        CPtLayoutSelShowDlg dialog(point, &f);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        f.m_LayoutTarget = point;
+        f.m_bLayoutTargetSet = 1;
+        survey.m_Stakeout.target = point;
+        survey.m_Stakeout.active = 1;
+    };
+    draw.stakeoutTarget = [&survey]() -> std::optional<chart::RefPoint> {
+        if (!survey.m_Stakeout.active)
+            return std::nullopt;
+        return survey.m_Stakeout.target;
+    };
     view.SetDrawLink(std::move(draw));
 }
 

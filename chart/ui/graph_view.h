@@ -227,6 +227,8 @@ public:
     void OnDrawText();
     void OnDeleteSelected();
     void OnDeleteAll();
+    // Command 28: the stake-out target joins the reference points as it is (no default name).
+    void AddStakeoutTargetAsRefPoint();
     // Command 32: the first layer into a DXF file (AutoCAD 2000 or R12) with the kinds chosen; the
     // choice of kinds is kept for the next export (graph_view_export.cpp).
     void ExportGraphicsDxf();

@@ -137,6 +137,7 @@ bool CGraphView::drawCommand(int code)
     case vc::kDeleteAll: OnDeleteAll(); return true;
     case vc::kExportGraphics: ExportGraphicsDxf(); return true;
     case vc::kPickStakeoutPoint: SetOperateMode(kModePickStakeout); return true;
+    case vc::kAddStakeoutTarget: AddStakeoutTargetAsRefPoint(); return true;
     default: return false;
     }
 }
@@ -352,6 +353,16 @@ void CGraphView::pickStakeoutPoint(QPoint pt)
     if (m_link.state)
         m_guidance = m_link.state();
     RequestFrame();
+}
+
+void CGraphView::AddStakeoutTargetAsRefPoint()
+{
+    const std::shared_ptr<CLayer> layer = Layer(0);
+    const std::optional<RefPoint> target = m_drawLink.stakeoutTarget ? m_drawLink.stakeoutTarget() : std::nullopt;
+    if (!layer || !target)
+        return;
+    layer->m_refPoints.m_refPoints.Append(*target);
+    GraphicsEdited();
 }
 
 void CGraphView::clearDigitised()

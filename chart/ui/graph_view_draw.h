@@ -50,6 +50,8 @@ struct DrawLink {
     // A reference point clicked in the stake-out pick (mode 14) while point stake-out is on: the
     // frame asks whether it becomes the target and sets it.
     std::function<void(const RefPoint&)> stakeoutPointPicked;
+    // The stake-out target, nullopt when none is set: command 28 adds it to the drawing.
+    std::function<std::optional<RefPoint>()> stakeoutTarget;
 };
 
 } // namespace chart::ui

@@ -11,6 +11,7 @@
 #include "chart/sg_files.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/graph_view_draw.h"
+#include "chart/view_commands.h"
 
 using namespace acqtest;
 
@@ -40,6 +41,13 @@ TEST(ChartLinks, TheFramesProjectStatusBarAndLockReachTheChart)
     const QString status = frame.m_wndStatusPanes[0]->text();
     EXPECT_TRUE(status.startsWith(QStringLiteral("坐标:x="))) << status.toStdString();
     EXPECT_TRUE(status.contains(QStringLiteral("经纬度"))) << "the project converts: " << status.toStdString();
+
+    // The stake-out target joins the reference points by the frame's command.
+    survey.m_Stakeout.target.point = {"T1", 3400010.0, 500010.0};
+    survey.m_Stakeout.active = 1;
+    frame.SendViewCommand(chart::view_commands::vc::kAddStakeoutTarget);
+    ASSERT_EQ(view->Layer(0)->m_refPoints.m_refPoints.size(), 2u);
+    EXPECT_EQ(view->Layer(0)->m_refPoints.m_refPoints.Get()->back().point.name, "T1");
 
     chart::SurveyLine line;
     line.name = "L1";

@@ -8,6 +8,7 @@
 #include "acquisition/survey_acquisition.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/graph_view_draw.h"
+#include "coordtools/ui/point_lib_dlg.h"
 #include "geodesy/convert.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/point_layout_dlg.h"
@@ -49,6 +50,23 @@ void LinkChartFilesAndDrawing(CMainFrame& frame, CSurveyAcquisition& survey, cha
         survey.m_Stakeout.active = 0;
     };
     draw.linesDeleted = [&survey] { ApplyLockTarget(survey.m_LineLock, chart::LockTarget{}); };
+    // The property dialogs' library buttons: the project's plane or latitude/longitude library.
+    draw.pickPoint = [&f](bool latLon) -> std::optional<chart::ui::LibraryPoint> {
+        if (latLon) {
+            coordtools::ui::CBLHCoordLib dialog(f.LibraryFolders(), &f);
+            dialog.m_bPickMode = 1;
+            if (dialog.exec() != QDialog::Accepted || !dialog.m_bPicked)
+                return std::nullopt;
+            return chart::ui::LibraryPoint{dialog.m_strName, dialog.m_strCode, dialog.m_strB, dialog.m_strL,
+                                           dialog.m_strH};
+        }
+        coordtools::ui::CCoordLibDlg dialog(f.LibraryFolders(), &f);
+        dialog.m_bPickMode = 1;
+        if (dialog.exec() != QDialog::Accepted || !dialog.m_bPicked)
+            return std::nullopt;
+        return chart::ui::LibraryPoint{dialog.m_strName, dialog.m_strCode, dialog.m_strX, dialog.m_strY,
+                                       dialog.m_strH};
+    };
     // A reference point picked in the stake-out tool becomes the target once the user confirms it.
     draw.stakeoutPointPicked = [&f, &survey](const chart::RefPoint& point) {
         CPtLayoutSelShowDlg dialog(point, &f);

@@ -8,6 +8,7 @@
 #include "chart/ui/draw_dialogs.h"
 #include "chart/ui/entity_dialogs.h"
 #include "chart/ui/graph_view.h"
+#include "chart/ui/input_text_dlg.h"
 
 namespace chart::ui {
 
@@ -57,12 +58,22 @@ DrawDialogs DefaultDrawDialogs(QWidget* parent, const PointLibraryPick& pick)
         dlg.SetMode(kNewEntity);
         return run(dlg, t, &CAttributeTextDlg::m_text);
     };
-    // The text note at a click: the text dialog with the click's position filled in.
-    d.textAtClick = [=](SurveyText& t) {
-        CAttributeTextDlg dlg(parent);
-        dlg.SetMode(kNewEntity);
-        dlg.m_bPositionGiven = true;
-        return run(dlg, t, &CAttributeTextDlg::m_text);
+    // The text note at a click: "输入注释文本" starts from the note's defaults; the click gives the anchor.
+    d.textAtClick = [parent](SurveyText& t) {
+        CGraphViewInputText dlg(parent);
+        dlg.m_strFont = QString::fromStdString(t.font);
+        dlg.m_nSize = static_cast<int>(t.size);
+        dlg.m_crColor = t.colour;
+        dlg.m_nAngle = static_cast<int>(t.rotation);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        t.font = dlg.m_strFont.toStdString();
+        t.size = dlg.m_nSize;
+        t.style = dlg.m_nStyle;
+        t.rotation = dlg.m_nAngle;
+        t.colour = dlg.m_crColor;
+        t.text = dlg.m_strText.toStdString();
+        return true;
     };
     d.newRefPoint = [=](RefPoint& r, int method) {
         CAttributeRefPointDlg dlg(method == kDrawByLatLon ? kNewLatLon : kNewEntity, parent);

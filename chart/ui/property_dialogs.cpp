@@ -569,7 +569,7 @@ void CAttributeTextDlg::OnInitDialog()
 {
     if (auto* pick = findChild<QPushButton*>(QStringLiteral("pick")))
         pick->setEnabled(bool(m_pickPoint));
-    if (m_nMode != kEditEntity && !m_bPositionGiven) {
+    if (m_nMode != kEditEntity) {
         m_font->setCurrentIndex(m_font->count() > 186 ? 186 : -1);
         m_colour->SetColor(kTextNoteColour);
         return;

@@ -120,8 +120,6 @@ class CAttributeTextDlg : public AttributeDialog {
 public:
     explicit CAttributeTextDlg(QWidget* parent = nullptr);
     SurveyText m_text;
-    // New mode: the record already holds the position and font (a text placed by a click).
-    bool m_bPositionGiven = false;
     void OnInitDialog() override;
     void accept() override;
 

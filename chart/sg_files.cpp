@@ -183,6 +183,11 @@ std::vector<std::filesystem::path> SaveGraphicsFiles(const std::filesystem::path
 {
     std::vector<std::filesystem::path> failed;
     auto save = [&](const char* name, auto&& items, auto&& lineOf) {
+        // No project, no folder: the files would land in the program's working folder.
+        if (folder.empty()) {
+            failed.push_back(name);
+            return;
+        }
         platform::TextFileWriter writer;
         for (const auto& item : *items)
             writer.line(lineOf(item));
@@ -298,6 +303,8 @@ GraphicsFiles LoadGraphicsFiles(const std::filesystem::path& folder, const LatLo
                                 const std::function<void(std::string_view, int)>& log)
 {
     GraphicsFiles files;
+    if (folder.empty())
+        return files;
     std::error_code ec;
     const bool announce = std::filesystem::exists(folder / kTextSg, ec) && log;
     if (announce)

@@ -52,7 +52,7 @@ std::string ArcSgLine(const SurveyArc& arc);
 
 // Writes the five files of the layer into folder, each to a temporary file beside it that is renamed
 // over the old one, so a file that cannot be written keeps its previous content. Returns the paths
-// that could not be written (empty: all saved).
+// that could not be written (empty: all saved); with no folder (no project) none is written.
 std::vector<std::filesystem::path> SaveGraphicsFiles(const std::filesystem::path& folder, const CLayer& layer);
 
 // Readers: each appends what its file holds (nothing when the file is missing). A line missing a
@@ -69,7 +69,7 @@ using LatLonToPlane = std::function<bool(double B, double L, double H, double& x
 
 // Reads the five files in the order text, line, pline, refpt, arc and gives the latitude/longitude
 // reference points their plane position through toPlane (when given). log receives the start and end
-// messages when text.sg exists (level 0).
+// messages when text.sg exists (level 0). No folder (no project) reads nothing.
 GraphicsFiles LoadGraphicsFiles(const std::filesystem::path& folder, const LatLonToPlane& toPlane,
                                 const std::function<void(std::string_view text, int level)>& log = {});
 

@@ -2,6 +2,7 @@
 // saving into a folder that refuses a file.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -209,4 +210,17 @@ TEST(SgFiles, AFileThatCannotBeWrittenIsReportedAndKeepsItsOldContent)
     ASSERT_TRUE(SaveGraphicsFiles(folder, empty).empty());
     for (const char* name : {kTextSg, kLineSg, kPLineSg, kRefPtSg, kArcSg})
         EXPECT_EQ(fs::file_size(folder / name), 0u) << name;
+
+    // No project, no folder: the working folder's files are neither read nor overwritten.
+    ASSERT_TRUE(SaveGraphicsFiles(folder, layer).empty());
+    QTemporaryDir work;
+    const fs::path workFolder = work.path().toStdString();
+    for (const char* name : {kTextSg, kLineSg, kPLineSg, kRefPtSg, kArcSg})
+        fs::copy_file(folder / name, workFolder / name);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    EXPECT_EQ(SaveGraphicsFiles({}, empty).size(), 5u);
+    EXPECT_TRUE(LoadGraphicsFiles({}, fakeProjection).lines.empty());
+    QDir::setCurrent(previous);
+    EXPECT_EQ(LoadGraphicsFiles(workFolder, fakeProjection).lines.size(), 1u);
 }

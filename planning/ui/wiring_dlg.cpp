@@ -325,6 +325,16 @@ void CWiringDlg::done(int result)
 
 // --- the four dialogs ---
 
+namespace {
+// The engine refuses an oversized layout with nothing: the dialog says why.
+std::optional<LayoutEntities> orTooManyLines(std::optional<LayoutEntities> entities, std::string& refusal)
+{
+    if (!entities)
+        refusal = kTooManyLinesText;
+    return entities;
+}
+} // namespace
+
 CWiringChannelDlg::CWiringChannelDlg(WiringPar* record, chart::ui::CGraphView* view, LayoutStyle style,
                                      QWidget* parent)
     : CWiringDlg({LayoutKind::kChannel,
@@ -402,10 +412,8 @@ std::size_t CWiringAreaDlg::CountLayout(const WiringPar& in) const
 
 std::optional<LayoutEntities> CWiringAreaDlg::Layout(WiringPar& in, std::size_t, std::string& refusal) const
 {
-    auto entities = AreaLayout(AreaLayoutInput{in.points, in.spacing, in.angle, in.drawLine}, Style());
-    if (!entities)
-        refusal = kTooManyLinesText;
-    return entities;
+    return orTooManyLines(AreaLayout(AreaLayoutInput{in.points, in.spacing, in.angle, in.drawLine}, Style()),
+                          refusal);
 }
 
 CWiringVerticalDlg::CWiringVerticalDlg(WiringPar* record, chart::ui::CGraphView* view, LayoutStyle style,
@@ -428,11 +436,10 @@ std::size_t CWiringVerticalDlg::CountLayout(const WiringPar& in) const
 
 std::optional<LayoutEntities> CWiringVerticalDlg::Layout(WiringPar& in, std::size_t, std::string& refusal) const
 {
-    auto entities = PerpendicularLayout(
-        PerpendicularLayoutInput{in.points, in.spacing, in.leftOffset, in.rightOffset, in.drawLine}, Style());
-    if (!entities)
-        refusal = kTooManyLinesText;
-    return entities;
+    return orTooManyLines(
+        PerpendicularLayout(
+            PerpendicularLayoutInput{in.points, in.spacing, in.leftOffset, in.rightOffset, in.drawLine}, Style()),
+        refusal);
 }
 
 } // namespace planning::ui

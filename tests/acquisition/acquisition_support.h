@@ -19,6 +19,7 @@
 #include "platform/system_clock.h"
 #include "platform/text.h"
 #include "shell/frame_fixture.h"
+#include "pty_pair.h"
 
 namespace acqtest {
 
@@ -231,6 +232,25 @@ struct Engine {
         pf.frame->m_bSurveying = 1;
         survey.m_strRecordFile = pf.project / "Data" / "direct.org";
     }
+};
+
+// The running frame of the end-to-end surveys: a project, the survey attached with its commands,
+// GPS1 on a pseudo-terminal at COM `port`, and a listener of every fix. Check pty.ok() first.
+struct FrameSurvey {
+    explicit FrameSurvey(int port) : pty(port)
+    {
+        frame.m_ProjectSettings.nGps1Port = port;
+        survey.SetScriptSleep([](int) {});
+        frame.AddFixListener(listener.hwnd());
+    }
+    ~FrameSurvey() { frame.RemoveFixListener(listener.hwnd()); }
+
+    FixedClock clock;
+    ProjectFrame pf;
+    CMainFrame& frame = *pf.frame;
+    testsupport::PtyPair pty;
+    acquisition::CSurveyAcquisition& survey = acquisition::ui::AttachSurvey(frame);
+    FixListener listener;
 };
 
 } // namespace acqtest

@@ -32,20 +32,16 @@ std::string epoch(int second, double north)
 
 TEST(ChannelEndToEnd, EnteringTheLaidOutChannelStartsANewRecordFile)
 {
-    FixedClock clock;
-    ProjectFrame pf;
-    CMainFrame& frame = *pf.frame;
+    FrameSurvey rig(kPort);
+    ASSERT_TRUE(rig.pty.ok());
+    CMainFrame& frame = rig.frame;
+    testsupport::PtyPair& pty = rig.pty;
+    acquisition::CSurveyAcquisition& survey = rig.survey;
+    FixListener& listener = rig.listener;
     frame.m_ConvertPar.dTCenter = 114.0;
     frame.m_ProjectSettings.SaveConfig.GPS1Time = 1000;
-    testsupport::PtyPair pty(kPort);
-    ASSERT_TRUE(pty.ok());
-    frame.m_ProjectSettings.nGps1Port = kPort;
-    acquisition::CSurveyAcquisition& survey = acquisition::ui::AttachSurvey(frame);
-    survey.SetScriptSleep([](int) {});
     auto* view = chart::ui::CGraphView::FindIn(frame);
     ASSERT_NE(view, nullptr);
-    FixListener listener;
-    frame.AddFixListener(listener.hwnd());
 
     // Where the receiver starts in the grid: one fix while only connected.
     QAction* connect = frame.CommandAction(acquisition::ID_CONNECT);

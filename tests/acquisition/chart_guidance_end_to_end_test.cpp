@@ -80,18 +80,14 @@ chart::SurveyLine eastward(const char* name, double north, double east)
 
 TEST(ChartGuidanceEndToEnd, NearerLineLocksAndThePanelsSteerByIt)
 {
-    FixedClock clock;
-    ProjectFrame pf;
-    CMainFrame& frame = *pf.frame;
-    testsupport::PtyPair pty(kPort);
-    ASSERT_TRUE(pty.ok());
-    frame.m_ProjectSettings.nGps1Port = kPort;
-    acquisition::CSurveyAcquisition& survey = acquisition::ui::AttachSurvey(frame);
-    survey.SetScriptSleep([](int) {});
+    FrameSurvey rig(kPort);
+    ASSERT_TRUE(rig.pty.ok());
+    CMainFrame& frame = rig.frame;
+    testsupport::PtyPair& pty = rig.pty;
+    acquisition::CSurveyAcquisition& survey = rig.survey;
+    FixListener& listener = rig.listener;
     auto* view = chart::ui::CGraphView::FindIn(frame);
     ASSERT_NE(view, nullptr);
-    FixListener listener;
-    frame.AddFixListener(listener.hwnd());
     NavPanel panel;
     survey.m_hNavPane = panel.hwnd();
 

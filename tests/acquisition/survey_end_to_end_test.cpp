@@ -79,16 +79,12 @@ double packed(double degrees)
 
 TEST(SurveyEndToEnd, ReceiverLogBecomesRecordsInTheProjectGrid)
 {
-    FixedClock clock;
-    ProjectFrame pf;
-    CMainFrame& frame = *pf.frame;
-    testsupport::PtyPair pty(kPort);
-    ASSERT_TRUE(pty.ok());
-    frame.m_ProjectSettings.nGps1Port = kPort;
-    acquisition::CSurveyAcquisition& survey = acquisition::ui::AttachSurvey(frame);
-    survey.SetScriptSleep([](int) {});
-    FixListener listener;
-    frame.AddFixListener(listener.hwnd());
+    FrameSurvey rig(kPort);
+    ASSERT_TRUE(rig.pty.ok());
+    CMainFrame& frame = rig.frame;
+    testsupport::PtyPair& pty = rig.pty;
+    acquisition::CSurveyAcquisition& survey = rig.survey;
+    FixListener& listener = rig.listener;
 
     std::vector<std::string> epochs;
     std::vector<LogFix> fixes;
@@ -115,7 +111,7 @@ TEST(SurveyEndToEnd, ReceiverLogBecomesRecordsInTheProjectGrid)
     EXPECT_FALSE(frame.m_portGps1.IsThreadAlive());
     EXPECT_FALSE(frame.m_bSurveying || frame.m_bConnected);
 
-    const auto file = pf.project / "Data" / "T1.org";
+    const auto file = rig.pf.project / "Data" / "T1.org";
     ASSERT_EQ(survey.m_strRecordFile, file);
     const auto records = readRecords(file);
     ASSERT_EQ(records.size(), fixes.size()) << "every accepted fix is a record";
@@ -156,7 +152,7 @@ TEST(SurveyEndToEnd, ReceiverLogBecomesRecordsInTheProjectGrid)
     }
     EXPECT_EQ(points, 15);
     EXPECT_EQ(frame.m_arrRecordFiles.back(), file);
-    EXPECT_TRUE(std::filesystem::exists(pf.project / "Adjust" / "TrackSelectFile"));
+    EXPECT_TRUE(std::filesystem::exists(rig.pf.project / "Adjust" / "TrackSelectFile"));
     frame.RemoveFixListener(listener.hwnd());
 }
 

@@ -77,6 +77,8 @@ std::vector<SkyRing> SkyRings(double mask)
 
 bool SkyOffset(int elevation, int azimuth, int radius, int& dx, int& dy)
 {
+    if (elevation < 0 || elevation > 90 || azimuth < 0 || azimuth > 360)
+        return false;
     const double rho = std::cos(elevation * kDegToRad) * radius;
     dx = int(std::sin(azimuth * kDegToRad) * rho);
     dy = int(-std::cos(azimuth * kDegToRad) * rho);

@@ -49,7 +49,8 @@ struct SkyRing {
 // when 0 < mask ≤ 90, drawn first when it lies outside the 45° ring.
 std::vector<SkyRing> SkyRings(double mask);
 // The satellite's offset from the plot's centre (pixels, y down); false when it falls outside the
-// disc.
+// disc, or when the receiver gave an elevation outside 0..90 or an azimuth outside 0..360 (a wrong
+// elevation would otherwise draw the satellite mirrored through the centre).
 bool SkyOffset(int elevation, int azimuth, int radius, int& dx, int& dy);
 // Satellite numbers the plot draws, and those drawn with the second pair of icons.
 bool SkyPlotsNumber(int number);

@@ -82,6 +82,9 @@ TEST(SatelliteView, SkyGeometry)
         EXPECT_EQ(dx, c.dx) << c.elevation << " " << c.azimuth;
         EXPECT_EQ(dy, c.dy) << c.elevation << " " << c.azimuth;
     }
+    int dx = 0, dy = 0;
+    for (const auto& [elevation, azimuth] : {std::pair{120, 45}, {-5, 45}, {30, -1}, {30, 361}})
+        EXPECT_FALSE(SkyOffset(elevation, azimuth, kSatelliteViewRadius, dx, dy)) << elevation << " " << azimuth;
     EXPECT_EQ(SkyRingInset(0, 111), 0);
     EXPECT_EQ(SkyRingInset(90, 111), 111);
     EXPECT_EQ(SkyRingInset(45, 111), 33);

@@ -194,8 +194,10 @@ std::vector<GridLabel> GridLabels(const ViewTransform& transform, QSize client, 
 
 void ComposeChartFrame(QImage& image, const FrameInputs& in, const CLayer* layer, const CGraphControl* background)
 {
-    if (image.size() != in.client || image.format() != QImage::Format_ARGB32_Premultiplied)
-        image = QImage(in.client, QImage::Format_ARGB32_Premultiplied);
+    // Opaque: the frame always starts from the background colour. RGB32 is also the format whose
+    // pixels the chart's direct writers (labels, thin lines) fill without QPainter on a rotated chart.
+    if (image.size() != in.client || image.format() != QImage::Format_RGB32)
+        image = QImage(in.client, QImage::Format_RGB32);
     image.fill(ColourOf(in.background));
     if (in.client.isEmpty())
         return;

@@ -2,6 +2,11 @@
 
 #include "chart/entity_drawing.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -16,6 +21,10 @@ constexpr double kImageFactor = 1.5;
 constexpr double kSmallestFactor = 1.4, kLargestFactor = 1.6;
 constexpr int kChecksBetweenViewTests = 32; // entities drawn between two looks at the view
 constexpr double kSnapPixels = 15.0;
+// Nice value of the background threads: the scheduler gives a runnable user-interface thread
+// (nice 0) about ten times their share of a processor, yet they still progress while it is busy.
+constexpr int kBackgroundNice = 10;
+constexpr int kLowestNice = 19;
 
 bool sizeFits(int image, int window)
 {
@@ -38,9 +47,23 @@ WorldRect clientWorld(const ViewTransform& t, QSize client)
 
 } // namespace
 
+void RunBelowUserInterface()
+{
+    // On Linux a nice value set for a thread id applies to that thread alone; it is raised from
+    // the thread's own (inherited from the user-interface thread), never lowered.
+    const auto self = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int inherited = getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, self, std::min(inherited + kBackgroundNice, kLowestNice));
+}
+
 CGraphControl::CGraphControl(IGraphViewHost& host) : m_host(host)
 {
-    m_thread = std::thread([this] { backgroundLoop(); });
+    m_thread = std::thread([this] {
+        RunBelowUserInterface();
+        backgroundLoop();
+    });
 }
 
 CGraphControl::~CGraphControl()

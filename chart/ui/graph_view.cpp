@@ -412,6 +412,7 @@ void CGraphView::RequestFrame()
 
 void CGraphView::renderLoop()
 {
+    RunBelowUserInterface();
     std::unique_lock lock(m_renderMutex);
     while (true) {
         m_renderWake.wait(lock, [this] { return m_renderStop || m_framePending; });
@@ -430,13 +431,16 @@ void CGraphView::composeOne(const FrameInputs& inputs)
     try {
         if (m_failNext.exchange(false))
             throw std::runtime_error("frame failed on request");
-        QImage image;
+        // Composed into the image of the frame before, so that a frame costs no new mapping of
+        // several megabytes and its page faults on the processor the window shares.
+        QImage image = std::move(m_spareFrame);
         const std::shared_ptr<const CLayer> layer = FirstLayer();
         ComposeChartFrame(image, inputs, layer.get(), m_control.get());
         {
             std::lock_guard frame(m_frameMutex);
-            m_frame = std::move(image);
+            std::swap(m_frame, image);
         }
+        m_spareFrame = std::move(image);
         ++m_framesComposed;
         QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
     } catch (const std::exception& e) {
@@ -479,6 +483,8 @@ void CGraphView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     {
+        // The render thread holds this lock only to swap in a new frame: the paint never waits
+        // for a composition.
         std::lock_guard lock(m_frameMutex);
         if (m_frame.isNull())
             painter.fillRect(rect(), Qt::white);

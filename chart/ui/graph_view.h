@@ -7,10 +7,11 @@
 // Threads and ownership:
 // - Everything public runs on the user-interface thread, which alone changes the layers' contents,
 //   the view transform (members of the project settings record) and the view's state.
-// - The render thread composes a frame from a copy of the view state that the user-interface thread
-//   made when it asked for the frame (FrameInputs) and from the layers' snapshots; it writes only
-//   its own image, then publishes it under a mutex and asks for a repaint. paintEvent, the only
-//   place that paints, shows the newest frame and draws the tool feedback (rubber bands) over it.
+// - The render thread, below the user-interface thread's priority, composes a frame from a copy of
+//   the view state that the user-interface thread made when it asked for the frame (FrameInputs)
+//   and from the layers' snapshots; it writes only its own images, then swaps the new frame in
+//   under a mutex and asks for a repaint. paintEvent, the only place that paints, shows the newest
+//   frame and draws the tool feedback (rubber bands, marks) over it.
 // - A frame that throws is reported once through the log sink and the thread keeps rendering.
 // - The destructor stops and joins the render thread, then the renderer's thread, before any
 //   member they read goes.
@@ -368,6 +369,7 @@ private:
     FrameInputs m_pendingInputs;
     mutable std::mutex m_frameMutex;
     QImage m_frame;
+    QImage m_spareFrame; // render thread only: the frame before, to compose the next one into
     std::atomic<std::uint64_t> m_framesComposed{0}, m_framesFailed{0};
     std::atomic<bool> m_failNext{false};
     bool m_failureReported = false; // render thread only

@@ -25,6 +25,7 @@ constexpr double kSnapPixels = 15.0;
 // (nice 0) about ten times their share of a processor, yet they still progress while it is busy.
 constexpr int kBackgroundNice = 10;
 constexpr int kLowestNice = 19;
+constexpr auto kYieldInterval = std::chrono::microseconds(500);
 
 bool sizeFits(int image, int window)
 {
@@ -327,9 +328,17 @@ void CGraphControl::fullRender(ViewSnapshot view)
     m_haveImage = true;
     prepareBack();
     int checks = 0;
+    auto lastYield = std::chrono::steady_clock::now();
     const auto keepGoing = [&] {
         if (m_stop)
             return false;
+        // Below the user-interface thread's priority the render still keeps a processor for a
+        // whole scheduler tick once it has it; giving it up now and then lets a waiting fix or
+        // paint in within a fraction of that.
+        if (const auto now = std::chrono::steady_clock::now(); now - lastYield >= kYieldInterval) {
+            std::this_thread::yield();
+            lastYield = now;
+        }
         if (++checks % kChecksBetweenViewTests != 0)
             return true;
         return !hasViewChanged(m_host.Snapshot());

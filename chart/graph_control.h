@@ -6,7 +6,9 @@
 //
 // Threads and ownership:
 // - One background thread per instance at a priority below the user-interface thread's, started by
-//   the constructor, stopped and joined by Stop() or the destructor. It alone owns and draws the back image: full renders, and the single
+//   the constructor, stopped and joined by Stop() or the destructor; a full render gives up the
+//   processor every half millisecond, so that a user-interface thread sharing it is not kept
+//   waiting for a whole scheduler tick. It alone owns and draws the back image: full renders, and the single
 //   entities that the add operations hand it as requests. It wakes on a request and otherwise every
 //   100 ms to test whether the view has left the image.
 // - The user-interface thread calls everything public. No public call blocks on a render: adds

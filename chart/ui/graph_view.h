@@ -238,8 +238,8 @@ public:
     // The points a line or polyline under way has collected.
     const std::vector<XY>& DigitisedPoints() const { return m_feedback.drawing.points; }
 
-    // Overlays and tool feedback (graph_view_overlays.cpp). The feedback is state that every paint
-    // draws again; the tools call these from their mouse handlers.
+    // Overlays and tool feedback (graph_view_overlays.cpp). The feedback is state that the tools'
+    // mouse handlers change and every paint draws again.
     int OnDepthData(platform::WPARAM config, platform::LPARAM multiChannel);
     const ToolFeedback& Feedback() const { return m_feedback; }
     void MeasureTo(const XY& end, bool eraseOnly);

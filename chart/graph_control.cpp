@@ -2,6 +2,11 @@
 
 #include "chart/entity_drawing.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -16,6 +21,11 @@ constexpr double kImageFactor = 1.5;
 constexpr double kSmallestFactor = 1.4, kLargestFactor = 1.6;
 constexpr int kChecksBetweenViewTests = 32; // entities drawn between two looks at the view
 constexpr double kSnapPixels = 15.0;
+// Nice value of the background threads: the scheduler gives a runnable user-interface thread
+// (nice 0) about ten times their share of a processor, yet they still progress while it is busy.
+constexpr int kBackgroundNice = 10;
+constexpr int kLowestNice = 19;
+constexpr auto kYieldInterval = std::chrono::microseconds(500);
 
 bool sizeFits(int image, int window)
 {
@@ -38,9 +48,23 @@ WorldRect clientWorld(const ViewTransform& t, QSize client)
 
 } // namespace
 
+void RunBelowUserInterface()
+{
+    // On Linux a nice value set for a thread id applies to that thread alone; it is raised from
+    // the thread's own (inherited from the user-interface thread), never lowered.
+    const auto self = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int inherited = getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, self, std::min(inherited + kBackgroundNice, kLowestNice));
+}
+
 CGraphControl::CGraphControl(IGraphViewHost& host) : m_host(host)
 {
-    m_thread = std::thread([this] { backgroundLoop(); });
+    m_thread = std::thread([this] {
+        RunBelowUserInterface();
+        backgroundLoop();
+    });
 }
 
 CGraphControl::~CGraphControl()
@@ -304,9 +328,17 @@ void CGraphControl::fullRender(ViewSnapshot view)
     m_haveImage = true;
     prepareBack();
     int checks = 0;
+    auto lastYield = std::chrono::steady_clock::now();
     const auto keepGoing = [&] {
         if (m_stop)
             return false;
+        // Below the user-interface thread's priority the render still keeps a processor for a
+        // whole scheduler tick once it has it; giving it up now and then lets a waiting fix or
+        // paint in within a fraction of that.
+        if (const auto now = std::chrono::steady_clock::now(); now - lastYield >= kYieldInterval) {
+            std::this_thread::yield();
+            lastYield = now;
+        }
         if (++checks % kChecksBetweenViewTests != 0)
             return true;
         return !hasViewChanged(m_host.Snapshot());

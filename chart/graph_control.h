@@ -5,8 +5,10 @@
 // no new render.
 //
 // Threads and ownership:
-// - One background thread per instance, started by the constructor, stopped and joined by Stop()
-//   or the destructor. It alone owns and draws the back image: full renders, and the single
+// - One background thread per instance at a priority below the user-interface thread's, started by
+//   the constructor, stopped and joined by Stop() or the destructor; a full render gives up the
+//   processor every half millisecond, so that a user-interface thread sharing it is not kept
+//   waiting for a whole scheduler tick. It alone owns and draws the back image: full renders, and the single
 //   entities that the add operations hand it as requests. It wakes on a request and otherwise every
 //   100 ms to test whether the view has left the image.
 // - The user-interface thread calls everything public. No public call blocks on a render: adds
@@ -35,6 +37,12 @@
 #include "chart/view_transform.h"
 
 namespace chart {
+
+// Lowers the calling thread's scheduling priority below the user-interface thread's. The chart's
+// background threads (renders, frame composition) call it first: when they share a processor with
+// the user-interface thread, it is served first, and a fix, a zoom or a paint is never left waiting
+// behind a render of a million points. Best effort: a refusal leaves the priority as it was.
+void RunBelowUserInterface();
 
 // The view state a render reads, copied at once.
 struct ViewSnapshot {

@@ -4,17 +4,17 @@ namespace chart {
 
 namespace {
 
-void drawRubber(QPainter& painter, const ToolFeedback& f, const ViewTransform& t)
+void drawTrail(QPainter& painter, const DottedTrail& trail, const ViewTransform& t)
 {
-    painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
-    if (!f.digitised.empty()) {
-        for (std::size_t i = 0; i + 1 < f.digitised.size(); ++i)
-            painter.drawLine(f.digitised[i], f.digitised[i + 1]);
-        if (f.HasRubber())
-            painter.drawLine(f.rubberFromFirst ? f.digitised.front() : f.digitised.back(), f.lastMouse);
-    }
-    if (f.layoutRubber && !f.layoutPoints.empty() && f.HasRubber())
-        painter.drawLine(t.WorldToScreen(f.layoutPoints.back().x, f.layoutPoints.back().y), f.lastMouse);
+    std::vector<QPoint> pixels;
+    pixels.reserve(trail.points.size() + 1);
+    for (const XY& p : trail.points)
+        pixels.push_back(t.WorldToScreen(p.x, p.y));
+    if (!pixels.empty() && trail.cursor != kNoPixel)
+        pixels.push_back(trail.cursor);
+    // One polyline, not segment by segment: the dots run on across the corners.
+    if (pixels.size() > 1)
+        painter.drawPolyline(pixels.data(), int(pixels.size()));
 }
 
 } // namespace
@@ -22,7 +22,9 @@ void drawRubber(QPainter& painter, const ToolFeedback& f, const ViewTransform& t
 void DrawToolFeedback(QPainter& painter, const ToolFeedback& f, const ViewTransform& t)
 {
     painter.save();
-    drawRubber(painter, f, t);
+    painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+    drawTrail(painter, f.drawing, t);
+    drawTrail(painter, f.layoutInput, t);
     if (f.dragging && f.press != kNoPixel && f.corner != kNoPixel) {
         painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);

@@ -1,8 +1,9 @@
 #pragma once
 // What the chart's tools show while they work, kept as state and drawn again by every paint of the
 // window (the user-interface thread) over the newest frame: the line and polyline tools' clicked
-// points with the rubber line to the cursor, the layout input's rubber line, the zoom or area
-// rectangle being dragged and the measuring line. Nothing here is drawn into the frames.
+// points with the rubber line to the cursor, the layout input's clicked points with its rubber
+// line, the zoom or area rectangle being dragged and the measuring line. Nothing here is drawn
+// into the frames.
 //
 // Threads: a plain value of the view, changed and drawn on the user-interface thread only.
 #include <QPainter>
@@ -16,15 +17,19 @@ namespace chart {
 
 inline constexpr QPoint kNoPixel(-1, -1);
 
+// Points clicked one by one, joined by a dotted line, and the rubber segment from the last of them
+// to the cursor. World points, so that they stay in place while the chart moves under them.
+struct DottedTrail {
+    std::vector<XY> points;
+    // The cursor the rubber segment runs to; kNoPixel when none is shown.
+    QPoint cursor = kNoPixel;
+};
+
 struct ToolFeedback {
-    // Line (rubber from the first click) and polyline (from the last) tools; pixels.
-    std::vector<QPoint> digitised;
-    bool rubberFromFirst = false;
-    // Layout input: the world points clicked for a layout dialog; the rubber runs from the last.
-    std::vector<XY> layoutPoints;
-    bool layoutRubber = false;
-    // The cursor the rubber line runs to; kNoPixel when none is shown.
-    QPoint lastMouse = kNoPixel;
+    // The line and polyline tools' clicks under way.
+    DottedTrail drawing;
+    // The points clicked for a layout dialog.
+    DottedTrail layoutInput;
     // The rectangle being dragged (press and last corner, pixels).
     bool dragging = false;
     QPoint press = kNoPixel, corner = kNoPixel;
@@ -32,13 +37,12 @@ struct ToolFeedback {
     bool measureShown = false;
     XY measureFrom, measureTo;
 
-    bool HasRubber() const { return lastMouse != kNoPixel; }
     // Forgets every tool's feedback (a new tool, or the tool ended).
     void Clear() { *this = ToolFeedback{}; }
 };
 
-// Draws the feedback over a window picture of the given transform. The rubber lines and the clicked
-// polyline are dotted black, the rectangle dotted red, the measuring line solid light blue (2 px).
+// Draws the feedback over a window picture of the given transform. The clicked points with their
+// rubber lines are dotted black, the rectangle dotted red, the measuring line solid light blue (2 px).
 void DrawToolFeedback(QPainter& painter, const ToolFeedback& feedback, const ViewTransform& transform);
 
 } // namespace chart

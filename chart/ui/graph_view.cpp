@@ -192,8 +192,10 @@ void CGraphView::SetOperateMode(int mode)
     endToolFeedback();
     m_nOperateMode = mode;
     m_ptPress = m_ptRectCorner = QPoint(-1, -1);
+    m_bLButtonDown = m_middlePan = false;
     clearPick();
     clearDigitised();
+    setModeCursor();
     if (m_link.modeChanged)
         m_link.modeChanged(mode);
     update();
@@ -410,6 +412,7 @@ void CGraphView::RequestFrame()
 
 void CGraphView::renderLoop()
 {
+    RunBelowUserInterface();
     std::unique_lock lock(m_renderMutex);
     while (true) {
         m_renderWake.wait(lock, [this] { return m_renderStop || m_framePending; });
@@ -428,13 +431,16 @@ void CGraphView::composeOne(const FrameInputs& inputs)
     try {
         if (m_failNext.exchange(false))
             throw std::runtime_error("frame failed on request");
-        QImage image;
+        // Composed into the image of the frame before, so that a frame costs no new mapping of
+        // several megabytes and its page faults on the processor the window shares.
+        QImage image = std::move(m_spareFrame);
         const std::shared_ptr<const CLayer> layer = FirstLayer();
         ComposeChartFrame(image, inputs, layer.get(), m_control.get());
         {
             std::lock_guard frame(m_frameMutex);
-            m_frame = std::move(image);
+            std::swap(m_frame, image);
         }
+        m_spareFrame = std::move(image);
         ++m_framesComposed;
         QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
     } catch (const std::exception& e) {
@@ -477,22 +483,17 @@ void CGraphView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     {
+        // The render thread holds this lock only to swap in a new frame: the paint never waits
+        // for a composition.
         std::lock_guard lock(m_frameMutex);
         if (m_frame.isNull())
             painter.fillRect(rect(), Qt::white);
         else
             painter.drawImage(0, 0, m_frame);
     }
-    // The zoom-window rubber band is state, drawn again by every paint.
+    // The tools' rubber bands and marks are state, drawn again by every paint.
     drawPickFeedback(painter);
-    drawLayoutInput(painter);
-    drawDigitisedFeedback(painter);
     DrawToolFeedback(painter, m_feedback, m_transform.Transform());
-    if ((m_nOperateMode == kModeZoomWindow || m_nOperateMode == kModeAreaDelete) && m_ptPress.x() >= 0 &&
-        m_ptRectCorner.x() >= 0) {
-        painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
-        painter.drawRect(QRect(m_ptPress, m_ptRectCorner).normalized());
-    }
 }
 
 void CGraphView::resizeEvent(QResizeEvent*)
@@ -505,6 +506,13 @@ void CGraphView::resizeEvent(QResizeEvent*)
 
 void CGraphView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton)
+        m_bLButtonDown = true;
+    setModeCursor();
+    if (event->button() == Qt::MiddleButton) {
+        middlePanPress(event->position().toPoint());
+        return;
+    }
     if (layoutPress(event->position().toPoint(), event->button()))
         return;
     if (event->button() == Qt::RightButton) {
@@ -523,29 +531,43 @@ void CGraphView::mousePressEvent(QMouseEvent* event)
 
 void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
+    setModeCursor();
     showStatusText(event->position().toPoint());
     drawMove(event->position().toPoint());
     if (pickMove(event->position().toPoint()) || layoutMove(event->position().toPoint()) ||
         measureMove(event->position().toPoint()))
         return;
-    if (!(event->buttons() & Qt::LeftButton) || m_ptPress.x() < 0)
+    if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton)) || m_ptPress.x() < 0)
         return;
+    if (m_middlePan && !(event->buttons() & Qt::MiddleButton))
+        return; // a left drag during a middle pan is not one of its own
     m_ptRectCorner = event->position().toPoint();
-    if (m_nOperateMode == kModePan) {
-        const QPoint d = m_ptRectCorner - m_ptPress;
-        m_settings.GraphX2 += d.x();
-        m_settings.GraphY2 += d.y();
-        m_ptPress = m_ptRectCorner;
-        m_control->RequestRedraw(true);
-        RequestFrame();
+    if (m_nOperateMode == kModePan)
+        panDrag(m_ptRectCorner);
+    if (m_nOperateMode == kModeZoomWindow || m_nOperateMode == kModeAreaDelete) {
+        m_feedback.dragging = true;
+        m_feedback.press = m_ptPress, m_feedback.corner = m_ptRectCorner;
     }
     update();
 }
 
 void CGraphView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (pickRelease(event->position().toPoint()))
+    if (event->button() == Qt::MiddleButton) {
+        middlePanRelease();
         return;
+    }
+    if (m_middlePan)
+        return; // the middle button's pan owns the chart until it is released
+    m_bLButtonDown = false;
+    setModeCursor();
+    // The area delete asks for its kinds with the rectangle still shown.
+    const bool picked = pickRelease(event->position().toPoint());
+    m_feedback.dragging = false;
+    if (picked) {
+        update();
+        return;
+    }
     if (m_nOperateMode == kModeZoomWindow && m_ptPress.x() >= 0) {
         ZoomWindowDrag drag{m_ptPress, m_ptRectCorner, event->position().toPoint()};
         m_transform.ZoomToWindow(drag);

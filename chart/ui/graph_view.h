@@ -7,14 +7,16 @@
 // Threads and ownership:
 // - Everything public runs on the user-interface thread, which alone changes the layers' contents,
 //   the view transform (members of the project settings record) and the view's state.
-// - The render thread composes a frame from a copy of the view state that the user-interface thread
-//   made when it asked for the frame (FrameInputs) and from the layers' snapshots; it writes only
-//   its own image, then publishes it under a mutex and asks for a repaint. paintEvent, the only
-//   place that paints, shows the newest frame and draws the tool feedback (rubber bands) over it.
+// - The render thread, below the user-interface thread's priority, composes a frame from a copy of
+//   the view state that the user-interface thread made when it asked for the frame (FrameInputs)
+//   and from the layers' snapshots; it writes only its own images, then swaps the new frame in
+//   under a mutex and asks for a repaint. paintEvent, the only place that paints, shows the newest
+//   frame and draws the tool feedback (rubber bands, marks) over it.
 // - A frame that throws is reported once through the log sink and the thread keeps rendering.
 // - The destructor stops and joins the render thread, then the renderer's thread, before any
 //   member they read goes.
 // - The survey is reached through GuidanceLink (plain callbacks, user-interface thread only).
+#include <QCursor>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -129,6 +131,7 @@ public:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
     int OnNewFix(const FixPose& fix, int recorded);
     int OnViewCommand(int code);
+    // Ends the current tool and starts the mode's, with the mode's cursor.
     void SetOperateMode(int mode);
     int OperateMode() const { return m_nOperateMode; }
     // The automatic lock at a position; clears the lock when nothing is near.
@@ -204,7 +207,7 @@ public:
     // View commands 40, 41, 43 and 44: empties the clicked points, then opens the dialog.
     void OpenLayoutDialog(LayoutKind kind);
     void ResetLayoutInput();
-    const std::vector<XY>& LayoutInputPoints() const { return m_inputPoints; }
+    const std::vector<XY>& LayoutInputPoints() const { return m_feedback.layoutInput.points; }
     // Right click in a digitise mode: the clicked points become the record's points, the dialog opens.
     void FinishLayoutPointInput();
     // Left click in a pick mode: the line or polyline under pt becomes the record's points and the
@@ -233,17 +236,12 @@ public:
     // choice of kinds is kept for the next export (graph_view_export.cpp).
     void ExportGraphicsDxf();
     // The points a line or polyline under way has collected.
-    const std::vector<XY>& DigitisedPoints() const { return m_drawPoints; }
+    const std::vector<XY>& DigitisedPoints() const { return m_feedback.drawing.points; }
 
-    // Overlays and tool feedback (graph_view_overlays.cpp). The feedback is state that every paint
-    // draws again; the tools call these from their mouse handlers.
+    // Overlays and tool feedback (graph_view_overlays.cpp). The feedback is state that the tools'
+    // mouse handlers change and every paint draws again.
     int OnDepthData(platform::WPARAM config, platform::LPARAM multiChannel);
     const ToolFeedback& Feedback() const { return m_feedback; }
-    void RubberFromFirst(QPoint pt);
-    void RubberFromLast(QPoint pt);
-    void RubberFromLayoutPoint(QPoint pt);
-    void EraseDigitisedRubber();
-    void DragRectangle(int x, int y, bool eraseOnly);
     void MeasureTo(const XY& end, bool eraseOnly);
     void UpdateMeasureText();
     CDistanceAndAngleDlg* MeasurePopup() const { return m_pDistanceDlg; }
@@ -275,9 +273,7 @@ private:
     bool layoutPress(QPoint pt, Qt::MouseButton button);
     bool layoutMove(QPoint pt);
     void planPickPress(QPoint pt);
-    void drawLayoutInput(QPainter& painter) const;
     void approachAlarm();
-    void rubberFromDigitised(QPoint pt, bool fromFirst);
     void fillOverlayInputs(FrameInputs& in) const;
     void endToolFeedback();
     bool measurePress(QPoint pt);
@@ -293,7 +289,6 @@ private:
     bool drawPress(QPoint pt);
     bool drawRightClick();
     void drawMove(QPoint pt);
-    void drawDigitisedFeedback(QPainter& painter) const;
     void clearDigitised();
     XY digitise(QPoint& pt) const;
     void digitiseLinePoint(QPoint pt);
@@ -302,6 +297,13 @@ private:
     void addRefPointAtClick(QPoint pt);
     void pickStakeoutPoint(QPoint pt);
     void showStatusText(QPoint pt);
+    // The cursor of the current mode (graph_view_cursor.cpp); the pan hand closes while it drags.
+    void setModeCursor();
+    // The middle button pans in every mode; afterwards the pan and measuring tools carry on, every
+    // other tool has ended.
+    void middlePanPress(QPoint pt);
+    void middlePanRelease();
+    void panDrag(QPoint pt);
 
     project::ProjectSettings& m_settings;
     CGraphViewTransform m_transform;
@@ -320,6 +322,12 @@ private:
 
     // Tool feedback drawn by paintEvent.
     QPoint m_ptPress{-1, -1}, m_ptRectCorner{-1, -1};
+    // A left-button drag (or a middle-button pan) is under way.
+    bool m_bLButtonDown = false;
+    // The middle-button pan: the mode and cursor it came from.
+    bool m_middlePan = false;
+    int m_nSavedMode = kModeNone;
+    QCursor m_savedCursor;
 
     // The pick of the editing modes and the move under way.
     EntityPick m_editData;
@@ -328,24 +336,21 @@ private:
     bool m_snapRefPoint = false;
     PickDialogs m_pickDialogs;
 
-    // The layout dialogs' records and the points clicked for one of them (world, in click order).
+    // The layout dialogs' records; the points clicked for one of them are m_feedback.layoutInput.
     WiringPar m_wiringChannel, m_wiringParallel, m_wiringArea, m_wiringVertical;
-    std::vector<XY> m_inputPoints;
     LayoutDialogOpener m_openLayoutDialog;
     struct PlanPickTarget {
         platform::HWND dialog;
         QPointer<QWidget> window;
     };
     std::array<PlanPickTarget, kModePickRoute - kModePickArea + 1> m_planPickTargets;
-    // The drawing tools: the clicks of a line or polyline under way (pixel and world) and the rubber
-    // line's end, (-1, -1) when none.
+    // The drawing tools: the pixels clicked for a line or polyline under way; their world points
+    // and the rubber line are m_feedback.drawing.
     DrawDialogs m_drawDialogs;
     DrawLink m_drawLink;
     std::vector<QPoint> m_drawScreenPoints;
-    std::vector<XY> m_drawPoints;
-    QPoint m_drawRubber{-1, -1};
     ExportKinds m_exportKinds; // all kinds at first
-    // Overlays and tool feedback (user-interface thread).
+    // Overlays and tool feedback (user-interface thread): every tool's marks, drawn by paintEvent.
     ToolFeedback m_feedback;
     ApproachAlarm m_alarm;
     double m_alarmTargetX = 0.0, m_alarmTargetY = 0.0; // a new target arms the alarm again
@@ -364,6 +369,7 @@ private:
     FrameInputs m_pendingInputs;
     mutable std::mutex m_frameMutex;
     QImage m_frame;
+    QImage m_spareFrame; // render thread only: the frame before, to compose the next one into
     std::atomic<std::uint64_t> m_framesComposed{0}, m_framesFailed{0};
     std::atomic<bool> m_failNext{false};
     bool m_failureReported = false; // render thread only

@@ -1,9 +1,8 @@
 // The chart view's drawing tools: the draw commands and their method question, the clicks of
-// modes 3, 4, 5 and 7, the dotted feedback of a line or polyline under way, the deletes of the
+// modes 3, 4, 5 and 7 with the line or polyline under way, the deletes of the
 // selection and of whole kinds, and the cursor's coordinates in the status bar. What an entity gets
 // when it is made or added is chart/drawing_tools; here are the mouse states, questions and repaints.
 #include <QMessageBox>
-#include <QPainter>
 
 #include "chart/ui/draw_dialogs.h"
 #include "chart/ui/entity_dialogs.h"
@@ -260,7 +259,7 @@ bool CGraphView::drawPress(QPoint pt)
     case kModeDrawPolyline: {
         const XY world = digitise(pt);
         m_drawScreenPoints.push_back(pt);
-        m_drawPoints.push_back(world);
+        m_feedback.drawing.points.push_back(world);
         update();
         return true;
     }
@@ -277,16 +276,17 @@ bool CGraphView::drawPress(QPoint pt)
 void CGraphView::digitiseLinePoint(QPoint pt)
 {
     const XY world = digitise(pt);
-    if (m_drawPoints.empty()) {
+    std::vector<XY>& clicked = m_feedback.drawing.points;
+    if (clicked.empty()) {
         m_drawScreenPoints.push_back(pt);
-        m_drawPoints.push_back(world);
+        clicked.push_back(world);
         update();
         return;
     }
     if (pt == m_drawScreenPoints.front())
         return; // a line of no length: the first point stays collected
     if (const std::shared_ptr<CLayer> layer = Layer(0))
-        m_control->AddLine(AddLine(*layer, LineFromClicks(m_drawPoints.front(), world)));
+        m_control->AddLine(AddLine(*layer, LineFromClicks(clicked.front(), world)));
     clearDigitised();
     m_bGraphicsModified = true;
     RequestFrame();
@@ -294,14 +294,15 @@ void CGraphView::digitiseLinePoint(QPoint pt)
 
 void CGraphView::finishPLineInput()
 {
-    if (m_drawPoints.size() >= 2) {
+    const std::vector<XY>& clicked = m_feedback.drawing.points;
+    if (clicked.size() >= 2) {
         if (const std::shared_ptr<CLayer> layer = Layer(0)) {
-            AddPolyline(*layer, PolylineFromClicks(m_drawPoints));
+            AddPolyline(*layer, PolylineFromClicks(clicked));
             m_control->RedrawNow();
             m_bGraphicsModified = true;
             RequestFrame();
         }
-    } else if (m_drawPoints.empty()) {
+    } else if (clicked.empty()) {
         SetOperateMode(kModeNone);
     }
     clearDigitised();
@@ -313,7 +314,7 @@ bool CGraphView::drawRightClick()
         finishPLineInput();
         return true;
     }
-    if (m_nOperateMode == kModeDrawLine && !m_drawPoints.empty()) {
+    if (m_nOperateMode == kModeDrawLine && !m_feedback.drawing.points.empty()) {
         clearDigitised(); // the line under way is dropped, the tool stays
         return true;
     }
@@ -379,35 +380,17 @@ void CGraphView::AddStakeoutTargetAsRefPoint()
 void CGraphView::clearDigitised()
 {
     m_drawScreenPoints.clear();
-    m_drawPoints.clear();
-    m_drawRubber = QPoint(-1, -1);
+    m_feedback.drawing = {};
     update();
 }
 
 void CGraphView::drawMove(QPoint pt)
 {
-    if ((m_nOperateMode == kModeDrawLine || m_nOperateMode == kModeDrawPolyline) && !m_drawPoints.empty()) {
-        m_drawRubber = pt;
+    if ((m_nOperateMode == kModeDrawLine || m_nOperateMode == kModeDrawPolyline) &&
+        !m_feedback.drawing.points.empty()) {
+        m_feedback.drawing.cursor = pt;
         update();
     }
-}
-
-// The clicks under way joined by a dotted line, and the rubber line to the cursor; drawn from the
-// world points, so they stay on their places when the chart moves meanwhile.
-void CGraphView::drawDigitisedFeedback(QPainter& painter) const
-{
-    if ((m_nOperateMode != kModeDrawLine && m_nOperateMode != kModeDrawPolyline) || m_drawPoints.empty())
-        return;
-    std::vector<QPoint> pts;
-    for (const XY& w : m_drawPoints)
-        pts.push_back(m_transform.Transform().WorldToScreen(w.x, w.y));
-    if (m_drawRubber.x() >= 0)
-        pts.push_back(m_drawRubber);
-    painter.save();
-    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    if (pts.size() > 1)
-        painter.drawPolyline(pts.data(), int(pts.size()));
-    painter.restore();
 }
 
 void CGraphView::OnDeleteSelected()

@@ -1,9 +1,8 @@
 // The chart view's side of the layout dialogs: the record of each layout, the commands that open
 // its dialog, the modes in which the user clicks the dialog's point list on the chart or picks
-// a line or polyline for it, and the picks that the other planning dialogs ask for. The clicked points are state drawn by every paint, so they follow zoom
-// and pan and need no lock against the render thread.
-#include <QPainter>
-
+// a line or polyline for it, and the picks that the other planning dialogs ask for. The clicked
+// points are tool feedback drawn by every paint, so they follow zoom and pan and need no lock
+// against the render thread.
 #include "chart/ui/graph_view.h"
 #include "platform/message_ids.h"
 
@@ -31,8 +30,7 @@ void CGraphView::OpenLayoutDialog(LayoutKind kind)
 
 void CGraphView::ResetLayoutInput()
 {
-    m_inputPoints.clear();
-    m_ptRubber = QPoint(-1, -1);
+    m_feedback.layoutInput = {};
     update();
 }
 
@@ -40,7 +38,7 @@ void CGraphView::FinishLayoutPointInput()
 {
     const LayoutKind kind = LayoutKindOfMode(m_nOperateMode);
     // No clicked point is no refusal: the dialog opens with an empty list.
-    WiringRecord(kind).points = NumberPoints(m_inputPoints);
+    WiringRecord(kind).points = NumberPoints(m_feedback.layoutInput.points);
     // The mode stays until the dialog closes; the dialog chooses the next one.
     OpenLayoutDialog(kind);
 }
@@ -118,7 +116,7 @@ bool CGraphView::layoutPress(QPoint pt, Qt::MouseButton button)
     if (const std::shared_ptr<const CLayer> layer = FirstLayer(); layer && m_snapRefPoint)
         if (const std::optional<XY> ref = RefPointNear(*layer, CurrentPickView(), p.x, p.y))
             p = XY{{}, ref->x, ref->y, ref->z};
-    m_inputPoints.push_back(std::move(p));
+    m_feedback.layoutInput.points.push_back(std::move(p));
     update();
     return true;
 }
@@ -127,34 +125,15 @@ bool CGraphView::layoutMove(QPoint pt)
 {
     if (!IsLayoutInputMode(m_nOperateMode))
         return false;
-    if (IsLayoutDigitiseMode(m_nOperateMode) && !m_inputPoints.empty()) {
+    if (IsLayoutDigitiseMode(m_nOperateMode) && !m_feedback.layoutInput.points.empty()) {
         double x = 0.0, y = 0.0;
         m_transform.Transform().ScreenToWorld(pt.x(), pt.y(), x, y);
         if (const std::shared_ptr<const CLayer> layer = FirstLayer(); layer && m_snapRefPoint)
             SnapToRefPoint(*layer, CurrentPickView(), x, y);
-        m_ptRubber = m_transform.Transform().WorldToScreen(x, y);
+        m_feedback.layoutInput.cursor = m_transform.Transform().WorldToScreen(x, y);
         update();
     }
     return true;
-}
-
-// The clicked polyline at the current scale and, while digitising, the band to the cursor.
-void CGraphView::drawLayoutInput(QPainter& painter) const
-{
-    if (m_inputPoints.empty())
-        return;
-    std::vector<QPoint> screen;
-    screen.reserve(m_inputPoints.size() + 1);
-    for (const XY& p : m_inputPoints)
-        screen.push_back(m_transform.Transform().WorldToScreen(p.x, p.y));
-    if (IsLayoutDigitiseMode(m_nOperateMode) && m_ptRubber.x() >= 0)
-        screen.push_back(m_ptRubber);
-    if (screen.size() < 2)
-        return;
-    painter.save();
-    painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
-    painter.drawPolyline(screen.data(), int(screen.size()));
-    painter.restore();
 }
 
 } // namespace chart::ui

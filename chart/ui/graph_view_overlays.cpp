@@ -50,67 +50,16 @@ void CGraphView::approachAlarm()
 
 void CGraphView::endToolFeedback()
 {
+    // The layout input's points stay until its dialog starts a new list; a new tool only drops the
+    // rubber line to the cursor.
+    DottedTrail layoutInput = std::move(m_feedback.layoutInput);
+    layoutInput.cursor = kNoPixel;
     m_feedback.Clear();
+    m_feedback.layoutInput = std::move(layoutInput);
     if (m_pDistanceDlg) {
         m_pDistanceDlg->m_bMeasuring = false;
         m_pDistanceDlg->hide();
     }
-    update();
-}
-
-namespace {
-
-// The cursor, or the reference point it snaps to when snapping is on.
-QPoint snapped(QPoint pt, bool snap, const CGraphControl& control)
-{
-    XY named;
-    if (snap)
-        control.SnapToRefPoint(pt, named);
-    return pt;
-}
-
-} // namespace
-
-void CGraphView::RubberFromFirst(QPoint pt)
-{
-    rubberFromDigitised(pt, true);
-}
-
-void CGraphView::RubberFromLast(QPoint pt)
-{
-    rubberFromDigitised(pt, false);
-}
-
-void CGraphView::rubberFromDigitised(QPoint pt, bool fromFirst)
-{
-    if (m_feedback.digitised.empty())
-        return;
-    m_feedback.rubberFromFirst = fromFirst;
-    m_feedback.lastMouse = snapped(pt, m_snapRefPoint, *m_control);
-    update();
-}
-
-void CGraphView::RubberFromLayoutPoint(QPoint pt)
-{
-    if (m_feedback.layoutPoints.empty())
-        return;
-    m_feedback.layoutRubber = true;
-    m_feedback.lastMouse = snapped(pt, m_snapRefPoint, *m_control);
-    update();
-}
-
-void CGraphView::EraseDigitisedRubber()
-{
-    m_feedback.digitised.clear();
-    m_feedback.lastMouse = kNoPixel;
-    update();
-}
-
-void CGraphView::DragRectangle(int x, int y, bool eraseOnly)
-{
-    if (!m_feedback.dragging)
-        return;
-    m_feedback.corner = eraseOnly ? kNoPixel : QPoint(x, y);
     update();
 }
 

@@ -123,6 +123,17 @@ TEST_F(DrawFixture, PolylineByClicksEndsOnRightClick)
         click(p);
     QTest::mouseMove(&view, {200, 200});
     testsupport::saveScreenshot(view, "chart_polyline_under_way");
+    // Painted: the clicks joined and the rubber line from the last of them to the cursor, dotted.
+    const QImage shown = view.grab().toImage();
+    auto darkAlong = [&](QPoint from, QPoint step) {
+        int dark = 0;
+        for (int i = 10; i <= 40; ++i)
+            dark += qGray(shown.pixel(from + i * step)) < 64;
+        return dark;
+    };
+    EXPECT_GE(darkAlong({10, 390}, {1, 0}), 5) << "first segment";
+    EXPECT_GE(darkAlong({110, 290}, {1, -1}), 5) << "rubber line";
+    EXPECT_EQ(darkAlong({10, 390}, {1, -1}), 0) << "no rubber line from the first click";
     click({0, 0}, Qt::RightButton);
     ASSERT_EQ(layer().m_plines.m_plines.size(), 1u);
     const auto p = (*layer().m_plines.m_plines.Get())[0];

@@ -130,6 +130,30 @@ TEST(GraphViewOverlays, MeasuringPopupFollowsTheCursorAndGoesWithTheTool)
     EXPECT_FALSE(v.view.Feedback().measureShown);
 }
 
+TEST(GraphViewOverlays, DraggedRectangleIsShownUntilTheRelease)
+{
+    StakeoutView v;
+    v.view.show();
+    v.view.OnViewCommand(vc::kZoomWindowTool);
+    auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(p), v.view.mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&v.view, &e);
+    };
+    // A red pixel at p or beside it (dotted, and a rectangle's outline runs one pixel past its corner).
+    auto redAt = [](const QImage& image, QPoint p) {
+        for (QPoint q : {p, p + QPoint(1, 0), p + QPoint(0, 1), p + QPoint(1, 1)})
+            if (qRed(image.pixel(q)) > 200 && qGreen(image.pixel(q)) < 60)
+                return true;
+        return false;
+    };
+    send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {300, 200}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(redAt(v.view.grab().toImage(), {200, 100})) << "top edge";
+    EXPECT_TRUE(redAt(v.view.grab().toImage(), {200, 200})) << "bottom edge, at the cursor";
+    send(QEvent::MouseButtonRelease, {300, 200}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(v.view.Feedback().dragging);
+}
+
 TEST(GraphViewOverlays, DepthsAtTheVesselAfterADepthNotification)
 {
     StakeoutView v;

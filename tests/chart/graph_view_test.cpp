@@ -2,7 +2,10 @@
 // renderer's loads are running.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,4 +121,34 @@ TEST(GraphView, ClosingWhileFramesAndRendersRunNeitherHangsNorLeaks)
         view.reset(); // joins the render thread and the renderer mid-work
     }
     SUCCEED();
+}
+
+// The frame composer and the renderer run below the user-interface thread, so that on a busy
+// processor a fix, a zoom or a paint is served before them.
+TEST(GraphView, BackgroundThreadsRunBelowTheUserInterface)
+{
+    auto niceOf = [](const std::filesystem::path& task) {
+        std::ifstream stat(task / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // After the command name in parentheses: state is field 3, nice field 19.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i < 19; ++i)
+            rest >> field;
+        int nice = 0;
+        rest >> nice;
+        return nice;
+    };
+    auto lowered = [&](int own) {
+        int count = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+            count += niceOf(task.path()) > own;
+        return count;
+    };
+    const int own = niceOf("/proc/thread-self");
+    const int before = lowered(own);
+    project::ProjectSettings s = viewSettings();
+    ui::CGraphView view(s);
+    EXPECT_TRUE(waitFor([&] { return lowered(own) >= before + 2; }, kWait)) << "the composer and the renderer";
 }

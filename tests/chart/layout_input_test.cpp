@@ -6,6 +6,7 @@
 
 #include "chart/layout_input.h"
 #include "chart/ui/graph_view.h"
+#include "screenshot.h"
 #include "platform/message_ids.h"
 
 using namespace chart;
@@ -139,6 +140,7 @@ TEST(GraphViewLayoutInput, ClicksThenRightClickReopenTheDialogWithNumberedPoints
     for (int x = 160; x <= 190; ++x)
         dark += qGray(shown.pixel(x, x)) < 64;
     EXPECT_GE(dark, 5);
+    testsupport::saveScreenshot(v.view, "chart_layout_input_under_way");
 
     QTest::mouseClick(&v.view, Qt::RightButton, {}, QPoint(10, 10));
     ASSERT_EQ(v.opened.size(), 1u);

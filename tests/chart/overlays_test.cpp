@@ -150,17 +150,25 @@ TEST(ToolFeedback, DrawnFromStateOverThePicture)
         return false;
     };
     // The polyline tool: clicked segments and the rubber line from the last click to the cursor.
+    // The clicks are world points, at pixels (100, 100) and (200, 100) of this transform.
     ToolFeedback f;
-    f.digitised = {QPoint(100, 100), QPoint(200, 100)};
-    f.lastMouse = QPoint(200, 300);
+    f.drawing.points = {at(kNorth + 70, kEast - 110), at(kNorth + 70, kEast - 60)};
+    f.drawing.cursor = QPoint(200, 300);
     QImage image = draw(f);
     EXPECT_TRUE(dark(image, QPoint(150, 100)) || dark(image, QPoint(151, 100)));
     EXPECT_TRUE(dark(image, QPoint(200, 200)) || dark(image, QPoint(200, 201)));
     EXPECT_FALSE(dark(image, QPoint(150, 200)) || dark(image, QPoint(151, 200))); // not from the first click
-    // The line tool: from the first click.
-    f.rubberFromFirst = true;
+    // No cursor: the clicks alone.
+    f.drawing.cursor = kNoPixel;
     image = draw(f);
-    EXPECT_TRUE(dark(image, QPoint(150, 200)) || dark(image, QPoint(151, 200)));
+    EXPECT_FALSE(dark(image, QPoint(200, 200)) || dark(image, QPoint(200, 201)));
+    // The layout input: one click so far and the rubber line from it.
+    f.drawing = {};
+    f.layoutInput.points = {at(kNorth + 70, kEast - 110)};
+    f.layoutInput.cursor = QPoint(100, 300);
+    image = draw(f);
+    EXPECT_TRUE(dark(image, QPoint(100, 200)) || dark(image, QPoint(100, 201)));
+    EXPECT_FALSE(dark(image, QPoint(150, 100)) || dark(image, QPoint(151, 100)));
     // Cleared: nothing left.
     f.Clear();
     image = draw(f);

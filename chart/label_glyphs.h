@@ -1,0 +1,43 @@
+#pragma once
+// Name labels written straight into the pixels of an RGB32 image in the chart font. The font's
+// glyphs become coverage masks once per thread (laying out each of thousands of short names per
+// frame through QPainter costs microseconds); a label's glyphs are composed into one mask and
+// blended in one pass over its box, eight pixels at a time where the processor has AVX2.
+//
+// The result is that of blending the label's glyphs one after the other pixel by pixel
+// (BlendMaskScalar), bit for bit: a label whose glyphs share an inked pixel is blended glyph by
+// glyph, since two blends of one pixel round differently from one.
+//
+// The glyph masks and the composing buffer are per thread: call from any painting thread; the
+// returned glyph stays valid on the calling thread until its next BlendLabel.
+#include <QImage>
+#include <QPoint>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace chart {
+
+// Coverage 0...255 per pixel, in rows padded with zeros to whole groups of eight pixels.
+struct CoverageMask {
+    std::vector<std::uint8_t> coverage; // h rows of stride bytes
+    int w = 0, h = 0, stride = 0;
+    QPoint offset; // of the top-left corner from the pen position on the baseline
+};
+
+struct LabelGlyph {
+    CoverageMask mask; // cropped to the inked pixels
+    int advance = 0;
+};
+
+// The chart font's glyph of the UTF-16 unit c (not a surrogate).
+const LabelGlyph& ChartGlyph(char16_t c);
+
+// Alpha blending of the mask in the colour rgb with its top-left corner at (x0, y0), a pixel at a
+// time: the blend every faster way must match. Pixels outside the image are left out.
+void BlendMaskScalar(QImage& image, const CoverageMask& mask, int x0, int y0, QRgb rgb);
+
+// The text (no surrogates) in the chart font with its pen position on the baseline at origin.
+void BlendLabel(QImage& image, QPoint origin, std::u16string_view text, QRgb rgb);
+
+} // namespace chart

@@ -47,45 +47,58 @@ QString text16(const std::string& s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// Angles of [0, 2 pi) where the circle (x = cx + r cos t, y = cy - r sin t) runs inside clip.
-std::vector<std::pair<double, double>> visibleAngles(QPointF c, double r, const QRectF& clip)
+// Angles [lo, hi) of [0, 2 pi) where the circle (x = cx + r cos t, y = cy - r sin t) runs inside
+// clip; room for one range per two cuts.
+struct AngleRange {
+    double lo, hi;
+};
+constexpr int kMaxRanges = 9;
+
+int visibleAngles(QPointF c, double r, const QRectF& clip, AngleRange* inside)
 {
-    std::vector<double> cuts{0.0, kTwoPi};
+    // A circle a pixel clear of every edge is all inside: the common case, without the cuts.
+    if (c.x() - r - 1 > clip.left() && c.x() + r + 1 < clip.right() && c.y() - r - 1 > clip.top() &&
+        c.y() + r + 1 < clip.bottom()) {
+        inside[0] = {0.0, kTwoPi};
+        return 1;
+    }
+    double cuts[10] = {0.0, kTwoPi};
+    int n = 2;
     auto acrossX = [&](double edge) {
         const double v = (edge - c.x()) / r;
         if (std::fabs(v) <= 1.0) {
             const double t = std::acos(v);
-            cuts.push_back(t);
-            cuts.push_back(kTwoPi - t);
+            cuts[n++] = t;
+            cuts[n++] = kTwoPi - t;
         }
     };
     auto acrossY = [&](double edge) {
         const double v = (c.y() - edge) / r;
         if (std::fabs(v) <= 1.0) {
             const double t = std::asin(v);
-            cuts.push_back(t < 0 ? t + kTwoPi : t);
-            cuts.push_back(kPi - t);
+            cuts[n++] = t < 0 ? t + kTwoPi : t;
+            cuts[n++] = kPi - t;
         }
     };
     acrossX(clip.left());
     acrossX(clip.right());
     acrossY(clip.top());
     acrossY(clip.bottom());
-    std::sort(cuts.begin(), cuts.end());
-    std::vector<std::pair<double, double>> inside;
-    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    std::sort(cuts, cuts + n);
+    int count = 0;
+    for (int i = 0; i + 1 < n; ++i) {
         const double lo = cuts[i], hi = cuts[i + 1];
         if (hi <= lo)
             continue;
         const double mid = (lo + hi) / 2;
         if (!clip.contains(QPointF(c.x() + r * std::cos(mid), c.y() - r * std::sin(mid))))
             continue;
-        if (!inside.empty() && inside.back().second == lo)
-            inside.back().second = hi;
+        if (count > 0 && inside[count - 1].hi == lo)
+            inside[count - 1].hi = hi;
         else
-            inside.push_back({lo, hi});
+            inside[count++] = {lo, hi};
     }
-    return inside;
+    return count;
 }
 
 double intoFullTurn(double a)
@@ -189,11 +202,12 @@ bool drawThinDirectly(QPainter& painter, const QPointF* points, int count)
     return true;
 }
 
-void drawChain(QPainter& painter, const QPolygon& chain)
+void drawChain(QPainter& painter, const QPoint* chain, int count)
 {
-    std::vector<QPointF> points(chain.begin(), chain.end());
-    if (!drawThinDirectly(painter, points.data(), int(points.size())))
-        painter.drawPolyline(chain);
+    thread_local std::vector<QPointF> points;
+    points.assign(chain, chain + count);
+    if (!drawThinDirectly(painter, points.data(), count))
+        painter.drawPolyline(chain, count);
 }
 
 // Writes the label straight into an RGB32 image painted without a transform in the chart font;
@@ -254,6 +268,9 @@ EntityPen::EntityPen(QPainter& painter, std::int32_t style, std::int32_t width, 
         m_image = directTarget(painter);
     if (m_image) {
         m_pixel = opaquePixel(colour);
+        m_bits = reinterpret_cast<std::uint32_t*>(m_image->bits());
+        m_stride = m_image->bytesPerLine() / 4;
+        m_right = m_image->width() - 1, m_bottom = m_image->height() - 1;
         return;
     }
     painter.save();
@@ -272,6 +289,17 @@ void EntityPen::Segment(QPointF a, QPointF b, const QRectF& clip)
         DrawClippedSegment(m_painter, a, b, clip);
         return;
     }
+    // Ends inside both the clip and the image are left as they are by both clippings: the line
+    // between the rounded ends, straight away (NaN fails the comparisons).
+    auto within = [&](QPointF p) {
+        return p.x() >= std::max(clip.left(), 0.0) && p.x() <= std::min(clip.right(), double(m_right)) &&
+               p.y() >= std::max(clip.top(), 0.0) && p.y() <= std::min(clip.bottom(), double(m_bottom));
+    };
+    if (within(a) && within(b)) {
+        SpanWriter::LineWithin(m_bits, m_stride, QPoint(int(a.x() + 0.5), int(a.y() + 0.5)),
+                               QPoint(int(b.x() + 0.5), int(b.y() + 0.5)), m_pixel);
+        return;
+    }
     PixelPair s{a.x(), a.y(), b.x(), b.y()};
     if (ClipSegmentF(s, clip.left(), clip.top(), clip.right(), clip.bottom()))
         SpanWriter(*m_image).Line({s.x1, s.y1}, {s.x2, s.y2}, m_pixel);
@@ -279,15 +307,30 @@ void EntityPen::Segment(QPointF a, QPointF b, const QRectF& clip)
 
 void EntityPen::Chain(const QPolygon& chain)
 {
+    Chain(chain.constData(), int(chain.size()));
+}
+
+void EntityPen::Chain(const QPoint* chain, int count)
+{
     if (!m_image) {
-        drawChain(m_painter, chain);
+        drawChain(m_painter, chain, count);
         return;
     }
-    SpanWriter out(*m_image);
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        out.Line(chain[i - 1], chain[i], m_pixel);
-    if (chain.size() == 1)
-        out.Line(chain[0], chain[0], m_pixel);
+    auto within = [&](QPoint p) { return unsigned(p.x()) <= unsigned(m_right) && unsigned(p.y()) <= unsigned(m_bottom); };
+    std::optional<SpanWriter> out;
+    auto line = [&](QPoint a, QPoint b) {
+        if (within(a) && within(b)) {
+            SpanWriter::LineWithin(m_bits, m_stride, a, b, m_pixel);
+            return;
+        }
+        if (!out)
+            out.emplace(*m_image);
+        out->Line(a, b, m_pixel);
+    };
+    for (int i = 1; i < count; ++i)
+        line(chain[i - 1], chain[i]);
+    if (count == 1)
+        line(chain[0], chain[0]);
 }
 
 void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
@@ -495,12 +538,16 @@ std::pair<QPoint, QPoint> ArcMarkPoints(QPointF c, double r, double startAzimuth
     return {mark(startAzimuth), mark(endAzimuth)};
 }
 
-std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double endAzimuth, double rotation,
-                               const QRectF& clip)
+namespace {
+
+// The arc's chain, piece by piece inside clip: piece(points, count) with the points in a buffer of
+// the thread that the next piece reuses. endMark: the arc's end mark point.
+template <class Piece>
+void forArcPieces(QPointF c, double r, double startAzimuth, double endAzimuth, double rotation, const QRectF& clip,
+                  QPoint endMark, Piece&& piece)
 {
-    std::vector<QPolygon> pieces;
     if (!(r > 0.0) || !std::isfinite(r) || !std::isfinite(c.x()) || !std::isfinite(c.y()))
-        return pieces;
+        return;
     const double S = viewAzimuth(startAzimuth, rotation), E = viewAzimuth(endAzimuth, rotation);
     double a = intoFullTurn((450.0 - S) * kRad);
     const double b = intoFullTurn((450.0 - E) * kRad);
@@ -531,23 +578,36 @@ std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double 
             x = r * std::cos(t), y = r * std::sin(t);
         return QPoint(int(c.x() + std::trunc(x)), int(c.y() - std::trunc(y)));
     };
-    const QPoint endMark = ArcMarkPoints(c, r, startAzimuth, endAzimuth, rotation).second;
+    AngleRange ranges[kMaxRanges];
+    const int rangeCount = visibleAngles(c, r, clip, ranges);
+    thread_local std::vector<QPoint> points;
     for (double shift : {0.0, kTwoPi, 2 * kTwoPi}) {
-        for (const auto& [lo, hi] : visibleAngles(c, r, clip)) {
-            const double from = std::max(lo + shift, first), to = std::min(hi + shift, a);
+        for (int i = 0; i < rangeCount; ++i) {
+            const double from = std::max(ranges[i].lo + shift, first), to = std::min(ranges[i].hi + shift, a);
             if (from >= to)
                 continue;
-            QPolygon piece;
+            points.clear();
             sinceExact = kExactEvery; // each piece starts from the library's values
             long long k = (long long)std::ceil((from - first) * r);
             if (k == 0 && clip.contains(endMark))
-                piece << endMark; // the chain starts at the end mark
+                points.push_back(endMark); // the chain starts at the end mark
             for (double t = first + double(k) / r; t < to; t = first + double(++k) / r)
-                piece << pointAt(t);
-            if (!piece.isEmpty())
-                pieces.push_back(piece);
+                points.push_back(pointAt(t));
+            if (!points.empty())
+                piece(points.data(), int(points.size()));
         }
     }
+}
+
+} // namespace
+
+std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double endAzimuth, double rotation,
+                               const QRectF& clip)
+{
+    std::vector<QPolygon> pieces;
+    const QPoint endMark = ArcMarkPoints(c, r, startAzimuth, endAzimuth, rotation).second;
+    forArcPieces(c, r, startAzimuth, endAzimuth, rotation, clip, endMark,
+                 [&](const QPoint* points, int count) { pieces.emplace_back(points, points + count); });
     return pieces;
 }
 
@@ -556,12 +616,12 @@ void DrawArcEntity(QPainter& painter, const SurveyArc& arc, QPointF centre, doub
 {
     if (!(r > 0.0) || !std::isfinite(r))
         return;
+    const auto [start, end] = ArcMarkPoints(centre, r, arc.startAzimuth, arc.endAzimuth, rotation);
     {
         EntityPen pen(painter, arc.penStyle, arc.penWidth, arc.penColour);
-        for (const QPolygon& piece : ArcChain(centre, r, arc.startAzimuth, arc.endAzimuth, rotation, clip))
-            pen.Chain(piece);
+        forArcPieces(centre, r, arc.startAzimuth, arc.endAzimuth, rotation, clip, end,
+                     [&](const QPoint* points, int count) { pen.Chain(points, count); });
     }
-    const auto [start, end] = ArcMarkPoints(centre, r, arc.startAzimuth, arc.endAzimuth, rotation);
     DrawNodeMark(painter, start, true);
     DrawNodeMark(painter, end, false);
     DrawLabel(painter, start, arc.name, arc.labelColour);
@@ -571,9 +631,11 @@ void DrawArcEntity(QPainter& painter, const SurveyArc& arc, QPointF centre, doub
 void DrawArcPolyline(QPainter& painter, const SurveyArc& arc, const ViewTransform& transform, QSize client)
 {
     const QRectF clip(-2, -2, client.width() + 4, client.height() + 4);
-    for (const QPolygon& piece : ArcChain(transform.WorldToScreenF(arc.centre.x, arc.centre.y),
-                                          arc.radius / transform.scale, arc.startAzimuth, arc.endAzimuth, 0.0, clip))
-        drawChain(painter, piece);
+    const QPointF centre = transform.WorldToScreenF(arc.centre.x, arc.centre.y);
+    const double r = arc.radius / transform.scale;
+    forArcPieces(centre, r, arc.startAzimuth, arc.endAzimuth, 0.0, clip,
+                 ArcMarkPoints(centre, r, arc.startAzimuth, arc.endAzimuth, 0.0).second,
+                 [&](const QPoint* points, int count) { drawChain(painter, points, count); });
 }
 
 void AppendPixelCircle(std::vector<QPoint>& dots, QPoint c, int radius)
@@ -705,7 +767,8 @@ void DrawLayer(QPainter& painter, const CLayer& layer, const LayerDrawStyle& sty
                            t.WorldToScreenF(line.end.x, line.end.y), style.showNodes, clip);
     if (layer.m_plines.m_bShown)
         for (const auto items = layer.m_plines.m_plines.Get(); const auto& pline : *items) {
-            std::vector<QPointF> points;
+            thread_local std::vector<QPointF> points;
+            points.clear();
             for (const XY& v : pline->vertices)
                 points.push_back(t.WorldToScreenF(v.x, v.y));
             DrawPLineEntity(painter, *pline, points, style.showNodes, clip);

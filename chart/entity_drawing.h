@@ -45,11 +45,15 @@ public:
     // The part of the segment inside clip.
     void Segment(QPointF a, QPointF b, const QRectF& clip);
     void Chain(const QPolygon& chain);
+    void Chain(const QPoint* chain, int count);
 
 private:
     QPainter& m_painter;
-    QImage* m_image = nullptr;
+    QImage* m_image = nullptr; // the direct target, else null
     std::uint32_t m_pixel = 0;
+    std::uint32_t* m_bits = nullptr;
+    std::ptrdiff_t m_stride = 0;
+    int m_right = -1, m_bottom = -1; // the image's last column and row
 };
 
 void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,

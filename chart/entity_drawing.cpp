@@ -84,7 +84,9 @@ int visibleAngles(QPointF c, double r, const QRectF& clip, AngleRange* inside)
     acrossX(clip.right());
     acrossY(clip.top());
     acrossY(clip.bottom());
-    std::sort(cuts, cuts + n);
+    for (int i = 1; i < n; ++i) // a handful: insertion
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
+            std::swap(cuts[j], cuts[j - 1]);
     int count = 0;
     for (int i = 0; i + 1 < n; ++i) {
         const double lo = cuts[i], hi = cuts[i + 1];

@@ -8,9 +8,6 @@
 #include <memory>
 #include <unordered_map>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -21,12 +18,17 @@ namespace chart {
 
 namespace {
 
-constexpr int kGroup = 8;  // pixels blended at once
-constexpr int kChunk = 16; // pixels of a glyph composed at once
+constexpr int kGroup = 8; // pixels blended at once
 
-int paddedToGroups(int w, int group = kGroup)
+int paddedToGroups(int w)
 {
-    return (w + group - 1) / group * group;
+    return (w + kGroup - 1) / kGroup * kGroup;
+}
+
+// Coverage 0...255 as a weight out of 256: 0 keeps the pixel, 255 replaces it.
+std::uint32_t blendWeight(std::uint32_t alpha)
+{
+    return alpha + (alpha >> 7);
 }
 
 // The chart font's glyphs, made on first use.
@@ -75,11 +77,19 @@ private:
         LabelGlyph g;
         g.advance = m_metrics.horizontalAdvance(c);
         CoverageMask& m = g.mask;
-        m.w = inked.width(), m.h = inked.height(), m.stride = paddedToGroups(m.w, kChunk);
+        m.w = inked.width(), m.h = inked.height(), m.stride = paddedToGroups(m.w);
         m.offset = inked.topLeft() - QPoint(pad, pad + m_metrics.ascent());
         m.coverage.assign(std::size_t(m.stride) * m.h, 0);
         for (int y = 0; y < m.h; ++y)
             std::copy_n(canvas.constScanLine(inked.top() + y) + inked.left(), m.w, m.coverage.data() + y * m.stride);
+        // Per group of eight the 16-bit weights of pixels 0, 1, 4, 5 then 2, 3, 6, 7 (the order in
+        // which unpacking eight pixels gives their channels), each for its four channels, times 64.
+        constexpr int kOrder[kGroup] = {0, 1, 4, 5, 2, 3, 6, 7};
+        g.weights.resize(m.coverage.size() * 4);
+        for (std::size_t group = 0; group < m.coverage.size(); group += kGroup)
+            for (int i = 0; i < kGroup; ++i)
+                std::fill_n(g.weights.data() + (group + i) * 4, 4,
+                            std::int16_t(blendWeight(m.coverage[group + kOrder[i]]) << 6));
         return g;
     }
 
@@ -90,12 +100,6 @@ private:
 };
 
 thread_local GlyphCache t_glyphs;
-
-// Coverage 0...255 as a weight out of 256: 0 keeps the pixel, 255 replaces it.
-std::uint32_t blendWeight(std::uint32_t alpha)
-{
-    return alpha + (alpha >> 7);
-}
 
 // One pixel; two channels at once: red and blue in one word, green in another.
 inline void blendPixel(std::uint32_t& out, std::uint32_t alpha, std::uint32_t rb, std::uint32_t g)
@@ -112,105 +116,114 @@ struct Visible {
     bool Empty() const { return top >= bottom || left >= right; }
 };
 
-Visible visiblePart(const QImage& image, const CoverageMask& m, int x0, int y0)
-{
-    return {std::max(0, -y0), std::min(m.h, image.height() - y0), std::max(0, -x0),
-            std::min(m.w, image.width() - x0)};
-}
+struct Placed {
+    const LabelGlyph* glyph;
+    int x; // of the pen position, from the label's
+};
 
-// The rows of the mask from its column left; pixels of [left, groupsEnd) a group of eight at a
-// time, the rest up to right one at a time.
-using BlendRows = void (*)(std::uint32_t* line, qsizetype stride, const std::uint8_t* coverage, int coverageStride,
-                           int rows, int left, int groupsEnd, int right, QRgb rgb);
+// Where the pixels go: the image's first pixel, its row length and size.
+struct Target {
+    std::uint32_t* bits;
+    qsizetype stride;
+    int w, h;
+};
 
-void blendRowsScalar(std::uint32_t* line, qsizetype stride, const std::uint8_t* coverage, int coverageStride,
-                     int rows, int left, int, int right, QRgb rgb)
+void blendGlyphScalar(const Target& t, const CoverageMask& m, int x0, int y0, QRgb rgb)
 {
+    const Visible v{std::max(0, -y0), std::min(m.h, t.h - y0), std::max(0, -x0), std::min(m.w, t.w - x0)};
     const std::uint32_t rb = rgb & 0xFF00FFu, g = rgb & 0x00FF00u;
-    for (int row = 0; row < rows; ++row, line += stride, coverage += coverageStride)
-        for (int col = left; col < right; ++col)
-            blendPixel(line[col], coverage[col], rb, g);
-}
-
-#if defined(__x86_64__)
-// Coverage bytes spread over 16-bit channels as weights out of 256.
-__attribute__((target("avx2"))) inline __m256i weightsOf(__m256i a)
-{
-    return _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
-}
-
-__attribute__((target("avx2"))) inline __m256i mixEight(__m256i colour, __m256i whole, __m256i p, __m256i w)
-{
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(colour, w), _mm256_mullo_epi16(p, _mm256_sub_epi16(whole, w))), 8);
-}
-
-// Every channel in 16 bits: (colour w + pixel (256 - w)) / 256 stays below 65536, and the result
-// is that of blendPixel bit for bit. A group without coverage is skipped (a weight of 0 keeps the
-// pixel) and a fully covered one takes the colour (a weight of 256 replaces it).
-__attribute__((target("avx2"))) void blendRowsAvx2(std::uint32_t* line, qsizetype stride,
-                                                   const std::uint8_t* coverage, int coverageStride, int rows,
-                                                   int left, int groupsEnd, int right, QRgb rgb)
-{
-    const __m256i zero = _mm256_setzero_si256(), whole = _mm256_set1_epi16(256);
-    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i solid = _mm256_set1_epi32(int(0xFF000000u | rgb));
-    const __m256i colour = _mm256_unpacklo_epi8(solid, zero);
-    // Unpacking eight pixels into 16-bit channels gives pixels 0, 1, 4, 5 and 2, 3, 6, 7: their
-    // coverage bytes, each spread over a pixel's four channels.
-    const __m256i spreadLow = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 1, -1, 1, -1, 1, -1, 1, -1, //
-                                               4, -1, 4, -1, 4, -1, 4, -1, 5, -1, 5, -1, 5, -1, 5, -1);
-    const __m256i spreadHigh = _mm256_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 3, -1, 3, -1, 3, -1, 3, -1, //
-                                                6, -1, 6, -1, 6, -1, 6, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-    const std::uint32_t rb = rgb & 0xFF00FFu, g = rgb & 0x00FF00u;
-    for (int row = 0; row < rows; ++row, line += stride, coverage += coverageStride) {
-        int col = left;
-        for (; col + kGroup <= groupsEnd; col += kGroup) {
-            std::uint64_t eight;
-            std::memcpy(&eight, coverage + col, sizeof eight);
-            if (eight == 0)
-                continue;
-            auto* pixels = reinterpret_cast<__m256i*>(line + col);
-            if (eight == ~std::uint64_t(0)) {
-                _mm256_storeu_si256(pixels, solid);
-                continue;
-            }
-            const __m256i a = _mm256_set1_epi64x(std::int64_t(eight));
-            const __m256i p = _mm256_loadu_si256(pixels);
-            const __m256i lo =
-                mixEight(colour, whole, _mm256_unpacklo_epi8(p, zero), weightsOf(_mm256_shuffle_epi8(a, spreadLow)));
-            const __m256i hi =
-                mixEight(colour, whole, _mm256_unpackhi_epi8(p, zero), weightsOf(_mm256_shuffle_epi8(a, spreadHigh)));
-            _mm256_storeu_si256(pixels, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
-        }
-        for (; col < right; ++col)
+    for (int row = v.top; row < v.bottom; ++row) {
+        std::uint32_t* line = t.bits + (y0 + row) * t.stride + x0;
+        const std::uint8_t* coverage = m.coverage.data() + std::size_t(row) * m.stride;
+        for (int col = v.left; col < v.right; ++col)
             blendPixel(line[col], coverage[col], rb, g);
     }
 }
-#endif
 
-BlendRows rowBlender()
+// The label's glyphs one after the other, pixel by pixel where the image's edges cut them.
+void blendLabelScalar(const Target& t, const Placed* placed, int count, QPoint origin, QRgb rgb)
 {
+    for (int i = 0; i < count; ++i) {
+        const CoverageMask& m = placed[i].glyph->mask;
+        blendGlyphScalar(t, m, origin.x() + placed[i].x + m.offset.x(), origin.y() + m.offset.y(), rgb);
+    }
+}
+
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2"))
-        return blendRowsAvx2;
-#endif
-    return blendRowsScalar;
+// Eight pixels at once, every channel in 16 bits. (colour w + pixel (256 - w)) >> 8 is
+// pixel + ((colour - pixel) w >> 8), the high half of (colour - pixel) 4 times the glyph's weight
+// times 64: the same bits as blendPixel. A group without coverage is skipped: a weight of 0 keeps
+// the pixel.
+struct Avx2Colour {
+    __m256i channels;
+};
+
+__attribute__((target("avx2"))) inline __m256i mixHalf(__m256i colour, __m256i p, const std::int16_t* weights)
+{
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
+    return _mm256_add_epi16(p, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(colour, p), 2), w));
 }
 
-void blendMask(QImage& image, const CoverageMask& m, int x0, int y0, QRgb rgb)
+__attribute__((target("avx2"))) inline void blendEight(std::uint32_t* at, const std::uint8_t* coverage,
+                                                       const std::int16_t* weights, const Avx2Colour& c)
 {
-    static const BlendRows blendRows = rowBlender();
-    const Visible v = visiblePart(image, m, x0, y0);
-    if (v.Empty())
+    std::uint64_t eight;
+    std::memcpy(&eight, coverage, sizeof eight);
+    if (eight == 0)
         return;
-    const qsizetype stride = image.bytesPerLine() / 4;
-    auto* line = reinterpret_cast<std::uint32_t*>(image.bits()) + (y0 + v.top) * stride + x0;
-    // Groups may run over the mask's width into its padding, never over the image's.
-    const int groupsEnd = std::min(m.stride, image.width() - x0);
-    blendRows(line, stride, m.coverage.data() + std::size_t(v.top) * m.stride, m.stride, v.bottom - v.top, v.left,
-              groupsEnd, v.right, rgb);
+    auto* pixels = reinterpret_cast<__m256i*>(at);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i p = _mm256_loadu_si256(pixels);
+    const __m256i lo = mixHalf(c.channels, _mm256_unpacklo_epi8(p, zero), weights);
+    const __m256i hi = mixHalf(c.channels, _mm256_unpackhi_epi8(p, zero), weights + 16);
+    _mm256_storeu_si256(pixels, _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int(0xFF000000u))));
 }
+
+// The label's glyphs one after the other; every group of eight of every glyph lies in the image.
+__attribute__((target("avx2"))) void blendLabelInsideAvx2(const Target& t, const Placed* placed, int count,
+                                                          QPoint origin, QRgb rgb)
+{
+    const Avx2Colour c{_mm256_unpacklo_epi8(_mm256_set1_epi32(int(0xFF000000u | rgb)), _mm256_setzero_si256())};
+    for (int i = 0; i < count; ++i) {
+        const LabelGlyph& g = *placed[i].glyph;
+        const CoverageMask& m = g.mask;
+        std::uint32_t* line = t.bits + (origin.y() + m.offset.y()) * t.stride + origin.x() + placed[i].x + m.offset.x();
+        const std::uint8_t* coverage = m.coverage.data();
+        const std::int16_t* weights = g.weights.data();
+        for (int row = 0; row < m.h; ++row, line += t.stride)
+            for (int col = 0; col < m.stride; col += kGroup, coverage += kGroup, weights += 4 * kGroup)
+                blendEight(line + col, coverage, weights, c);
+    }
+}
+
+// The same where the image's edges cut the label: whole groups inside it by vectors, the other
+// pixels one at a time.
+__attribute__((target("avx2"))) void blendLabelCutAvx2(const Target& t, const Placed* placed, int count,
+                                                       QPoint origin, QRgb rgb)
+{
+    const Avx2Colour c{_mm256_unpacklo_epi8(_mm256_set1_epi32(int(0xFF000000u | rgb)), _mm256_setzero_si256())};
+    const std::uint32_t rb = rgb & 0xFF00FFu, green = rgb & 0x00FF00u;
+    for (int i = 0; i < count; ++i) {
+        const LabelGlyph& g = *placed[i].glyph;
+        const CoverageMask& m = g.mask;
+        const int x0 = origin.x() + placed[i].x + m.offset.x(), y0 = origin.y() + m.offset.y();
+        const Visible v{std::max(0, -y0), std::min(m.h, t.h - y0), std::max(0, -x0), std::min(m.w, t.w - x0)};
+        for (int row = v.top; row < v.bottom; ++row) {
+            std::uint32_t* line = t.bits + (y0 + row) * t.stride + x0;
+            const std::uint8_t* coverage = m.coverage.data() + std::size_t(row) * m.stride;
+            const std::int16_t* weights = g.weights.data() + std::size_t(row) * m.stride * 4;
+            for (int col = 0; col < m.stride; col += kGroup) {
+                if (col >= v.left && x0 + col + kGroup <= t.w) {
+                    blendEight(line + col, coverage + col, weights + col * 4, c);
+                    continue;
+                }
+                for (int px = std::max(col, v.left); px < std::min(col + kGroup, v.right); ++px)
+                    blendPixel(line[px], coverage[px], rb, green);
+            }
+        }
+    }
+}
+#endif
 
 // Asks for the cache lines of the pixels [x0, x1) x [y0, y1) before they are blended: a label's
 // rows lie an image row apart, and waiting for each in turn is most of a label's cost.
@@ -230,77 +243,9 @@ void prefetchBox(QImage& image, int x0, int y0, int x1, int y1)
     }
 }
 
-struct Placed {
-    const LabelGlyph* glyph;
-    int x; // of the pen position, from the label's
-};
-
-// ORs the glyph row into the label's row; true when both ink a pixel. Rows are read and written
-// in chunks of 16: the glyph's rows are padded with zeros to that, and the label's mask has room
-// after its last row.
-bool mergeRow(const std::uint8_t* from, std::uint8_t* to, int chunks)
+// The inked glyphs of the text from its pen position; their box.
+QRect placeGlyphs(std::u16string_view text, std::vector<Placed>& placed)
 {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    int either = 0xFFFF; // pixels where one of the two is blank
-    for (int i = 0; i < chunks; ++i, from += kChunk, to += kChunk) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
-        either &= _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(b, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(a, b));
-    }
-    return either != 0xFFFF;
-#else
-    bool shared = false;
-    for (int col = 0; col < chunks * kChunk; ++col) {
-        shared |= (from[col] != 0) & (to[col] != 0);
-        to[col] |= from[col];
-    }
-    return shared;
-#endif
-}
-
-// The label's glyphs in one mask; false when two of them share an inked pixel.
-bool compose(const std::vector<Placed>& placed, QRect box, CoverageMask& m)
-{
-    m.w = box.width(), m.h = box.height(), m.stride = paddedToGroups(m.w);
-    m.offset = box.topLeft();
-    m.coverage.assign(std::size_t(m.stride) * m.h + kChunk, 0);
-    bool shared = false;
-    for (const Placed& p : placed) {
-        const CoverageMask& g = p.glyph->mask;
-        const std::uint8_t* from = g.coverage.data();
-        std::uint8_t* to = m.coverage.data() + std::size_t(g.offset.y() - box.top()) * m.stride +
-                           (p.x + g.offset.x() - box.left());
-        const int chunks = g.stride / kChunk;
-        for (int row = 0; row < g.h; ++row, from += g.stride, to += m.stride)
-            shared |= mergeRow(from, to, chunks);
-    }
-    return !shared;
-}
-
-} // namespace
-
-const LabelGlyph& ChartGlyph(char16_t c)
-{
-    return t_glyphs.Get(c);
-}
-
-void BlendMaskScalar(QImage& image, const CoverageMask& m, int x0, int y0, QRgb rgb)
-{
-    const Visible v = visiblePart(image, m, x0, y0);
-    if (v.Empty())
-        return;
-    const qsizetype stride = image.bytesPerLine() / 4;
-    auto* line = reinterpret_cast<std::uint32_t*>(image.bits()) + (y0 + v.top) * stride + x0;
-    blendRowsScalar(line, stride, m.coverage.data() + std::size_t(v.top) * m.stride, m.stride, v.bottom - v.top,
-                    v.left, v.left, v.right, rgb);
-}
-
-void BlendLabel(QImage& image, QPoint origin, std::u16string_view text, QRgb rgb)
-{
-    thread_local std::vector<Placed> placed;
-    thread_local CoverageMask composed;
     placed.clear();
     t_glyphs.Trim();
     int x = 0, top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
@@ -314,20 +259,47 @@ void BlendLabel(QImage& image, QPoint origin, std::u16string_view text, QRgb rgb
         }
         x += g.advance;
     }
-    if (placed.empty())
+    return placed.empty() ? QRect() : QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+} // namespace
+
+const LabelGlyph& ChartGlyph(char16_t c)
+{
+    return t_glyphs.Get(c);
+}
+
+void BlendMaskScalar(QImage& image, const CoverageMask& m, int x0, int y0, QRgb rgb)
+{
+    const Target t{reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, image.width(),
+                   image.height()};
+    blendGlyphScalar(t, m, x0, y0, rgb);
+}
+
+void BlendLabel(QImage& image, QPoint origin, std::u16string_view text, QRgb rgb)
+{
+    thread_local std::vector<Placed> placed;
+    const QRect box = placeGlyphs(text, placed).translated(origin);
+    const int left = std::max(box.left(), 0), top = std::max(box.top(), 0);
+    const int right = std::min(box.right() + 1, image.width()), bottom = std::min(box.bottom() + 1, image.height());
+    if (left >= right || top >= bottom)
         return;
-    const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    const QRect onImage = box.translated(origin) & image.rect();
-    if (onImage.isEmpty())
-        return;
-    prefetchBox(image, onImage.left(), onImage.top(), onImage.right() + 1, onImage.bottom() + 1);
-    if (compose(placed, box, composed)) {
-        blendMask(image, composed, origin.x() + box.left(), origin.y() + box.top(), rgb);
+    prefetchBox(image, left, top, right, bottom);
+    const Target t{reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, image.width(),
+                   image.height()};
+    // Glyph after glyph: where two share a pixel, it is blended twice, as it always was.
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        // A glyph's last group reaches at most a group past the label's box.
+        if (box.left() >= 0 && box.top() >= 0 && box.right() + kGroup < t.w && box.bottom() < t.h)
+            blendLabelInsideAvx2(t, placed.data(), int(placed.size()), origin, rgb);
+        else
+            blendLabelCutAvx2(t, placed.data(), int(placed.size()), origin, rgb);
         return;
     }
-    for (const Placed& p : placed)
-        blendMask(image, p.glyph->mask, origin.x() + p.x + p.glyph->mask.offset.x(),
-                  origin.y() + p.glyph->mask.offset.y(), rgb);
+#endif
+    blendLabelScalar(t, placed.data(), int(placed.size()), origin, rgb);
 }
 
 } // namespace chart

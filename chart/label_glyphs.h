@@ -1,15 +1,12 @@
 #pragma once
 // Name labels written straight into the pixels of an RGB32 image in the chart font. The font's
 // glyphs become coverage masks once per thread (laying out each of thousands of short names per
-// frame through QPainter costs microseconds); a label's glyphs are composed into one mask and
-// blended in one pass over its box, eight pixels at a time where the processor has AVX2.
+// frame through QPainter costs microseconds) and are blended glyph after glyph, eight pixels at a
+// time where the processor has AVX2, skipping groups of eight without coverage. The result is that
+// of BlendMaskScalar, bit for bit.
 //
-// The result is that of blending the label's glyphs one after the other pixel by pixel
-// (BlendMaskScalar), bit for bit: a label whose glyphs share an inked pixel is blended glyph by
-// glyph, since two blends of one pixel round differently from one.
-//
-// The glyph masks and the composing buffer are per thread: call from any painting thread; the
-// returned glyph stays valid on the calling thread until its next BlendLabel.
+// The glyph masks are per thread: call from any painting thread; a returned glyph stays valid on
+// the calling thread until its next BlendLabel.
 #include <QImage>
 #include <QPoint>
 #include <cstdint>
@@ -27,6 +24,7 @@ struct CoverageMask {
 
 struct LabelGlyph {
     CoverageMask mask; // cropped to the inked pixels
+    std::vector<std::int16_t> weights; // the mask's blending weights as the vector blend reads them
     int advance = 0;
 };
 

@@ -217,9 +217,16 @@ void drawChain(QPainter& painter, const QPoint* chain, int count)
 bool writeLabelDirectly(QPainter& painter, QPoint origin, std::u16string_view text, ColorRef colour)
 {
     thread_local const QFont chartFont = ChartFont();
+    // The painter's font compared once per font it holds (comparing QFonts is costly), not per label.
+    thread_local QFont lastChartFont;
     QImage* target = directTarget(painter);
-    if (!target || painter.font() != chartFont)
+    if (!target)
         return false;
+    if (!painter.font().isCopyOf(lastChartFont)) {
+        if (painter.font() != chartFont)
+            return false;
+        lastChartFont = painter.font();
+    }
     QImage& image = *target;
     for (char16_t c : text)
         if (QChar::isSurrogate(c))
@@ -561,7 +568,11 @@ void forArcPieces(QPointF c, double r, double startAzimuth, double endAzimuth, d
     // far below margin; a product within margin of a whole pixel is taken from the library again, so
     // every point is the one the library's values give.
     constexpr int kExactEvery = 32;
-    const double stepCos = std::cos(1.0 / r), stepSin = std::sin(1.0 / r), margin = r * 1e-12 + 1e-9;
+    // Arcs of one radius follow each other (a layer's arcs are mostly alike): the step is kept.
+    thread_local double stepR = 0.0, stepCos = 1.0, stepSin = 0.0;
+    if (r != stepR)
+        stepR = r, stepCos = std::cos(1.0 / r), stepSin = std::sin(1.0 / r);
+    const double margin = r * 1e-12 + 1e-9;
     auto nearWhole = [margin](double v) {
         const double f = std::fabs(v - std::trunc(v));
         return f < margin || 1.0 - f < margin;

@@ -140,17 +140,52 @@ std::uint32_t opaquePixel(ColorRef c)
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
-void fillSquare(QPainter& painter, int x, int y, int size, ColorRef colour)
+bool holdsChartFont(const QPainter& painter)
 {
-    QImage* image = directTarget(painter);
+    thread_local const QFont chartFont = ChartFont();
+    // Compared once per font the painter holds (comparing QFonts is costly), not per label.
+    thread_local QFont lastChartFont = chartFont;
+    if (painter.font().isCopyOf(lastChartFont))
+        return true;
+    if (painter.font() != chartFont)
+        return false;
+    lastChartFont = painter.font();
+    return true;
+}
+
+// What the direct writers need of a painter, found once for many entities (asking the painter
+// costs more than a label's pixels): its direct target, else null, and whether it holds the chart
+// font. Valid while the painter's transform, clip, composition, opacity and font stay as they were.
+struct Painting {
+    explicit Painting(QPainter& p)
+        : painter(p), image(directTarget(p)), chartFont(image && holdsChartFont(p))
+    {
+        if (image)
+            pixels = LabelTargetOf(*image);
+    }
+    QPainter& painter;
+    QImage* image;
+    bool chartFont;
+    LabelTarget pixels{};
+};
+
+void fillSquare(Painting& w, int x, int y, int size, ColorRef colour)
+{
+    QPainter& painter = w.painter;
+    QImage* image = w.image;
     if (!image) {
         painter.fillRect(QRect(x, y, size, size), ColourOf(colour));
         return;
     }
-    const QRect r = QRect(x, y, size, size) & image->rect();
+    const QRect r = QRect(x, y, size, size) & QRect(0, 0, w.pixels.w, w.pixels.h);
     const std::uint32_t c = opaquePixel(colour);
     for (int row = r.top(); row <= r.bottom(); ++row)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(image->scanLine(row)) + r.left(), r.width(), c);
+        std::fill_n(w.pixels.bits + row * w.pixels.stride + r.left(), r.width(), c);
+}
+
+void nodeMark(Painting& w, QPoint p, bool first)
+{
+    fillSquare(w, p.x() - 2, p.y() - 2, 4, first ? kGreen : kBlack);
 }
 
 } // namespace
@@ -179,7 +214,8 @@ QFont ChartFont()
 
 void DrawNodeMark(QPainter& painter, QPoint p, bool first)
 {
-    fillSquare(painter, p.x() - 2, p.y() - 2, 4, first ? kGreen : kBlack);
+    Painting w(painter);
+    nodeMark(w, p, first);
 }
 
 namespace {
@@ -214,31 +250,20 @@ void drawChain(QPainter& painter, const QPoint* chain, int count)
 
 // Writes the label straight into an RGB32 image painted without a transform in the chart font;
 // false when the painter is anything else (the caller then draws it through QPainter).
-bool writeLabelDirectly(QPainter& painter, QPoint origin, std::u16string_view text, ColorRef colour)
+bool writeLabelDirectly(const Painting& w, QPoint origin, std::u16string_view text, ColorRef colour)
 {
-    thread_local const QFont chartFont = ChartFont();
-    // The painter's font compared once per font it holds (comparing QFonts is costly), not per label.
-    thread_local QFont lastChartFont;
-    QImage* target = directTarget(painter);
-    if (!target)
+    if (!w.chartFont)
         return false;
-    if (!painter.font().isCopyOf(lastChartFont)) {
-        if (painter.font() != chartFont)
-            return false;
-        lastChartFont = painter.font();
-    }
-    QImage& image = *target;
     for (char16_t c : text)
         if (QChar::isSurrogate(c))
             return false;
-    BlendLabel(image, origin, text, opaquePixel(colour));
+    BlendLabel(w.pixels, origin, text, opaquePixel(colour));
     return true;
 }
 
-} // namespace
-
-void DrawLabel(QPainter& painter, QPoint p, const std::string& text, ColorRef colour)
+void drawLabel(Painting& w, QPoint p, const std::string& text, ColorRef colour)
 {
+    QPainter& painter = w.painter;
     if (text.empty() || std::abs(p.x()) > kLabelLimit || std::abs(p.y()) > kLabelLimit)
         return;
     const QPoint origin(p.x() + 6, p.y() + 10);
@@ -246,17 +271,24 @@ void DrawLabel(QPainter& painter, QPoint p, const std::string& text, ColorRef co
     if (std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; })) {
         thread_local std::u16string ascii;
         ascii.assign(text.begin(), text.end());
-        if (writeLabelDirectly(painter, origin, ascii, colour))
+        if (writeLabelDirectly(w, origin, ascii, colour))
             return;
     }
     const QString s = text16(text);
-    if (writeLabelDirectly(painter, origin, {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())},
-                           colour))
+    if (writeLabelDirectly(w, origin, {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())}, colour))
         return;
     const QPen previous = painter.pen();
     painter.setPen(ColourOf(colour));
     painter.drawText(origin, s);
     painter.setPen(previous);
+}
+
+} // namespace
+
+void DrawLabel(QPainter& painter, QPoint p, const std::string& text, ColorRef colour)
+{
+    Painting w(painter);
+    drawLabel(w, p, text, colour);
 }
 
 void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& clip)
@@ -270,11 +302,16 @@ void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& c
 }
 
 EntityPen::EntityPen(QPainter& painter, std::int32_t style, std::int32_t width, ColorRef colour)
+    : EntityPen(painter, directTarget(painter), style, width, colour)
+{
+}
+
+EntityPen::EntityPen(QPainter& painter, QImage* direct, std::int32_t style, std::int32_t width, ColorRef colour)
     : m_painter(painter)
 {
     const bool solid = style <= 0 || style >= 6; // PenOf's table
     if (solid && width <= 1 && !painter.testRenderHint(QPainter::Antialiasing))
-        m_image = directTarget(painter);
+        m_image = direct;
     if (m_image) {
         m_pixel = opaquePixel(colour);
         m_bits = reinterpret_cast<std::uint32_t*>(m_image->bits());
@@ -342,36 +379,54 @@ void EntityPen::Chain(const QPoint* chain, int count)
         line(chain[0], chain[0]);
 }
 
-void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
+namespace {
+
+void drawLineEntity(Painting& w, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
                     const QRectF& clip)
 {
-    EntityPen(painter, line.penStyle, line.penWidth, line.penColour).Segment(start, end, clip);
+    EntityPen(w.painter, w.image, line.penStyle, line.penWidth, line.penColour).Segment(start, end, clip);
     const QPoint a = truncated(start), b = truncated(end);
     if (showNodes) {
-        DrawNodeMark(painter, a, true);
-        DrawNodeMark(painter, b, false);
+        nodeMark(w, a, true);
+        nodeMark(w, b, false);
     }
-    DrawLabel(painter, a, line.name, line.labelColour);
-    DrawLabel(painter, b, line.name, line.labelColour);
+    drawLabel(w, a, line.name, line.labelColour);
+    drawLabel(w, b, line.name, line.labelColour);
 }
 
-void DrawPLineEntity(QPainter& painter, const CDrawSurveyBasePLine& pline, std::span<const QPointF> points,
+void drawPLineEntity(Painting& w, const CDrawSurveyBasePLine& pline, std::span<const QPointF> points,
                      bool showNodes, const QRectF& clip)
 {
     if (!pline.onScreen)
         return;
     {
-        EntityPen pen(painter, pline.penStyle, pline.penWidth, pline.penColour);
+        EntityPen pen(w.painter, w.image, pline.penStyle, pline.penWidth, pline.penColour);
         for (std::size_t i = 1; i < points.size(); ++i)
             pen.Segment(points[i - 1], points[i], clip);
     }
     if (showNodes)
         for (std::size_t i = 0; i < points.size(); ++i)
-            DrawNodeMark(painter, truncated(points[i]), i == 0);
+            nodeMark(w, truncated(points[i]), i == 0);
     if (!points.empty()) {
-        DrawLabel(painter, truncated(points.front()), pline.name, pline.labelColour);
-        DrawLabel(painter, truncated(points.back()), pline.name, pline.labelColour);
+        drawLabel(w, truncated(points.front()), pline.name, pline.labelColour);
+        drawLabel(w, truncated(points.back()), pline.name, pline.labelColour);
     }
+}
+
+} // namespace
+
+void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
+                    const QRectF& clip)
+{
+    Painting w(painter);
+    drawLineEntity(w, line, start, end, showNodes, clip);
+}
+
+void DrawPLineEntity(QPainter& painter, const CDrawSurveyBasePLine& pline, std::span<const QPointF> points,
+                     bool showNodes, const QRectF& clip)
+{
+    Painting w(painter);
+    drawPLineEntity(w, pline, points, showNodes, clip);
 }
 
 namespace {
@@ -495,7 +550,10 @@ private:
 
 void DrawTextEntity(QPainter& painter, const SurveyText& text, QPoint anchor, double textScale)
 {
-    fillSquare(painter, anchor.x() - 1, anchor.y() - 1, 3, kGreen);
+    {
+        Painting w(painter);
+        fillSquare(w, anchor.x() - 1, anchor.y() - 1, 3, kGreen);
+    }
     thread_local TextMeasures measures;
     const TextMeasures::Face& face =
         measures.FaceOf(text.font, TextFontHeight(text.size, textScale), text.style != 0);
@@ -624,21 +682,31 @@ std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double 
     return pieces;
 }
 
-void DrawArcEntity(QPainter& painter, const SurveyArc& arc, QPointF centre, double r, double rotation,
-                   const QRectF& clip)
+namespace {
+
+void drawArcEntity(Painting& w, const SurveyArc& arc, QPointF centre, double r, double rotation, const QRectF& clip)
 {
     if (!(r > 0.0) || !std::isfinite(r))
         return;
     const auto [start, end] = ArcMarkPoints(centre, r, arc.startAzimuth, arc.endAzimuth, rotation);
     {
-        EntityPen pen(painter, arc.penStyle, arc.penWidth, arc.penColour);
+        EntityPen pen(w.painter, w.image, arc.penStyle, arc.penWidth, arc.penColour);
         forArcPieces(centre, r, arc.startAzimuth, arc.endAzimuth, rotation, clip, end,
                      [&](const QPoint* points, int count) { pen.Chain(points, count); });
     }
-    DrawNodeMark(painter, start, true);
-    DrawNodeMark(painter, end, false);
-    DrawLabel(painter, start, arc.name, arc.labelColour);
-    DrawLabel(painter, end, arc.name, arc.labelColour);
+    nodeMark(w, start, true);
+    nodeMark(w, end, false);
+    drawLabel(w, start, arc.name, arc.labelColour);
+    drawLabel(w, end, arc.name, arc.labelColour);
+}
+
+} // namespace
+
+void DrawArcEntity(QPainter& painter, const SurveyArc& arc, QPointF centre, double r, double rotation,
+                   const QRectF& clip)
+{
+    Painting w(painter);
+    drawArcEntity(w, arc, centre, r, rotation, clip);
 }
 
 void DrawArcPolyline(QPainter& painter, const SurveyArc& arc, const ViewTransform& transform, QSize client)
@@ -774,9 +842,10 @@ void DrawLayer(QPainter& painter, const CLayer& layer, const LayerDrawStyle& sty
         }
     drawLayerPoints(painter, layer, style);
     painter.setFont(ChartFont());
+    Painting w(painter);
     if (layer.m_lines.m_bShown)
         for (const auto items = layer.m_lines.m_lines.Get(); const SurveyLine& line : *items)
-            DrawLineEntity(painter, line, t.WorldToScreenF(line.start.x, line.start.y),
+            drawLineEntity(w, line, t.WorldToScreenF(line.start.x, line.start.y),
                            t.WorldToScreenF(line.end.x, line.end.y), style.showNodes, clip);
     if (layer.m_plines.m_bShown)
         for (const auto items = layer.m_plines.m_plines.Get(); const auto& pline : *items) {
@@ -784,11 +853,11 @@ void DrawLayer(QPainter& painter, const CLayer& layer, const LayerDrawStyle& sty
             points.clear();
             for (const XY& v : pline->vertices)
                 points.push_back(t.WorldToScreenF(v.x, v.y));
-            DrawPLineEntity(painter, *pline, points, style.showNodes, clip);
+            drawPLineEntity(w, *pline, points, style.showNodes, clip);
         }
     if (layer.m_arcs.m_bShown)
         for (const auto items = layer.m_arcs.m_arcs.Get(); const SurveyArc& arc : *items)
-            DrawArcEntity(painter, arc, t.WorldToScreen(arc.centre.x, arc.centre.y), arc.radius / t.scale,
+            drawArcEntity(w, arc, t.WorldToScreen(arc.centre.x, arc.centre.y), arc.radius / t.scale,
                           t.rotation, clip);
     if (layer.m_refPoints.m_bShown)
         for (const auto items = layer.m_refPoints.m_refPoints.Get(); const RefPoint& point : *items) {

@@ -39,6 +39,8 @@ void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& c
 class EntityPen {
 public:
     EntityPen(QPainter& painter, std::int32_t style, std::int32_t width, ColorRef colour);
+    // direct: the painter's RGB32 target as found for many entities before (null when it has none).
+    EntityPen(QPainter& painter, QImage* direct, std::int32_t style, std::int32_t width, ColorRef colour);
     ~EntityPen();
     EntityPen(const EntityPen&) = delete;
     EntityPen& operator=(const EntityPen&) = delete;

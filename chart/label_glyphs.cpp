@@ -121,14 +121,7 @@ struct Placed {
     int x; // of the pen position, from the label's
 };
 
-// Where the pixels go: the image's first pixel, its row length and size.
-struct Target {
-    std::uint32_t* bits;
-    qsizetype stride;
-    int w, h;
-};
-
-void blendGlyphScalar(const Target& t, const CoverageMask& m, int x0, int y0, QRgb rgb)
+void blendGlyphScalar(const LabelTarget& t, const CoverageMask& m, int x0, int y0, QRgb rgb)
 {
     const Visible v{std::max(0, -y0), std::min(m.h, t.h - y0), std::max(0, -x0), std::min(m.w, t.w - x0)};
     const std::uint32_t rb = rgb & 0xFF00FFu, g = rgb & 0x00FF00u;
@@ -141,7 +134,7 @@ void blendGlyphScalar(const Target& t, const CoverageMask& m, int x0, int y0, QR
 }
 
 // The label's glyphs one after the other, pixel by pixel where the image's edges cut them.
-void blendLabelScalar(const Target& t, const Placed* placed, int count, QPoint origin, QRgb rgb)
+void blendLabelScalar(const LabelTarget& t, const Placed* placed, int count, QPoint origin, QRgb rgb)
 {
     for (int i = 0; i < count; ++i) {
         const CoverageMask& m = placed[i].glyph->mask;
@@ -180,7 +173,7 @@ __attribute__((target("avx2"))) inline void blendEight(std::uint32_t* at, const 
 }
 
 // The label's glyphs one after the other; every group of eight of every glyph lies in the image.
-__attribute__((target("avx2"))) void blendLabelInsideAvx2(const Target& t, const Placed* placed, int count,
+__attribute__((target("avx2"))) void blendLabelInsideAvx2(const LabelTarget& t, const Placed* placed, int count,
                                                           QPoint origin, QRgb rgb)
 {
     const Avx2Colour c{_mm256_unpacklo_epi8(_mm256_set1_epi32(int(0xFF000000u | rgb)), _mm256_setzero_si256())};
@@ -198,7 +191,7 @@ __attribute__((target("avx2"))) void blendLabelInsideAvx2(const Target& t, const
 
 // The same where the image's edges cut the label: whole groups inside it by vectors, the other
 // pixels one at a time.
-__attribute__((target("avx2"))) void blendLabelCutAvx2(const Target& t, const Placed* placed, int count,
+__attribute__((target("avx2"))) void blendLabelCutAvx2(const LabelTarget& t, const Placed* placed, int count,
                                                        QPoint origin, QRgb rgb)
 {
     const Avx2Colour c{_mm256_unpacklo_epi8(_mm256_set1_epi32(int(0xFF000000u | rgb)), _mm256_setzero_si256())};
@@ -227,19 +220,13 @@ __attribute__((target("avx2"))) void blendLabelCutAvx2(const Target& t, const Pl
 
 // Asks for the cache lines of the pixels [x0, x1) x [y0, y1) before they are blended: a label's
 // rows lie an image row apart, and waiting for each in turn is most of a label's cost.
-void prefetchBox(QImage& image, int x0, int y0, int x1, int y1)
+void prefetchBox(const LabelTarget& t, int x0, int y0, int x1, int y1)
 {
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, image.width()), y1 = std::min(y1, image.height());
-    if (x0 >= x1)
-        return;
-    constexpr int kLine = 64;
-    const uchar* bits = image.constBits();
-    const qsizetype stride = image.bytesPerLine();
+    constexpr int kLine = 64 / 4;
     for (int y = y0; y < y1; ++y) {
-        const uchar* row = bits + y * stride;
-        for (int x = x0 * 4; x < x1 * 4 + kLine - 1; x += kLine)
-            __builtin_prefetch(row + std::min(x, x1 * 4 - 1), 1);
+        const std::uint32_t* row = t.bits + y * t.stride;
+        for (int x = x0; x < x1 + kLine - 1; x += kLine)
+            __builtin_prefetch(row + std::min(x, x1 - 1), 1);
     }
 }
 
@@ -269,24 +256,25 @@ const LabelGlyph& ChartGlyph(char16_t c)
     return t_glyphs.Get(c);
 }
 
-void BlendMaskScalar(QImage& image, const CoverageMask& m, int x0, int y0, QRgb rgb)
+LabelTarget LabelTargetOf(QImage& image)
 {
-    const Target t{reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, image.width(),
-                   image.height()};
-    blendGlyphScalar(t, m, x0, y0, rgb);
+    return {reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, image.width(), image.height()};
 }
 
-void BlendLabel(QImage& image, QPoint origin, std::u16string_view text, QRgb rgb)
+void BlendMaskScalar(QImage& image, const CoverageMask& m, int x0, int y0, QRgb rgb)
+{
+    blendGlyphScalar(LabelTargetOf(image), m, x0, y0, rgb);
+}
+
+void BlendLabel(const LabelTarget& t, QPoint origin, std::u16string_view text, QRgb rgb)
 {
     thread_local std::vector<Placed> placed;
     const QRect box = placeGlyphs(text, placed).translated(origin);
     const int left = std::max(box.left(), 0), top = std::max(box.top(), 0);
-    const int right = std::min(box.right() + 1, image.width()), bottom = std::min(box.bottom() + 1, image.height());
+    const int right = std::min(box.right() + 1, t.w), bottom = std::min(box.bottom() + 1, t.h);
     if (left >= right || top >= bottom)
         return;
-    prefetchBox(image, left, top, right, bottom);
-    const Target t{reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, image.width(),
-                   image.height()};
+    prefetchBox(t, left, top, right, bottom);
     // Glyph after glyph: where two share a pixel, it is blended twice, as it always was.
 #if defined(__x86_64__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -300,6 +288,11 @@ void BlendLabel(QImage& image, QPoint origin, std::u16string_view text, QRgb rgb
     }
 #endif
     blendLabelScalar(t, placed.data(), int(placed.size()), origin, rgb);
+}
+
+void BlendLabel(QImage& image, QPoint origin, std::u16string_view text, QRgb rgb)
+{
+    BlendLabel(LabelTargetOf(image), origin, text, rgb);
 }
 
 } // namespace chart

@@ -35,7 +35,16 @@ const LabelGlyph& ChartGlyph(char16_t c);
 // time: the blend every faster way must match. Pixels outside the image are left out.
 void BlendMaskScalar(QImage& image, const CoverageMask& mask, int x0, int y0, QRgb rgb);
 
+// The pixels of an RGB32 image, taken once for many labels (a QImage checks for sharing each time).
+struct LabelTarget {
+    std::uint32_t* bits = nullptr;
+    qsizetype stride = 0; // in pixels
+    int w = 0, h = 0;
+};
+LabelTarget LabelTargetOf(QImage& image);
+
 // The text (no surrogates) in the chart font with its pen position on the baseline at origin.
+void BlendLabel(const LabelTarget& image, QPoint origin, std::u16string_view text, QRgb rgb);
 void BlendLabel(QImage& image, QPoint origin, std::u16string_view text, QRgb rgb);
 
 } // namespace chart

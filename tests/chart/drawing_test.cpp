@@ -261,3 +261,66 @@ TEST(ChartDrawing, LabelBlendMatchesGlyphByGlyphScalarBlend)
         }
     }
 }
+
+// A long polyline clear of the window is not transformed vertex by vertex; its names, which may
+// still reach into the window, and everything of the polylines at its edges look as when every
+// polyline is drawn whole.
+TEST(ChartDrawing, PolylinesOffTheWindowKeepTheirNames)
+{
+    ViewTransform t;
+    t.scale = 0.5, t.rotation = 30, t.originX = 1000, t.originY = 2000, t.screenX = 150, t.screenY = 100;
+    const QSize client(300, 200);
+    auto polyline = [&](double sx, double sy, std::string name) { // 40 vertices along x of the screen
+        auto p = std::make_shared<CDrawSurveyBasePLine>();
+        p->name = std::move(name);
+        for (int i = 0; i < 40; ++i) {
+            // Screen (sx + i / 4, sy) back to the world.
+            XY v;
+            t.ScreenToWorld(sx + i / 4.0, sy, v.x, v.y);
+            p->vertices.push_back(v);
+        }
+        return p;
+    };
+    const struct {
+        const char* what;
+        double x, y;
+        const char* name;
+    } plines[] = {{"left, long name reaching in", -60, 80, "A very long polyline name"},
+                  {"left, clear", -17, 120, "P1"},
+                  {"left, at the clip's edge", -11.5, 140, "P2"},
+                  {"below", 100, 230, "P3"},
+                  {"right", 320, 50, "P4"},
+                  {"inside", 100, 60, "P5"}};
+    CLayer layer;
+    layer.m_plines.m_plines.Modify([&](auto& items) {
+        for (const auto& p : plines)
+            items.push_back(polyline(p.x, p.y, p.name));
+    });
+    LayerDrawStyle style;
+    style.transform = t, style.client = client, style.showNodes = true;
+    auto canvas = [&] {
+        QImage image(client, QImage::Format_RGB32);
+        image.fill(QColor(240, 250, 230));
+        return image;
+    };
+    QImage layerImage = canvas(), whole = canvas();
+    {
+        QPainter painter(&layerImage);
+        DrawLayer(painter, layer, style);
+    }
+    {
+        QPainter painter(&whole);
+        painter.setFont(ChartFont());
+        const QRectF clip(-2, -2, client.width() + 4, client.height() + 4);
+        for (const auto& p : *layer.m_plines.m_plines.Get()) {
+            std::vector<QPointF> points;
+            for (const XY& v : p->vertices)
+                points.push_back(t.WorldToScreenF(v.x, v.y));
+            DrawPLineEntity(painter, *p, points, true, clip);
+        }
+    }
+    ASSERT_NE(whole, canvas());
+    for (int y = 0; y < client.height(); ++y)
+        for (int x = 0; x < client.width(); ++x)
+            ASSERT_EQ(layerImage.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+}

@@ -8,11 +8,6 @@
 #include <utility>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #include "chart/entity_drawing.h"
 #include "chart/graph_control.h"
@@ -185,28 +180,6 @@ void drawLock(QPainter& painter, const FrameInputs& in)
         DrawArcPolyline(painter, in.lockArc, in.transform, in.client);
 }
 
-// An opaque frame image in memory asked for in 2 MiB pages where the system has them: a rotated
-// chart's lines and labels write all over megabytes of pixels, and in 4 KiB pages most of their
-// rows cost a miss of the processor's address translation (and a fresh frame a page fault each).
-QImage frameImage(QSize size)
-{
-#if defined(__linux__)
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(size.height());
-    if (bytes >= kHugePage) {
-        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        if (void* pixels = std::aligned_alloc(kHugePage, rounded)) {
-            madvise(pixels, rounded, MADV_HUGEPAGE); // a hint: without it the pages are small
-            return QImage(
-                static_cast<uchar*>(pixels), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
-                [](void* p) { std::free(p); }, pixels);
-        }
-    }
-#endif
-    return QImage(size, QImage::Format_RGB32);
-}
-
 } // namespace
 
 std::vector<GridLabel> GridLabels(const ViewTransform& transform, QSize client, double spacing)
@@ -224,7 +197,7 @@ void ComposeChartFrame(QImage& image, const FrameInputs& in, const CLayer* layer
     // Opaque: the frame always starts from the background colour. RGB32 is also the format whose
     // pixels the chart's direct writers (labels, thin lines) fill without QPainter on a rotated chart.
     if (image.size() != in.client || image.format() != QImage::Format_RGB32)
-        image = frameImage(in.client);
+        image = QImage(in.client, QImage::Format_RGB32);
     image.fill(ColourOf(in.background));
     if (in.client.isEmpty())
         return;

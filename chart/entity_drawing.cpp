@@ -270,7 +270,8 @@ void drawLabel(Painting& w, QPoint p, const std::string& text, ColorRef colour)
     // Most names are ASCII: their characters are their UTF-16 units, with no string to build.
     if (std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; })) {
         thread_local std::u16string ascii;
-        ascii.assign(text.begin(), text.end());
+        ascii.resize(text.size()); // assign() from chars builds a temporary string first
+        std::copy(text.begin(), text.end(), ascii.begin());
         if (writeLabelDirectly(w, origin, ascii, colour))
             return;
     }

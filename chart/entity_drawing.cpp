@@ -12,14 +12,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "chart/chart_geometry.h"
+#include "chart/label_glyphs.h"
 #include "chart/span_writer.h"
 
 namespace chart {
@@ -53,45 +47,60 @@ QString text16(const std::string& s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// Angles of [0, 2 pi) where the circle (x = cx + r cos t, y = cy - r sin t) runs inside clip.
-std::vector<std::pair<double, double>> visibleAngles(QPointF c, double r, const QRectF& clip)
+// Angles [lo, hi) of [0, 2 pi) where the circle (x = cx + r cos t, y = cy - r sin t) runs inside
+// clip; room for one range per two cuts.
+struct AngleRange {
+    double lo, hi;
+};
+constexpr int kMaxRanges = 9;
+
+int visibleAngles(QPointF c, double r, const QRectF& clip, AngleRange* inside)
 {
-    std::vector<double> cuts{0.0, kTwoPi};
+    // A circle a pixel clear of every edge is all inside: the common case, without the cuts.
+    if (c.x() - r - 1 > clip.left() && c.x() + r + 1 < clip.right() && c.y() - r - 1 > clip.top() &&
+        c.y() + r + 1 < clip.bottom()) {
+        inside[0] = {0.0, kTwoPi};
+        return 1;
+    }
+    double cuts[10] = {0.0, kTwoPi};
+    int n = 2;
     auto acrossX = [&](double edge) {
         const double v = (edge - c.x()) / r;
         if (std::fabs(v) <= 1.0) {
             const double t = std::acos(v);
-            cuts.push_back(t);
-            cuts.push_back(kTwoPi - t);
+            cuts[n++] = t;
+            cuts[n++] = kTwoPi - t;
         }
     };
     auto acrossY = [&](double edge) {
         const double v = (c.y() - edge) / r;
         if (std::fabs(v) <= 1.0) {
             const double t = std::asin(v);
-            cuts.push_back(t < 0 ? t + kTwoPi : t);
-            cuts.push_back(kPi - t);
+            cuts[n++] = t < 0 ? t + kTwoPi : t;
+            cuts[n++] = kPi - t;
         }
     };
     acrossX(clip.left());
     acrossX(clip.right());
     acrossY(clip.top());
     acrossY(clip.bottom());
-    std::sort(cuts.begin(), cuts.end());
-    std::vector<std::pair<double, double>> inside;
-    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    for (int i = 1; i < n; ++i) // a handful: insertion
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
+            std::swap(cuts[j], cuts[j - 1]);
+    int count = 0;
+    for (int i = 0; i + 1 < n; ++i) {
         const double lo = cuts[i], hi = cuts[i + 1];
         if (hi <= lo)
             continue;
         const double mid = (lo + hi) / 2;
         if (!clip.contains(QPointF(c.x() + r * std::cos(mid), c.y() - r * std::sin(mid))))
             continue;
-        if (!inside.empty() && inside.back().second == lo)
-            inside.back().second = hi;
+        if (count > 0 && inside[count - 1].hi == lo)
+            inside[count - 1].hi = hi;
         else
-            inside.push_back({lo, hi});
+            inside[count++] = {lo, hi};
     }
-    return inside;
+    return count;
 }
 
 double intoFullTurn(double a)
@@ -131,17 +140,52 @@ std::uint32_t opaquePixel(ColorRef c)
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
-void fillSquare(QPainter& painter, int x, int y, int size, ColorRef colour)
+bool holdsChartFont(const QPainter& painter)
 {
-    QImage* image = directTarget(painter);
+    thread_local const QFont chartFont = ChartFont();
+    // Compared once per font the painter holds (comparing QFonts is costly), not per label.
+    thread_local QFont lastChartFont = chartFont;
+    if (painter.font().isCopyOf(lastChartFont))
+        return true;
+    if (painter.font() != chartFont)
+        return false;
+    lastChartFont = painter.font();
+    return true;
+}
+
+// What the direct writers need of a painter, found once for many entities (asking the painter
+// costs more than a label's pixels): its direct target, else null, and whether it holds the chart
+// font. Valid while the painter's transform, clip, composition, opacity and font stay as they were.
+struct Painting {
+    explicit Painting(QPainter& p)
+        : painter(p), image(directTarget(p)), chartFont(image && holdsChartFont(p))
+    {
+        if (image)
+            pixels = LabelTargetOf(*image);
+    }
+    QPainter& painter;
+    QImage* image;
+    bool chartFont;
+    LabelTarget pixels{};
+};
+
+void fillSquare(Painting& w, int x, int y, int size, ColorRef colour)
+{
+    QPainter& painter = w.painter;
+    QImage* image = w.image;
     if (!image) {
         painter.fillRect(QRect(x, y, size, size), ColourOf(colour));
         return;
     }
-    const QRect r = QRect(x, y, size, size) & image->rect();
+    const QRect r = QRect(x, y, size, size) & QRect(0, 0, w.pixels.w, w.pixels.h);
     const std::uint32_t c = opaquePixel(colour);
     for (int row = r.top(); row <= r.bottom(); ++row)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(image->scanLine(row)) + r.left(), r.width(), c);
+        std::fill_n(w.pixels.bits + row * w.pixels.stride + r.left(), r.width(), c);
+}
+
+void nodeMark(Painting& w, QPoint p, bool first)
+{
+    fillSquare(w, p.x() - 2, p.y() - 2, 4, first ? kGreen : kBlack);
 }
 
 } // namespace
@@ -170,216 +214,11 @@ QFont ChartFont()
 
 void DrawNodeMark(QPainter& painter, QPoint p, bool first)
 {
-    fillSquare(painter, p.x() - 2, p.y() - 2, 4, first ? kGreen : kBlack);
+    Painting w(painter);
+    nodeMark(w, p, first);
 }
 
 namespace {
-
-// Coverage 0...255 as a weight out of 256: 0 keeps the pixel, 255 replaces it.
-std::uint32_t blendWeight(std::uint32_t alpha)
-{
-    return alpha + (alpha >> 7);
-}
-
-// The chart font's glyphs as alpha masks, made once per thread: labels are thousands of short
-// names per frame, and laying each out through QPainter costs microseconds.
-class LabelGlyphs {
-public:
-    struct Glyph {
-        std::vector<std::uint8_t> alpha; // w x h, cropped to the inked pixels
-        // The blending weights out of 256 of rows padded to whole groups of four pixels, each
-        // repeated for the four bytes of a pixel: the form the vector blend reads.
-        std::vector<std::uint16_t> weights;
-        int w = 0, h = 0, paddedW = 0;
-        QPoint offset; // of the mask's top-left corner from the pen position on the baseline
-        int advance = 0;
-    };
-
-    // Between labels: the glyphs of a label stay put while it is written.
-    void Trim()
-    {
-        if (m_glyphs.size() > 4096)
-            m_glyphs.clear();
-    }
-
-    const Glyph& Get(char16_t c)
-    {
-        if (c < kDirect) {
-            std::unique_ptr<Glyph>& g = m_direct[c];
-            if (!g)
-                g = std::make_unique<Glyph>(make(QChar(c)));
-            return *g;
-        }
-        auto it = m_glyphs.find(c);
-        if (it != m_glyphs.end())
-            return it->second;
-        return m_glyphs.emplace(c, make(QChar(c))).first->second;
-    }
-
-private:
-    static constexpr char16_t kDirect = 128; // the characters of most names, without a hash look-up
-
-    Glyph make(QChar c) const
-    {
-        const int pad = m_metrics.height();
-        QImage canvas(m_metrics.horizontalAdvance(c) + 2 * pad, m_metrics.height() + 2 * pad, QImage::Format_Alpha8);
-        canvas.fill(0);
-        {
-            QPainter p(&canvas);
-            p.setFont(m_font);
-            p.setPen(Qt::black);
-            p.drawText(pad, pad + m_metrics.ascent(), QString(c));
-        }
-        QRect inked;
-        for (int y = 0; y < canvas.height(); ++y)
-            for (int x = 0; x < canvas.width(); ++x)
-                if (canvas.constScanLine(y)[x])
-                    inked |= QRect(x, y, 1, 1);
-        Glyph g;
-        g.advance = m_metrics.horizontalAdvance(c);
-        g.w = inked.width(), g.h = inked.height();
-        g.offset = inked.topLeft() - QPoint(pad, pad + m_metrics.ascent());
-        g.alpha.resize(std::size_t(g.w) * g.h);
-        for (int y = 0; y < g.h; ++y)
-            std::copy_n(canvas.constScanLine(inked.top() + y) + inked.left(), g.w, g.alpha.data() + y * g.w);
-        g.paddedW = (g.w + 3) / 4 * 4;
-        g.weights.assign(std::size_t(g.paddedW) * g.h * 4, 0);
-        for (int y = 0; y < g.h; ++y)
-            for (int x = 0; x < g.w; ++x)
-                std::fill_n(g.weights.data() + (y * g.paddedW + x) * 4, 4, blendWeight(g.alpha[y * g.w + x]));
-        return g;
-    }
-
-    QFont m_font = ChartFont();
-    QFontMetrics m_metrics{m_font};
-    std::unique_ptr<Glyph> m_direct[kDirect];
-    std::unordered_map<char16_t, Glyph> m_glyphs;
-};
-
-// Alpha blending of one glyph mask in the colour rgb at (x0, y0) of an RGB32 image, a pixel at a time.
-void blendGlyphScalar(uchar* bits, qsizetype stride, QSize size, const LabelGlyphs::Glyph& glyph, int x0, int y0,
-                      QRgb rgb)
-{
-    const int top = std::max(0, -y0), bottom = std::min(glyph.h, size.height() - y0);
-    const int left = std::max(0, -x0), right = std::min(glyph.w, size.width() - x0);
-    // Two channels at once: red and blue in one word, green in another.
-    const std::uint32_t rb = rgb & 0xFF00FFu, g = rgb & 0x00FF00u;
-    for (int row = top; row < bottom; ++row) {
-        const std::uint8_t* alpha = glyph.alpha.data() + row * glyph.w;
-        auto* line = reinterpret_cast<std::uint32_t*>(bits + (y0 + row) * stride);
-        for (int col = left; col < right; ++col) {
-            std::uint32_t& out = line[x0 + col];
-            const std::uint32_t w = blendWeight(alpha[col]), v = 256 - w;
-            const std::uint32_t mrb = ((rb * w + (out & 0xFF00FFu) * v) >> 8) & 0xFF00FFu;
-            const std::uint32_t mg = ((g * w + (out & 0x00FF00u) * v) >> 8) & 0x00FF00u;
-            out = 0xFF000000u | mrb | mg;
-        }
-    }
-}
-
-#if defined(__SSE2__)
-// Four pixels at once, every channel in 16 bits: (colour w + pixel (256 - w)) / 256 stays below
-// 65536, and the result is that of the scalar blend bit for bit. colour: the colour's channels, twice.
-inline void blendFour(uchar* at, const std::uint16_t* weights, __m128i colour)
-{
-    const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256);
-    const auto mix = [&](__m128i p, __m128i w) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(colour, w), _mm_mullo_epi16(p, _mm_sub_epi16(whole, w))), 8);
-    };
-    auto* pixels = reinterpret_cast<__m128i*>(at);
-    const __m128i p = _mm_loadu_si128(pixels);
-    const __m128i lo = mix(_mm_unpacklo_epi8(p, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
-    const __m128i hi = mix(_mm_unpackhi_epi8(p, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights) + 1));
-    _mm_storeu_si128(pixels, _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(0xFF000000u))));
-}
-
-void blendRowsSse2(uchar* line, qsizetype stride, const LabelGlyphs::Glyph& glyph, int top, int bottom, QRgb rgb)
-{
-    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int(0xFF000000u | rgb)), _mm_setzero_si128());
-    for (int row = top; row < bottom; ++row) {
-        const std::uint16_t* weights = glyph.weights.data() + std::size_t(row) * glyph.paddedW * 4;
-        for (int col = 0; col < glyph.paddedW; col += 4)
-            blendFour(line + row * stride + col * 4, weights + col * 4, colour);
-    }
-}
-#endif
-
-#if defined(__x86_64__)
-// The weights of pixels 0, 1 and 4, 5 (half 0) or 2, 3 and 6, 7 (half 1) of eight: the halves that
-// unpacking eight pixels into 16-bit channels gives.
-__attribute__((target("avx2"))) inline __m256i weightsOfEight(const std::uint16_t* w, int half)
-{
-    const auto* p = reinterpret_cast<const __m128i*>(w) + half;
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(p)), _mm_loadu_si128(p + 2), 1);
-}
-
-__attribute__((target("avx2"))) inline __m256i mixEight(__m256i colour, __m256i whole, __m256i p, __m256i w)
-{
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(colour, w), _mm256_mullo_epi16(p, _mm256_sub_epi16(whole, w))), 8);
-}
-
-// The same blend eight pixels at a time, for processors that have AVX2.
-__attribute__((target("avx2"))) void blendRowsAvx2(uchar* line, qsizetype stride, const LabelGlyphs::Glyph& glyph,
-                                                   int top, int bottom, QRgb rgb)
-{
-    const __m256i zero = _mm256_setzero_si256(), whole = _mm256_set1_epi16(256);
-    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i colour = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(0xFF000000u | rgb)), zero);
-    const __m128i colour4 = _mm256_castsi256_si128(colour);
-    const int eights = glyph.paddedW / 8 * 8;
-    for (int row = top; row < bottom; ++row) {
-        const std::uint16_t* weights = glyph.weights.data() + std::size_t(row) * glyph.paddedW * 4;
-        uchar* at = line + row * stride;
-        for (int col = 0; col < eights; col += 8, weights += 32, at += 32) {
-            auto* pixels = reinterpret_cast<__m256i*>(at);
-            const __m256i p = _mm256_loadu_si256(pixels);
-            const __m256i lo = mixEight(colour, whole, _mm256_unpacklo_epi8(p, zero), weightsOfEight(weights, 0));
-            const __m256i hi = mixEight(colour, whole, _mm256_unpackhi_epi8(p, zero), weightsOfEight(weights, 1));
-            _mm256_storeu_si256(pixels, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
-        }
-        if (eights < glyph.paddedW)
-            blendFour(at, weights, colour4);
-    }
-}
-#endif
-
-// The blend of a glyph that lies whole across the image's width by vectors, else pixel by pixel.
-void blendGlyph(uchar* bits, qsizetype stride, QSize size, const LabelGlyphs::Glyph& glyph, int x0, int y0, QRgb rgb)
-{
-#if defined(__SSE2__)
-    if (x0 >= 0 && x0 + glyph.paddedW <= size.width()) {
-        const int top = std::max(0, -y0), bottom = std::min(glyph.h, size.height() - y0);
-        uchar* line = bits + y0 * stride + x0 * 4;
-#if defined(__x86_64__)
-        static const bool avx2 = __builtin_cpu_supports("avx2");
-        if (avx2) {
-            blendRowsAvx2(line, stride, glyph, top, bottom, rgb);
-            return;
-        }
-#endif
-        blendRowsSse2(line, stride, glyph, top, bottom, rgb);
-        return;
-    }
-#endif
-    blendGlyphScalar(bits, stride, size, glyph, x0, y0, rgb);
-}
-
-// Asks for the cache lines of the pixels [x0, x1) x [y0, y1) before they are blended: a label's
-// rows lie an image row apart, and waiting for each in turn is most of a label's cost.
-void prefetchBox(uchar* bits, qsizetype stride, QSize size, int x0, int y0, int x1, int y1)
-{
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, size.width()), y1 = std::min(y1, size.height());
-    if (x0 >= x1)
-        return;
-    constexpr int kLine = 64;
-    for (int y = y0; y < y1; ++y) {
-        const uchar* row = bits + y * stride;
-        for (int x = x0 * 4; x < x1 * 4 + kLine - 1; x += kLine)
-            __builtin_prefetch(row + std::min(x, x1 * 4 - 1), 1);
-    }
-}
 
 // A chain of thin solid segments straight into the pixels; false when the pen or the target asks
 // for QPainter.
@@ -401,75 +240,56 @@ bool drawThinDirectly(QPainter& painter, const QPointF* points, int count)
     return true;
 }
 
-void drawChain(QPainter& painter, const QPolygon& chain)
+void drawChain(QPainter& painter, const QPoint* chain, int count)
 {
-    std::vector<QPointF> points(chain.begin(), chain.end());
-    if (!drawThinDirectly(painter, points.data(), int(points.size())))
-        painter.drawPolyline(chain);
+    thread_local std::vector<QPointF> points;
+    points.assign(chain, chain + count);
+    if (!drawThinDirectly(painter, points.data(), count))
+        painter.drawPolyline(chain, count);
 }
 
 // Writes the label straight into an RGB32 image painted without a transform in the chart font;
 // false when the painter is anything else (the caller then draws it through QPainter).
-bool writeLabelDirectly(QPainter& painter, QPoint origin, std::u16string_view text, ColorRef colour)
+bool writeLabelDirectly(const Painting& w, QPoint origin, std::u16string_view text, ColorRef colour)
 {
-    thread_local const QFont chartFont = ChartFont();
-    QImage* target = directTarget(painter);
-    if (!target || painter.font() != chartFont)
+    if (!w.chartFont)
         return false;
-    QImage& image = *target;
     for (char16_t c : text)
         if (QChar::isSurrogate(c))
             return false;
-    thread_local LabelGlyphs glyphs;
-    struct Placed {
-        const LabelGlyphs::Glyph* glyph;
-        int x;
-    };
-    thread_local std::vector<Placed> placed;
-    placed.clear();
-    glyphs.Trim();
-    int x = origin.x(), top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
-    for (char16_t c : text) {
-        const LabelGlyphs::Glyph& g = glyphs.Get(c);
-        placed.push_back({&g, x});
-        if (g.w > 0)
-            top = std::min(top, g.offset.y()), bottom = std::max(bottom, g.offset.y() + g.h),
-            left = std::min(left, x + g.offset.x()), right = std::max(right, x + g.offset.x() + g.w);
-        x += g.advance;
-    }
-    uchar* bits = image.bits();
-    if (placed.empty() || left >= right)
-        return true;
-    prefetchBox(bits, image.bytesPerLine(), image.size(), left, origin.y() + top, right, origin.y() + bottom);
-    const QRgb rgb = ColourOf(colour).rgb();
-    for (const Placed& p : placed)
-        blendGlyph(bits, image.bytesPerLine(), image.size(), *p.glyph, p.x + p.glyph->offset.x(),
-                   origin.y() + p.glyph->offset.y(), rgb);
+    BlendLabel(w.pixels, origin, text, opaquePixel(colour));
     return true;
 }
 
-} // namespace
-
-void DrawLabel(QPainter& painter, QPoint p, const std::string& text, ColorRef colour)
+void drawLabel(Painting& w, QPoint p, const std::string& text, ColorRef colour)
 {
+    QPainter& painter = w.painter;
     if (text.empty() || std::abs(p.x()) > kLabelLimit || std::abs(p.y()) > kLabelLimit)
         return;
     const QPoint origin(p.x() + 6, p.y() + 10);
     // Most names are ASCII: their characters are their UTF-16 units, with no string to build.
     if (std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; })) {
         thread_local std::u16string ascii;
-        ascii.assign(text.begin(), text.end());
-        if (writeLabelDirectly(painter, origin, ascii, colour))
+        ascii.resize(text.size()); // assign() from chars builds a temporary string first
+        std::copy(text.begin(), text.end(), ascii.begin());
+        if (writeLabelDirectly(w, origin, ascii, colour))
             return;
     }
     const QString s = text16(text);
-    if (writeLabelDirectly(painter, origin, {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())},
-                           colour))
+    if (writeLabelDirectly(w, origin, {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())}, colour))
         return;
     const QPen previous = painter.pen();
     painter.setPen(ColourOf(colour));
     painter.drawText(origin, s);
     painter.setPen(previous);
+}
+
+} // namespace
+
+void DrawLabel(QPainter& painter, QPoint p, const std::string& text, ColorRef colour)
+{
+    Painting w(painter);
+    drawLabel(w, p, text, colour);
 }
 
 void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& clip)
@@ -483,13 +303,21 @@ void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& c
 }
 
 EntityPen::EntityPen(QPainter& painter, std::int32_t style, std::int32_t width, ColorRef colour)
+    : EntityPen(painter, directTarget(painter), style, width, colour)
+{
+}
+
+EntityPen::EntityPen(QPainter& painter, QImage* direct, std::int32_t style, std::int32_t width, ColorRef colour)
     : m_painter(painter)
 {
     const bool solid = style <= 0 || style >= 6; // PenOf's table
     if (solid && width <= 1 && !painter.testRenderHint(QPainter::Antialiasing))
-        m_image = directTarget(painter);
+        m_image = direct;
     if (m_image) {
         m_pixel = opaquePixel(colour);
+        m_bits = reinterpret_cast<std::uint32_t*>(m_image->bits());
+        m_stride = m_image->bytesPerLine() / 4;
+        m_right = m_image->width() - 1, m_bottom = m_image->height() - 1;
         return;
     }
     painter.save();
@@ -508,6 +336,17 @@ void EntityPen::Segment(QPointF a, QPointF b, const QRectF& clip)
         DrawClippedSegment(m_painter, a, b, clip);
         return;
     }
+    // Ends inside both the clip and the image are left as they are by both clippings: the line
+    // between the rounded ends, straight away (NaN fails the comparisons).
+    auto within = [&](QPointF p) {
+        return p.x() >= std::max(clip.left(), 0.0) && p.x() <= std::min(clip.right(), double(m_right)) &&
+               p.y() >= std::max(clip.top(), 0.0) && p.y() <= std::min(clip.bottom(), double(m_bottom));
+    };
+    if (within(a) && within(b)) {
+        SpanWriter::LineWithin(m_bits, m_stride, QPoint(int(a.x() + 0.5), int(a.y() + 0.5)),
+                               QPoint(int(b.x() + 0.5), int(b.y() + 0.5)), m_pixel);
+        return;
+    }
     PixelPair s{a.x(), a.y(), b.x(), b.y()};
     if (ClipSegmentF(s, clip.left(), clip.top(), clip.right(), clip.bottom()))
         SpanWriter(*m_image).Line({s.x1, s.y1}, {s.x2, s.y2}, m_pixel);
@@ -515,47 +354,80 @@ void EntityPen::Segment(QPointF a, QPointF b, const QRectF& clip)
 
 void EntityPen::Chain(const QPolygon& chain)
 {
+    Chain(chain.constData(), int(chain.size()));
+}
+
+void EntityPen::Chain(const QPoint* chain, int count)
+{
     if (!m_image) {
-        drawChain(m_painter, chain);
+        drawChain(m_painter, chain, count);
         return;
     }
-    SpanWriter out(*m_image);
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        out.Line(chain[i - 1], chain[i], m_pixel);
-    if (chain.size() == 1)
-        out.Line(chain[0], chain[0], m_pixel);
+    auto within = [&](QPoint p) { return unsigned(p.x()) <= unsigned(m_right) && unsigned(p.y()) <= unsigned(m_bottom); };
+    std::optional<SpanWriter> out;
+    auto line = [&](QPoint a, QPoint b) {
+        if (within(a) && within(b)) {
+            SpanWriter::LineWithin(m_bits, m_stride, a, b, m_pixel);
+            return;
+        }
+        if (!out)
+            out.emplace(*m_image);
+        out->Line(a, b, m_pixel);
+    };
+    for (int i = 1; i < count; ++i)
+        line(chain[i - 1], chain[i]);
+    if (count == 1)
+        line(chain[0], chain[0]);
 }
 
-void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
+namespace {
+
+void drawLineEntity(Painting& w, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
                     const QRectF& clip)
 {
-    EntityPen(painter, line.penStyle, line.penWidth, line.penColour).Segment(start, end, clip);
+    EntityPen(w.painter, w.image, line.penStyle, line.penWidth, line.penColour).Segment(start, end, clip);
     const QPoint a = truncated(start), b = truncated(end);
     if (showNodes) {
-        DrawNodeMark(painter, a, true);
-        DrawNodeMark(painter, b, false);
+        nodeMark(w, a, true);
+        nodeMark(w, b, false);
     }
-    DrawLabel(painter, a, line.name, line.labelColour);
-    DrawLabel(painter, b, line.name, line.labelColour);
+    drawLabel(w, a, line.name, line.labelColour);
+    drawLabel(w, b, line.name, line.labelColour);
 }
 
-void DrawPLineEntity(QPainter& painter, const CDrawSurveyBasePLine& pline, std::span<const QPointF> points,
+void drawPLineEntity(Painting& w, const CDrawSurveyBasePLine& pline, std::span<const QPointF> points,
                      bool showNodes, const QRectF& clip)
 {
     if (!pline.onScreen)
         return;
     {
-        EntityPen pen(painter, pline.penStyle, pline.penWidth, pline.penColour);
+        EntityPen pen(w.painter, w.image, pline.penStyle, pline.penWidth, pline.penColour);
         for (std::size_t i = 1; i < points.size(); ++i)
             pen.Segment(points[i - 1], points[i], clip);
     }
     if (showNodes)
         for (std::size_t i = 0; i < points.size(); ++i)
-            DrawNodeMark(painter, truncated(points[i]), i == 0);
+            nodeMark(w, truncated(points[i]), i == 0);
     if (!points.empty()) {
-        DrawLabel(painter, truncated(points.front()), pline.name, pline.labelColour);
-        DrawLabel(painter, truncated(points.back()), pline.name, pline.labelColour);
+        drawLabel(w, truncated(points.front()), pline.name, pline.labelColour);
+        drawLabel(w, truncated(points.back()), pline.name, pline.labelColour);
     }
+}
+
+} // namespace
+
+void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,
+                    const QRectF& clip)
+{
+    Painting w(painter);
+    drawLineEntity(w, line, start, end, showNodes, clip);
+}
+
+void DrawPLineEntity(QPainter& painter, const CDrawSurveyBasePLine& pline, std::span<const QPointF> points,
+                     bool showNodes, const QRectF& clip)
+{
+    Painting w(painter);
+    drawPLineEntity(w, pline, points, showNodes, clip);
 }
 
 namespace {
@@ -679,7 +551,10 @@ private:
 
 void DrawTextEntity(QPainter& painter, const SurveyText& text, QPoint anchor, double textScale)
 {
-    fillSquare(painter, anchor.x() - 1, anchor.y() - 1, 3, kGreen);
+    {
+        Painting w(painter);
+        fillSquare(w, anchor.x() - 1, anchor.y() - 1, 3, kGreen);
+    }
     thread_local TextMeasures measures;
     const TextMeasures::Face& face =
         measures.FaceOf(text.font, TextFontHeight(text.size, textScale), text.style != 0);
@@ -731,12 +606,16 @@ std::pair<QPoint, QPoint> ArcMarkPoints(QPointF c, double r, double startAzimuth
     return {mark(startAzimuth), mark(endAzimuth)};
 }
 
-std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double endAzimuth, double rotation,
-                               const QRectF& clip)
+namespace {
+
+// The arc's chain, piece by piece inside clip: piece(points, count) with the points in a buffer of
+// the thread that the next piece reuses. endMark: the arc's end mark point.
+template <class Piece>
+void forArcPieces(QPointF c, double r, double startAzimuth, double endAzimuth, double rotation, const QRectF& clip,
+                  QPoint endMark, Piece&& piece)
 {
-    std::vector<QPolygon> pieces;
     if (!(r > 0.0) || !std::isfinite(r) || !std::isfinite(c.x()) || !std::isfinite(c.y()))
-        return pieces;
+        return;
     const double S = viewAzimuth(startAzimuth, rotation), E = viewAzimuth(endAzimuth, rotation);
     double a = intoFullTurn((450.0 - S) * kRad);
     const double b = intoFullTurn((450.0 - E) * kRad);
@@ -748,7 +627,11 @@ std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double 
     // far below margin; a product within margin of a whole pixel is taken from the library again, so
     // every point is the one the library's values give.
     constexpr int kExactEvery = 32;
-    const double stepCos = std::cos(1.0 / r), stepSin = std::sin(1.0 / r), margin = r * 1e-12 + 1e-9;
+    // Arcs of one radius follow each other (a layer's arcs are mostly alike): the step is kept.
+    thread_local double stepR = 0.0, stepCos = 1.0, stepSin = 0.0;
+    if (r != stepR)
+        stepR = r, stepCos = std::cos(1.0 / r), stepSin = std::sin(1.0 / r);
+    const double margin = r * 1e-12 + 1e-9;
     auto nearWhole = [margin](double v) {
         const double f = std::fabs(v - std::trunc(v));
         return f < margin || 1.0 - f < margin;
@@ -767,49 +650,74 @@ std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double 
             x = r * std::cos(t), y = r * std::sin(t);
         return QPoint(int(c.x() + std::trunc(x)), int(c.y() - std::trunc(y)));
     };
-    const QPoint endMark = ArcMarkPoints(c, r, startAzimuth, endAzimuth, rotation).second;
+    AngleRange ranges[kMaxRanges];
+    const int rangeCount = visibleAngles(c, r, clip, ranges);
+    thread_local std::vector<QPoint> points;
     for (double shift : {0.0, kTwoPi, 2 * kTwoPi}) {
-        for (const auto& [lo, hi] : visibleAngles(c, r, clip)) {
-            const double from = std::max(lo + shift, first), to = std::min(hi + shift, a);
+        for (int i = 0; i < rangeCount; ++i) {
+            const double from = std::max(ranges[i].lo + shift, first), to = std::min(ranges[i].hi + shift, a);
             if (from >= to)
                 continue;
-            QPolygon piece;
+            points.clear();
             sinceExact = kExactEvery; // each piece starts from the library's values
             long long k = (long long)std::ceil((from - first) * r);
             if (k == 0 && clip.contains(endMark))
-                piece << endMark; // the chain starts at the end mark
+                points.push_back(endMark); // the chain starts at the end mark
             for (double t = first + double(k) / r; t < to; t = first + double(++k) / r)
-                piece << pointAt(t);
-            if (!piece.isEmpty())
-                pieces.push_back(piece);
+                points.push_back(pointAt(t));
+            if (!points.empty())
+                piece(points.data(), int(points.size()));
         }
     }
+}
+
+} // namespace
+
+std::vector<QPolygon> ArcChain(QPointF c, double r, double startAzimuth, double endAzimuth, double rotation,
+                               const QRectF& clip)
+{
+    std::vector<QPolygon> pieces;
+    const QPoint endMark = ArcMarkPoints(c, r, startAzimuth, endAzimuth, rotation).second;
+    forArcPieces(c, r, startAzimuth, endAzimuth, rotation, clip, endMark,
+                 [&](const QPoint* points, int count) { pieces.emplace_back(points, points + count); });
     return pieces;
 }
+
+namespace {
+
+void drawArcEntity(Painting& w, const SurveyArc& arc, QPointF centre, double r, double rotation, const QRectF& clip)
+{
+    if (!(r > 0.0) || !std::isfinite(r))
+        return;
+    const auto [start, end] = ArcMarkPoints(centre, r, arc.startAzimuth, arc.endAzimuth, rotation);
+    {
+        EntityPen pen(w.painter, w.image, arc.penStyle, arc.penWidth, arc.penColour);
+        forArcPieces(centre, r, arc.startAzimuth, arc.endAzimuth, rotation, clip, end,
+                     [&](const QPoint* points, int count) { pen.Chain(points, count); });
+    }
+    nodeMark(w, start, true);
+    nodeMark(w, end, false);
+    drawLabel(w, start, arc.name, arc.labelColour);
+    drawLabel(w, end, arc.name, arc.labelColour);
+}
+
+} // namespace
 
 void DrawArcEntity(QPainter& painter, const SurveyArc& arc, QPointF centre, double r, double rotation,
                    const QRectF& clip)
 {
-    if (!(r > 0.0) || !std::isfinite(r))
-        return;
-    {
-        EntityPen pen(painter, arc.penStyle, arc.penWidth, arc.penColour);
-        for (const QPolygon& piece : ArcChain(centre, r, arc.startAzimuth, arc.endAzimuth, rotation, clip))
-            pen.Chain(piece);
-    }
-    const auto [start, end] = ArcMarkPoints(centre, r, arc.startAzimuth, arc.endAzimuth, rotation);
-    DrawNodeMark(painter, start, true);
-    DrawNodeMark(painter, end, false);
-    DrawLabel(painter, start, arc.name, arc.labelColour);
-    DrawLabel(painter, end, arc.name, arc.labelColour);
+    Painting w(painter);
+    drawArcEntity(w, arc, centre, r, rotation, clip);
 }
 
 void DrawArcPolyline(QPainter& painter, const SurveyArc& arc, const ViewTransform& transform, QSize client)
 {
     const QRectF clip(-2, -2, client.width() + 4, client.height() + 4);
-    for (const QPolygon& piece : ArcChain(transform.WorldToScreenF(arc.centre.x, arc.centre.y),
-                                          arc.radius / transform.scale, arc.startAzimuth, arc.endAzimuth, 0.0, clip))
-        drawChain(painter, piece);
+    const QPointF centre = transform.WorldToScreenF(arc.centre.x, arc.centre.y);
+    const double r = arc.radius / transform.scale;
+    forArcPieces(centre, r, arc.startAzimuth, arc.endAzimuth, 0.0, clip,
+                 ArcMarkPoints(centre, r, arc.startAzimuth, arc.endAzimuth, 0.0).second,
+                 [&](const QPoint* points, int count) { drawChain(painter, points, count); });
 }
 
 void AppendPixelCircle(std::vector<QPoint>& dots, QPoint c, int radius)
@@ -889,12 +797,13 @@ void drawLayerPoints(QPainter& painter, const CLayer& layer, const LayerDrawStyl
     const int cell = std::max(1, points.m_nThinCell.load());
     std::unordered_set<long long> occupied, filtered;
     std::optional<QPoint> lastJoined;
+    const ScreenMapping mapping(style.transform);
     painter.setFont(ChartFont());
     for (std::size_t first = 0;;) {
         const std::size_t n = points.m_points.ReadBatch(
             first, 4096, [&](std::size_t, const TrackVertex* v, const SurveyPoint* p, std::size_t count) {
                 for (std::size_t i = 0; i < count; ++i) {
-                    const QPoint at = style.transform.WorldToScreen(v[i].x, v[i].y);
+                    const QPoint at = mapping.ToScreen(v[i].x, v[i].y);
                     if (!InClient(at, style.client))
                         continue;
                     const long long key = (long long)thinCell(at.x(), 4) * 100000 + thinCell(at.y(), 4);
@@ -920,39 +829,73 @@ void drawLayerPoints(QPainter& painter, const CLayer& layer, const LayerDrawStyl
     }
 }
 
+// Whether a long polyline lies clear of clip, where neither its segments nor its node marks (which
+// reach no farther than the clip's margin) show: the box of its vertices on the screen, from the
+// corners of their box in the world, tells without transforming every vertex. Short ones are
+// cheaper to transform.
+bool offClient(const CDrawSurveyBasePLine& pline, const ScreenMapping& t, const QRectF& clip)
+{
+    constexpr std::size_t kLong = 16;
+    constexpr double kSlack = 1.0; // for the rounding of the corners against the vertices
+    if (pline.vertices.size() <= kLong)
+        return false;
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const XY& v : pline.vertices)
+        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x), minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const QPointF c : {t.ToScreenF(minX, minY), t.ToScreenF(minX, maxY), t.ToScreenF(maxX, minY),
+                            t.ToScreenF(maxX, maxY)})
+        left = std::min(left, c.x()), right = std::max(right, c.x()), top = std::min(top, c.y()),
+        bottom = std::max(bottom, c.y());
+    // Not finite: the full draw decides.
+    return right + kSlack < clip.left() || left - kSlack > clip.right() ||
+           bottom + kSlack < clip.top() || top - kSlack > clip.bottom();
+}
+
 } // namespace
 
 void DrawLayer(QPainter& painter, const CLayer& layer, const LayerDrawStyle& style)
 {
-    const ViewTransform& t = style.transform;
+    const ScreenMapping t(style.transform);
     const QRectF clip(-2, -2, style.client.width() + 4, style.client.height() + 4);
     painter.save();
     if (layer.m_texts.m_bShown)
         for (const auto items = layer.m_texts.m_texts.Get(); const SurveyText& text : *items) {
-            const QPoint at = t.WorldToScreen(text.anchor.x, text.anchor.y);
+            const QPoint at = t.ToScreen(text.anchor.x, text.anchor.y);
             if (InClient(at, style.client))
                 DrawTextEntity(painter, text, at, style.textScale);
         }
     drawLayerPoints(painter, layer, style);
     painter.setFont(ChartFont());
+    Painting w(painter);
     if (layer.m_lines.m_bShown)
         for (const auto items = layer.m_lines.m_lines.Get(); const SurveyLine& line : *items)
-            DrawLineEntity(painter, line, t.WorldToScreenF(line.start.x, line.start.y),
-                           t.WorldToScreenF(line.end.x, line.end.y), style.showNodes, clip);
+            drawLineEntity(w, line, t.ToScreenF(line.start.x, line.start.y),
+                           t.ToScreenF(line.end.x, line.end.y), style.showNodes, clip);
     if (layer.m_plines.m_bShown)
         for (const auto items = layer.m_plines.m_plines.Get(); const auto& pline : *items) {
-            std::vector<QPointF> points;
+            if (offClient(*pline, t, clip)) {
+                // Its lines and node marks cannot show, its names still may.
+                if (pline->onScreen) {
+                    const XY &first = pline->vertices.front(), &last = pline->vertices.back();
+                    drawLabel(w, truncated(t.ToScreenF(first.x, first.y)), pline->name, pline->labelColour);
+                    drawLabel(w, truncated(t.ToScreenF(last.x, last.y)), pline->name, pline->labelColour);
+                }
+                continue;
+            }
+            thread_local std::vector<QPointF> points;
+            points.clear();
             for (const XY& v : pline->vertices)
-                points.push_back(t.WorldToScreenF(v.x, v.y));
-            DrawPLineEntity(painter, *pline, points, style.showNodes, clip);
+                points.push_back(t.ToScreenF(v.x, v.y));
+            drawPLineEntity(w, *pline, points, style.showNodes, clip);
         }
     if (layer.m_arcs.m_bShown)
         for (const auto items = layer.m_arcs.m_arcs.Get(); const SurveyArc& arc : *items)
-            DrawArcEntity(painter, arc, t.WorldToScreen(arc.centre.x, arc.centre.y), arc.radius / t.scale,
-                          t.rotation, clip);
+            drawArcEntity(w, arc, t.ToScreen(arc.centre.x, arc.centre.y), arc.radius / style.transform.scale,
+                          style.transform.rotation, clip);
     if (layer.m_refPoints.m_bShown)
         for (const auto items = layer.m_refPoints.m_refPoints.Get(); const RefPoint& point : *items) {
-            const QPoint at = t.WorldToScreen(point.point.x, point.point.y);
+            const QPoint at = t.ToScreen(point.point.x, point.point.y);
             if (InClient(at, style.client))
                 DrawRefPointEntity(painter, point, at);
         }

@@ -39,17 +39,23 @@ void DrawClippedSegment(QPainter& painter, QPointF a, QPointF b, const QRectF& c
 class EntityPen {
 public:
     EntityPen(QPainter& painter, std::int32_t style, std::int32_t width, ColorRef colour);
+    // direct: the painter's RGB32 target as found for many entities before (null when it has none).
+    EntityPen(QPainter& painter, QImage* direct, std::int32_t style, std::int32_t width, ColorRef colour);
     ~EntityPen();
     EntityPen(const EntityPen&) = delete;
     EntityPen& operator=(const EntityPen&) = delete;
     // The part of the segment inside clip.
     void Segment(QPointF a, QPointF b, const QRectF& clip);
     void Chain(const QPolygon& chain);
+    void Chain(const QPoint* chain, int count);
 
 private:
     QPainter& m_painter;
-    QImage* m_image = nullptr;
+    QImage* m_image = nullptr; // the direct target, else null
     std::uint32_t m_pixel = 0;
+    std::uint32_t* m_bits = nullptr;
+    std::ptrdiff_t m_stride = 0;
+    int m_right = -1, m_bottom = -1; // the image's last column and row
 };
 
 void DrawLineEntity(QPainter& painter, const SurveyLine& line, QPointF start, QPointF end, bool showNodes,

@@ -145,15 +145,22 @@ double barLengthFor(double barLength, int barPixels, double newScale)
 
 QPointF ViewTransform::WorldToScreenF(double x, double y) const
 {
-    const double r = rotation * kPi / 180.0;
-    const double c = std::cos(r), s = std::sin(r);
-    const double dx = originX - x;
-    return {((y - originY) * c + s * dx) / scale + screenX, (s * (originY - y) + dx * c) / scale + screenY};
+    return ScreenMapping(*this).ToScreenF(x, y);
 }
 
 QPoint ViewTransform::WorldToScreen(double x, double y) const
 {
-    const QPointF p = WorldToScreenF(x, y);
+    return ScreenMapping(*this).ToScreen(x, y);
+}
+
+ScreenMapping::ScreenMapping(const ViewTransform& t)
+    : m_t(t), m_cos(std::cos(t.rotation * kPi / 180.0)), m_sin(std::sin(t.rotation * kPi / 180.0))
+{
+}
+
+QPoint ScreenMapping::ToScreen(double x, double y) const
+{
+    const QPointF p = ToScreenF(x, y);
     return {saturate(p.x()), saturate(p.y())};
 }
 

@@ -41,6 +41,25 @@ struct ViewTransform {
     bool IsRotated() const;
 };
 
+// World to screen for many points of one transform, the rotation's cosine and sine taken once:
+// the same values as the transform's own.
+class ScreenMapping {
+public:
+    explicit ScreenMapping(const ViewTransform& t);
+    QPointF ToScreenF(double x, double y) const
+    {
+        const double dx = m_t.originX - x;
+        return {((y - m_t.originY) * m_cos + m_sin * dx) / m_t.scale + m_t.screenX,
+                (m_sin * (m_t.originY - y) + dx * m_cos) / m_t.scale + m_t.screenY};
+    }
+    // Truncated towards zero and saturated.
+    QPoint ToScreen(double x, double y) const;
+
+private:
+    ViewTransform m_t;
+    double m_cos, m_sin;
+};
+
 ViewTransform TransformOf(const project::ProjectSettings& settings);
 
 // The world length of the reference bar and its pixels, with the scale.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chart/entity_drawing.h"
+#include "chart/label_glyphs.h"
 
 using namespace chart;
 
@@ -64,6 +65,42 @@ TEST(ChartDrawing, ArcsThatCannotEndOrReachFarDrawNothingOrTheirVisiblePart)
     }
     EXPECT_GT(points, 700u);
     EXPECT_LT(points, 1000u);
+}
+
+// The arcs' chains are exactly the pixels they have always been: vertex by vertex, the counts and
+// a digest of every piece of a table of arcs (inside, cut by the clip, around it, tiny and huge).
+TEST(ChartDrawing, ArcChainsKeepTheirPixels)
+{
+    const struct {
+        QPointF centre;
+        double r, start, end, rotation;
+        std::size_t pieces, points;
+        std::uint64_t digest;
+    } arcs[] = {
+        {{612.4, 377.9}, 25, 0, 90, 30, 1, 40, 0xcfd50573aa33ed24ull},
+        {{960, 540}, 300, 350, 10, 0, 1, 105, 0xb8a839925ab308caull},
+        {{100, 80}, 220, 10, 300, 45, 2, 535, 0x31307ee19c90ef32ull},
+        {{1900, 1070}, 60, 0, 359, 200, 1, 128, 0xf92b0008596bb8d4ull},
+        {{-30, 500}, 400, 120, 60, 0, 2, 782, 0xf6b9d38a12ed57b9ull},
+        {{300, 300}, 0.7, 0, 180, 30, 1, 3, 0x1a18e291e2560bcbull},
+        {{960, 540 + 1e6}, 1e6, 270, 90, 0, 1, 1924, 0xb1641dc1efb4b11bull},
+        {{5000, 5000}, 50, 0, 90, 0, 0, 0, 0x14650fb0739d0383ull},
+    };
+    const QRectF clip(-2, -2, 1924, 1084);
+    for (const auto& a : arcs) {
+        const auto pieces = ArcChain(a.centre, a.r, a.start, a.end, a.rotation, clip);
+        std::size_t points = 0;
+        std::uint64_t digest = 1469598103934665603ull;
+        for (const QPolygon& piece : pieces) {
+            points += piece.size();
+            for (const QPoint& p : piece)
+                for (int v : {p.x(), p.y(), -1})
+                    digest = (digest ^ std::uint32_t(v)) * 1099511628211ull;
+        }
+        EXPECT_EQ(pieces.size(), a.pieces) << a.centre.x() << " r " << a.r;
+        EXPECT_EQ(points, a.points) << a.centre.x() << " r " << a.r;
+        EXPECT_EQ(digest, a.digest) << a.centre.x() << " r " << a.r;
+    }
 }
 
 TEST(ChartDrawing, ScaleBarAndReferencePoint)
@@ -178,4 +215,112 @@ TEST(ChartDrawing, LabelsCutByTheImageEdgeKeepTheirPixels)
             for (int x = 0; x < image.width() && x + cut.shift < whole.width(); ++x)
                 ASSERT_EQ(image.pixel(x, y), whole.pixel(x + cut.shift, y)) << cut.width << " " << x << "," << y;
     }
+}
+
+// A label is blended as one mask, by vectors with shortcuts for empty and full groups of pixels;
+// the pixels must be those of blending its glyphs one after the other pixel by pixel, over
+// backgrounds that vary from pixel to pixel and where the image's edges cut the label.
+TEST(ChartDrawing, LabelBlendMatchesGlyphByGlyphScalarBlend)
+{
+    const struct {
+        const char* name;
+        QRgb background; // 0: a pattern that differs in every channel from pixel to pixel
+        QRgb colour;
+    } looks[] = {{"white under red", 0xFFFFFFFF, 0xFFFF0000},
+                 {"black under white", 0xFF000000, 0xFFFFFFFF},
+                 {"pattern under grey", 0, 0xFF808080},
+                 {"pattern under mixed", 0, 0xFF2080F0}};
+    const struct {
+        const char16_t* text;
+        QPoint origin;
+    } labels[] = {{u"L123", {20, 30}},          {u"WAVy fj", {40, 20}},   {u"A9999 测线", {3, 25}},
+                  {u"AK47 Lg", {-9, 14}},       {u"P77", {84, 42}},       {u"ij//\\\\", {60, 2}},
+                  {u"mmmmmmmmmmmm", {-40, 50}}, {u"Tyrfj", {70, 8}}};
+    for (const auto& look : looks) {
+        QImage background(100, 48, QImage::Format_RGB32);
+        for (int y = 0; y < background.height(); ++y)
+            for (int x = 0; x < background.width(); ++x)
+                background.setPixel(x, y, look.background ? look.background : qRgb(x * 37 % 256, y * 53 % 256, (x ^ y) * 11 % 256));
+        for (const auto& label : labels) {
+            QImage fast = background.copy(), reference = background.copy();
+            const std::u16string_view text(label.text);
+            BlendLabel(fast, label.origin, text, look.colour);
+            int x = label.origin.x();
+            for (char16_t c : text) {
+                const LabelGlyph& g = ChartGlyph(c);
+                BlendMaskScalar(reference, g.mask, x + g.mask.offset.x(), label.origin.y() + g.mask.offset.y(),
+                                look.colour);
+                x += g.advance;
+            }
+            ASSERT_NE(reference, background) << look.name;
+            for (int py = 0; py < fast.height(); ++py)
+                for (int px = 0; px < fast.width(); ++px)
+                    ASSERT_EQ(fast.pixel(px, py), reference.pixel(px, py))
+                        << look.name << ", label " << QString::fromStdU16String(std::u16string(text)).toStdString()
+                        << " at " << px << "," << py;
+        }
+    }
+}
+
+// A long polyline clear of the window is not transformed vertex by vertex; its names, which may
+// still reach into the window, and everything of the polylines at its edges look as when every
+// polyline is drawn whole.
+TEST(ChartDrawing, PolylinesOffTheWindowKeepTheirNames)
+{
+    ViewTransform t;
+    t.scale = 0.5, t.rotation = 30, t.originX = 1000, t.originY = 2000, t.screenX = 150, t.screenY = 100;
+    const QSize client(300, 200);
+    auto polyline = [&](double sx, double sy, std::string name) { // 40 vertices along x of the screen
+        auto p = std::make_shared<CDrawSurveyBasePLine>();
+        p->name = std::move(name);
+        for (int i = 0; i < 40; ++i) {
+            // Screen (sx + i / 4, sy) back to the world.
+            XY v;
+            t.ScreenToWorld(sx + i / 4.0, sy, v.x, v.y);
+            p->vertices.push_back(v);
+        }
+        return p;
+    };
+    const struct {
+        const char* what;
+        double x, y;
+        const char* name;
+    } plines[] = {{"left, long name reaching in", -60, 80, "A very long polyline name"},
+                  {"left, clear", -17, 120, "P1"},
+                  {"left, at the clip's edge", -11.5, 140, "P2"},
+                  {"below", 100, 230, "P3"},
+                  {"right", 320, 50, "P4"},
+                  {"inside", 100, 60, "P5"}};
+    CLayer layer;
+    layer.m_plines.m_plines.Modify([&](auto& items) {
+        for (const auto& p : plines)
+            items.push_back(polyline(p.x, p.y, p.name));
+    });
+    LayerDrawStyle style;
+    style.transform = t, style.client = client, style.showNodes = true;
+    auto canvas = [&] {
+        QImage image(client, QImage::Format_RGB32);
+        image.fill(QColor(240, 250, 230));
+        return image;
+    };
+    QImage layerImage = canvas(), whole = canvas();
+    {
+        QPainter painter(&layerImage);
+        DrawLayer(painter, layer, style);
+    }
+    {
+        QPainter painter(&whole);
+        painter.setFont(ChartFont());
+        const QRectF clip(-2, -2, client.width() + 4, client.height() + 4);
+        for (const auto& p : *layer.m_plines.m_plines.Get()) {
+            std::vector<QPointF> points;
+            for (const XY& v : p->vertices)
+                points.push_back(t.WorldToScreenF(v.x, v.y));
+            DrawPLineEntity(painter, *p, points, true, clip);
+        }
+    }
+    ASSERT_NE(whole, canvas());
+    for (int y = 0; y < client.height(); ++y)
+        for (int x = 0; x < client.width(); ++x)
+            ASSERT_EQ(layerImage.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
 }

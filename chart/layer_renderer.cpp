@@ -94,9 +94,50 @@ QPoint BitmapMapping::ToBitmap(double x, double y) const
 
 // ---- the points pass
 
+// A batch of consecutive points mapped to their pixels, without a branch per point, keeping in
+// order only the points that can change the image: a point inside the image on the same pixel as
+// the point just before it, with the same colour and kind, is left out.
+struct PointBatch {
+    static constexpr std::size_t kSize = 256;
+
+    // Maps the points v[0, n) (n <= kSize) and returns how many are kept; the point before v[0] is
+    // the last one of the previous call.
+    std::size_t Map(const BitmapMapping& m, double lastX, double lastY, int width, const TrackVertex* v, std::size_t n)
+    {
+        std::int64_t prev = previous;
+        ColorRef prevColour = previousColour;
+        std::int32_t prevKind = previousKind;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const QPointF f = m.ToBitmapRaw(v[i].x, v[i].y);
+            // As PointsPass::locate: ceil(f) in [0, w - 1] x [0, h - 1].
+            const bool inside = (f.x() > -1.0) & (f.y() > -1.0) & (f.x() <= lastX) & (f.y() <= lastY);
+            const double fx = inside ? f.x() : 0.0, fy = inside ? f.y() : 0.0;
+            int px = int(fx), py = int(fy);
+            px += px < fx, py += py < fy;
+            const std::int64_t pixel = inside ? std::int64_t(py) * width + px : -1;
+            const bool same = inside & (pixel == prev) & (v[i].colour == prevColour) & (v[i].kind == prevKind);
+            x[kept] = inside ? px : -1, y[kept] = inside ? py : -1, index[kept] = std::uint16_t(i);
+            kept += !same;
+            prev = pixel, prevColour = v[i].colour, prevKind = v[i].kind;
+        }
+        previous = prev, previousColour = prevColour, previousKind = prevKind;
+        return kept;
+    }
+
+    // The kept points: pixel (-1, -1 when outside the image) and place in the batch.
+    std::int32_t x[kSize], y[kSize];
+    std::uint16_t index[kSize];
+    // The last point mapped: pixel number (-1: outside, or none yet), colour and kind.
+    std::int64_t previous = -1;
+    ColorRef previousColour = 0;
+    std::int32_t previousKind = 0;
+};
+
+
 struct CLayerRenderer::PointsPass {
     PointsPass(CLayerRenderer& owner, QImage& image, const ImageExtent& e, const RenderSettings& s)
-        : map(e, image.size()), out(image), settings(s), w(image.width()), h(image.height()),
+        : walk(owner.m_walk), map(e, image.size()), out(image), settings(s), w(image.width()), h(image.height()),
           cellColumns(w / kThinCell + 2), stamps(owner.m_stamps.data()), cells(owner.m_cells.data()),
           circleRadius(s.displayCircle ? int(std::clamp(std::trunc(s.circleRadius / e.scale), 0.0, 1e5)) : 0)
     {
@@ -124,9 +165,15 @@ struct CLayerRenderer::PointsPass {
         return locate(map, w - 1, h - 1, v, px, inside);
     }
 
-    // The points of a run, in order. The loop keeps what it reads and the track line's state in
+    // The points of a run, in order. The walk keeps what it reads and the track line's state in
     // locals: the stamps are bytes, and a byte store may alias any member, so members would be read
     // again after every point.
+    //
+    // Batched, a batch of points is first mapped to pixels without a branch, and a point that lands
+    // on the pixel of the point just before it with the same colour and kind is dropped there: its
+    // mark is the one already stamped on that pixel (or the thinning cell is already taken), and its
+    // track segment lies within one pixel, so drawing it changes nothing. At whole-track zoom most
+    // consecutive points share a pixel, and the per-point tests for that mispredict half the time.
     void Take(const TrackVertex* vertices, const SurveyPoint* points, std::size_t count)
     {
         const BitmapMapping m = map;
@@ -145,13 +192,11 @@ struct CLayerRenderer::PointsPass {
         ColorRef colour = vertices[0].colour ^ 1u;
         std::uint32_t argb = 0;
         std::uint8_t surveyCode = 0, trackCode = 0;
-        for (std::size_t i = 0; i < count; ++i) {
+        // One point at its pixel (px, when inside) or its unrounded position f.
+        const auto step = [&](std::size_t i, QPoint px, bool inside, QPointF f) __attribute__((always_inline)) {
             const TrackVertex& v = vertices[i];
-            QPoint px(-1, -1);
-            bool inside;
-            const QPointF f = locate(m, lastX, lastY, v, px, inside);
             if (inside && filter && !takeCell(px))
-                continue;
+                return;
             if (v.colour != colour) {
                 colour = v.colour, argb = argbOf(colour);
                 surveyCode = markCode(colour, kSurveyPoint), trackCode = markCode(colour, kTrackPoint);
@@ -169,10 +214,10 @@ struct CLayerRenderer::PointsPass {
                     lastF = f, lastPx = px, lastIn = inside;
                 }
                 if (!inside)
-                    continue;
+                    return;
                 std::uint8_t& s = marks[std::size_t(px.y()) * width + px.x()];
                 if (s == surveyCode)
-                    continue;
+                    return;
                 s = surveyCode;
                 if (named)
                     writeName(points[i], px, colour);
@@ -184,9 +229,29 @@ struct CLayerRenderer::PointsPass {
                 const std::uint8_t code = v.kind == kTrackPoint ? trackCode : markCode(colour, v.kind);
                 std::uint8_t& s = marks[std::size_t(px.y()) * width + px.x()];
                 if (s == code)
-                    continue;
+                    return;
                 s = code;
                 out.Plus(px, argb);
+            }
+        };
+        if (walk == PointWalk::kEachPoint) {
+            for (std::size_t i = 0; i < count; ++i) {
+                QPoint px(-1, -1);
+                bool inside;
+                const QPointF f = locate(m, lastX, lastY, vertices[i], px, inside);
+                step(i, px, inside, f);
+            }
+        } else {
+            PointBatch batch;
+            for (std::size_t first = 0; first < count; first += PointBatch::kSize) {
+                const std::size_t n = std::min(count - first, PointBatch::kSize);
+                const std::size_t kept = batch.Map(m, lastX, lastY, width, vertices + first, n);
+                for (std::size_t k = 0; k < kept; ++k) {
+                    const std::size_t i = first + batch.index[k];
+                    const bool inside = batch.x[k] >= 0;
+                    const QPoint px(batch.x[k], batch.y[k]);
+                    step(i, px, inside, inside ? QPointF(px) : m.ToBitmapRaw(vertices[i].x, vertices[i].y));
+                }
             }
         }
         haveLast = have, lastInside = lastIn;
@@ -237,6 +302,7 @@ struct CLayerRenderer::PointsPass {
         DrawLabel(*names, at, point.name, colour);
     }
 
+    PointWalk walk;
     BitmapMapping map;
     SpanWriter out;
     const RenderSettings& settings;

@@ -59,9 +59,16 @@ private:
     int m_w, m_h;
 };
 
+// How the points pass walks a run of survey points. Batched drops, before drawing, each point that
+// would change nothing (on the pixel of the point before it, same colour and kind); each-point
+// draws them one by one: the plain form, which the batched walk matches pixel for pixel.
+enum class PointWalk { kBatched, kEachPoint };
+
 class CLayerRenderer {
 public:
     using KeepGoing = std::function<bool()>;
+
+    explicit CLayerRenderer(PointWalk walk = PointWalk::kBatched) : m_walk(walk) {}
 
     // Fills the image with the background and draws every pass; keepGoing is asked before each
     // entity (and each batch of points) and a false answer abandons the render (result false).
@@ -85,6 +92,7 @@ private:
     bool drawPoints(QImage& image, const ImageExtent& extent, const CLayer& layer, const RenderSettings& settings,
                     const KeepGoing& keepGoing);
 
+    PointWalk m_walk;
     std::vector<std::uint8_t> m_stamps; // per pixel: which mark it holds
     std::vector<std::uint8_t> m_cells;  // thinning cells in use
 };

@@ -44,6 +44,12 @@ public:
     {
         int x0 = a.x(), y0 = a.y();
         const int x1 = b.x(), y1 = b.y();
+        // Neighbouring pixels (a track's usual step at a wide zoom) are the two ends alone.
+        if (unsigned(x1 - x0 + 1) <= 2u && unsigned(y1 - y0 + 1) <= 2u) {
+            bits[std::ptrdiff_t(y0) * stride + x0] = c;
+            bits[std::ptrdiff_t(y1) * stride + x1] = c;
+            return;
+        }
         const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
         const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
         for (int err = dx + dy;;) {

@@ -50,6 +50,11 @@ public:
     }
     // Before the ceiling: for tests of many points that round for themselves.
     QPointF ToBitmapRaw(double x, double y) const { return {(y - m_minY) * m_kx, (m_maxX - x) * m_ky}; }
+    // ToBitmapRaw's terms, for code that maps many points in vectors: ((y - minY) kx, (maxX - x) ky).
+    struct Terms {
+        double minY, maxX, kx, ky;
+    };
+    Terms RawTerms() const { return {m_minY, m_maxX, m_kx, m_ky}; }
     // Saturated at +-kPixelLimit.
     QPoint ToBitmap(double x, double y) const;
     bool Inside(QPoint p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < m_w && p.y() < m_h; }

@@ -250,7 +250,7 @@ struct CLayerRenderer::PointsPass {
     // mark is the one already stamped on that pixel (or the thinning cell is already taken), and its
     // track segment lies within one pixel, so drawing it changes nothing. At whole-track zoom most
     // consecutive points share a pixel, and the per-point tests for that mispredict half the time.
-    void Take(const TrackVertex* vertices, const SurveyPoint* points, std::size_t count)
+    void Take(const TrackVertex* vertices, const SurveyPoint* points, std::size_t count, bool dense)
     {
         const BitmapMapping m = map;
         const double lastX = w - 1, lastY = h - 1;
@@ -310,7 +310,7 @@ struct CLayerRenderer::PointsPass {
                 out.Plus(px, argb);
             }
         };
-        if (walk == PointWalk::kEachPoint) {
+        if (walk == PointWalk::kEachPoint || (walk == PointWalk::kByDensity && !dense)) {
             for (std::size_t i = 0; i < count; ++i) {
                 QPoint px(-1, -1);
                 bool inside;
@@ -406,6 +406,10 @@ bool CLayerRenderer::drawPoints(QImage& image, const ImageExtent& extent, const 
     // of it can show.
     const double slack = 2 * extent.scale;
     const WorldRect& w = extent.world;
+    // About a point a pixel or more along the run's box.
+    auto denseRun = [&](const PointChunk& c, std::size_t count) {
+        return double(count) * extent.scale >= std::max(c.maxX - c.minX, c.maxY - c.minY);
+    };
     auto missesImage = [&](const PointChunk& c) {
         return c.maxX < w.minX - slack || c.minX > w.maxX + slack || c.maxY < w.minY - slack || c.minY > w.maxY + slack;
     };
@@ -416,7 +420,7 @@ bool CLayerRenderer::drawPoints(QImage& image, const ImageExtent& extent, const 
             chunk, [&](const PointChunk& box, const TrackVertex* v, const SurveyPoint* p, std::size_t count) {
                 if (!missesImage(box)) {
                     if (count > 0)
-                        pass.Take(v, p, count);
+                        pass.Take(v, p, count, denseRun(box, count));
                 } else if (settings.showTrackLine && box.firstSurvey >= 0) {
                     pass.JoinOnly(v[box.firstSurvey]);
                     pass.JoinOnly(v[box.lastSurvey]);
@@ -509,7 +513,7 @@ void CLayerRenderer::AddTrackPoint(QImage& image, const ImageExtent& extent, con
     if (pass.map.Inside(px))
         pass.stamps[std::size_t(px.y()) * image.width() + px.x()] = 0; // a new point is always drawn
     const TrackVertex vertex{point.x, point.y, colour, point.kind};
-    pass.Take(&vertex, &point, 1);
+    pass.Take(&vertex, &point, 1, false);
 }
 
 bool CLayerRenderer::AddNode(QImage& image, const ImageExtent& extent, double x, double y, ColorRef colour)

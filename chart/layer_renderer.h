@@ -66,14 +66,16 @@ private:
 
 // How the points pass walks a run of survey points. Batched drops, before drawing, each point that
 // would change nothing (on the pixel of the point before it, same colour and kind); each-point
-// draws them one by one: the plain form, which the batched walk matches pixel for pixel.
-enum class PointWalk { kBatched, kEachPoint };
+// draws them one by one: the plain form, which the batched walk matches pixel for pixel. By
+// density batches a run with about a point a pixel or more along its length (a wide zoom), where
+// the drops pay for the batching, and takes a sparser run point by point.
+enum class PointWalk { kByDensity, kBatched, kEachPoint };
 
 class CLayerRenderer {
 public:
     using KeepGoing = std::function<bool()>;
 
-    explicit CLayerRenderer(PointWalk walk = PointWalk::kBatched) : m_walk(walk) {}
+    explicit CLayerRenderer(PointWalk walk = PointWalk::kByDensity) : m_walk(walk) {}
 
     // Fills the image with the background and draws every pass; keepGoing is asked before each
     // entity (and each batch of points) and a false answer abandons the render (result false).

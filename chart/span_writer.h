@@ -65,6 +65,11 @@ public:
     }
     void Plus(QPoint p, std::uint32_t c)
     {
+        if (p.x() >= 1 && p.y() >= 1 && p.x() + 1 < m_w && p.y() + 1 < m_h) {
+            std::uint32_t* at = m_bits + std::ptrdiff_t(p.y()) * m_stride + p.x();
+            at[-m_stride] = at[-1] = at[0] = at[1] = at[m_stride] = c;
+            return;
+        }
         Set(p.x(), p.y(), c);
         Set(p.x() - 1, p.y(), c);
         Set(p.x() + 1, p.y(), c);

@@ -112,14 +112,16 @@ TEST(ChartPointsWalk, BatchedDrawsWhatEachPointDraws)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage each = render(PointWalk::kEachPoint, c.settings, c.points);
-        const QImage batched = render(PointWalk::kBatched, c.settings, c.points);
         QImage blank(kWidth, kHeight, QImage::Format_RGB32);
         blank.fill(ColourOf(c.settings.background));
         EXPECT_NE(each, blank) << "draws nothing to compare";
-        int differing = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                differing += each.pixel(x, y) != batched.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        for (const PointWalk walk : {PointWalk::kBatched, PointWalk::kByDensity}) {
+            const QImage image = render(walk, c.settings, c.points);
+            int differing = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    differing += each.pixel(x, y) != image.pixel(x, y);
+            EXPECT_EQ(differing, 0) << (walk == PointWalk::kBatched ? "batched" : "by density");
+        }
     }
 }

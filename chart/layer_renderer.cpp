@@ -310,29 +310,40 @@ struct CLayerRenderer::PointsPass {
                 out.Plus(px, argb);
             }
         };
-        if (walk == PointWalk::kEachPoint || (walk == PointWalk::kByDensity && !dense)) {
+        const bool batched = walk == PointWalk::kBatched || (walk == PointWalk::kByDensity && dense);
+        walkRun(batched, m, lastX, lastY, width, vertices, count, step);
+        haveLast = have, lastInside = lastIn;
+        last = lastF, lastPixel = lastPx;
+    }
+
+    // Calls step(i, px, inside, f) for the points of the run in order: every point, or (batched)
+    // every point but those that would change nothing.
+    template <class Step>
+    __attribute__((always_inline)) static void walkRun(bool batched, const BitmapMapping& m, double lastX,
+                                                       double lastY, int width, const TrackVertex* vertices,
+                                                       std::size_t count, Step& step)
+    {
+        if (!batched) {
             for (std::size_t i = 0; i < count; ++i) {
                 QPoint px(-1, -1);
                 bool inside;
                 const QPointF f = locate(m, lastX, lastY, vertices[i], px, inside);
                 step(i, px, inside, f);
             }
-        } else {
-            const PixelMapping pixelMapping{m.RawTerms(), lastX, lastY, width};
-            PointBatch batch;
-            for (std::size_t first = 0; first < count; first += PointBatch::kSize) {
-                const std::size_t n = std::min(count - first, PointBatch::kSize);
-                const std::size_t kept = batch.Map(pixelMapping, vertices + first, n);
-                for (std::size_t k = 0; k < kept; ++k) {
-                    const std::size_t i = first + batch.index[k];
-                    const bool inside = batch.x[k] >= 0;
-                    const QPoint px(batch.x[k], batch.y[k]);
-                    step(i, px, inside, inside ? QPointF(px) : m.ToBitmapRaw(vertices[i].x, vertices[i].y));
-                }
+            return;
+        }
+        const PixelMapping pixelMapping{m.RawTerms(), lastX, lastY, width};
+        PointBatch batch;
+        for (std::size_t first = 0; first < count; first += PointBatch::kSize) {
+            const std::size_t n = std::min(count - first, PointBatch::kSize);
+            const std::size_t kept = batch.Map(pixelMapping, vertices + first, n);
+            for (std::size_t k = 0; k < kept; ++k) {
+                const std::size_t i = first + batch.index[k];
+                const bool inside = batch.x[k] >= 0;
+                const QPoint px(batch.x[k], batch.y[k]);
+                step(i, px, inside, inside ? QPointF(px) : m.ToBitmapRaw(vertices[i].x, vertices[i].y));
             }
         }
-        haveLast = have, lastInside = lastIn;
-        last = lastF, lastPixel = lastPx;
     }
 
     void JoinOnly(const TrackVertex& v)

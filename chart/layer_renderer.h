@@ -50,6 +50,11 @@ public:
     }
     // Before the ceiling: for tests of many points that round for themselves.
     QPointF ToBitmapRaw(double x, double y) const { return {(y - m_minY) * m_kx, (m_maxX - x) * m_ky}; }
+    // ToBitmapRaw's terms, for code that maps many points in vectors: ((y - minY) kx, (maxX - x) ky).
+    struct Terms {
+        double minY, maxX, kx, ky;
+    };
+    Terms RawTerms() const { return {m_minY, m_maxX, m_kx, m_ky}; }
     // Saturated at +-kPixelLimit.
     QPoint ToBitmap(double x, double y) const;
     bool Inside(QPoint p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < m_w && p.y() < m_h; }
@@ -59,9 +64,18 @@ private:
     int m_w, m_h;
 };
 
+// How the points pass walks a run of survey points. Batched drops, before drawing, each point that
+// would change nothing (on the pixel of the point before it, same colour and kind); each-point
+// draws them one by one: the plain form, which the batched walk matches pixel for pixel. By
+// density batches a run with about a point a pixel or more along its length (a wide zoom), where
+// the drops pay for the batching, and takes a sparser run point by point.
+enum class PointWalk { kByDensity, kBatched, kEachPoint };
+
 class CLayerRenderer {
 public:
     using KeepGoing = std::function<bool()>;
+
+    explicit CLayerRenderer(PointWalk walk = PointWalk::kByDensity) : m_walk(walk) {}
 
     // Fills the image with the background and draws every pass; keepGoing is asked before each
     // entity (and each batch of points) and a false answer abandons the render (result false).
@@ -85,6 +99,7 @@ private:
     bool drawPoints(QImage& image, const ImageExtent& extent, const CLayer& layer, const RenderSettings& settings,
                     const KeepGoing& keepGoing);
 
+    PointWalk m_walk;
     std::vector<std::uint8_t> m_stamps; // per pixel: which mark it holds
     std::vector<std::uint8_t> m_cells;  // thinning cells in use
 };

@@ -44,6 +44,12 @@ public:
     {
         int x0 = a.x(), y0 = a.y();
         const int x1 = b.x(), y1 = b.y();
+        // Neighbouring pixels (a track's usual step at a wide zoom) are the two ends alone.
+        if (unsigned(x1 - x0 + 1) <= 2u && unsigned(y1 - y0 + 1) <= 2u) {
+            bits[std::ptrdiff_t(y0) * stride + x0] = c;
+            bits[std::ptrdiff_t(y1) * stride + x1] = c;
+            return;
+        }
         const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
         const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
         for (int err = dx + dy;;) {
@@ -59,6 +65,11 @@ public:
     }
     void Plus(QPoint p, std::uint32_t c)
     {
+        if (p.x() >= 1 && p.y() >= 1 && p.x() + 1 < m_w && p.y() + 1 < m_h) {
+            std::uint32_t* at = m_bits + std::ptrdiff_t(p.y()) * m_stride + p.x();
+            at[-m_stride] = at[-1] = at[0] = at[1] = at[m_stride] = c;
+            return;
+        }
         Set(p.x(), p.y(), c);
         Set(p.x() - 1, p.y(), c);
         Set(p.x() + 1, p.y(), c);

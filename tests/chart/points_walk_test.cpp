@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "chart/entity_drawing.h"
+#include "chart/layer_renderer.h"
+
+using namespace chart;
+
+namespace {
+
+// A 200 x 100 image over 200 m east by 100 m north: a point at (col, row) lands on the pixel
+// (ceil(col), ceil(row)).
+constexpr int kWidth = 200, kHeight = 100;
+const ImageExtent kExtent{1.0, {0.0, 0.0, double(kHeight), double(kWidth)}};
+
+const char* const kFixed = "固定解";
+const char* const kFloat = "浮点解";
+const char* const kSingle = "单点解";
+
+SurveyPoint at(double col, double row, const char* solution = kFixed, std::int32_t kind = kSurveyPoint,
+               std::string name = {})
+{
+    SurveyPoint p;
+    p.x = kHeight - row, p.y = col;
+    p.solution = solution, p.kind = kind, p.name = std::move(name);
+    return p;
+}
+
+// A wandering track of small steps (about a third of a pixel) that runs over the image's edges,
+// with every kind of change between neighbours: colour, kind, name. Longer than a storage block.
+std::vector<SurveyPoint> wanderingTrack(bool named)
+{
+    std::mt19937 rng(14);
+    std::uniform_real_distribution<double> step(-0.3, 0.5), unit(0.0, 1.0);
+    const char* const solutions[] = {kFixed, kFloat, kSingle, "无效解"};
+    std::vector<SurveyPoint> points;
+    double col = -3, row = 40;
+    for (int i = 0; i < 3000; ++i) {
+        col += step(rng), row += step(rng) * 0.5;
+        if (col > kWidth + 5)
+            col = -5; // off the right edge, back in at the left
+        if (row > kHeight + 3)
+            row = -3;
+        const double r = unit(rng);
+        const std::int32_t kind = r < 0.1 ? kTrackPoint : r < 0.13 ? 2 : kSurveyPoint;
+        const char* solution = unit(rng) < 0.9 ? kFixed : solutions[i % 4];
+        points.push_back(at(col, row, solution, kind, named && i % 7 == 0 ? "P" + std::to_string(i) : ""));
+    }
+    return points;
+}
+
+QImage render(PointWalk walk, const RenderSettings& settings, const std::vector<SurveyPoint>& points)
+{
+    CLayer layer;
+    layer.m_points.m_points.Append(std::vector<SurveyPoint>(points));
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    CLayerRenderer(walk).RenderAll(image, kExtent, layer, settings, true, [] { return true; });
+    return image;
+}
+
+} // namespace
+
+// The batched walk leaves out points that would change nothing; what it draws must be what the
+// point-by-point walk draws, wherever neighbouring points differ in any way the marks show.
+TEST(ChartPointsWalk, BatchedDrawsWhatEachPointDraws)
+{
+    RenderSettings plain;
+    plain.showPtNames = false;
+    RenderSettings joined = plain;
+    joined.showTrackLine = true;
+    RenderSettings named = joined;
+    named.showPtNames = true;
+    RenderSettings thinned = joined;
+    thinned.filter = true;
+    RenderSettings circles = joined;
+    circles.displayCircle = true, circles.circleRadius = 4;
+    RenderSettings noTrack = joined;
+    noTrack.showTrack = false;
+
+    const struct {
+        const char* name;
+        RenderSettings settings;
+        std::vector<SurveyPoint> points;
+    } cases[] = {
+        {"colour changes on one pixel", plain,
+         {at(50.2, 50.2), at(50.4, 50.3, kFloat), at(50.6, 50.4), at(50.7, 50.5), at(50.9, 50.6, kSingle)}},
+        {"kinds alternate on one pixel", joined,
+         {at(60.2, 30.2), at(60.3, 30.3, kFixed, kTrackPoint), at(60.4, 30.4), at(60.5, 30.5, kFixed, kTrackPoint),
+          at(60.6, 30.6, kFixed, 2), at(60.7, 30.7)}},
+        {"a point leaves the image and comes back to its pixel", joined,
+         {at(10.2, 10.2), at(10.4, 10.4), at(-30, 10.4), at(10.3, 10.3), at(10.5, 10.5), at(10.6, 10.6)}},
+        {"the track crosses the image between points outside it", joined,
+         {at(-5, 50), at(-5, 50), at(250, 60), at(250, 60), at(-5, 70)}},
+        {"the first point of a run shares the pixel of the last one before it", joined,
+         {at(20.2, 20.2), at(21.5, 20.5), at(20.6, 20.6), at(20.8, 20.8)}},
+        {"names on one pixel", named,
+         {at(80.2, 40.2, kFixed, kSurveyPoint, "A"), at(80.4, 40.4, kFixed, kSurveyPoint, "B"),
+          at(80.6, 40.6, kFloat, kSurveyPoint, "C"), at(80.8, 40.8, kFixed, kSurveyPoint, "D")}},
+        {"on the image's edges", joined,
+         {at(-0.9, -0.9), at(-0.5, -0.5), at(0, 0), at(-1, 5), at(199, 99), at(198.5, 98.5), at(199.5, 99.5)}},
+        {"wandering track", plain, wanderingTrack(false)},
+        {"wandering track joined", joined, wanderingTrack(false)},
+        {"wandering track with names", named, wanderingTrack(true)},
+        {"wandering track thinned", thinned, wanderingTrack(true)},
+        {"wandering track in circles", circles, wanderingTrack(false)},
+        {"wandering track without track points", noTrack, wanderingTrack(false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage each = render(PointWalk::kEachPoint, c.settings, c.points);
+        QImage blank(kWidth, kHeight, QImage::Format_RGB32);
+        blank.fill(ColourOf(c.settings.background));
+        EXPECT_NE(each, blank) << "draws nothing to compare";
+        for (const PointWalk walk : {PointWalk::kBatched, PointWalk::kByDensity}) {
+            const QImage image = render(walk, c.settings, c.points);
+            int differing = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    differing += each.pixel(x, y) != image.pixel(x, y);
+            EXPECT_EQ(differing, 0) << (walk == PointWalk::kBatched ? "batched" : "by density");
+        }
+    }
+}

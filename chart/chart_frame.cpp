@@ -208,6 +208,10 @@ void ComposeChartFrame(QImage& image, const FrameInputs& in, const CLayer* layer
             style.transform = in.transform;
             style.client = in.client;
             style.points.viewScale = in.transform.scale;
+            style.points.displayCircle = in.layer.displayCircle;
+            style.points.circleRadius = in.layer.circleRadius;
+            style.points.showNames = in.layer.showPtNames;
+            style.showNodes = in.layer.showNodes;
             DrawLayer(painter, *layer, style);
         }
     } else if (background) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chart/chart_geometry.h"
+#include "chart/layer_renderer.h"
 #include "chart/survey_entities.h"
 #include "chart/view_transform.h"
 
@@ -41,6 +42,7 @@ struct FrameInputs {
     ViewTransform transform;
     ColorRef background = 0xFFFFFF;
     bool layersBusy = false; // a load runs: a rotated chart leaves the layers out
+    RenderSettings layer;    // a rotated chart's points and nodes, as the background render's
     // Grid: spacing and label width are the scale bar's length and pixels.
     bool showGrid = true;
     ColorRef gridColour = kDefaultGridColour;

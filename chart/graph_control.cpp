@@ -285,7 +285,7 @@ bool CGraphControl::ensureBackSize(QSize client)
 
 bool CGraphControl::hasViewChanged(const ViewSnapshot& view) const
 {
-    if (!m_haveImage || view.transform.scale != m_backExtent.scale)
+    if (!m_haveImage || view.transform.scale != m_backExtent.scale || !(view.settings == m_backSettings))
         return true;
     const WorldRect c = clientWorld(view.transform, view.client);
     const WorldRect& w = m_backExtent.world;
@@ -325,6 +325,7 @@ void CGraphControl::fullRender(ViewSnapshot view)
     const double s = view.transform.scale;
     const double halfX = m_back.height() * s / 2, halfY = m_back.width() * s / 2;
     m_backExtent = {s, {cx - halfX, cy - halfY, cx + halfX, cy + halfY}};
+    m_backSettings = view.settings;
     m_haveImage = true;
     prepareBack();
     int checks = 0;

@@ -140,6 +140,7 @@ private:
     CLayerRenderer m_renderer;
     QImage m_back, m_spare;
     ImageExtent m_backExtent;
+    RenderSettings m_backSettings; // the switches the back image was drawn with
     bool m_haveImage = false;
 
     mutable std::mutex m_mtxImage; // the published image

@@ -32,6 +32,7 @@ struct RenderSettings {
     bool showNodes = false;
     bool showPtNames = true;
     ColorRef background = 0xFFFFFF;
+    bool operator==(const RenderSettings&) const = default;
 };
 
 // World rectangle covered by an image and its scale (metres per pixel).

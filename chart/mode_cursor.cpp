@@ -8,9 +8,9 @@ namespace chart {
 using namespace view_commands;
 
 namespace {
-// Modes without a name of their own: 6 is never entered; 12 drags a rectangle for the layouts;
-// 17 and 18 digitise an area layout and a channel route.
-constexpr int kModeUnused6 = 6, kModeRectangle = 12, kModeAreaInput = 17, kModeRouteInput = 18;
+// Modes without a name of their own: 6 is never entered; 17 and 18 digitise an area layout and a
+// channel route.
+constexpr int kModeUnused6 = 6, kModeAreaInput = 17, kModeRouteInput = 18;
 } // namespace
 
 ModeCursor CursorOfMode(int mode)

@@ -83,6 +83,17 @@ void LinkChartFilesAndDrawing(CMainFrame& frame, CSurveyAcquisition& survey, cha
         return survey.m_Stakeout.target;
     };
     view.SetDrawLink(std::move(draw));
+
+    // The frame's grid and point-name switches and the system settings' colours.
+    view.SetDisplaySwitches([&f] {
+        chart::DisplaySwitches d;
+        d.showGrid = f.m_bShowGrid != 0;
+        d.showPointNames = f.m_bShowPointNumber != 0;
+        d.background = chart::ColorRef(f.m_lbkColor);
+        d.gridColour = chart::ColorRef(f.m_lgridColor);
+        d.vesselColour = chart::ColorRef(f.m_lboatColor);
+        return d;
+    });
 }
 
 } // namespace acquisition::ui

@@ -239,6 +239,25 @@ int CGraphView::OnViewCommand(int code)
     case vc::kMeasureTool:
         SetOperateMode(kModeMeasure);
         return 1;
+    case vc::kAttributesTool:
+        SetOperateMode(kModeAttributes);
+        return 1;
+    case vc::kMoveTool:
+        SetOperateMode(kModeMove);
+        return 1;
+    case vc::kAreaDeleteTool:
+        SetOperateMode(kModeAreaDelete);
+        return 1;
+    case vc::kRectangleTool:
+        SetOperateMode(kModeRectangle);
+        return 1;
+    case vc::kNodesOn:
+    case vc::kNodesOff:
+        // The nodes are drawn into the background image: it is drawn again.
+        m_settings.bShowNode = code == vc::kNodesOn ? 1 : 0;
+        publishViewState();
+        m_control->RequestRedraw(true);
+        break;
     case vc::kLayerChanged:
         m_control->RequestRedraw(true);
         break;
@@ -363,6 +382,12 @@ FrameInputs CGraphView::CurrentFrameInputs() const
     FrameInputs in;
     in.client = m_transform.ClientSize();
     in.transform = m_transform.Transform();
+    const DisplaySwitches display = displaySwitches();
+    in.background = display.background;
+    in.showGrid = display.showGrid;
+    in.gridColour = display.gridColour;
+    in.vesselColour = display.vesselColour;
+    in.layer = RenderSettingsOf(m_settings, display);
     in.gridSpacing = m_settings.GraphCellLength;
     in.labelPixels = m_settings.GraphCellPixel;
     in.showWorkRange = m_settings.nDisRange != 0;
@@ -388,8 +413,14 @@ void CGraphView::publishViewState()
     ViewSnapshot snapshot;
     snapshot.client = m_transform.ClientSize();
     snapshot.transform = m_transform.Transform();
+    snapshot.settings = RenderSettingsOf(m_settings, displaySwitches());
     std::lock_guard lock(m_viewMutex);
     m_viewSnapshot = snapshot;
+}
+
+DisplaySwitches CGraphView::displaySwitches() const
+{
+    return m_displaySwitches ? m_displaySwitches() : DisplaySwitches{};
 }
 
 void CGraphView::GraphicsEdited()

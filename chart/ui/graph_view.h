@@ -31,6 +31,7 @@
 
 #include "chart/approach_alarm.h"
 #include "chart/chart_frame.h"
+#include "chart/display_settings.h"
 #include "chart/entity_pick.h"
 #include "chart/graph_control.h"
 #include "chart/layout_input.h"
@@ -120,6 +121,8 @@ public:
     ~CGraphView() override;
 
     void SetGuidanceLink(GuidanceLink link) { m_link = std::move(link); }
+    // The frame's display switches and colours, read on the user-interface thread at every frame.
+    void SetDisplaySwitches(std::function<DisplaySwitches()> switches) { m_displaySwitches = std::move(switches); }
     // The chart view among the widget's descendants, if any.
     static CGraphView* FindIn(const QWidget& root);
 
@@ -262,6 +265,7 @@ private:
     void renderLoop();
     void composeOne(const FrameInputs& inputs);
     void publishViewState();
+    DisplaySwitches displaySwitches() const;
     void placeVessel(const FixPose& fix);
     bool followVessel(const FixPose& fix, const GuidanceView& g);
     void addFixToLayer(int recorded);
@@ -308,6 +312,7 @@ private:
     project::ProjectSettings& m_settings;
     CGraphViewTransform m_transform;
     GuidanceLink m_link;
+    std::function<DisplaySwitches()> m_displaySwitches;
     int m_nOperateMode = kModeNone;
 
     // Layers: the list is changed on the user-interface thread and read by the renderers.

@@ -47,6 +47,10 @@ TEST(GraphViewCursor, CommandsThatEnterAModeShowItsCursor)
         {"select line", vc::kSelectLineMode, kModeSelectLine, Qt::PointingHandCursor},
         {"single delete", vc::kSingleDeleteMode, kModeSingleDelete, Qt::PointingHandCursor},
         {"stake-out point", vc::kPickStakeoutPoint, kModePickStakeout, Qt::PointingHandCursor},
+        {"attributes", vc::kAttributesTool, kModeAttributes, Qt::PointingHandCursor},
+        {"move", vc::kMoveTool, kModeMove, Qt::PointingHandCursor},
+        {"area delete", vc::kAreaDeleteTool, kModeAreaDelete, Qt::CrossCursor},
+        {"rectangle", vc::kRectangleTool, kModeRectangle, Qt::CrossCursor},
         {"reset", vc::kResetTool, kModeNone, Qt::ArrowCursor},
     };
     CursorView v;

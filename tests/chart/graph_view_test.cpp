@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -151,4 +152,49 @@ TEST(GraphView, BackgroundThreadsRunBelowTheUserInterface)
     project::ProjectSettings s = viewSettings();
     ui::CGraphView view(s);
     EXPECT_TRUE(waitFor([&] { return lowered(own) >= before + 2; }, kWait)) << "the composer and the renderer";
+}
+
+// The frame's switches and colours reach both pictures: the frame's background and grid, and the
+// background render, which draws again when a switch it draws by changes.
+TEST(GraphView, DisplaySwitchesReachTheFrameAndTheBackgroundRender)
+{
+    project::ProjectSettings s = viewSettings();
+    ui::CGraphView view(s);
+    view.resize(320, 240);
+    view.show();
+    DisplaySwitches display;
+    display.showGrid = false;
+    display.background = 0x00FFFF; // yellow
+    view.SetDisplaySwitches([&] { return display; });
+    view.RequestFrame();
+    const QColor yellow(255, 255, 0);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage frame = view.NewestFrame();
+            return !frame.isNull() && frame.pixelColor(160, 120) == yellow && frame.pixelColor(5, 5) == yellow;
+        },
+        kWait));
+    ASSERT_TRUE(waitFor([&] { return view.Renderer().FullRenders() >= 1; }, kWait));
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> holds;
+    };
+    const Step steps[] = {
+        {"nodes on", [&] { view.OnViewCommand(view_commands::vc::kNodesOn); }, [&] { return s.bShowNode == 1; }},
+        {"nodes off", [&] { view.OnViewCommand(view_commands::vc::kNodesOff); }, [&] { return s.bShowNode == 0; }},
+        {"point names off",
+         [&] {
+             display.showPointNames = false;
+             view.RequestFrame();
+         },
+         [] { return true; }},
+    };
+    for (const Step& step : steps) {
+        const auto renders = view.Renderer().FullRenders();
+        step.change();
+        EXPECT_TRUE(step.holds()) << step.name;
+        EXPECT_TRUE(waitFor([&] { return view.Renderer().FullRenders() > renders; }, kWait)) << step.name;
+    }
 }

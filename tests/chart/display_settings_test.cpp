@@ -1,0 +1,30 @@
+// The project's display settings and the frame's switches, as the chart's renders read them.
+#include <gtest/gtest.h>
+
+#include "chart/display_settings.h"
+
+using namespace chart;
+
+TEST(DisplaySettings, ProjectSettingsAndFrameSwitchesMakeTheRenderSettings)
+{
+    project::ProjectSettings p;
+    p.bShowTrack = 0, p.bShowTrackLine = 1, p.bFilter = 1, p.bDisplayCircle = 1, p.dCircleRaduis = 2.5;
+    p.bShowNode = 1;
+    DisplaySwitches d;
+    d.showPointNames = false, d.background = 0x123456;
+    const RenderSettings r = RenderSettingsOf(p, d);
+    EXPECT_FALSE(r.showTrack);
+    EXPECT_TRUE(r.showTrackLine);
+    EXPECT_TRUE(r.filter);
+    EXPECT_TRUE(r.displayCircle);
+    EXPECT_EQ(r.circleRadius, 2.5);
+    EXPECT_TRUE(r.showNodes);
+    EXPECT_FALSE(r.showPtNames);
+    EXPECT_EQ(r.background, 0x123456u);
+
+    p.bShowTrack = 1, p.bShowTrackLine = 0, p.bFilter = 0, p.bDisplayCircle = 0, p.bShowNode = 0;
+    d.showPointNames = true;
+    const RenderSettings q = RenderSettingsOf(p, d);
+    EXPECT_TRUE(q.showTrack && !q.showTrackLine && !q.filter && !q.displayCircle && !q.showNodes && q.showPtNames);
+    EXPECT_FALSE(q == r); // a change the background render must notice
+}

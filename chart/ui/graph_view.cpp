@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "chart/entity_drawing.h"
 #include "chart/vessel_outline.h"
@@ -18,6 +19,35 @@ namespace chart::ui {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+
+// The view commands that only choose a tool: the tool's operate mode, or -1.
+int toolModeOf(int code)
+{
+    switch (code) {
+    case vc::kResetTool: return kModeNone;
+    case vc::kZoomWindowTool: return kModeZoomWindow;
+    case vc::kPanTool: return kModePan;
+    case vc::kAttributesTool: return kModeAttributes;
+    case vc::kMoveTool: return kModeMove;
+    case vc::kAreaDeleteTool: return kModeAreaDelete;
+    case vc::kRectangleTool: return kModeRectangle;
+    case vc::kSelectLineMode: return kModeSelectLine;
+    case vc::kMeasureTool: return kModeMeasure;
+    default: return -1;
+    }
+}
+
+// The view commands that open a layout dialog.
+std::optional<LayoutKind> layoutOf(int code)
+{
+    switch (code) {
+    case vc::kChannelLayout: return LayoutKind::kChannel;
+    case vc::kAreaLayout: return LayoutKind::kArea;
+    case vc::kLayoutParallel: return LayoutKind::kParallel;
+    case vc::kLayoutPerpendicular: return LayoutKind::kVertical;
+    default: return std::nullopt;
+    }
+}
 
 // The default hull's outline segments at a position and heading, in world coordinates.
 std::vector<WorldSegment> vesselOutline(const FixPose& fix, const ViewTransform& transform)
@@ -203,11 +233,16 @@ void CGraphView::SetOperateMode(int mode)
 
 int CGraphView::OnViewCommand(int code)
 {
+    if (const int mode = toolModeOf(code); mode >= 0) {
+        SetOperateMode(mode);
+        return 1;
+    }
+    if (const std::optional<LayoutKind> layout = layoutOf(code)) {
+        OpenLayoutDialog(*layout);
+        return 1;
+    }
     const QPoint centre = m_transform.WindowCentre();
     switch (code) {
-    case vc::kResetTool:
-        SetOperateMode(kModeNone);
-        return 1;
     case vc::kPanUp:
         m_transform.Pan(PanDirection::Up);
         break;
@@ -226,37 +261,13 @@ int CGraphView::OnViewCommand(int code)
     case vc::kZoomOut:
         m_transform.ZoomOut(true, centre.x(), centre.y());
         break;
-    case vc::kZoomWindowTool:
-        SetOperateMode(kModeZoomWindow);
-        return 1;
     case vc::kZoomAll:
         if (!OnZoomAll())
             return 1;
         break;
-    case vc::kPanTool:
-        SetOperateMode(kModePan);
-        return 1;
-    case vc::kMeasureTool:
-        SetOperateMode(kModeMeasure);
-        return 1;
-    case vc::kAttributesTool:
-        SetOperateMode(kModeAttributes);
-        return 1;
-    case vc::kMoveTool:
-        SetOperateMode(kModeMove);
-        return 1;
-    case vc::kAreaDeleteTool:
-        SetOperateMode(kModeAreaDelete);
-        return 1;
-    case vc::kRectangleTool:
-        SetOperateMode(kModeRectangle);
-        return 1;
     case vc::kNodesOn:
     case vc::kNodesOff:
-        // The nodes are drawn into the background image: it is drawn again.
-        m_settings.bShowNode = code == vc::kNodesOn ? 1 : 0;
-        publishViewState();
-        m_control->RequestRedraw(true);
+        showNodes(code == vc::kNodesOn);
         break;
     case vc::kLayerChanged:
         m_control->RequestRedraw(true);
@@ -275,9 +286,6 @@ int CGraphView::OnViewCommand(int code)
     case vc::kImportGraphics:
         OnImportGraphics();
         return 1;
-    case vc::kSelectLineMode:
-        SetOperateMode(kModeSelectLine);
-        return 1;
     case vc::kRedrawLockedLine:
     case vc::kInvalidate:
         break;
@@ -291,40 +299,48 @@ int CGraphView::OnViewCommand(int code)
     case vc::kMapScale:
         m_transform.ApplyMapScale();
         break;
-    case vc::kChannelLayout:
-        OpenLayoutDialog(LayoutKind::kChannel);
-        return 1;
-    case vc::kAreaLayout:
-        OpenLayoutDialog(LayoutKind::kArea);
-        return 1;
-    case vc::kLayoutParallel:
-        OpenLayoutDialog(LayoutKind::kParallel);
-        return 1;
-    case vc::kLayoutPerpendicular:
-        OpenLayoutDialog(LayoutKind::kVertical);
-        return 1;
     case vc::kAutoLineChange:
-        if (m_link.channel) {
-            const std::shared_ptr<const CLayer> layer = FirstLayer();
-            m_link.channel(layer ? FindChannelBoundaries(*layer) : ChannelBoundaries{});
-        }
+        EnterAutoLineChange();
         return 1;
-    case vc::kRotateAtCentre: {
-        double x = 0, y = 0;
-        m_transform.ScreenToWorld(centre.x(), centre.y(), x, y);
-        m_settings.m_dViewRotation = m_settings.dMapRotate;
-        const QPointF moved = m_transform.Transform().WorldToScreenF(x, y);
-        m_settings.GraphX2 += centre.x() - moved.x();
-        m_settings.GraphY2 += centre.y() - moved.y();
-        m_control->RequestRedraw(true);
+    case vc::kRotateAtCentre:
+        rotateAtCentre();
         break;
-    }
     default:
         drawCommand(code);
         return 1;
     }
     RequestFrame();
     return 1;
+}
+
+// The channel set-up of the automatic line change: the boundaries found in the first layer.
+void CGraphView::EnterAutoLineChange()
+{
+    if (!m_link.channel)
+        return;
+    const std::shared_ptr<const CLayer> layer = FirstLayer();
+    m_link.channel(layer ? FindChannelBoundaries(*layer) : ChannelBoundaries{});
+}
+
+// The vertex nodes are drawn into the background image: it is drawn again.
+void CGraphView::showNodes(bool on)
+{
+    m_settings.bShowNode = on ? 1 : 0;
+    publishViewState();
+    m_control->RequestRedraw(true);
+}
+
+// The frame's chart-rotation setting, turning about the window's centre.
+void CGraphView::rotateAtCentre()
+{
+    const QPoint centre = m_transform.WindowCentre();
+    double x = 0, y = 0;
+    m_transform.ScreenToWorld(centre.x(), centre.y(), x, y);
+    m_settings.m_dViewRotation = m_settings.dMapRotate;
+    const QPointF moved = m_transform.Transform().WorldToScreenF(x, y);
+    m_settings.GraphX2 += centre.x() - moved.x();
+    m_settings.GraphY2 += centre.y() - moved.y();
+    m_control->RequestRedraw(true);
 }
 
 bool CGraphView::OnZoomAll()

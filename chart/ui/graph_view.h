@@ -141,6 +141,8 @@ public:
     void AutoLockNearestLine(double x, double y, double lockDistance);
     // Fits every entity of the layers into the window; false when there is none.
     bool OnZoomAll();
+    // View command 46: finds the channel in the first layer and hands it to the survey.
+    void EnterAutoLineChange();
 
     // Graphics files (graph_view_files.cpp). The drawing counts as changed until it is saved.
     void SetGraphicsFilesLink(GraphicsFilesLink link) { m_filesLink = std::move(link); }
@@ -265,6 +267,8 @@ private:
     void renderLoop();
     void composeOne(const FrameInputs& inputs);
     void publishViewState();
+    void rotateAtCentre();
+    void showNodes(bool on);
     DisplaySwitches displaySwitches() const;
     void placeVessel(const FixPose& fix);
     bool followVessel(const FixPose& fix, const GuidanceView& g);

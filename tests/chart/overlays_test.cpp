@@ -182,8 +182,9 @@ TEST(ToolFeedback, DrawnFromStateOverThePicture)
     f.Clear();
     f.dragging = true, f.press = QPoint(10, 10), f.corner = QPoint(60, 40);
     image = draw(f);
-    EXPECT_TRUE(qRed(image.pixel(10, 20)) > 200 && qGreen(image.pixel(10, 20)) < 60 ||
-                qRed(image.pixel(10, 21)) > 200 && qGreen(image.pixel(10, 21)) < 60);
+    // Dotted: one of two neighbouring pixels of the left edge is inked.
+    const auto red = [&](int x, int y) { return qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 60; };
+    EXPECT_TRUE(red(10, 20) || red(10, 21));
 }
 
 TEST(DepthLabels, OneLabelPerEnabledChannelAtItsTransducer)

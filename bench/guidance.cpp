@@ -5,7 +5,7 @@
 //   and the guidance of what it locked, nothing locked before each fix so that every fix searches;
 // - one 1920 x 1080 chart frame with every overlay (grid and labels, scale bar, vessel, locked
 //   line, guide line, working range) over an unrotated and a rotated chart of the same layer, and
-//   over an empty layer;
+//   over an empty layer; and the unrotated frame with the renderer's image of the layer copied in;
 // - the longest stall of the user-interface thread while the view's renderer draws a layer of a
 //   million survey points: fixes, zoom steps and paints of the window, each timed on its own
 //   ("longest_us" the worst, per operation in "fix_us", "zoom_us", "paint_us").
@@ -17,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "bench/bench_main.h"
 #include "acquisition/guidance.h"
@@ -200,6 +201,28 @@ void BM_OnNewFixWithGuidance(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OnNewFixWithGuidance)->Unit(benchmark::kMicrosecond);
+
+// The whole unrotated frame as the view composes it: the renderer's image of the layer copied into
+// the window, then every overlay.
+void BM_FrameWithRenderedLayer(benchmark::State& state)
+{
+    GuidedView g;
+    addEntities(*g.view.Layer(0));
+    g.OnFix(kNorth + 1000, kEast + 1500);
+    g.view.Renderer().RequestRedraw(true);
+    // The renderer runs below this thread's priority: leave it the processor while waiting.
+    while (g.view.Renderer().Publications() == 0) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    FrameInputs in = g.view.CurrentFrameInputs();
+    QImage image;
+    for (auto _ : state) {
+        ComposeChartFrame(image, in, g.view.Layer(0).get(), &g.view.Renderer());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_FrameWithRenderedLayer)->Unit(benchmark::kMillisecond);
 
 enum StallOperation { kFix, kZoom, kPaint };
 constexpr int kWarmUpOperations = 30;

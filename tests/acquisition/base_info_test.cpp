@@ -10,6 +10,7 @@
 #include "proj_reference.h"
 #include "screenshot.h"
 #include "settings_command_run.h"
+#include "wgs84_grid.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -30,15 +31,7 @@ constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 // Gauss-Krueger about 114° E on WGS-84, false easting 500 km.
 ConvertPar gaussKrueger()
 {
-    ConvertPar p;
-    p.dDa = 6378137.0;
-    p.dDf = 298.257223563;
-    p.nTMode = 0;
-    p.dTCenter = 114.0;
-    p.dTK = 1.0;
-    p.dTx = 0;
-    p.dTy = 500000;
-    return p;
+    return testsupport::Wgs84TransverseMercator(114.0);
 }
 
 const projref::Operation& tmerc()

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geodesy/convert_par.h"
+#include "wgs84_grid.h"
 
 namespace pytest {
 
@@ -66,21 +67,12 @@ inline bool run(const std::string& script, std::vector<std::string>& lines)
 
 namespace pptest {
 
-// The grid of the record tests: transverse Mercator on WGS-84 at 114 deg E, scale 1, false
-// easting 500 km; everything else the program's defaults.
 inline constexpr double kWgs84A = 6378137.0, kWgs84InvF = 298.257223563;
+
+// The grid of the record tests: transverse Mercator on WGS-84 at 114 deg E.
 inline ConvertPar Meridian114Grid()
 {
-    ConvertPar par;
-    InitCoordSystemDefaults(par);
-    par.dDa = kWgs84A;
-    par.dDf = kWgs84InvF;
-    par.nTMode = 0;
-    par.dTCenter = 114.0;
-    par.dTK = 1.0;
-    par.dTx = 0.0;
-    par.dTy = 500000.0;
-    return par;
+    return testsupport::Wgs84TransverseMercator(114.0);
 }
 
 // A folder of its own, removed at the end.

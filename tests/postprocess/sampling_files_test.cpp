@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "geodesy/convert.h"
+#include "wgs84_grid.h"
 #include "geodesy/convert_par.h"
 #include "platform/text.h"
 #include "postprocess/deal_deep_records.h"
@@ -161,14 +162,7 @@ namespace {
 // A project grid: transverse Mercator on WGS-84 at 117 deg E, false easting 500 km.
 ConvertPar testProjection()
 {
-    ConvertPar par;
-    par.dDa = 6378137.0;
-    par.dDf = 298.257223563;
-    par.nTMode = 0;
-    par.dTCenter = 117.0;
-    par.dTK = 1.0;
-    par.dTy = 500000.0;
-    return par;
+    return testsupport::Wgs84TransverseMercator(117.0);
 }
 
 // A series with one fix line per record, every record its own point.

@@ -1,5 +1,7 @@
 #include "chart/display_settings.h"
 
+#include <cmath>
+
 namespace chart {
 
 RenderSettings RenderSettingsOf(const project::ProjectSettings& project, const DisplaySwitches& display)
@@ -9,7 +11,8 @@ RenderSettings RenderSettingsOf(const project::ProjectSettings& project, const D
     s.showTrackLine = project.bShowTrackLine != 0;
     s.filter = project.bFilter != 0;
     s.displayCircle = project.bDisplayCircle != 0;
-    s.circleRadius = project.dCircleRaduis;
+    // A radius from the project file that is not a length draws no circle rather than a wild one.
+    s.circleRadius = std::isfinite(project.dCircleRaduis) && project.dCircleRaduis > 0 ? project.dCircleRaduis : 0.0;
     s.showNodes = project.bShowNode != 0;
     s.showPtNames = display.showPointNames;
     s.background = display.background;

@@ -1,6 +1,8 @@
 // The project's display settings and the frame's switches, as the chart's renders read them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "chart/display_settings.h"
 
 using namespace chart;
@@ -27,4 +29,9 @@ TEST(DisplaySettings, ProjectSettingsAndFrameSwitchesMakeTheRenderSettings)
     const RenderSettings q = RenderSettingsOf(p, d);
     EXPECT_TRUE(q.showTrack && !q.showTrackLine && !q.filter && !q.displayCircle && !q.showNodes && q.showPtNames);
     EXPECT_FALSE(q == r); // a change the background render must notice
+
+    for (const double radius : {-1.0, std::nan(""), HUGE_VAL}) {
+        p.dCircleRaduis = radius;
+        EXPECT_EQ(RenderSettingsOf(p, d).circleRadius, 0.0) << radius;
+    }
 }

@@ -4,12 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 #include <optional>
 
 #include "chart/entity_drawing.h"
+#include "chart/point_batch.h"
 #include "chart/span_writer.h"
 #include "chart/view_transform.h"
 
@@ -96,120 +94,6 @@ QPoint BitmapMapping::ToBitmap(double x, double y) const
 }
 
 // ---- the points pass
-
-// The pixels of the points v[0, n), as PointsPass::locate finds them: column, row and number
-// (row x width + column), all -1 for a point outside the image.
-struct PixelMapping {
-    BitmapMapping::Terms terms;
-    double lastX, lastY; // the last column and row
-    int width;
-};
-
-void mapToPixelsScalar(const PixelMapping& m, const TrackVertex* v, std::size_t n, std::int32_t* columns,
-                       std::int32_t* rows, std::int32_t* pixels)
-{
-    const BitmapMapping::Terms t = m.terms;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double fx = (v[i].y - t.minY) * t.kx, fy = (t.maxX - v[i].x) * t.ky;
-        const bool inside = (fx > -1.0) & (fy > -1.0) & (fx <= m.lastX) & (fy <= m.lastY);
-        const double cx = inside ? fx : 0.0, cy = inside ? fy : 0.0;
-        const std::int32_t tx = std::int32_t(cx), ty = std::int32_t(cy);
-        const std::int32_t px = tx + (double(tx) < cx), py = ty + (double(ty) < cy);
-        columns[i] = inside ? px : -1;
-        rows[i] = inside ? py : -1;
-        pixels[i] = inside ? py * m.width + px : -1;
-    }
-}
-
-#if defined(__x86_64__)
-// A double compare's four 64-bit lane masks as 32-bit lanes (their low halves).
-__attribute__((target("avx2"))) inline __m128i narrowMask(__m256d mask)
-{
-    const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
-    return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(mask), lowHalves));
-}
-
-// The same four points at a time, for processors that have AVX2: the same operations on the same
-// doubles, so the same pixels.
-__attribute__((target("avx2"))) void mapToPixelsAvx2(const PixelMapping& m, const TrackVertex* v, std::size_t n,
-                                                    std::int32_t* columns, std::int32_t* rows, std::int32_t* pixels)
-{
-    const __m256d minY = _mm256_set1_pd(m.terms.minY), maxX = _mm256_set1_pd(m.terms.maxX);
-    const __m256d kx = _mm256_set1_pd(m.terms.kx), ky = _mm256_set1_pd(m.terms.ky);
-    const __m256d minusOne = _mm256_set1_pd(-1.0), lastX = _mm256_set1_pd(m.lastX), lastY = _mm256_set1_pd(m.lastY);
-    const __m128i width = _mm_set1_epi32(m.width), none = _mm_set1_epi32(-1);
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        // (x, y) of points 0, 1 and 2, 3, then the x and the y of all four in order.
-        const __m256d a = _mm256_loadu2_m128d(&v[i + 1].x, &v[i].x), b = _mm256_loadu2_m128d(&v[i + 3].x, &v[i + 2].x);
-        const __m256d xs = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8);
-        const __m256d ys = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8);
-        __m256d fx = _mm256_mul_pd(_mm256_sub_pd(ys, minY), kx), fy = _mm256_mul_pd(_mm256_sub_pd(maxX, xs), ky);
-        const __m256d inside =
-            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(fx, minusOne, _CMP_GT_OQ), _mm256_cmp_pd(fy, minusOne, _CMP_GT_OQ)),
-                          _mm256_and_pd(_mm256_cmp_pd(fx, lastX, _CMP_LE_OQ), _mm256_cmp_pd(fy, lastY, _CMP_LE_OQ)));
-        fx = _mm256_and_pd(inside, fx), fy = _mm256_and_pd(inside, fy);
-        const __m128i tx = _mm256_cvttpd_epi32(fx), ty = _mm256_cvttpd_epi32(fy);
-        // A mask is -1 where the truncation fell short: subtracting it rounds up.
-        const __m128i px = _mm_sub_epi32(tx, narrowMask(_mm256_cmp_pd(_mm256_cvtepi32_pd(tx), fx, _CMP_LT_OQ)));
-        const __m128i py = _mm_sub_epi32(ty, narrowMask(_mm256_cmp_pd(_mm256_cvtepi32_pd(ty), fy, _CMP_LT_OQ)));
-        const __m128i in = narrowMask(inside);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(columns + i), _mm_blendv_epi8(none, px, in));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + i), _mm_blendv_epi8(none, py, in));
-        const __m128i pixel = _mm_add_epi32(_mm_mullo_epi32(py, width), px);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_blendv_epi8(none, pixel, in));
-    }
-    mapToPixelsScalar(m, v + i, n - i, columns + i, rows + i, pixels + i);
-}
-#endif
-
-void mapToPixels(const PixelMapping& m, const TrackVertex* v, std::size_t n, std::int32_t* columns,
-                 std::int32_t* rows, std::int32_t* pixels)
-{
-#if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
-        return mapToPixelsAvx2(m, v, n, columns, rows, pixels);
-#endif
-    mapToPixelsScalar(m, v, n, columns, rows, pixels);
-}
-
-// A batch of consecutive points mapped to their pixels, keeping in order only the points that can
-// change the image: a point inside the image on the same pixel as the point just before it, with
-// the same colour and kind, is left out.
-struct PointBatch {
-    static constexpr std::size_t kSize = 256;
-
-    // Maps the points v[0, n) (n <= kSize) and returns how many are kept; the point before v[0] is
-    // the last one of the previous call.
-    std::size_t Map(const PixelMapping& m, const TrackVertex* v, std::size_t n)
-    {
-        mapToPixels(m, v, n, columns, rows, pixels);
-        std::int32_t prev = previous;
-        ColorRef prevColour = previousColour;
-        std::int32_t prevKind = previousKind;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::int32_t pixel = pixels[i];
-            const bool same =
-                (pixel >= 0) & (pixel == prev) & (v[i].colour == prevColour) & (v[i].kind == prevKind);
-            x[kept] = columns[i], y[kept] = rows[i], index[kept] = std::uint16_t(i);
-            kept += !same;
-            prev = pixel, prevColour = v[i].colour, prevKind = v[i].kind;
-        }
-        previous = prev, previousColour = prevColour, previousKind = prevKind;
-        return kept;
-    }
-
-    std::int32_t columns[kSize], rows[kSize], pixels[kSize];
-    // The kept points: pixel (-1, -1 when outside the image) and place in the batch.
-    std::int32_t x[kSize], y[kSize];
-    std::uint16_t index[kSize];
-    // The last point mapped: pixel number (-1: outside, or none yet), colour and kind.
-    std::int32_t previous = -1;
-    ColorRef previousColour = 0;
-    std::int32_t previousKind = 0;
-};
 
 struct CLayerRenderer::PointsPass {
     PointsPass(CLayerRenderer& owner, QImage& image, const ImageExtent& e, const RenderSettings& s)
@@ -332,7 +216,8 @@ struct CLayerRenderer::PointsPass {
             }
             return;
         }
-        const PixelMapping pixelMapping{m.RawTerms(), lastX, lastY, width};
+        const BitmapMapping::Terms t = m.RawTerms();
+        const PixelMapping pixelMapping{t.minY, t.maxX, t.kx, t.ky, lastX, lastY, width};
         PointBatch batch;
         for (std::size_t first = 0; first < count; first += PointBatch::kSize) {
             const std::size_t n = std::min(count - first, PointBatch::kSize);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <array>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "chart/entity_drawing.h"
 #include "chart/layer_renderer.h"
+#include "chart/point_batch.h"
 
 using namespace chart;
 
@@ -123,5 +126,48 @@ TEST(ChartPointsWalk, BatchedDrawsWhatEachPointDraws)
                     differing += each.pixel(x, y) != image.pixel(x, y);
             EXPECT_EQ(differing, 0) << (walk == PointWalk::kBatched ? "batched" : "by density");
         }
+    }
+}
+
+// Every vector width keeps the same points at the same pixels as the plain loop, across batches
+// (the point before a batch is the last of the one before) and on every lane of a group of eight.
+TEST(ChartPointBatch, EveryVectorWidthKeepsWhatThePlainLoopKeeps)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> step(-0.4, 0.6), unit(0.0, 1.0);
+    std::vector<TrackVertex> track;
+    double col = -2, row = 3;
+    for (int i = 0; i < 5000; ++i) {
+        col += step(rng), row += step(rng) * 0.3;
+        if (col > kWidth + 2)
+            col = -2;
+        if (row > kHeight + 2)
+            row = -2;
+        const double r = unit(rng);
+        track.push_back({kHeight - row, col, r < 0.05 ? ColorRef(0xFF0000) : ColorRef(0),
+                         r > 0.9 ? kTrackPoint : kSurveyPoint});
+        if (i % 300 == 0) // exactly on a pixel's edge, where the ceiling stays
+            track.back().y = std::floor(track.back().y);
+    }
+    const PixelMapping mapping{0.0, double(kHeight), 1.0, 1.0, kWidth - 1.0, kHeight - 1.0, kWidth};
+    // Batches of every length from 1 to the largest, so the groups of eight start on any lane.
+    auto keptBy = [&](VectorWidth width) {
+        PointBatch batch(width);
+        std::vector<std::array<std::int32_t, 3>> kept;
+        for (std::size_t first = 0, n = 1; first < track.size(); first += n, n = n % PointBatch::kSize + 1) {
+            n = std::min(n, track.size() - first);
+            const std::size_t count = batch.Map(mapping, track.data() + first, n);
+            for (std::size_t k = 0; k < count; ++k)
+                kept.push_back({batch.x[k], batch.y[k], std::int32_t(first) + batch.index[k]});
+        }
+        return kept;
+    };
+    const auto plain = keptBy(VectorWidth::kScalar);
+    ASSERT_GT(plain.size(), 1000u);
+    ASSERT_LT(plain.size(), 4000u) << "the track should share pixels";
+    for (const VectorWidth width : {VectorWidth::kAvx2, VectorWidth::kAvx512}) {
+        if (width > WidestVectorWidth())
+            continue;
+        EXPECT_EQ(keptBy(width), plain) << "vector width " << int(width);
     }
 }

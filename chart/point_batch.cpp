@@ -1,0 +1,199 @@
+#include "chart/point_batch.h"
+
+#include <cstddef>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace chart {
+
+namespace {
+
+struct PixelOutputs {
+    std::int32_t* columns;
+    std::int32_t* rows;
+    std::int32_t* pixels;
+};
+
+void mapToPixelsScalar(const PixelMapping& m, const TrackVertex* v, std::size_t first, std::size_t n,
+                       const PixelOutputs& out)
+{
+    for (std::size_t i = first; i < n; ++i) {
+        const double fx = (v[i].y - m.minY) * m.kx, fy = (m.maxX - v[i].x) * m.ky;
+        const bool inside = (fx > -1.0) & (fy > -1.0) & (fx <= m.lastX) & (fy <= m.lastY);
+        const double cx = inside ? fx : 0.0, cy = inside ? fy : 0.0;
+        const std::int32_t tx = std::int32_t(cx), ty = std::int32_t(cy);
+        const std::int32_t px = tx + (double(tx) < cx), py = ty + (double(ty) < cy);
+        out.columns[i] = inside ? px : -1;
+        out.rows[i] = inside ? py : -1;
+        out.pixels[i] = inside ? py * m.width + px : -1;
+    }
+}
+
+#if defined(__x86_64__)
+// A double compare's four 64-bit lane masks as 32-bit lanes (their low halves).
+__attribute__((target("avx2"))) inline __m128i narrowMask(__m256d mask)
+{
+    const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(mask), lowHalves));
+}
+
+// Four points at a time: the same operations on the same doubles as the plain loop.
+__attribute__((target("avx2"))) void mapToPixelsAvx2(const PixelMapping& m, const TrackVertex* v, std::size_t first,
+                                                    std::size_t n, const PixelOutputs& out)
+{
+    const __m256d minY = _mm256_set1_pd(m.minY), maxX = _mm256_set1_pd(m.maxX);
+    const __m256d kx = _mm256_set1_pd(m.kx), ky = _mm256_set1_pd(m.ky);
+    const __m256d minusOne = _mm256_set1_pd(-1.0), lastX = _mm256_set1_pd(m.lastX), lastY = _mm256_set1_pd(m.lastY);
+    const __m128i width = _mm_set1_epi32(m.width), none = _mm_set1_epi32(-1);
+    std::size_t i = first;
+    for (; i + 4 <= n; i += 4) {
+        // (x, y) of points 0, 1 and 2, 3, then the x and the y of all four in order.
+        const __m256d a = _mm256_loadu2_m128d(&v[i + 1].x, &v[i].x), b = _mm256_loadu2_m128d(&v[i + 3].x, &v[i + 2].x);
+        const __m256d xs = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8);
+        const __m256d ys = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8);
+        __m256d fx = _mm256_mul_pd(_mm256_sub_pd(ys, minY), kx), fy = _mm256_mul_pd(_mm256_sub_pd(maxX, xs), ky);
+        const __m256d inside =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(fx, minusOne, _CMP_GT_OQ), _mm256_cmp_pd(fy, minusOne, _CMP_GT_OQ)),
+                          _mm256_and_pd(_mm256_cmp_pd(fx, lastX, _CMP_LE_OQ), _mm256_cmp_pd(fy, lastY, _CMP_LE_OQ)));
+        fx = _mm256_and_pd(inside, fx), fy = _mm256_and_pd(inside, fy);
+        const __m128i tx = _mm256_cvttpd_epi32(fx), ty = _mm256_cvttpd_epi32(fy);
+        // A mask is -1 where the truncation fell short: subtracting it rounds up.
+        const __m128i px = _mm_sub_epi32(tx, narrowMask(_mm256_cmp_pd(_mm256_cvtepi32_pd(tx), fx, _CMP_LT_OQ)));
+        const __m128i py = _mm_sub_epi32(ty, narrowMask(_mm256_cmp_pd(_mm256_cvtepi32_pd(ty), fy, _CMP_LT_OQ)));
+        const __m128i in = narrowMask(inside);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.columns + i), _mm_blendv_epi8(none, px, in));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.rows + i), _mm_blendv_epi8(none, py, in));
+        const __m128i pixel = _mm_add_epi32(_mm_mullo_epi32(py, width), px);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.pixels + i), _mm_blendv_epi8(none, pixel, in));
+    }
+    mapToPixelsScalar(m, v, i, n, out);
+}
+
+// What the eight-at-a-time walk reads and writes: the kept points' outputs and the last point.
+struct KeepState {
+    std::int32_t* x;
+    std::int32_t* y;
+    std::int32_t* index;
+    std::int32_t& previous;
+    ColorRef& previousColour;
+    std::int32_t& previousKind;
+};
+
+// A vertex's colour and kind as one 64-bit lane, as they lie in memory.
+static_assert(sizeof(TrackVertex) == 24 && offsetof(TrackVertex, colour) == 16 && offsetof(TrackVertex, kind) == 20);
+
+// Eight points at a time, mapped and kept in one pass: the three 64-byte loads of eight vertices
+// are sorted into the x, y and colour-with-kind lanes, each lane is compared with the one before
+// it, and the kept lanes are packed to the front of a register and stored whole (a compressing
+// store to memory is slow on some processors). The same doubles as the plain loop.
+__attribute__((target("avx512f,avx512vl"))) std::size_t mapEightsAvx512(const PixelMapping& m,
+                                                                        const TrackVertex* v, std::size_t n,
+                                                                        std::size_t& kept, const KeepState& s)
+{
+    const __m512i xFirst = _mm512_setr_epi64(0, 3, 6, 9, 12, 15, 0, 0), xThen = _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 10, 13);
+    const __m512i yFirst = _mm512_setr_epi64(1, 4, 7, 10, 13, 0, 0, 0), yThen = _mm512_setr_epi64(0, 1, 2, 3, 4, 8, 11, 14);
+    const __m512i cFirst = _mm512_setr_epi64(2, 5, 8, 11, 14, 0, 0, 0), cThen = _mm512_setr_epi64(0, 1, 2, 3, 4, 9, 12, 15);
+    const __m512d minY = _mm512_set1_pd(m.minY), maxX = _mm512_set1_pd(m.maxX);
+    const __m512d kx = _mm512_set1_pd(m.kx), ky = _mm512_set1_pd(m.ky);
+    const __m512d minusOne = _mm512_set1_pd(-1.0), lastX = _mm512_set1_pd(m.lastX), lastY = _mm512_set1_pd(m.lastY);
+    const __m256i width = _mm256_set1_epi32(m.width), none = _mm256_set1_epi32(-1), one = _mm256_set1_epi32(1);
+    const __m256i eight = _mm256_set1_epi32(8);
+    __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i before = _mm256_set1_epi32(s.previous);
+    __m512i beforeKind =
+        _mm512_set1_epi64(std::int64_t(s.previousColour | std::uint64_t(std::uint32_t(s.previousKind)) << 32));
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const double* d = &v[i].x;
+        const __m512d a = _mm512_loadu_pd(d), b = _mm512_loadu_pd(d + 8), c = _mm512_loadu_pd(d + 16);
+        const __m512d xs = _mm512_permutex2var_pd(_mm512_permutex2var_pd(a, xFirst, b), xThen, c);
+        const __m512d ys = _mm512_permutex2var_pd(_mm512_permutex2var_pd(a, yFirst, b), yThen, c);
+        const __m512i kinds = _mm512_castpd_si512(_mm512_permutex2var_pd(_mm512_permutex2var_pd(a, cFirst, b), cThen, c));
+        const __m512d fx = _mm512_mul_pd(_mm512_sub_pd(ys, minY), kx), fy = _mm512_mul_pd(_mm512_sub_pd(maxX, xs), ky);
+        __mmask8 inside = _mm512_cmp_pd_mask(fx, minusOne, _CMP_GT_OQ);
+        inside = _mm512_mask_cmp_pd_mask(inside, fy, minusOne, _CMP_GT_OQ);
+        inside = _mm512_mask_cmp_pd_mask(inside, fx, lastX, _CMP_LE_OQ);
+        inside = _mm512_mask_cmp_pd_mask(inside, fy, lastY, _CMP_LE_OQ);
+        const __m512d cx = _mm512_maskz_mov_pd(inside, fx), cy = _mm512_maskz_mov_pd(inside, fy);
+        __m256i px = _mm512_cvttpd_epi32(cx), py = _mm512_cvttpd_epi32(cy);
+        // Where the truncation fell short, one more rounds up.
+        px = _mm256_mask_add_epi32(px, _mm512_cmp_pd_mask(_mm512_cvtepi32_pd(px), cx, _CMP_LT_OQ), px, one);
+        py = _mm256_mask_add_epi32(py, _mm512_cmp_pd_mask(_mm512_cvtepi32_pd(py), cy, _CMP_LT_OQ), py, one);
+        const __m256i pixels = _mm256_mask_blend_epi32(inside, none, _mm256_add_epi32(_mm256_mullo_epi32(py, width), px));
+        // Each lane beside the one before it: the last of the previous eight, then lanes 0 to 6.
+        const __mmask8 same = _mm256_mask_cmpeq_epi32_mask(inside, pixels, _mm256_alignr_epi32(pixels, before, 7)) &
+                              _mm512_cmpeq_epi64_mask(kinds, _mm512_alignr_epi64(kinds, beforeKind, 7));
+        const __mmask8 keep = __mmask8(~same);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.x + kept),
+                            _mm256_maskz_compress_epi32(keep, _mm256_mask_blend_epi32(inside, none, px)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.y + kept),
+                            _mm256_maskz_compress_epi32(keep, _mm256_mask_blend_epi32(inside, none, py)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.index + kept), _mm256_maskz_compress_epi32(keep, lanes));
+        kept += std::size_t(__builtin_popcount(keep));
+        lanes = _mm256_add_epi32(lanes, eight);
+        before = pixels, beforeKind = kinds;
+    }
+    if (i > 0) {
+        s.previous = _mm256_extract_epi32(before, 7);
+        s.previousColour = v[i - 1].colour, s.previousKind = v[i - 1].kind;
+    }
+    return i;
+}
+#endif
+
+} // namespace
+
+VectorWidth WidestVectorWidth()
+{
+#if defined(__x86_64__)
+    static const VectorWidth widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
+                                          ? VectorWidth::kAvx512
+                                      : __builtin_cpu_supports("avx2") ? VectorWidth::kAvx2
+                                                                       : VectorWidth::kScalar;
+    return widest;
+#else
+    return VectorWidth::kScalar;
+#endif
+}
+
+std::size_t PointBatch::mapEights(const PixelMapping& m, const TrackVertex* v, std::size_t n, std::size_t& kept)
+{
+#if defined(__x86_64__)
+    if (vectors == VectorWidth::kAvx512)
+        return mapEightsAvx512(m, v, n, kept, {x, y, index, previous, previousColour, previousKind});
+#endif
+    (void)m, (void)v, (void)n, (void)kept;
+    return 0;
+}
+
+void PointBatch::mapToPixels(const PixelMapping& m, const TrackVertex* v, std::size_t first, std::size_t n)
+{
+    const PixelOutputs out{columns, rows, pixels};
+#if defined(__x86_64__)
+    if (vectors != VectorWidth::kScalar)
+        return mapToPixelsAvx2(m, v, first, n, out);
+#endif
+    mapToPixelsScalar(m, v, first, n, out);
+}
+
+std::size_t PointBatch::Map(const PixelMapping& m, const TrackVertex* v, std::size_t n)
+{
+    std::size_t kept = 0;
+    const std::size_t first = mapEights(m, v, n, kept);
+    mapToPixels(m, v, first, n);
+    std::int32_t prev = previous;
+    ColorRef prevColour = previousColour;
+    std::int32_t prevKind = previousKind;
+    for (std::size_t i = first; i < n; ++i) {
+        const std::int32_t pixel = pixels[i];
+        const bool same = (pixel >= 0) & (pixel == prev) & (v[i].colour == prevColour) & (v[i].kind == prevKind);
+        x[kept] = columns[i], y[kept] = rows[i], index[kept] = std::int32_t(i);
+        kept += !same;
+        prev = pixel, prevColour = v[i].colour, prevKind = v[i].kind;
+    }
+    previous = prev, previousColour = prevColour, previousKind = prevKind;
+    return kept;
+}
+
+} // namespace chart

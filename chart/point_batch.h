@@ -1,0 +1,56 @@
+#pragma once
+// PointBatch: maps a run of track vertices to the pixels of an image and keeps, in order, only the
+// points that can change it. A point inside the image on the same pixel as the point just before
+// it, with the same colour and kind, is left out: at a wide zoom most consecutive fixes share a
+// pixel, and testing that point by point mispredicts half the time.
+//
+// The mapping is the one of BitmapMapping::ToBitmapRaw followed by the ceiling, in doubles, so
+// every vector width gives the same pixels as the plain loop. The widest width the processor has
+// is taken unless a caller (a test) asks for a narrower one. A batch belongs to one thread.
+#include <cstddef>
+#include <cstdint>
+
+#include "chart/survey_entities.h"
+
+namespace chart {
+
+// Vector instructions the mapping may use, narrowest first.
+enum class VectorWidth { kScalar, kAvx2, kAvx512 };
+// The widest this processor has.
+VectorWidth WidestVectorWidth();
+
+// The pixels of points: column (y - minY) kx and row (maxX - x) ky, each rounded up; a point is
+// inside when its pixel lies in [0, lastX] x [0, lastY]. Width is the image's, for pixel numbers.
+struct PixelMapping {
+    double minY, maxX, kx, ky;
+    double lastX, lastY; // the last column and row
+    int width;
+};
+
+struct PointBatch {
+    static constexpr std::size_t kSize = 256;
+
+    explicit PointBatch(VectorWidth width = WidestVectorWidth()) : vectors(width) {}
+
+    // Maps the points v[0, n) (n <= kSize) and returns how many are kept; the point before v[0] is
+    // the last one of the previous call.
+    std::size_t Map(const PixelMapping& m, const TrackVertex* v, std::size_t n);
+
+    // The kept points: pixel (-1, -1 when outside the image) and place in the batch.
+    std::int32_t x[kSize], y[kSize], index[kSize];
+
+private:
+    // Maps and keeps whole groups of eight; returns how many points it took.
+    std::size_t mapEights(const PixelMapping& m, const TrackVertex* v, std::size_t n, std::size_t& kept);
+    // Column, row and pixel number (row x width + column) of v[first, n), all -1 for a point outside.
+    void mapToPixels(const PixelMapping& m, const TrackVertex* v, std::size_t first, std::size_t n);
+
+    VectorWidth vectors;
+    std::int32_t columns[kSize], rows[kSize], pixels[kSize];
+    // The last point mapped: pixel number (-1: outside, or none yet), colour and kind.
+    std::int32_t previous = -1;
+    ColorRef previousColour = 0;
+    std::int32_t previousKind = 0;
+};
+
+} // namespace chart

@@ -95,6 +95,7 @@ QPoint BitmapMapping::ToBitmap(double x, double y) const
 
 // ---- the points pass
 
+
 struct CLayerRenderer::PointsPass {
     PointsPass(CLayerRenderer& owner, QImage& image, const ImageExtent& e, const RenderSettings& s)
         : walk(owner.m_walk), map(e, image.size()), out(image), settings(s), w(image.width()), h(image.height()),
@@ -144,6 +145,7 @@ struct CLayerRenderer::PointsPass {
         std::uint8_t* const marks = stamps;
         const bool filter = settings.filter, join = settings.showTrackLine, showTrack = settings.showTrack;
         const bool rings = !settings.displayCircle, named = names.has_value();
+        const RingWriter ring = ringWriter;
         const std::uint32_t black = argbOf(kBlack);
         bool have = haveLast, lastIn = lastInside;
         QPointF lastF = last;
@@ -182,7 +184,7 @@ struct CLayerRenderer::PointsPass {
                 if (named)
                     writeName(points[i], px, colour);
                 if (rings && px.x() >= 3 && px.y() >= 3 && px.x() + 3 < width && px.y() + 3 < height)
-                    SpanWriter::RingWithin(bits, stride, px, argb);
+                    ring(bits, stride, px, argb);
                 else
                     mark(px, argb);
             } else if (inside && showTrack) {
@@ -276,6 +278,7 @@ struct CLayerRenderer::PointsPass {
     }
 
     PointWalk walk;
+    RingWriter ringWriter = FastestRingWriter();
     BitmapMapping map;
     SpanWriter out;
     const RenderSettings& settings;

@@ -77,3 +77,18 @@ TEST(ChartSpanWriter, PlusMark)
         EXPECT_EQ(inked(image), c.expected) << c.at.x() << "," << c.at.y();
     }
 }
+
+// The ring writer taken for this processor writes exactly RingWithin's sixteen pixels, also where
+// the ring touches the image's last column and row.
+TEST(ChartSpanWriter, FastestRingWriterWritesTheRing)
+{
+    for (const QPoint centre : {QPoint(3, 3), QPoint(5, 4), QPoint(6, 6)}) {
+        QImage expected(10, 10, QImage::Format_RGB32), image(10, 10, QImage::Format_RGB32);
+        expected.fill(kWhite), image.fill(kWhite);
+        SpanWriter::RingWithin(reinterpret_cast<std::uint32_t*>(expected.bits()), expected.bytesPerLine() / 4, centre,
+                               kInk);
+        FastestRingWriter()(reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, centre, kInk);
+        EXPECT_EQ(inked(expected).size(), 16u);
+        EXPECT_EQ(inked(image), inked(expected)) << centre.x() << "," << centre.y();
+    }
+}

@@ -224,7 +224,7 @@ int CSurveyAcquisition::CheckGps1Quality()
     case 1: {
         const bool accepted = t == k61250 || t == k61251 || t == k61253 || t == k61254 || t == k61252
                               || t == k61317 || t == k61318;
-        if (!accepted || settings().nGPS1Format != 7)
+        if (!accepted || settings().nGPS1Format != kFormatCsi)
             return accepted;
         bool ok = true;
         if (m_CurrentFix.fResidual > 0.4f) {

@@ -5,6 +5,7 @@
 
 #include "acquisition/out_gps_data.h"
 #include "acquisition/string_table.h"
+#include "devices/device_tables.h"
 #include "project/plane_geometry.h"
 
 namespace acquisition::fix_tables {
@@ -15,7 +16,8 @@ inline constexpr double kDegToRad = 3.141592653589793 / 180.0;
 // COMPASSBINARY.
 constexpr bool IsBinaryFormat(int format)
 {
-    return format == 5 || format == 6 || format == 7 || format == 9;
+    return format == kFormatCmcBinary || format == kFormatBestposb || format == kFormatCsi ||
+           format == kFormatCompassBinary;
 }
 
 inline double signedDegrees(double value, char hemisphere, char positive)
@@ -91,7 +93,7 @@ struct FixModeRow {
 inline FixModeRow binaryFixMode(int mode, int format)
 {
     using namespace kestrova::strings;
-    const int m = format == 5 ? mode : (mode == 2 ? 2 : mode == 1 ? 3 : (mode >= 4 && mode <= 6) ? 4 : mode == 3 ? 5 : -1);
+    const int m = format == kFormatCmcBinary ? mode : (mode == 2 ? 2 : mode == 1 ? 3 : (mode >= 4 && mode <= 6) ? 4 : mode == 3 ? 5 : -1);
     switch (m) {
     case 2: return {text::k3d, 5, 0};
     case 3: return {text::k2d, 5, 0};

@@ -347,6 +347,58 @@ void CSurveyAcquisition::takeBaseE(const GpsRefStationData& ref)
     m_bBaseReported = 1;
 }
 
+// A date from the receiver: the fix's, and the frame's from now on.
+void CSurveyAcquisition::takeReceiverDate(OutGpsData& f, int year, int month, int day)
+{
+    m_CurrentDate = {year, month, day};
+    m_bHaveReceiverDate = 1;
+    f.nYear = year, f.nMonth = month, f.nDay = day;
+}
+
+// The dilutions of a GSA, and its satellites marked used in the table, counted per system; a
+// system with none in this sentence keeps its count (a receiver sends one GSA per system).
+void CSurveyAcquisition::takeGsa(OutGpsData& f, const GpsGsaData& gsa)
+{
+    f.dPDOP = gsa.pdop, f.dHDOP = gsa.hdop, f.dVDOP = gsa.vdop;
+    int used[3] = {0, 0, 0};
+    for (int number : gsa.satellites) {
+        if (number == 0)
+            continue;
+        for (SatelliteEntry& e : f.arrSatellites) {
+            if (e.nNumber == number) {
+                e.bUsed = 1;
+                if (e.nSystem >= 0 && e.nSystem <= 2)
+                    ++used[e.nSystem];
+                break;
+            }
+        }
+    }
+    if (used[0] > 0)
+        f.nGpsUsed = used[0];
+    if (used[1] > 0)
+        f.nGloUsed = used[1];
+    if (used[2] > 0)
+        f.nBdsUsed = used[2];
+}
+
+// The base station of one of the receivers' base logs, once the log has been read whole.
+void CSurveyAcquisition::takeBaseLog(int kind, const GpsReceiveData& r)
+{
+    if (kind == CGpsData::kRefStationLog && r.refStation.haveData)
+        takeBaseE(r.refStation);
+    else if (kind == CGpsData::kBasePosition && r.basePosition.haveData)
+        takeBaseP(r.basePosition);
+    else if (kind == CGpsData::kBaseInformation && r.baseValues.haveData)
+        takeBaseJ(r.baseValues);
+}
+
+void CSurveyAcquisition::showBeaconStatus(const GpsBeaconStatus& b)
+{
+    setLiveI(text::kK43Strength, "%d", b.signalStrength);
+    setLiveI(text::kK43Snr, "%d", b.snr);
+    setLiveF(text::kK43Frequency, "%.2f", b.frequency);
+}
+
 bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
 {
     using K = CNMEA0183::Kind;
@@ -356,66 +408,41 @@ bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
     switch (kind) {
     case K::kGga:
     case K::kGnGga:
-        if (format != 0 || !r.gga.valid)
+        if (format != kFormatGga || !r.gga.valid)
             return false;
         forwardGgaToServer(line);
         takeGga(f, r.gga, kind == K::kGga, false);
         return true;
     case K::kGgk:
-        if (format != 8 || !r.ggk.valid)
+        if (format != kFormatGgk || !r.ggk.valid)
             return false;
         takeGgk(f, r.ggk, false);
         return true;
     case K::kGll:
-        if (format != 1 || !r.gll.valid)
+        if (format != kFormatGll || !r.gll.valid)
             return false;
         takeGll(f, r.gll);
         return true;
-    case K::kRmc: {
+    case K::kRmc:
         if (!r.rmc.valid)
             return false;
-        bool taken = false;
-        if (format == 2) {
-            f.dLatitude = signedDegrees(r.rmc.latitude, r.rmc.ns, 'N');
-            f.dLongitude = signedDegrees(r.rmc.longitude, r.rmc.ew, 'E');
-            taken = true;
-        }
-        m_CurrentDate = {r.rmc.year, r.rmc.month, r.rmc.day};
-        m_bHaveReceiverDate = 1;
-        f.nYear = r.rmc.year, f.nMonth = r.rmc.month, f.nDay = r.rmc.day;
+        takeReceiverDate(f, r.rmc.year, r.rmc.month, r.rmc.day);
         CopyReceiverTime(f.tmTime, r.rmc.time);
-        return taken;
-    }
+        if (format != kFormatRmc)
+            return false;
+        f.dLatitude = signedDegrees(r.rmc.latitude, r.rmc.ns, 'N');
+        f.dLongitude = signedDegrees(r.rmc.longitude, r.rmc.ew, 'E');
+        return true;
     case K::kGsa:
-    case K::kGnGsa: {
+    case K::kGnGsa:
         if (!r.gsa.valid)
             return false;
-        f.dPDOP = r.gsa.pdop, f.dHDOP = r.gsa.hdop, f.dVDOP = r.gsa.vdop;
-        int used[3] = {0, 0, 0};
-        for (int number : r.gsa.satellites) {
-            if (number == 0)
-                continue;
-            for (SatelliteEntry& e : f.arrSatellites) {
-                if (e.nNumber == number) {
-                    e.bUsed = 1;
-                    if (e.nSystem >= 0 && e.nSystem <= 2)
-                        ++used[e.nSystem];
-                    break;
-                }
-            }
-        }
-        if (used[0] > 0)
-            f.nGpsUsed = used[0];
-        if (used[1] > 0)
-            f.nGloUsed = used[1];
-        if (used[2] > 0)
-            f.nBdsUsed = used[2];
+        takeGsa(f, r.gsa);
         if (kind == K::kGnGsa)
             m_bMultiGsa = 1;
         showUsedSatellites();
         showDops(f, false);
         return false;
-    }
     case K::kGst:
         if (!r.gst.valid)
             return false;
@@ -429,35 +456,22 @@ bool CSurveyAcquisition::TakeSentence(int kind, std::string_view line)
     case K::kZda:
         if (!r.zda.valid)
             return false;
-        m_CurrentDate = {r.zda.year, r.zda.month, r.zda.day};
-        m_bHaveReceiverDate = 1;
-        f.nYear = r.zda.year, f.nMonth = r.zda.month, f.nDay = r.zda.day;
+        takeReceiverDate(f, r.zda.year, r.zda.month, r.zda.day);
         return false;
     case CGpsData::kBestposLog:
-        if (format != 3 || !r.bestpos.valid)
+        if (format != kFormatBestpos || !r.bestpos.valid)
             return false;
         takeBestpos(f, r.bestpos, true, false, ruleC);
         return true;
     case CGpsData::kRefStationLog:
-        if (r.refStation.haveData)
-            takeBaseE(r.refStation);
-        return false;
     case CGpsData::kBasePosition:
-        if (r.basePosition.haveData)
-            takeBaseP(r.basePosition);
-        return false;
     case CGpsData::kBaseInformation:
-        if (r.baseValues.haveData)
-            takeBaseJ(r.baseValues);
+        takeBaseLog(kind, r);
         return false;
     case CGpsData::kBeaconChannelStatus:
-    case CGpsData::kBeaconSignalStatus: {
-        const GpsBeaconStatus& b = kind == CGpsData::kBeaconChannelStatus ? r.beaconCs : r.beaconRmss;
-        setLiveI(text::kK43Strength, "%d", b.signalStrength);
-        setLiveI(text::kK43Snr, "%d", b.snr);
-        setLiveF(text::kK43Frequency, "%.2f", b.frequency);
+    case CGpsData::kBeaconSignalStatus:
+        showBeaconStatus(kind == CGpsData::kBeaconChannelStatus ? r.beaconCs : r.beaconRmss);
         return false;
-    }
     default:
         return false;
     }
@@ -505,9 +519,7 @@ bool CSurveyAcquisition::takeCompassBinary(OutGpsData& f, GpsReceiveData& r, boo
 void CSurveyAcquisition::takeCsiFix(OutGpsData& f, const GpsBinaryFixData& b, bool second)
 {
     f.bReceiving = 1;
-    m_CurrentDate = {b.year, b.month, b.day};
-    m_bHaveReceiverDate = 1;
-    f.nYear = b.year, f.nMonth = b.month, f.nDay = b.day;
+    takeReceiverDate(f, b.year, b.month, b.day);
     for (std::size_t i = 0; i < 12; ++i) {
         const GpsChannel& c = b.channels[i];
         f.arrSatellites[i].nNumber = c.satellite;
@@ -523,7 +535,7 @@ void CSurveyAcquisition::takeCsiFix(OutGpsData& f, const GpsBinaryFixData& b, bo
     f.dVDOP = b.dop2;
     f.dPDOP = std::sqrt(f.dHDOP * f.dHDOP + f.dVDOP * f.dVDOP);
     showDops(f, second);
-    takeBinaryFixMode(f, b.navigationMode, 7, second);
+    takeBinaryFixMode(f, b.navigationMode, kFormatCsi, second);
     f.nGpsUsed = f.nGpsShown = b.satellites;
     setLiveI(liveKey(text::kVisible, second), "%d", f.nGpsShown);
     setLiveI(liveKey(text::kUsed, second), "%d", f.nGpsUsed);
@@ -533,14 +545,14 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
 {
     OutGpsData& f = m_CurrentFix;
     switch (settings().nGPS1Format) {
-    case 6:
+    case kFormatBestposb:
         m_gps1Bestposb.PushByte(byte);
         if (!m_gps1Bestposb.m_bNewFix || !m_gps1Bestposb.m_receiveData.bestpos.valid)
             return false;
         m_gps1Bestposb.m_bNewFix = 0;
         takeBinaryBestpos(f, m_gps1Bestposb.m_receiveData.bestpos, false);
         return true;
-    case 9: {
+    case kFormatCompassBinary: {
         m_gps1Compass.PushByte(byte);
         if (!m_gps1Compass.m_bNewMessage)
             return false;
@@ -553,16 +565,14 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
         }
         return taken;
     }
-    case 5: {
+    case kFormatCmcBinary: {
         m_gps1Binary.PushByte(byte);
         if (!m_gps1Binary.m_bNewFix)
             return false;
         m_gps1Binary.m_bNewFix = 0;
         const GpsReceiveData& r = m_gps1Binary.m_receiveData;
         f.bReceiving = 1;
-        m_CurrentDate = {r.zda.year, r.zda.month, r.zda.day};
-        m_bHaveReceiverDate = 1;
-        f.nYear = r.zda.year, f.nMonth = r.zda.month, f.nDay = r.zda.day;
+        takeReceiverDate(f, r.zda.year, r.zda.month, r.zda.day);
         CopyReceiverTime(f.tmTime, r.zda.time);
         f.dLatitude = r.gga.latitude;
         f.dLongitude = r.gga.longitude;
@@ -573,7 +583,7 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
         showPdop(f, false);
         setLiveF(text::kHdop, "%.2f", f.dHDOP);
         setLiveF(text::kVdop, "%.2f", f.dVDOP);
-        takeBinaryFixMode(f, r.gga.quality, 5, false);
+        takeBinaryFixMode(f, r.gga.quality, kFormatCmcBinary, false);
         f.nGpsShown = m_gps1Text.m_receiveData.satellites.inView;
         for (std::size_t i = 0; i < 12; ++i) {
             const GpsChannel& c = r.binaryFix.channels[i];
@@ -587,7 +597,7 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
         m_gps1Text.m_receiveData = r;
         return true;
     }
-    case 7: {
+    case kFormatCsi: {
         m_gps1Csi.PushByte(byte);
         if (!m_gps1Csi.m_bMessage1Done)
             return false;

@@ -108,24 +108,24 @@ bool CSurveyAcquisition::TakeGps2Sentence(int kind, std::string_view)
     switch (kind) {
     case K::kGga:
     case K::kGnGga: // a multi-constellation receiver's GGA: without it format 0 would have no position
-        if (format != 0 || !r.gga.valid)
+        if (format != kFormatGga || !r.gga.valid)
             return false;
         takeGga(f, r.gga, false, true);
         return true;
     case K::kGgk:
-        if (format != 8 || !r.ggk.valid)
+        if (format != kFormatGgk || !r.ggk.valid)
             return false;
         takeGgk(f, r.ggk, true);
         return true;
     case K::kGll:
-        if (format != 1 || !r.gll.valid)
+        if (format != kFormatGll || !r.gll.valid)
             return false;
         takeGll(f, r.gll);
         return true;
     case K::kRmc:
         if (!r.rmc.valid)
             return false;
-        if (format == 2) {
+        if (format == kFormatRmc) {
             f.dLatitude = signedDegrees(r.rmc.latitude, r.rmc.ns, 'N');
             f.dLongitude = signedDegrees(r.rmc.longitude, r.rmc.ew, 'E');
             f.nYear = r.rmc.year, f.nMonth = r.rmc.month, f.nDay = r.rmc.day;
@@ -134,9 +134,9 @@ bool CSurveyAcquisition::TakeGps2Sentence(int kind, std::string_view)
         f.dSpeed = r.rmc.speedKnots * 1.852 / 3.6;
         // In the other formats an RMC refreshes the last position with its speed; before any
         // position it would make a fix, and a record, at latitude and longitude zero.
-        return format == 2 || m_bGps2PositionValid;
+        return format == kFormatRmc || m_bGps2PositionValid;
     case CGpsData::kBestposLog:
-        if (format != 3 || !r.bestpos.valid)
+        if (format != kFormatBestpos || !r.bestpos.valid)
             return false;
         takeBestpos(f, r.bestpos, true, true, ruleA);
         return true;
@@ -185,14 +185,14 @@ bool CSurveyAcquisition::TakeGps2Byte(unsigned char byte)
     bool taken = false;
     // The CMC decoder sees every byte, whatever the format: its fixes count in any format.
     m_gps2Binary.PushByte(byte);
-    if (format == 6) {
+    if (format == kFormatBestposb) {
         m_gps2Bestposb.PushByte(byte);
         if (m_gps2Bestposb.m_bNewFix && m_gps2Bestposb.m_receiveData.bestpos.valid) {
             m_gps2Bestposb.m_bNewFix = 0;
             takeBinaryBestpos(f, m_gps2Bestposb.m_receiveData.bestpos, true);
             taken = true;
         }
-    } else if (format == 9) {
+    } else if (format == kFormatCompassBinary) {
         m_gps2Compass.PushByte(byte);
         if (m_gps2Compass.m_bNewMessage) {
             m_gps2Compass.m_bNewMessage = 0;
@@ -204,7 +204,7 @@ bool CSurveyAcquisition::TakeGps2Byte(unsigned char byte)
         takeGps2CmcFix();
         taken = true;
     }
-    if (format == 7) {
+    if (format == kFormatCsi) {
         m_gps2Csi.PushByte(byte);
         if (m_gps2Csi.m_bMessage1Done) {
             m_gps2Csi.m_bMessage1Done = 0;
@@ -229,7 +229,7 @@ void CSurveyAcquisition::takeGps2CmcFix()
     f.dSpeed = r.vtg.speedKmh * 1000.0 / 3600.0;
     f.dPDOP = r.gsa.pdop, f.dHDOP = r.gsa.hdop, f.dVDOP = r.gsa.vdop;
     showDops(f, true);
-    takeBinaryFixMode(f, r.gga.quality, 5, true);
+    takeBinaryFixMode(f, r.gga.quality, kFormatCmcBinary, true);
     f.nGpsShown = r.satellites.inView;
     for (std::size_t i = 0; i < 12; ++i) {
         const GpsSatellite& e = r.satellites.table1[i];

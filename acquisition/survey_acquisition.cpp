@@ -145,7 +145,7 @@ namespace {
 
 bool heightsKnown(int format)
 {
-    return format != 1 && format != 2; // GLL and RMC carry no height
+    return format != kFormatGll && format != kFormatRmc; // they carry no height
 }
 
 } // namespace

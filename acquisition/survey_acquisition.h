@@ -388,6 +388,10 @@ private:
     void takeGga(OutGpsData& f, const GpsGgaData& gga, bool stationId, bool second);
     void takeGgk(OutGpsData& f, const GpsGgkData& ggk, bool second);
     void takeGll(OutGpsData& f, const GpsGllData& gll);
+    void takeReceiverDate(OutGpsData& f, int year, int month, int day);
+    void takeGsa(OutGpsData& f, const GpsGsaData& gsa);
+    void showBeaconStatus(const GpsBeaconStatus& status);
+    void takeBaseLog(int kind, const GpsReceiveData& r);
     void takeGst(OutGpsData& f, const GpsGstData& gst, bool second);
     // A BESTPOS log into a receiver's fix; `rule` chooses the differential text of its status.
     void takeBestpos(OutGpsData& f, const GpsBestposData& best, bool withUndulation, bool second,

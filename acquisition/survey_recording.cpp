@@ -98,7 +98,7 @@ void CSurveyAcquisition::fillFixColumns(project::OrgFileStruct& r, const OutGpsD
     put(r.strTime, m_buf, "%02d:%02d:%05.2f", f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
     put(r.strLat, m_buf, "%.10f", CConvert::ConvertAngle(f.dLatitude * kPi / 180, false, 10));
     put(r.strLon, m_buf, "%.10f", CConvert::ConvertAngle(f.dLongitude * kPi / 180, false, 10));
-    if (format != 1 && format != 2) {
+    if (format != kFormatGll && format != kFormatRmc) {
         put(r.strEllipsoidH, m_buf, "%.3f", f.dEllHeight);
         put(r.strH, m_buf, "%.3f", f.dH);
     } else {
@@ -210,7 +210,7 @@ void CSurveyAcquisition::RecordGps2Point(int* recorded, int gps1Decision, int in
 void CSurveyAcquisition::noteIncompleteRecord()
 {
     const int format = settings().nGPS1Format;
-    if (m_bIncompleteNoted || (format != 1 && format != 2))
+    if (m_bIncompleteNoted || (format != kFormatGll && format != kFormatRmc))
         return;
     m_bIncompleteNoted = 1;
     m_host.Prompt(text::kNoHeightsNoRecords, 2);

@@ -277,6 +277,25 @@ TEST(FixPipeline, InformationRowsOfEveryFix)
     }
 }
 
+// A GSA marks its satellites used in the table the GSV made and counts them per system; a GSA
+// that names none of the table's satellites keeps the count it found before.
+TEST(FixPipeline, GsaMarksUsedSatellitesAndKeepsTheCountOfASystemItDoesNotName)
+{
+    Engine e;
+    e.feed(withChecksum("GPGSV,1,1,04,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45"));
+    const OutGpsData& f = e.survey.m_CurrentFix;
+    ASSERT_EQ(f.arrSatellites[2].nNumber, 12);
+    e.feed(withChecksum("GPGSA,A,3,01,12,14,,,,,,,,,,1.5,0.8,1.2"));
+    EXPECT_EQ(f.nGpsUsed, 3);
+    EXPECT_EQ(f.dPDOP, 1.5);
+    EXPECT_EQ(f.dVDOP, 1.2);
+    EXPECT_TRUE(f.arrSatellites[0].bUsed && f.arrSatellites[2].bUsed && f.arrSatellites[3].bUsed);
+    EXPECT_FALSE(f.arrSatellites[1].bUsed);
+    e.feed(withChecksum("GPGSA,A,3,65,66,,,,,,,,,,,1.6,0.9,1.3"));
+    EXPECT_EQ(f.nGpsUsed, 3);
+    EXPECT_EQ(f.dPDOP, 1.6);
+}
+
 TEST(FixPipeline, Gps2InStepRecordsGoToTheLinesGps2FileWithGps1sNamesAndMarks)
 {
     struct Case {

@@ -163,46 +163,27 @@ void CDepthIntake::ParseSounderData()
         return;
     const auto scaled = [scale](std::string_view v) { return float(number(v) / scale); };
     const std::string_view next = slice(text, start + len, len);
-
-    switch (type) {
-    case kTypeMultiChannel:
-        if (field.find(',') == std::string_view::npos) {
-            ConfigureChannels(field);
-            m_survey.UpdateChannelFlags();
-        } else if (m_survey.m_CurrentFix.bReceiving) {
-            const int channel = int(platform::parseLeadingInt(commaField(field, 0)));
-            const project::MultiChnConfig& layout = settings().MultiChn;
-            if (channel >= 1 && channel <= int(layout.Channels.size())) {
-                // The transducer sits at the channel's offsets on the vessel; the antenna at the GPS1
-                // offsets. Both turn with the heading about the antenna's plane position.
-                const OutGpsData& fix = m_survey.m_CurrentFix;
-                const project::MultiChnChannel& entry = layout.Channels[std::size_t(channel - 1)];
-                const auto& s = settings();
-                struct P { double X = 0, Y = 0; };
-                const P antenna{s.GPS1Offsetx, s.GPS1Offsety};
-                const P transducer{entry.levelOffset + s.GPS1Offsetx, entry.levelYOffset + s.GPS1Offsety};
-                P at;
-                project::RotatePlanePoint(fix.dHeading, antenna, transducer, P{fix.dAntX, fix.dAntY}, at);
-                const double z = fix.dAntH + layout.VerticalOffset + s.GPS1Offseth;
-                m_frame.multiChnData.UpdateChannel(channel, at.X, at.Y, z, number(commaField(field, 1)), fix.tmTime);
-                m_nCurrentChannel = channel;
-            }
-        }
-        UpdateDepth(0.0);
-        return;
-    case kTypeHighLow:
+    // The high frequency's depth, then the low frequency's in the next field when there is one.
+    const auto takeBoth = [&] {
         m_frame.fHfDepth = scaled(field);
         if (!next.empty())
             m_frame.fLfDepth = scaled(next);
+    };
+
+    switch (type) {
+    case kTypeMultiChannel:
+        takeChannelLine(field);
+        UpdateDepth(0.0);
+        return;
+    case kTypeHighLow:
+        takeBoth();
         d = m_frame.fHfDepth;
         break;
     case kTypeTagged:
     case kTypeTagged2: {
         const char tag = start > 0 ? text[start - 1] : '\0';
         if (tag == 'B') {
-            m_frame.fHfDepth = scaled(field);
-            if (!next.empty())
-                m_frame.fLfDepth = scaled(next);
+            takeBoth();
         } else if (tag == 'H') {
             m_frame.fHfDepth = scaled(field);
         } else if (tag == 'L') {
@@ -211,20 +192,11 @@ void CDepthIntake::ParseSounderData()
         d = m_frame.fHfDepth;
         break;
     }
-    case kTypeJapan: {
-        const std::string_view block = slice(text, start, 17);
-        m_frame.fLfDepth = float(number(commaField(block, 1)));
-        m_frame.fHfDepth = float(number(commaField(block, 3)));
+    case kTypeJapan:
+    case kTypeDual:
+        takeDepthBlock(type == kTypeJapan ? kJapanBlock : kDualBlock, slice(text, start, std::string_view::npos));
         d = m_frame.fHfDepth;
         break;
-    }
-    case kTypeDual: {
-        const std::string_view block = slice(text, start, 24);
-        m_frame.fLfDepth = float(number(commaField(block, 2)));
-        m_frame.fHfDepth = float(number(commaField(block, 0)));
-        d = m_frame.fHfDepth;
-        break;
-    }
     default:
         d = scaled(field);
         if (type == kTypeSingle)
@@ -232,20 +204,66 @@ void CDepthIntake::ParseSounderData()
         break;
     }
     if (type == kTypeDeso30 && text.size() > 3) {
-        const char c = text[3];
-        if (c == 'D') {
-            // The sounder's own data line: no depth in it, and a zero would be recorded as a sounding.
+        if (!takeDeso30Line(text, scale))
             return;
-        } else if (c == 'E') {
-            // Low frequency only: the high-frequency depth stays the sounding, as with an 'L' tag.
-            m_frame.fLfDepth = scaled(slice(text, 12, 5));
-            d = m_frame.fHfDepth;
-        } else {
-            m_frame.fHfDepth = scaled(slice(text, 6, 5));
-            d = m_frame.fHfDepth;
-        }
+        d = m_frame.fHfDepth;
     }
     UpdateDepth(d);
+}
+
+// Two depths at comma fields of a block of fixed length, with no scale.
+void CDepthIntake::takeDepthBlock(const DepthBlock& block, std::string_view from)
+{
+    const std::string_view text = slice(from, 0, block.length);
+    m_frame.fLfDepth = float(number(commaField(text, block.lowField)));
+    m_frame.fHfDepth = float(number(commaField(text, block.highField)));
+}
+
+// A multi-channel sounder's line: the channel layout (a field without a comma), or one channel's
+// depth, stored at its transducer's position while fixes come in.
+void CDepthIntake::takeChannelLine(std::string_view field)
+{
+    if (field.find(',') == std::string_view::npos) {
+        ConfigureChannels(field);
+        m_survey.UpdateChannelFlags();
+        return;
+    }
+    if (!m_survey.m_CurrentFix.bReceiving)
+        return;
+    const int channel = int(platform::parseLeadingInt(commaField(field, 0)));
+    const project::MultiChnConfig& layout = settings().MultiChn;
+    if (channel < 1 || channel > int(layout.Channels.size()))
+        return;
+    // The transducer sits at the channel's offsets on the vessel; the antenna at the GPS1 offsets.
+    // Both turn with the heading about the antenna's plane position.
+    const OutGpsData& fix = m_survey.m_CurrentFix;
+    const project::MultiChnChannel& entry = layout.Channels[std::size_t(channel - 1)];
+    const auto& s = settings();
+    struct P {
+        double X = 0, Y = 0;
+    };
+    const P antenna{s.GPS1Offsetx, s.GPS1Offsety};
+    const P transducer{entry.levelOffset + s.GPS1Offsetx, entry.levelYOffset + s.GPS1Offsety};
+    P at;
+    project::RotatePlanePoint(fix.dHeading, antenna, transducer, P{fix.dAntX, fix.dAntY}, at);
+    const double z = fix.dAntH + layout.VerticalOffset + s.GPS1Offseth;
+    m_frame.multiChnData.UpdateChannel(channel, at.X, at.Y, z, number(commaField(field, 1)), fix.tmTime);
+    m_nCurrentChannel = channel;
+}
+
+// A DESO 30 line by its fourth character; false for the sounder's own data line ('D'), which holds
+// no depth: a zero would be recorded as a sounding. Low frequency only ('E') leaves the
+// high-frequency depth the sounding, as with an 'L' tag.
+bool CDepthIntake::takeDeso30Line(std::string_view text, float scale)
+{
+    const char c = text[3];
+    if (c == 'D')
+        return false;
+    if (c == 'E')
+        m_frame.fLfDepth = float(number(slice(text, 12, 5)) / scale);
+    else
+        m_frame.fHfDepth = float(number(slice(text, 6, 5)) / scale);
+    return true;
 }
 
 void CDepthIntake::ConfigureChannels(std::string_view field)

@@ -152,17 +152,14 @@ public:
         const auto& all = records();
         return int(std::count_if(all.begin(), all.end(), [kind](const CESPulse& r) { return r.kind() == kind; }));
     }
-    // True when a pulse came after the last mark: fathomix has sent a depth since that mark.
-    bool pulseAfterLastMark()
+    // The pulses filed after the last mark: the depths fathomix has sent since that mark.
+    int pulsesAfterLastMark()
     {
         const auto& all = records();
-        for (auto r = all.rbegin(); r != all.rend(); ++r) {
-            if (r->kind() == CESPulse::kPulse)
-                return true;
-            if (r->kind() == CESPulse::kMark)
-                return false;
-        }
-        return false;
+        int pulses = 0;
+        for (auto r = all.rbegin(); r != all.rend() && r->kind() != CESPulse::kMark; ++r)
+            pulses += r->kind() == CESPulse::kPulse;
+        return pulses;
     }
 
 private:
@@ -312,14 +309,18 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
     ASSERT_TRUE(pumpUntil([&] { return pulses.count(CESPulse::kPulse) > 0; })) << fathomix.output();
 
     // The receiver's epochs one after the other, each once the last one's survey point is filed
-    // with its mark and a sounding has followed it. fathomix takes at most four marks between two
-    // depths; this way no point's mark meets that limit, however slowly the programs run.
+    // with its mark and two soundings have followed it. fathomix takes at most four marks between
+    // two depths; this way no point's mark meets that limit, however slowly the programs run. The
+    // first of the two depths went over the link to kestrova a whole ping before the second was
+    // filed, so it is kestrova's before the next epoch comes, and every point carries a depth.
     const std::vector<std::string> epochs = receiverEpochs();
     ASSERT_GE(epochs.size(), 20u);
+    const int pulsesBeforeSurvey = pulses.count(CESPulse::kPulse);
+    ASSERT_TRUE(pumpUntil([&] { return pulses.count(CESPulse::kPulse) >= pulsesBeforeSurvey + 2; }));
     for (std::size_t n = 1; n <= epochs.size(); ++n) {
         writeAll(receiverLine.master, epochs[n - 1]);
         ASSERT_TRUE(pumpUntil([&] { return surveyPoints() >= n; })) << "epoch " << n << kestrova.output();
-        ASSERT_TRUE(pumpUntil([&] { return pulses.count(CESPulse::kMark) >= int(n) && pulses.pulseAfterLastMark(); }))
+        ASSERT_TRUE(pumpUntil([&] { return pulses.count(CESPulse::kMark) >= int(n) && pulses.pulsesAfterLastMark() >= 2; }))
             << "epoch " << n << fathomix.output();
     }
 
@@ -354,11 +355,14 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
     const auto survey = readRecords(recordFile);
     ASSERT_EQ(survey.size(), epochs.size()) << "a survey point every epoch";
     std::vector<int> recorded;
-    for (const auto& r : survey) {
+    for (std::size_t i = 0; i < survey.size(); ++i) {
+        const auto& r = survey[i];
         ASSERT_EQ(r.size(), 35u);
         const std::string& list = r[20];
         const std::string depths = list.substr(0, list.find('#'));
-        // A fix that came before the next ping carries no depth of its own.
+        // A fix that came before the next ping would carry no depth of its own; the epochs wait
+        // for soundings, so none does.
+        EXPECT_FALSE(depths.empty()) << "survey point " << i << " has no depth";
         for (std::size_t at = 0; at < depths.size();) {
             const std::size_t star = depths.find('*', at);
             recorded.push_back(int(std::lround(std::stod(depths.substr(at, star - at)) * 100)));

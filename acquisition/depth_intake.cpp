@@ -17,17 +17,17 @@ namespace {
 constexpr std::string_view kStartReceivingSounder = "开始接收测深仪数据";
 constexpr std::string_view kConfigureChannels = "配置多通道。";
 
-// Sounder types the parsers tell apart.
+// How the parsers read the built-in sounders' lines.
 enum : int {
-    kTypeSingle = 0,
-    kTypeDual = 1,
-    kTypeMultiChannel = 2,
-    kTypeHighLow = 7,
-    kTypeTagged = 10,
-    kTypeDeso30 = 14,
-    kTypeJapan = 16,
-    kTypeTagged2 = 17,
-    kTypeByteFrame = 18,
+    kTypeSingle = kSounderBraxeSingle,
+    kTypeDual = kSounderBraxeDual,
+    kTypeMultiChannel = kSounderBraxeMultiChannel,
+    kTypeHighLow = kSounderHy1620,           // the high frequency's field, then the low's
+    kTypeTagged = kSounderOdomDual,          // a frequency letter before the depth field
+    kTypeDeso30 = kSounderDeso30,
+    kTypeCommaBlock = kSounderKundsen320m,   // both depths in comma fields of a fixed block
+    kTypeTagged2 = kSounderBathy500df,
+    kTypeByteFrame = kSounderCis2000,
 };
 
 // Comma field n (from 0) of a text.
@@ -192,9 +192,9 @@ void CDepthIntake::ParseSounderData()
         d = m_frame.fHfDepth;
         break;
     }
-    case kTypeJapan:
+    case kTypeCommaBlock:
     case kTypeDual:
-        takeDepthBlock(type == kTypeJapan ? kJapanBlock : kDualBlock, slice(text, start, std::string_view::npos));
+        takeDepthBlock(type == kTypeCommaBlock ? kCommaBlock : kDualBlock, slice(text, start, std::string_view::npos));
         d = m_frame.fHfDepth;
         break;
     default:

@@ -42,12 +42,12 @@ private:
     void ConfigureChannels(std::string_view field);
     void takeChannelLine(std::string_view field);
     bool takeDeso30Line(std::string_view text, float scale);
-    // Where the two depths lie in the fixed block of the Japanese and the dual-frequency formats.
+    // Where the two depths lie in the fixed block of the comma-block and the dual-frequency formats.
     struct DepthBlock {
         std::size_t length;
         std::size_t lowField, highField;
     };
-    static constexpr DepthBlock kJapanBlock{17, 1, 3}, kDualBlock{24, 2, 0};
+    static constexpr DepthBlock kCommaBlock{17, 1, 3}, kDualBlock{24, 2, 0};
     void takeDepthBlock(const DepthBlock& block, std::string_view from);
     project::ProjectSettings& settings() { return m_frame.data.m_ProjectSettings; }
 

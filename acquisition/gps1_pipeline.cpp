@@ -701,8 +701,7 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
     else
         setLive(text::kPointInterval, "");
     if (s.nSounderUse && m_frame.bSounderDataSeen) {
-        const int t = s.nSounderType;
-        if (t == 1 || t == 7 || t == 10 || t == 14 || t == 16 || t == 17) {
+        if (IsDualFrequencySounder(s.nSounderType)) {
             setLiveF(text::kDepth, "%.2f", m_frame.fHfDepth);
             setLiveF(text::kLfDepth, "%.2f", m_frame.fLfDepth);
         } else {

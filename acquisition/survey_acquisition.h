@@ -181,6 +181,8 @@ struct CalendarDate {
     int nYear = 0, nMonth = 0, nDay = 0;
 };
 
+// Sounder types that give a high- and a low-frequency depth.
+bool IsDualFrequencySounder(int type);
 // Sounder types whose main record file is the high-frequency one ("-H.org").
 bool NamesHighFrequencyFile(int type);
 

@@ -231,7 +231,7 @@ void CSurveyAcquisition::chooseRecordFile()
             if (c.nGPS1GetPtNameMode != 1)
                 ++c.nGPS1PtNo;
             m_strRecordFile = project::HighFrequencyRecordFile(folder, c.strSaveFileName, c.nGPS1PtNo);
-        } else if (type == 2) {
+        } else if (type == kSounderBraxeMultiChannel) {
             ++c.nGPS1PtNo;
             for (int channel = 1; channel <= 8; ++channel) {
                 m_strRecordFile = project::ChannelRecordFile(folder, c.strSaveFileName, c.nGPS1PtNo, channel);

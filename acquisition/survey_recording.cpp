@@ -54,16 +54,18 @@ void remember(LastSurveyPoint& point, const OutGpsData& f)
     point.bValid = 1;
 }
 
-bool isDualFrequency(int type)
-{
-    return type == 1 || type == 7 || type == 10 || type == 14 || type == 16 || type == 17;
-}
-
 } // namespace
+
+bool IsDualFrequencySounder(int type)
+{
+    return type == kSounderBraxeDual || type == kSounderHy1620 || type == kSounderOdomDual || type == kSounderDeso30 ||
+           type == kSounderKundsen320m || type == kSounderBathy500df;
+}
 
 bool NamesHighFrequencyFile(int type)
 {
-    return type == 0 || type == 1 || type == 10 || type == 16 || type == 17;
+    return type == kSounderBraxeSingle || type == kSounderBraxeDual || type == kSounderOdomDual ||
+           type == kSounderKundsen320m || type == kSounderBathy500df;
 }
 
 void CSurveyAcquisition::fixDate(const OutGpsData& f, int& year, int& month, int& day) const
@@ -256,11 +258,11 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
         const int hh = f.tmTime.hour, mm = f.tmTime.minute, ss = static_cast<int>(f.tmTime.seconds);
         const char* name = f.strPointName.c_str();
         switch (s.nSounderType) {
-        case 0:
+        case kSounderBraxeSingle:
             std::snprintf(m_buf, sizeof m_buf, "$ESMARK,%s,%d-%02d-%02d  %02d:%02d:%02d,%.3f,%.3f,%.3f\r\n", name,
                           f.nYear, f.nMonth, f.nDay, hh, mm, ss, f.dX, f.dY, f.dH);
             break;
-        case 1: {
+        case kSounderBraxeDual: {
             int n = std::snprintf(m_buf, sizeof m_buf, "$ESMARK,%s,%d-%02d-%02d  %02d:%02d:%02d,%.3f,%.3f", name,
                                   f.nYear, f.nMonth, f.nDay, hh, mm, ss, f.dX, f.dY);
             n = std::min(n, int(sizeof m_buf) - 8);
@@ -270,17 +272,17 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
             std::snprintf(m_buf + n, sizeof m_buf - n, "*%.2X\r\n", sum);
             break;
         }
-        case 16:
+        case kSounderKundsen320m:
             std::snprintf(m_buf, sizeof m_buf, "$PKEL03,%s,%d-%02d-%02d  %02d:%02d:%02d,LF,%.2f,HF,%.2f,%.3f,%.3f,%.2f\r\n",
                           name, f.nYear, f.nMonth, f.nDay, hh, mm, ss, double(m_frame.fLfDepth),
                           double(m_frame.fHfDepth), f.dX, f.dY, 0.0);
             break;
-        case 14:
+        case kSounderDeso30:
             std::snprintf(m_buf, sizeof m_buf, " Time: %d:%d:%05.2f %.3f %.3f %4s H:%.2fm L:%.2fm", hh, mm,
                           f.tmTime.seconds, f.dX, f.dY, name, double(m_frame.fHfDepth), double(m_frame.fLfDepth));
             break;
-        case 10:
-        case 17: {
+        case kSounderOdomDual:
+        case kSounderBathy500df: {
             char textBuf[256];
             std::snprintf(textBuf, sizeof textBuf, " Time: %d:%d:%05.2f TX %4s H:%.2fm L:%.2fm", hh, mm,
                           f.tmTime.seconds, name, double(m_frame.fHfDepth), double(m_frame.fLfDepth));
@@ -322,7 +324,9 @@ std::filesystem::path CSurveyAcquisition::recordBaseName() const
     if (dot != std::string::npos)
         base.resize(dot);
     const int t = settings().nSounderType;
-    if ((t == 0 || t == 1 || t == 7 || t == 10 || t == 16 || t == 17) && base.size() >= 2)
+    if ((t == kSounderBraxeSingle || t == kSounderBraxeDual || t == kSounderHy1620 || t == kSounderOdomDual ||
+         t == kSounderKundsen320m || t == kSounderBathy500df) &&
+        base.size() >= 2)
         base.resize(base.size() - 2);
     return base;
 }
@@ -332,11 +336,11 @@ void CSurveyAcquisition::writeRecordFiles(bool surveyPoint, bool betweenLines)
     const auto& s = settings();
     project::OrgFileStruct& r = m_Gps1Record;
     const int type = s.nSounderType;
-    if (s.nSounderUse && type == 2) {
+    if (s.nSounderUse && type == kSounderBraxeMultiChannel) {
         writeChannelRecords();
         return;
     }
-    if (type == 0) {
+    if (type == kSounderBraxeSingle) {
         {
             std::lock_guard lock(g_DepthDataMutex);
             joinDepths(r.strDepthList, m_frame.arrHfDepths, s.SaveConfig.DeepMode);
@@ -347,7 +351,7 @@ void CSurveyAcquisition::writeRecordFiles(bool surveyPoint, bool betweenLines)
         m_frame.files.WriteOrgRecords(file, r, true, false);
         return;
     }
-    if (isDualFrequency(type)) {
+    if (IsDualFrequencySounder(type)) {
         const auto base = recordBaseName();
         joinDepths(r.strDepthList, m_frame.arrHfDepths, s.SaveConfig.DeepMode);
         m_frame.arrHfDepths.clear();
@@ -420,7 +424,7 @@ void CSurveyAcquisition::UpdateChannelFlags()
     for (const project::MultiChnChannel& entry : s.MultiChn.Channels)
         store.SetChannelEnabled(entry.ChnID, entry.bUsed ? 1 : 0);
     const auto config = reinterpret_cast<platform::WPARAM>(&settings().MultiChn);
-    const platform::LPARAM multiChannel = s.nSounderUse && (s.nSounderType == 2 || s.nSounderType == 15);
+    const platform::LPARAM multiChannel = s.nSounderUse && (s.nSounderType == kSounderBraxeMultiChannel || s.nSounderType == kSounderJapanFathomix);
     for (platform::HWND window : {m_frame.hChartView, m_frame.hDataView, m_frame.hDepthTracePane})
         if (window)
             platform::sendMessage(window, platform::msg::WM_DEPTH_DATA, config, multiChannel);
@@ -438,7 +442,7 @@ void CSurveyAcquisition::registerNewRecordFile()
     auto& s = settings();
     const auto& c = s.SaveConfig;
     m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
-    if (s.nSounderType != 2)
+    if (s.nSounderType != kSounderBraxeMultiChannel)
         m_frame.data.m_arrRecordFiles.push_back(m_strRecordFile);
     m_frame.files.WriteRecordList(m_frame.adjustFolder / "TrackSelectFile");
     if (s.nGPS2Use && c.GPS2Collect)
@@ -478,7 +482,7 @@ void CSurveyAcquisition::StartNewRecordFile()
     for (int guard = 0; guard < 100000; ++guard) {
         if (NamesHighFrequencyFile(type)) {
             m_strRecordFile = project::HighFrequencyRecordFile(folder, c.strSaveFileName, c.nGPS1PtNo);
-        } else if (type == 2) {
+        } else if (type == kSounderBraxeMultiChannel) {
             if (!nameChannelFiles())
                 break; // no enabled channel stored yet: no file to name, the line number stays
         } else {

@@ -49,6 +49,21 @@ struct DefineSounder {
     int nChannel = 1;
 };
 
+// The built-in sounder rows that the program tells apart, by their place in the sounder table: a
+// stored sounder type counts the built-in rows first, so these places never change.
+enum BuiltInSounder : int {
+    kSounderBraxeSingle = 0,
+    kSounderBraxeDual = 1,
+    kSounderBraxeMultiChannel = 2,
+    kSounderHy1620 = 7,
+    kSounderOdomDual = 10,
+    kSounderDeso30 = 14,
+    kSounderJapanFathomix = 15,
+    kSounderKundsen320m = 16,
+    kSounderBathy500df = 17,
+    kSounderCis2000 = 18,
+};
+
 class CDeviceTables {
 public:
     static constexpr const char* kGpsDefFile = "gps.def";

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "devices/device_tables.h"
+
 namespace shell {
 namespace {
 
@@ -84,7 +86,8 @@ std::optional<CommandState> sessionRule(int id, const FrameCommandState& s)
     case 32887: return enabledIf((s.gps1Type == 0 || s.gps1Type == 2) && s.sessionActive());
     case 32904: return enabledIf((s.gps1Type == 2 || s.gps1Type == 3) && s.sessionActive());
     case 32939:
-        return enabledIf(s.sounderType == 1 || s.sounderType == 10 || s.sounderType == 16 || s.sounderType == 17);
+        return enabledIf(s.sounderType == kSounderBraxeDual || s.sounderType == kSounderOdomDual ||
+                         s.sounderType == kSounderKundsen320m || s.sounderType == kSounderBathy500df);
     case 32955:
     case 32956: return enabledIf(s.netSend);
     case 32798: return enabledIf(s.graphicsChanged && s.noChartLoad());

@@ -35,7 +35,6 @@ constexpr int ID_SLOPE_SETUP = 32949;
 constexpr int ID_SOUNDER_SETUP = 32814;
 constexpr int ID_DRAFT_SETUP = 40013;
 constexpr int ID_DELAY_SETUP = 32914;
-constexpr int kMultiChannelSounder = 2;
 constexpr int ID_GPS_FORWARD = 32839;
 constexpr int ID_USER_STRING = 32920;
 constexpr int ID_DATA_SAVE = 32827;
@@ -406,7 +405,7 @@ void OnSounderSetup(CMainFrame& frame, SettingsCommandHost& host)
     dialog.m_strPath = QString::fromStdString(frame.m_SounderLink.szFathomixPath);
     dialog.m_nSounderUse = s.nSounderUse;
     dialog.m_dRatio = frame.m_SounderLink.dFathomixScrRate;
-    dialog.m_bShowMultiChannel = s.nSounderType == kMultiChannelSounder;
+    dialog.m_bShowMultiChannel = s.nSounderType == kSounderBraxeMultiChannel;
     // The layout is stored with the project settings when this dialog ends with OK.
     dialog.m_runMultiChannel = [&host, &dialog, &s] {
         CMultiChnConFigDlg layout(s.MultiChn, &dialog);

@@ -424,6 +424,7 @@ private:
     void reduceToSurveyPoint();
     bool smoothAndBroadcast(int recorded);
     void writeRecordFiles(bool surveyPoint, bool betweenLines);
+    void formatSounderMark(const OutGpsData& f);
     void writeChannelRecords();
     bool nameChannelFiles();
     std::filesystem::path recordBaseName() const;

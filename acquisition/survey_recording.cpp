@@ -218,6 +218,52 @@ void CSurveyAcquisition::noteIncompleteRecord()
     m_host.Prompt(text::kNoHeightsNoRecords, 2);
 }
 
+// The mark of a survey point in the form the project's sounder takes, into m_buf.
+void CSurveyAcquisition::formatSounderMark(const OutGpsData& f)
+{
+    const int hh = f.tmTime.hour, mm = f.tmTime.minute, ss = static_cast<int>(f.tmTime.seconds);
+    const char* name = f.strPointName.c_str();
+    switch (settings().nSounderType) {
+    case kSounderBraxeSingle:
+        std::snprintf(m_buf, sizeof m_buf, "$ESMARK,%s,%d-%02d-%02d  %02d:%02d:%02d,%.3f,%.3f,%.3f\r\n", name,
+                      f.nYear, f.nMonth, f.nDay, hh, mm, ss, f.dX, f.dY, f.dH);
+        break;
+    case kSounderBraxeDual: {
+        int n = std::snprintf(m_buf, sizeof m_buf, "$ESMARK,%s,%d-%02d-%02d  %02d:%02d:%02d,%.3f,%.3f", name,
+                              f.nYear, f.nMonth, f.nDay, hh, mm, ss, f.dX, f.dY);
+        n = std::min(n, int(sizeof m_buf) - 8);
+        unsigned char sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum ^= static_cast<unsigned char>(m_buf[i]);
+        std::snprintf(m_buf + n, sizeof m_buf - n, "*%.2X\r\n", sum);
+        break;
+    }
+    case kSounderKundsen320m:
+        std::snprintf(m_buf, sizeof m_buf, "$PKEL03,%s,%d-%02d-%02d  %02d:%02d:%02d,LF,%.2f,HF,%.2f,%.3f,%.3f,%.2f\r\n",
+                      name, f.nYear, f.nMonth, f.nDay, hh, mm, ss, double(m_frame.fLfDepth),
+                      double(m_frame.fHfDepth), f.dX, f.dY, 0.0);
+        break;
+    case kSounderDeso30:
+        std::snprintf(m_buf, sizeof m_buf, " Time: %d:%d:%05.2f %.3f %.3f %4s H:%.2fm L:%.2fm", hh, mm,
+                      f.tmTime.seconds, f.dX, f.dY, name, double(m_frame.fHfDepth), double(m_frame.fLfDepth));
+        break;
+    case kSounderOdomDual:
+    case kSounderBathy500df: {
+        char textBuf[256];
+        std::snprintf(textBuf, sizeof textBuf, " Time: %d:%d:%05.2f TX %4s H:%.2fm L:%.2fm", hh, mm,
+                      f.tmTime.seconds, name, double(m_frame.fHfDepth), double(m_frame.fLfDepth));
+        int n = std::snprintf(m_buf, sizeof m_buf, "HEX:06 01 ");
+        for (const char* p = textBuf; *p && n < int(sizeof m_buf) - 8; ++p)
+            n += std::snprintf(m_buf + n, sizeof m_buf - n, "%02x ", static_cast<unsigned char>(*p));
+        std::snprintf(m_buf + n, sizeof m_buf - n, " 04");
+        break;
+    }
+    default:
+        std::snprintf(m_buf, sizeof m_buf, "%02d:%02d:%02d   %8s   %.3f", hh, mm, ss, name, m_frame.dCurrentDepth);
+        break;
+    }
+}
+
 void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
 {
     if (!CheckGps1Quality())
@@ -254,48 +300,7 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
             project::PointNameDepth depth{m_frame.dCurrentDepth, m_frame.bSounderDataSeen != 0};
             f.strPointName = project::MakePointName(s, depth, c.nGPS1GetPtNameMode, m_nGPS1PotNum);
         }
-        // The fix mark for the echo sounder.
-        const int hh = f.tmTime.hour, mm = f.tmTime.minute, ss = static_cast<int>(f.tmTime.seconds);
-        const char* name = f.strPointName.c_str();
-        switch (s.nSounderType) {
-        case kSounderBraxeSingle:
-            std::snprintf(m_buf, sizeof m_buf, "$ESMARK,%s,%d-%02d-%02d  %02d:%02d:%02d,%.3f,%.3f,%.3f\r\n", name,
-                          f.nYear, f.nMonth, f.nDay, hh, mm, ss, f.dX, f.dY, f.dH);
-            break;
-        case kSounderBraxeDual: {
-            int n = std::snprintf(m_buf, sizeof m_buf, "$ESMARK,%s,%d-%02d-%02d  %02d:%02d:%02d,%.3f,%.3f", name,
-                                  f.nYear, f.nMonth, f.nDay, hh, mm, ss, f.dX, f.dY);
-            n = std::min(n, int(sizeof m_buf) - 8);
-            unsigned char sum = 0;
-            for (int i = 0; i < n; ++i)
-                sum ^= static_cast<unsigned char>(m_buf[i]);
-            std::snprintf(m_buf + n, sizeof m_buf - n, "*%.2X\r\n", sum);
-            break;
-        }
-        case kSounderKundsen320m:
-            std::snprintf(m_buf, sizeof m_buf, "$PKEL03,%s,%d-%02d-%02d  %02d:%02d:%02d,LF,%.2f,HF,%.2f,%.3f,%.3f,%.2f\r\n",
-                          name, f.nYear, f.nMonth, f.nDay, hh, mm, ss, double(m_frame.fLfDepth),
-                          double(m_frame.fHfDepth), f.dX, f.dY, 0.0);
-            break;
-        case kSounderDeso30:
-            std::snprintf(m_buf, sizeof m_buf, " Time: %d:%d:%05.2f %.3f %.3f %4s H:%.2fm L:%.2fm", hh, mm,
-                          f.tmTime.seconds, f.dX, f.dY, name, double(m_frame.fHfDepth), double(m_frame.fLfDepth));
-            break;
-        case kSounderOdomDual:
-        case kSounderBathy500df: {
-            char textBuf[256];
-            std::snprintf(textBuf, sizeof textBuf, " Time: %d:%d:%05.2f TX %4s H:%.2fm L:%.2fm", hh, mm,
-                          f.tmTime.seconds, name, double(m_frame.fHfDepth), double(m_frame.fLfDepth));
-            int n = std::snprintf(m_buf, sizeof m_buf, "HEX:06 01 ");
-            for (const char* p = textBuf; *p && n < int(sizeof m_buf) - 8; ++p)
-                n += std::snprintf(m_buf + n, sizeof m_buf - n, "%02x ", static_cast<unsigned char>(*p));
-            std::snprintf(m_buf + n, sizeof m_buf - n, " 04");
-            break;
-        }
-        default:
-            std::snprintf(m_buf, sizeof m_buf, "%02d:%02d:%02d   %8s   %.3f", hh, mm, ss, name, m_frame.dCurrentDepth);
-            break;
-        }
+        formatSounderMark(f);
         // Converted records are history: nothing of them goes to the sounder or the ports.
         const bool live = s.bConverting == 0;
         if (!betweenLines && live)

@@ -212,6 +212,9 @@ void ComposeChartFrame(QImage& image, const FrameInputs& in, const CLayer* layer
             style.points.circleRadius = in.layer.circleRadius;
             style.points.showNames = in.layer.showPtNames;
             style.showNodes = in.layer.showNodes;
+            style.showTrackPoints = in.layer.showTrack;
+            style.showTrackLine = in.layer.showTrackLine;
+            style.filter = in.layer.filter;
             DrawLayer(painter, *layer, style);
         }
     } else if (background) {

@@ -792,8 +792,7 @@ void drawLayerPoints(QPainter& painter, const CLayer& layer, const LayerDrawStyl
     const CDrawSurveyPoint& points = layer.m_points;
     if (!points.m_bShown)
         return;
-    const bool thinning = layer.m_bThinning, connect = layer.m_bConnectPoints,
-               showTrackPoints = layer.m_bShowTrackPoints;
+    const bool thinning = layer.m_bThinning, connect = style.showTrackLine, showTrackPoints = style.showTrackPoints;
     const int cell = std::max(1, points.m_nThinCell.load());
     std::unordered_set<long long> occupied, filtered;
     std::optional<QPoint> lastJoined;

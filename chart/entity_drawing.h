@@ -107,7 +107,8 @@ struct LayerDrawStyle {
     QSize client;
     PointStyle points;
     bool showNodes = false;
-    bool showTrackLine = false;
+    bool showTrackPoints = true; // track points (kind 1)
+    bool showTrackLine = false;  // the survey points joined
     bool filter = false;
     double textScale = 1.0;
 };

@@ -128,3 +128,40 @@ TEST(ChartFrame, OverlaysAtTheirScreenPositions)
     ComposeChartFrame(image, in, nullptr, nullptr);
     EXPECT_FALSE(redNear(image, in.transform.WorldToScreen(kNorth - 40, kEast)));
 }
+
+// A rotated chart draws the layer itself; its survey points follow the same switches as the
+// background render of an unrotated one: the track line and the track points.
+TEST(ChartFrame, RotatedChartFollowsTheTrackSwitches)
+{
+    auto point = [](double x, double y, std::int32_t kind) {
+        SurveyPoint p;
+        p.x = x, p.y = y, p.kind = kind, p.solution = "固定解";
+        return p;
+    };
+    CLayer layer;
+    layer.m_points.m_points.Append(std::vector<SurveyPoint>{point(kNorth, kEast - 40, kSurveyPoint),
+                                                            point(kNorth + 30, kEast, kTrackPoint),
+                                                            point(kNorth, kEast + 40, kSurveyPoint)});
+    FrameInputs in;
+    in.client = kClient;
+    in.transform = transformAt(30);
+    in.showGrid = false;
+    in.layer.showPtNames = false;
+    const QPoint midway = in.transform.WorldToScreen(kNorth, kEast);
+    const QPoint trackPoint = in.transform.WorldToScreen(kNorth + 30, kEast);
+    auto inkNear = [](const QImage& image, QPoint p) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (image.pixel(p.x() + dx, p.y() + dy) == qRgb(0, 0, 0))
+                    return true;
+        return false;
+    };
+    for (const bool line : {false, true})
+        for (const bool track : {false, true}) {
+            in.layer.showTrackLine = line, in.layer.showTrack = track;
+            QImage image;
+            ComposeChartFrame(image, in, &layer, nullptr);
+            EXPECT_EQ(inkNear(image, midway), line) << "track line " << line;
+            EXPECT_EQ(inkNear(image, trackPoint), track) << "track points " << track;
+        }
+}

@@ -16,7 +16,6 @@
 // - The destructor stops and joins the render thread, then the renderer's thread, before any
 //   member they read goes.
 // - The survey is reached through GuidanceLink (plain callbacks, user-interface thread only).
-#include <QCursor>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -311,6 +310,8 @@ private:
     // other tool has ended.
     void middlePanPress(QPoint pt);
     void middlePanRelease();
+    static bool outlivesMiddlePan(int mode);
+    void switchModeKeepingTool(int mode);
     void panDrag(QPoint pt);
 
     project::ProjectSettings& m_settings;
@@ -336,7 +337,6 @@ private:
     // The middle-button pan: the mode and cursor it came from.
     bool m_middlePan = false;
     int m_nSavedMode = kModeNone;
-    QCursor m_savedCursor;
 
     // The pick of the editing modes and the move under way.
     EntityPick m_editData;

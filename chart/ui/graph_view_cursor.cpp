@@ -28,18 +28,29 @@ void CGraphView::setModeCursor()
     setCursor(shapeOf(CursorOfMode(m_nOperateMode), m_bLButtonDown));
 }
 
+// The pan and measuring tools lend the chart to the middle button without ending: a measurement
+// under way stays on it.
+bool CGraphView::outlivesMiddlePan(int mode)
+{
+    return mode == kModePan || mode == kModeMeasure;
+}
+
+// Another mode for the same tool: no tool state is cleared.
+void CGraphView::switchModeKeepingTool(int mode)
+{
+    m_nOperateMode = mode;
+    if (m_link.modeChanged)
+        m_link.modeChanged(mode);
+    setModeCursor();
+}
+
 void CGraphView::middlePanPress(QPoint pt)
 {
     m_nSavedMode = m_nOperateMode;
-    if (m_nOperateMode == kModePan || m_nOperateMode == kModeMeasure) {
-        // Borrowed without ending the tool: a measurement under way stays on the chart.
-        m_savedCursor = cursor();
-        m_nOperateMode = kModePan;
-        if (m_link.modeChanged)
-            m_link.modeChanged(m_nOperateMode);
-    } else {
+    if (outlivesMiddlePan(m_nOperateMode))
+        switchModeKeepingTool(kModePan);
+    else
         SetOperateMode(kModePan);
-    }
     m_middlePan = true;
     m_bLButtonDown = true;
     m_ptPress = pt;
@@ -53,14 +64,10 @@ void CGraphView::middlePanRelease()
     m_middlePan = false;
     m_bLButtonDown = false;
     m_ptPress = m_ptRectCorner = kNoPixel;
-    if (m_nSavedMode == kModePan || m_nSavedMode == kModeMeasure) {
-        m_nOperateMode = m_nSavedMode;
-        if (m_link.modeChanged)
-            m_link.modeChanged(m_nOperateMode);
-        setCursor(m_savedCursor);
-    } else {
+    if (outlivesMiddlePan(m_nSavedMode))
+        switchModeKeepingTool(m_nSavedMode);
+    else
         SetOperateMode(kModeNone);
-    }
 }
 
 // The chart follows the cursor by what it moved since the last call.

@@ -353,11 +353,11 @@ private:
         QPointer<QWidget> window;
     };
     std::array<PlanPickTarget, kModePickRoute - kModePickArea + 1> m_planPickTargets;
-    // The drawing tools: the pixels clicked for a line or polyline under way; their world points
-    // and the rubber line are m_feedback.drawing.
+    // The drawing tools: the pixel of a line's first click (a second click there makes no line);
+    // the world points of the clicks under way and the rubber line are m_feedback.drawing.
     DrawDialogs m_drawDialogs;
     DrawLink m_drawLink;
-    std::vector<QPoint> m_drawScreenPoints;
+    QPoint m_lineFirstPixel = kNoPixel;
     ExportKinds m_exportKinds; // all kinds at first
     // Overlays and tool feedback (user-interface thread): every tool's marks, drawn by paintEvent.
     ToolFeedback m_feedback;

@@ -257,9 +257,7 @@ bool CGraphView::drawPress(QPoint pt)
     case kModeDrawRefPoint: addRefPointAtClick(pt); return true;
     case kModeDrawLine: digitiseLinePoint(pt); return true;
     case kModeDrawPolyline: {
-        const XY world = digitise(pt);
-        m_drawScreenPoints.push_back(pt);
-        m_feedback.drawing.points.push_back(world);
+        m_feedback.drawing.points.push_back(digitise(pt));
         update();
         return true;
     }
@@ -278,12 +276,12 @@ void CGraphView::digitiseLinePoint(QPoint pt)
     const XY world = digitise(pt);
     std::vector<XY>& clicked = m_feedback.drawing.points;
     if (clicked.empty()) {
-        m_drawScreenPoints.push_back(pt);
+        m_lineFirstPixel = pt;
         clicked.push_back(world);
         update();
         return;
     }
-    if (pt == m_drawScreenPoints.front())
+    if (pt == m_lineFirstPixel)
         return; // a line of no length: the first point stays collected
     if (const std::shared_ptr<CLayer> layer = Layer(0))
         m_control->AddLine(AddLine(*layer, LineFromClicks(clicked.front(), world)));
@@ -379,7 +377,7 @@ void CGraphView::AddStakeoutTargetAsRefPoint()
 
 void CGraphView::clearDigitised()
 {
-    m_drawScreenPoints.clear();
+    m_lineFirstPixel = kNoPixel;
     m_feedback.drawing = {};
     update();
 }

@@ -2,10 +2,8 @@
 // every press, move and release, and kept across a middle-button pan that returns to its tool.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-
 #include "chart/ui/graph_view.h"
+#include "mouse_events.h"
 #include "view_settings.h"
 
 using namespace chart;
@@ -13,11 +11,7 @@ using namespace chart::view_commands;
 
 namespace {
 
-void send(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent e(type, QPointF(p), w.mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&w, &e);
-}
+using testsupport::SendMouse;
 
 struct CursorView {
     project::ProjectSettings settings = testsupport::ClickViewSettings();
@@ -72,16 +66,16 @@ TEST(GraphViewCursor, PressMoveAndReleaseSetTheModeCursorAgain)
     v.view.OnViewCommand(vc::kPanTool);
     // Something else (a wait cursor left behind) changed it: the next move puts the mode's back.
     v.view.setCursor(Qt::WaitCursor);
-    send(v.view, QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton);
+    SendMouse(v.view, QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(v.shape(), Qt::OpenHandCursor);
     // The hand closes while it drags the chart and opens again when it lets go.
-    send(v.view, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(v.view, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(v.shape(), Qt::ClosedHandCursor);
-    send(v.view, QEvent::MouseMove, {130, 110}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(v.view, QEvent::MouseMove, {130, 110}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(v.settings.GraphX2, 30);
     EXPECT_EQ(v.shape(), Qt::ClosedHandCursor);
     v.view.setCursor(Qt::WaitCursor);
-    send(v.view, QEvent::MouseButtonRelease, {130, 110}, Qt::LeftButton, Qt::NoButton);
+    SendMouse(v.view, QEvent::MouseButtonRelease, {130, 110}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(v.shape(), Qt::OpenHandCursor);
 }
 
@@ -107,13 +101,13 @@ TEST(GraphViewCursor, MiddleButtonPansAndReturnsToPanOrMeasureOnly)
         link.modeChanged = [&](int mode) { modes.push_back(mode); };
         v.view.SetGuidanceLink(link);
         v.view.SetOperateMode(c.mode);
-        send(v.view, QEvent::MouseButtonPress, {200, 200}, Qt::MiddleButton, Qt::MiddleButton);
+        SendMouse(v.view, QEvent::MouseButtonPress, {200, 200}, Qt::MiddleButton, Qt::MiddleButton);
         EXPECT_EQ(v.view.OperateMode(), kModePan) << c.name;
         EXPECT_EQ(v.shape(), Qt::ClosedHandCursor) << c.name;
-        send(v.view, QEvent::MouseMove, {190, 240}, Qt::NoButton, Qt::MiddleButton);
+        SendMouse(v.view, QEvent::MouseMove, {190, 240}, Qt::NoButton, Qt::MiddleButton);
         EXPECT_EQ(v.settings.GraphX2, -10) << c.name;
         EXPECT_EQ(v.settings.GraphY2, 440) << c.name;
-        send(v.view, QEvent::MouseButtonRelease, {190, 240}, Qt::MiddleButton, Qt::NoButton);
+        SendMouse(v.view, QEvent::MouseButtonRelease, {190, 240}, Qt::MiddleButton, Qt::NoButton);
         EXPECT_EQ(v.view.OperateMode(), c.modeAfter) << c.name;
         EXPECT_EQ(v.shape(), c.shapeAfter) << c.name;
         ASSERT_FALSE(modes.empty()) << c.name;

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <string>
 #include <vector>
 
 #include "chart/ui/distance_popup.h"
 #include "chart/ui/graph_view.h"
 #include "chart_view_settings.h"
+#include "mouse_events.h"
 #include "platform/message_ids.h"
 #include "platform/ui/beep.h"
 #include "screenshot.h"
@@ -40,9 +40,7 @@ struct BeepCounter {
 
 void moveMouse(QWidget& w, QPoint p, Qt::MouseButton button, QEvent::Type type)
 {
-    QMouseEvent e(type, QPointF(p), w.mapToGlobal(QPointF(p)), button,
-                  type == QEvent::MouseMove ? Qt::NoButton : button, Qt::NoModifier);
-    QApplication::sendEvent(&w, &e);
+    testsupport::SendMouse(w, type, p, button, type == QEvent::MouseMove ? Qt::NoButton : button);
 }
 
 struct StakeoutView {
@@ -136,8 +134,7 @@ TEST(GraphViewOverlays, DraggedRectangleIsShownUntilTheRelease)
     v.view.show();
     v.view.OnViewCommand(vc::kZoomWindowTool);
     auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent e(type, QPointF(p), v.view.mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(&v.view, &e);
+        testsupport::SendMouse(v.view, type, p, button, held);
     };
     // A red pixel at p or beside it (dotted, and a rectangle's outline runs one pixel past its corner).
     auto redAt = [](const QImage& image, QPoint p) {

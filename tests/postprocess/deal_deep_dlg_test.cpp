@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
 
 #include <cstdio>
 
 #include "postprocess/ui/deal_deep_dlg.h"
 #include "project/org_file_struct.h"
+#include "tests/mouse_events.h"
 #include "tests/postprocess/postprocess_test_support.h"
 #include "tests/screenshot.h"
 
@@ -49,8 +49,7 @@ std::filesystem::path writeDay(const std::filesystem::path& folder)
 
 void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint p)
 {
-    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
+    testsupport::SendMouse(*w, type, p, button, held);
 }
 
 void click(QWidget* w, Qt::MouseButton button, QPoint p)

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "geodesy/convert.h"
-#include "wgs84_grid.h"
 #include "geodesy/convert_par.h"
 #include "platform/text.h"
 #include "postprocess/deal_deep_records.h"

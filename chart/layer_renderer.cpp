@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "chart/entity_drawing.h"
-#include "chart/point_batch.h"
 #include "chart/span_writer.h"
 #include "chart/view_transform.h"
 
@@ -94,7 +93,6 @@ QPoint BitmapMapping::ToBitmap(double x, double y) const
 }
 
 // ---- the points pass
-
 
 struct CLayerRenderer::PointsPass {
     PointsPass(CLayerRenderer& owner, QImage& image, const ImageExtent& e, const RenderSettings& s)
@@ -197,7 +195,7 @@ struct CLayerRenderer::PointsPass {
             }
         };
         const bool batched = walk == PointWalk::kBatched || (walk == PointWalk::kByDensity && dense);
-        walkRun(batched, m, lastX, lastY, width, vertices, count, step);
+        walkRun(batched, m, lastX, lastY, vertices, count, step);
         haveLast = have, lastInside = lastIn;
         last = lastF, lastPixel = lastPx;
     }
@@ -206,8 +204,8 @@ struct CLayerRenderer::PointsPass {
     // every point but those that would change nothing.
     template <class Step>
     __attribute__((always_inline)) static void walkRun(bool batched, const BitmapMapping& m, double lastX,
-                                                       double lastY, int width, const TrackVertex* vertices,
-                                                       std::size_t count, Step& step)
+                                                       double lastY, const TrackVertex* vertices, std::size_t count,
+                                                       Step& step)
     {
         if (!batched) {
             for (std::size_t i = 0; i < count; ++i) {
@@ -218,8 +216,7 @@ struct CLayerRenderer::PointsPass {
             }
             return;
         }
-        const BitmapMapping::Terms t = m.RawTerms();
-        const PixelMapping pixelMapping{t.minY, t.maxX, t.kx, t.ky, lastX, lastY, width};
+        const PixelMapping pixelMapping = m.Pixels();
         PointBatch batch;
         for (std::size_t first = 0; first < count; first += PointBatch::kSize) {
             const std::size_t n = std::min(count - first, PointBatch::kSize);

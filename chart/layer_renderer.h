@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "chart/chart_geometry.h"
+#include "chart/point_batch.h"
 #include "chart/survey_entities.h"
 
 namespace chart {
@@ -51,11 +52,9 @@ public:
     }
     // Before the ceiling: for tests of many points that round for themselves.
     QPointF ToBitmapRaw(double x, double y) const { return {(y - m_minY) * m_kx, (m_maxX - x) * m_ky}; }
-    // ToBitmapRaw's terms, for code that maps many points in vectors: ((y - minY) kx, (maxX - x) ky).
-    struct Terms {
-        double minY, maxX, kx, ky;
-    };
-    Terms RawTerms() const { return {m_minY, m_maxX, m_kx, m_ky}; }
+    // The same mapping for a batch of points (point_batch.h), with the pixel rounding and the
+    // image's bounds.
+    PixelMapping Pixels() const { return {m_minY, m_maxX, m_kx, m_ky, m_w - 1.0, m_h - 1.0, m_w}; }
     // Saturated at +-kPixelLimit.
     QPoint ToBitmap(double x, double y) const;
     bool Inside(QPoint p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < m_w && p.y() < m_h; }

@@ -51,9 +51,10 @@ public:
     {
         answer([part, button](QWidget& w) {
             auto* box = qobject_cast<QMessageBox*>(&w);
-            if (!box || !box->text().contains(part))
+            if (!box || !box->text().contains(part) || !box->button(button))
                 return false;
-            box->done(button);
+            // Clicked, not closed with a result: the static boxes report the clicked button.
+            box->button(button)->click();
             return true;
         });
     }

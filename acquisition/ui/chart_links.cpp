@@ -10,6 +10,7 @@
 #include "chart/ui/graph_view_draw.h"
 #include "coordtools/ui/point_lib_dlg.h"
 #include "geodesy/convert.h"
+#include "shell/prompt_message.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/point_layout_dlg.h"
 
@@ -29,6 +30,11 @@ void LinkChartFilesAndDrawing(CMainFrame& frame, CSurveyAcquisition& survey, cha
         QMessageBox::warning(&f, QString::fromStdString(caption), QString::fromStdString(text));
     };
     files.recordFiles = [&f] { return f.m_arrRecordFiles; };
+    // Queued: a loading thread never waits for the user-interface thread, which may be joining it.
+    files.log = [&f](std::string_view text, int level) {
+        QMetaObject::invokeMethod(&f, [line = std::string(text), level] { ShowPromptMessage(line, level); },
+                                  Qt::QueuedConnection);
+    };
     view.SetGraphicsFilesLink(std::move(files));
 
     chart::ui::DrawLink draw;

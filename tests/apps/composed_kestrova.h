@@ -5,6 +5,10 @@
 // found a feature that is not wired.
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -71,6 +75,16 @@ public:
         });
     }
 
+    // The next file dialog is answered with the path, as if typed into its name field; done rather
+    // than accepted, since the dialog's own selection and accept wait for its folder's listing.
+    void answerFile(const QString& path)
+    {
+        answerDialog<QFileDialog>([path](QFileDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+        });
+    }
+
     // The message boxes' texts seen so far, in order.
     QStringList boxTexts() const
     {
@@ -100,18 +114,31 @@ private:
         auto* box = qobject_cast<QMessageBox*>(w);
         seen.push_back({QString::fromLatin1(w->metaObject()->className()), w->windowTitle(),
                         box ? box->text() : QString()});
-        for (auto it = m_answers.begin(); it != m_answers.end(); ++it) {
-            if ((*it)(*w)) {
-                m_answers.erase(it);
+        // Answered from the event loop, not from the timer: an answer that opens another modal
+        // window (a question on closing) must leave the timer free to see it.
+        QMetaObject::invokeMethod(w, [this, w = QPointer<QWidget>(w)] {
+            if (w)
+                respond(*w);
+        }, Qt::QueuedConnection);
+    }
+
+    void respond(QWidget& w)
+    {
+        // Taken out while it runs: an answer that opens a nested modal window meets the list again.
+        for (std::size_t i = 0; i < m_answers.size(); ++i) {
+            Answer a = std::move(m_answers[i]);
+            m_answers.erase(m_answers.begin() + std::ptrdiff_t(i));
+            if (a(w))
                 return;
-            }
+            m_answers.insert(m_answers.begin() + std::ptrdiff_t(i), std::move(a));
         }
+        auto* box = qobject_cast<QMessageBox*>(&w);
         if (box && box->escapeButton())
             box->escapeButton()->click();
-        else if (auto* dialog = qobject_cast<QDialog*>(w))
+        else if (auto* dialog = qobject_cast<QDialog*>(&w))
             dialog->reject();
         else
-            w->close();
+            w.close();
     }
 
     QTimer m_timer;
@@ -131,21 +158,30 @@ public:
     acquisition::CSurveyAcquisition& survey() const { return *m_window.survey; }
     const testsupport::PrivateFolders& folders() const { return m_folders; }
 
-    // Triggers a menu command as a click does; false when it is missing or disabled.
+    // Triggers a menu command as a click does, after opening its menu; false when it is missing or
+    // disabled.
     bool run(int id) const
     {
-        m_window.frame->UpdateCommandStates();
-        QAction* action = m_window.frame->CommandAction(id);
-        if (!action || !action->isEnabled())
+        if (!enabled(id))
             return false;
-        action->trigger();
+        m_window.frame->CommandAction(id)->trigger();
         return true;
     }
+    // Whether the command is enabled when its menu opens (which is when the program decides).
     bool enabled(int id) const
     {
-        m_window.frame->UpdateCommandStates();
         QAction* action = m_window.frame->CommandAction(id);
-        return action && action->isEnabled();
+        if (!action)
+            return false;
+        openMenusOf(*action);
+        return action->isEnabled();
+    }
+    // Opens, as far as the program can tell, every menu that holds the action.
+    void openMenusOf(QAction& action) const
+    {
+        for (QMenu* menu : m_window.frame->menuBar()->findChildren<QMenu*>())
+            if (menu->actions().contains(&action))
+                emit menu->aboutToShow();
     }
 
     // Creates a project through "新建工程" with the wizard's defaults, as a crew does; it is then open.

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include "pty_pair.h"
 #include "shell/app_globals.h"
 #include "shell/command_ids.h"
+#include "shell/ui/data_view.h"
 #include "shell/ui/toolbar_prompt_dlg.h"
 
 namespace {
@@ -33,7 +35,9 @@ struct Look {
     std::size_t modals = 0;
     std::set<QWidget*> windows; // visible top-level windows besides the frame
     std::vector<bool> ticks;
+    QStringList texts; // menu texts that follow a state
     std::vector<bool> shown; // the frame's docked bars and panels
+    std::vector<QRect> places; // and where they are
     int logLines = 0;
     QStringList status;
     QString title;
@@ -42,6 +46,7 @@ struct Look {
     std::vector<std::size_t> entities;
     std::vector<int> state;                  // the frame's survey and chart flags
     std::map<QString, QString> files;        // under the data root: size and time
+    std::size_t sentToInstruments = 0;       // bytes the program wrote to the receiver
     bool operator==(const Look&) const = default;
 };
 
@@ -58,7 +63,20 @@ std::vector<QAction*> menuCommands(CMainFrame& frame)
 
 int commandId(const QAction* a) { return a->property("commandId").toInt(); }
 
-Look look(ComposedKestrova& k, const ModalWindows& modals)
+// GPS1 on a pseudo-terminal at the project's port, so that connecting and surveying work; what the
+// program writes to the receiver is kept.
+struct ReceiverCable {
+    explicit ReceiverCable(const CMainFrame& frame) : pty(frame.m_ProjectSettings.nGps1Port) {}
+    std::size_t heard()
+    {
+        received += pty.drain(0);
+        return received.size();
+    }
+    testsupport::PtyPair pty;
+    std::string received;
+};
+
+Look look(ComposedKestrova& k, const ModalWindows& modals, ReceiverCable* cable)
 {
     CMainFrame& f = k.frame();
     Look l;
@@ -66,12 +84,16 @@ Look look(ComposedKestrova& k, const ModalWindows& modals)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != &f && w->isVisible() && !w->inherits("QMenu"))
             l.windows.insert(w);
-    for (QAction* a : menuCommands(f))
+    for (QAction* a : menuCommands(f)) {
         l.ticks.push_back(a->isChecked());
+        l.texts << a->text();
+    }
     for (QDockWidget* dock : f.findChildren<QDockWidget*>())
         l.shown.push_back(dock->isVisible());
     for (QWidget* w : f.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         l.shown.push_back(w->isVisible());
+    if (f.m_pDataView)
+        l.places.push_back(f.m_pDataView->geometry());
     l.logLines = f.m_pPromptDlg->List()->topLevelItemCount();
     for (QLabel* pane : f.m_wndStatusPanes)
         l.status << (pane ? pane->text() : QString());
@@ -98,37 +120,44 @@ Look look(ComposedKestrova& k, const ModalWindows& modals)
         l.files[info.filePath()] =
             QString::number(info.size()) + QLatin1Char('@') + QString::number(info.lastModified().toMSecsSinceEpoch());
     }
+    l.sentToInstruments = cable ? cable->heard() : 0;
     return l;
 }
 
-// Triggers every enabled menu command whose id the filter takes and returns those that showed
-// nothing. Windows they open are closed again, so the next command starts from the frame alone.
-QStringList commandsWithoutEffect(ComposedKestrova& k, ModalWindows& modals, const std::function<bool(int)>& take)
+// Triggers the command when it is enabled; true when it showed something. Windows it opened are
+// closed again, so that the next command starts from the frame alone.
+bool showsSomething(ComposedKestrova& k, ModalWindows& modals, ReceiverCable* cable, QAction* action)
 {
-    QStringList silent;
-    for (QAction* action : menuCommands(k.frame())) {
-        const int id = commandId(action);
-        k.frame().UpdateCommandStates();
-        if (!take(id) || !action->isEnabled())
-            continue;
-        const Look before = look(k, modals);
-        action->trigger();
-        // A worker or a queued step may answer a little later; what it shows is waited for.
-        const bool seen = testsupport::waitFor([&] { return !(look(k, modals) == before); }, 1500);
-        if (!seen)
-            silent << QStringLiteral("%1 %2").arg(id).arg(action->text());
-        for (QWidget* w : look(k, modals).windows)
-            if (!before.windows.contains(w))
-                w->close();
-    }
-    return silent;
+    const Look before = look(k, modals, cable);
+    action->trigger();
+    // A worker or a queued step may answer a little later; what it shows is waited for.
+    const bool seen = testsupport::waitFor([&] { return !(look(k, modals, cable) == before); }, 1500);
+    for (QWidget* w : look(k, modals, cable).windows)
+        if (!before.windows.contains(w))
+            w->close();
+    return seen;
 }
 
-// GPS1 on a pseudo-terminal at the project's port, so that connecting and surveying work.
-struct ReceiverCable {
-    explicit ReceiverCable(const CMainFrame& frame) : pty(frame.m_ProjectSettings.nGps1Port) {}
-    testsupport::PtyPair pty;
-};
+// Triggers every enabled menu command that the filter takes and returns those that showed nothing.
+// A command that showed nothing gets a second try after all the others: a choice that was already
+// made (the speed unit in use) shows only once another command has changed it.
+QStringList commandsWithoutEffect(ComposedKestrova& k, ModalWindows& modals, ReceiverCable* cable,
+                                  const std::function<bool(int)>& take)
+{
+    std::vector<QAction*> silent;
+    for (QAction* action : menuCommands(k.frame())) {
+        k.openMenusOf(*action);
+        if (take(commandId(action)) && action->isEnabled() && !showsSomething(k, modals, cable, action))
+            silent.push_back(action);
+    }
+    QStringList still;
+    for (QAction* action : silent) {
+        k.openMenusOf(*action);
+        if (action->isEnabled() && !showsSomething(k, modals, cable, action))
+            still << QStringLiteral("%1 %2").arg(commandId(action)).arg(action->text());
+    }
+    return still;
+}
 
 // Commands whose whole effect lies outside what the sweep can see here; each says why.
 const std::map<int, const char*> kOutsideTheSweep = {
@@ -137,14 +166,32 @@ const std::map<int, const char*> kOutsideTheSweep = {
 
 bool sweepable(int id) { return !kOutsideTheSweep.contains(id); }
 
+// Soundings imported through "导入图形", so that the chart's commands have something to work on.
+void importSoundings(ComposedKestrova& k, ModalWindows& modals)
+{
+    const QString file = QString::fromStdString((k.folders().root() / "soundings.xyz").string());
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("3380100.0,500100.0,5.2\r\n3380160.0,500180.0,6.4\r\n3380220.0,500140.0,7.1\r\n");
+    out.close();
+    modals.answerFile(file);
+    ASSERT_TRUE(k.run(32888));
+    const auto layer = chart::ui::CGraphView::FindIn(k.frame())->Layer(0);
+    ASSERT_EQ(layer->m_texts.m_texts.size(), 3u);
+}
+
 TEST(KestrovaCommands, EveryCommandEnabledWithAProjectOpenDoesSomething)
 {
     ComposedKestrova kestrova;
     ASSERT_TRUE(kestrova.ok());
     ModalWindows modals;
     ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("sweep")));
-    const QStringList silent = commandsWithoutEffect(kestrova, modals, [](int id) {
-        return sweepable(id) && id != acquisition::ID_CONNECT && id != acquisition::ID_START_SURVEY;
+    importSoundings(kestrova, modals);
+    // Connecting and starting are swept with the survey below; the beacon's automatic mode acts only
+    // during a survey, where it is swept too.
+    const QStringList silent = commandsWithoutEffect(kestrova, modals, nullptr, [](int id) {
+        return sweepable(id) && id != acquisition::ID_CONNECT && id != acquisition::ID_START_SURVEY &&
+               id != acquisition::ID_BEACON_AUTO;
     });
     EXPECT_TRUE(silent.isEmpty()) << "enabled, but nothing happens:\n" << silent.join(QLatin1Char('\n')).toStdString();
 }
@@ -155,16 +202,29 @@ TEST(KestrovaCommands, EveryCommandEnabledWhileSurveyingDoesSomething)
     ASSERT_TRUE(kestrova.ok());
     ModalWindows modals;
     ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("sweep")));
+    importSoundings(kestrova, modals);
     ReceiverCable cable(kestrova.frame());
     ASSERT_TRUE(cable.pty.ok());
     ASSERT_TRUE(kestrova.run(acquisition::ID_START_SURVEY));
     ASSERT_TRUE(kestrova.frame().m_bSurveying) << modals.boxTexts().join(QLatin1Char('\n')).toStdString();
-    const QStringList silent = commandsWithoutEffect(kestrova, modals, [](int id) {
-        return sweepable(id) && id != acquisition::ID_STOP_SURVEY;
+    // Pausing, stopping the record and stopping end the state the others are swept in: they come
+    // last, each checked by the state it leaves.
+    const int last[] = {acquisition::ID_PAUSE_SURVEY, acquisition::ID_STOP_RECORD, acquisition::ID_STOP_SURVEY};
+    const QStringList silent = commandsWithoutEffect(kestrova, modals, &cable, [&last](int id) {
+        return sweepable(id) && !std::ranges::count(last, id);
     });
     EXPECT_TRUE(silent.isEmpty()) << "enabled, but nothing happens:\n" << silent.join(QLatin1Char('\n')).toStdString();
+    CMainFrame& frame = kestrova.frame();
+    ASSERT_TRUE(frame.m_bSurveying);
+    EXPECT_TRUE(kestrova.run(acquisition::ID_PAUSE_SURVEY));
+    EXPECT_TRUE(frame.m_bPaused && !frame.m_bSurveying);
+    EXPECT_TRUE(kestrova.run(acquisition::ID_START_SURVEY));
+    EXPECT_TRUE(frame.m_bSurveying && !frame.m_bPaused);
+    EXPECT_TRUE(kestrova.run(acquisition::ID_STOP_RECORD));
+    EXPECT_TRUE(frame.m_bRecordStopped && !frame.m_bSurveying);
+    EXPECT_TRUE(kestrova.run(acquisition::ID_CONNECT));
     EXPECT_TRUE(kestrova.run(acquisition::ID_STOP_SURVEY));
-    EXPECT_FALSE(kestrova.frame().m_bSurveying);
+    EXPECT_FALSE(frame.m_bSurveying || frame.m_bConnected || frame.m_bPaused);
 }
 
 } // namespace

@@ -82,6 +82,9 @@ constexpr Text kTexts[] = {
      "脉冲文件无法继续写入：\n%s\n记录已停止。"},
     {ids::HelpViewerMissing, "The help viewer is not installed:\n%s", "没有找到帮助查看程序：\n%s"},
     {ids::UpdaterMissing, "The firmware updater is not installed:\n%s", "没有找到固件升级程序：\n%s"},
+    {ids::SettingRefused, "This %s cannot be used.", "无法使用该%s。"},
+    {ids::OutputTypeField, "output type", "输出类型"},
+    {ids::MarkTimerField, "mark timer", "定时打标间隔"},
     {ids::FileOpenFailed, "Cannot open the pulse file:\n%s", "无法打开脉冲文件：\n%s"},
 
     // Menus, bars and buttons (command ids).

@@ -72,6 +72,9 @@ inline constexpr int RecordingStopped = 40902;
 inline constexpr int HelpViewerMissing = 40903;
 inline constexpr int UpdaterMissing = 40904;
 inline constexpr int FileOpenFailed = 40905;
+inline constexpr int SettingRefused = 40907;     // "This %s cannot be used."
+inline constexpr int OutputTypeField = 40908;
+inline constexpr int MarkTimerField = 40909;
 // Titles of the menu bar's pop-ups.
 inline constexpr int MenuFile = 41001;
 inline constexpr int MenuView = 41002;

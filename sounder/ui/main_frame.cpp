@@ -334,7 +334,6 @@ platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wPa
         return 0;
     switch (unsigned(wParam)) {
     case cmd::Open: OnOpen(); break;
-    case cmd::RefreshParams: break; // the parameter controls are refreshed with every sounder notification
     default:
         // Commands the frame does not handle go to the active view.
         platform::sendMessage(m_view->hwnd(), WM_COMMAND, wParam, lParam);

@@ -105,6 +105,13 @@ public:
         for (QMenu* menu : chain)
             emit menu->aboutToShow();
     }
+    // Every menu's update rules run, as when the crew looks through the menus.
+    void openAllMenus() const
+    {
+        for (QAction* top : m_window.frame->menuBar()->actions())
+            if (top->menu())
+                openTree(top->menu());
+    }
     // Triggers the action as a click does; false when its update rule leaves it disabled.
     bool click(QAction* a) const
     {
@@ -188,6 +195,13 @@ private:
             if (auto* menu = qobject_cast<QMenu*>(o))
                 return menu;
         return nullptr;
+    }
+    static void openTree(QMenu* menu)
+    {
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (a->menu())
+                openTree(a->menu());
     }
     static void walk(QMenu* menu, std::vector<QAction*>& found)
     {

@@ -52,6 +52,23 @@ TEST(FathomixWindow, StartsInTheStoredLanguage)
     }
 }
 
+// The language ticks show the stored value: a change the crew cancels, or the language in force
+// chosen again, leaves them as they were.
+TEST(FathomixWindow, TheLanguageTickFollowsTheStoredValue)
+{
+    ComposedFathomix fathomix;
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    ComposedFathomix::answerBox(modals, QString::fromStdString(LoadString(ids::RestartQuestion)).left(8), false);
+    ASSERT_TRUE(fathomix.run(32828));
+    EXPECT_EQ(modals.boxTexts().size(), 1);
+    ASSERT_TRUE(fathomix.run(32829));
+    EXPECT_EQ(modals.boxTexts().size(), 1);
+    EXPECT_TRUE(fathomix.checked(32829));
+    EXPECT_FALSE(fathomix.checked(32828));
+    EXPECT_EQ(LoadLanguage(), kLanguageChinese);
+}
+
 // The echogram's double click is the crew's quick way to the sounder's parameters; after the
 // dialog the gain read-out under the echogram shows what was sent.
 TEST(FathomixWindow, DoubleClickInTheEchogramOpensTheSounderParameters)

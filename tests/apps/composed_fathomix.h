@@ -37,6 +37,8 @@ public:
         int language = sounder::kLanguageChinese; // the stored value the program starts with
         int sounderCom = 0;                        // COMn of the sounder in Config.ini; 0: none
         QStringList arguments;                     // after the program name (a pulse file)
+        // Further settings files beside Config.ini (Beta.ini, Test.ini ...), name and text.
+        std::vector<std::pair<std::string, std::string>> settingsFiles;
     };
     static Start inLanguage(int language)
     {
@@ -228,6 +230,11 @@ private:
             config.line("[COM_ES]");
             config.line(start.sounderCom > 0 ? "Port=COM" + std::to_string(start.sounderCom) : std::string("Port="));
             config.commit(sounder::GetProgramFolder() / "Config.ini");
+            for (const auto& [name, text] : start.settingsFiles) {
+                platform::TextFileWriter file;
+                file.text(text);
+                file.commit(sounder::GetProgramFolder() / name);
+            }
         }
         ~Prepared()
         {

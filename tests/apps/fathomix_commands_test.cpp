@@ -15,6 +15,7 @@
 #include "platform/registry.h"
 #include "sounder/depth_para.h"
 #include "sounder/pty_sounder.h"
+#include "sounder/string_table.h"
 #include "sounder/unit_ctrl.h"
 
 namespace {
@@ -209,6 +210,9 @@ TEST_P(FathomixCommands, EveryEnabledCommandShowsItsEffect)
     }
     if (scenario == Scenario::Replay) {
         ASSERT_TRUE(testsupport::waitFor([] { return g_bReplaying; }));
+        // The replayed bottom reaches the depth read-out.
+        EXPECT_TRUE(testsupport::waitFor([&] { return fathomix.view().DepthText().startsWith(QStringLiteral("12.34")); }))
+            << fathomix.view().DepthText().toStdString();
     }
     if (scenario == Scenario::Recording) {
         const std::filesystem::path file = watched / "live.pl1";
@@ -232,6 +236,17 @@ TEST_P(FathomixCommands, EveryEnabledCommandShowsItsEffect)
     };
     for (const int id : mustSweep.at(scenario))
         EXPECT_NE(std::find(result.swept.begin(), result.swept.end(), id), result.swept.end()) << id;
+    // The dialogs behind the commands are the program's own.
+    QStringList titles;
+    for (const ModalWindows::Seen& seen : modals.seen)
+        titles << seen.title;
+    if (scenario == Scenario::Replay) {
+        EXPECT_TRUE(titles.contains(QString::fromStdString(LoadString(ids::JumpTitle))));
+    }
+    if (scenario == Scenario::Live) {
+        // A sounder that does not take the automatic mode: the polls end and the crew is told.
+        EXPECT_TRUE(modals.sawBoxWith(QString::fromStdString(LoadString(ids::AutoModeFailed)).left(10)));
+    }
     // The help reached its viewer with the manual.
     if (scenario == Scenario::Live) {
         bool viewerStarted = false;

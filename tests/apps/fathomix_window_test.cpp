@@ -19,6 +19,8 @@
 #include "sounder/ui/depth_font_dlg.h"
 #include "sounder/ui/es_normal_set_dlg.h"
 #include "sounder/ui/pulse_pic_box.h"
+#include "sounder/ui/sound_speed_dlg.h"
+#include "sounder/ui/survey_set_dlg.h"
 #include "sounder/ui/system_set_dlg.h"
 
 namespace {
@@ -84,6 +86,11 @@ TEST(FathomixWindow, DoubleClickInTheEchogramOpensTheSounderParameters)
         dialog.OnStep(CESNormalSetDlg::kGain, +2);
         dialog.OnOK();
     });
+    // The read-back polls by itself: the title gains a dot at each tick.
+    modals.answerDialog<CESNormalSetDlg>([](CESNormalSetDlg& dialog) {
+        EXPECT_TRUE(testsupport::waitFor([&] { return dialog.windowTitle().endsWith(QStringLiteral("查询中.")); }));
+        dialog.reject();
+    });
     QWidget& echogram = *fathomix.view().Echogram();
     const QPoint middle = echogram.rect().center();
     testsupport::SendMouse(echogram, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
@@ -91,6 +98,7 @@ TEST(FathomixWindow, DoubleClickInTheEchogramOpensTheSounderParameters)
     testsupport::SendMouse(echogram, QEvent::MouseButtonDblClick, middle, Qt::LeftButton, Qt::LeftButton);
     ASSERT_EQ(modals.seen.size(), 1u);
     EXPECT_EQ(modals.seen[0].className, QStringLiteral("sounder::CESNormalSetDlg"));
+    testsupport::SendMouse(echogram, QEvent::MouseButtonDblClick, middle, Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(testsupport::waitFor([&] { return gain->text() == QStringLiteral("3"); })) << gain->text().toStdString();
 }
 
@@ -193,8 +201,43 @@ TEST(FathomixWindow, ANewRecordingEntersTheRecentFileList)
     });
     ASSERT_TRUE(fathomix.run(57600));
     EXPECT_EQ(fathomix.doc().PathName(), file);
+    // The sounder's parameter log goes beside the recording.
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".txt"));
     ASSERT_FALSE(ReadRecentFiles().empty());
     EXPECT_EQ(ReadRecentFiles().front(), file.string());
+}
+
+// What the sounder modules need from the program is set by its own start-up: the palette the
+// columns are drawn with, the settings files beside the program, the port dialog of the system
+// settings and the calibration of the survey settings.
+TEST(FathomixWindow, TheStartUpSetsWhatTheModulesNeed)
+{
+    ComposedFathomix::Start start;
+    start.settingsFiles = {{"Beta.ini", ""}};
+    ComposedFathomix fathomix(start);
+    ASSERT_TRUE(fathomix.ok());
+    EXPECT_EQ(ColorControl(), &fathomix.doc().Colors());
+    // An empty Beta.ini turns the terminal view on.
+    ASSERT_TRUE(fathomix.run(32780));
+    EXPECT_EQ(fathomix.frame().ActiveViewId(), 102);
+
+    ModalWindows modals;
+    answerLater<CSystemSetDlg>(modals, [](CSystemSetDlg& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("port1"))->click();
+        dialog.reject();
+    });
+    ASSERT_TRUE(fathomix.run(32785));
+    answerLater<CSurveySetDlg>(modals, [](CSurveySetDlg& dialog) {
+        dialog.OnCalibration();
+        dialog.reject();
+    });
+    ASSERT_TRUE(fathomix.run(32771));
+    QStringList classes;
+    for (const ModalWindows::Seen& seen : modals.seen)
+        classes << seen.className;
+    EXPECT_EQ(classes, (QStringList{QStringLiteral("sounder::CSystemSetDlg"), QStringLiteral("sounder::CSerialSetDlg"),
+                                    QStringLiteral("sounder::CSurveySetDlg"),
+                                    QStringLiteral("sounder::CCalculateSoundspeedDlg")}));
 }
 
 } // namespace

@@ -128,21 +128,23 @@ public:
         QAction* a = action(id);
         return a && click(a);
     }
-    bool enabled(int id) const
+    // The menu command with its menus opened, so its enabled and ticked states are the rules' now.
+    QAction* shown(int id) const
     {
         QAction* a = action(id);
-        if (!a)
-            return false;
-        openMenusOf(a);
-        return a->isEnabled();
+        if (a)
+            openMenusOf(a);
+        return a;
+    }
+    bool enabled(int id) const
+    {
+        const QAction* a = shown(id);
+        return a && a->isEnabled();
     }
     bool checked(int id) const
     {
-        QAction* a = action(id);
-        if (!a)
-            return false;
-        openMenusOf(a);
-        return a->isChecked();
+        const QAction* a = shown(id);
+        return a && a->isChecked();
     }
 
     // The program's own message box (its first button is OK or Yes) whose text holds `part` is

@@ -240,4 +240,26 @@ TEST(FathomixWindow, TheStartUpSetsWhatTheModulesNeed)
                                     QStringLiteral("sounder::CCalculateSoundspeedDlg")}));
 }
 
+// A sounder port that cannot be opened at start is named, with the reason, in the program's
+// language.
+TEST(FathomixWindow, AMissingSounderPortIsToldInTheProgramsLanguage)
+{
+    struct Case {
+        int language;
+        const char* reason;
+    };
+    for (const Case& c : {Case{kLanguageEnglish, ": the port does not exist"}, Case{kLanguageChinese, ": 串口不存在"}}) {
+        platform::SerialPortMap::instance().setPath(78, "/nonexistent/fathomix-sounder");
+        ComposedFathomix::Start start = ComposedFathomix::inLanguage(c.language);
+        start.sounderCom = 78;
+        ModalWindows modals;
+        ComposedFathomix fathomix(start);
+        ASSERT_TRUE(fathomix.ok());
+        EXPECT_TRUE(testsupport::waitFor([&] { return !modals.boxTexts().isEmpty(); }));
+        EXPECT_EQ(modals.boxTexts().value(0), QStringLiteral("COM78 (/nonexistent/fathomix-sounder)") + QString::fromUtf8(c.reason));
+        fathomix.frame().CloseWithoutAsking();
+        platform::SerialPortMap::instance().clear(78);
+    }
+}
+
 } // namespace

@@ -106,30 +106,32 @@ bool SerialPortMap::save(const std::filesystem::path& file) const
 // SerialDevice
 
 std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, const SerialSettings& settings,
-                                                 std::string* error)
+                                                 std::string* error, SerialOpenFailure* failure)
 {
+    auto fail = [&](SerialOpenFailure why, const std::string& text) {
+        if (error)
+            *error = path + ": " + text;
+        if (failure)
+            *failure = why;
+        return nullptr;
+    };
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (error) {
-            int e = errno;
-            if (e == EACCES || e == EPERM)
-                *error = path + ": 没有使用该串口的权限(用户需属于 dialout 组)";
-            else if (e == EBUSY)
-                *error = path + ": 串口已被占用";
-            else if (e == ENOENT || e == ENXIO || e == ENODEV)
-                *error = path + ": 串口不存在";
-            else
-                *error = path + ": " + std::strerror(e);
-        }
-        return nullptr;
+        const int e = errno;
+        if (e == EACCES || e == EPERM)
+            return fail(SerialOpenFailure::NoRights, "没有使用该串口的权限(用户需属于 dialout 组)");
+        if (e == EBUSY)
+            return fail(SerialOpenFailure::InUse, "串口已被占用");
+        if (e == ENOENT || e == ENXIO || e == ENODEV)
+            return fail(SerialOpenFailure::Missing, "串口不存在");
+        return fail(SerialOpenFailure::Other, std::strerror(e));
     }
     std::unique_ptr<SerialDevice> device(new SerialDevice(fd, path));
     serialSetExclusive(fd, true);
-    if (!device->apply(settings)) {
-        if (error)
-            *error = path + ": 串口参数设置失败";
-        return nullptr;
-    }
+    if (!device->apply(settings))
+        return fail(SerialOpenFailure::BadSettings, "串口参数设置失败");
+    if (failure)
+        *failure = SerialOpenFailure::None;
     return device;
 }
 

@@ -58,13 +58,17 @@ private:
     std::map<int, std::string> m_user;
 };
 
+// Why a serial device could not be opened, for a program that tells it in its own language.
+enum class SerialOpenFailure { None, NoRights, InUse, Missing, BadSettings, Other };
+
 // One open serial device. Non-blocking; closed by the destructor.
 class SerialDevice {
 public:
     // Opens the device for exclusive use and applies the settings. On failure returns null and
-    // explains why in `error` (a missing device, a device in use, or missing rights).
+    // explains why in `error` (a missing device, a device in use, or missing rights), and, when
+    // asked, which of these it was in `failure`.
     static std::unique_ptr<SerialDevice> open(const std::string& path, const SerialSettings& settings,
-                                              std::string* error);
+                                              std::string* error, SerialOpenFailure* failure = nullptr);
     ~SerialDevice();
     SerialDevice(const SerialDevice&) = delete;
     SerialDevice& operator=(const SerialDevice&) = delete;

@@ -1,4 +1,5 @@
 #include "sounder/fathomix_doc.h"
+#include "sounder/recent_files.h"
 
 #include <cstring>
 
@@ -222,6 +223,7 @@ bool CFathomixDoc::BeginRecordFile(const std::filesystem::path& path)
     }
     m_index.IndexRecord(info, 0);
     m_fileBegun = true;
+    AddRecentFile(path.string());
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "sounder/ini_file.h"
+#include "sounder/string_table.h"
 
 namespace sounder {
 namespace {
@@ -190,6 +191,20 @@ CSerialCom::~CSerialCom()
     DetachDevice();
 }
 
+std::string CSerialCom::OpenFailureText(const std::string& port, const std::string& device,
+                                        platform::SerialOpenFailure failure, const std::string& detail)
+{
+    using platform::SerialOpenFailure;
+    const std::string where = port + " (" + device + ")";
+    switch (failure) {
+    case SerialOpenFailure::NoRights: return format(LoadString(ids::PortNoRights).c_str(), where.c_str());
+    case SerialOpenFailure::InUse: return format(LoadString(ids::PortInUse).c_str(), where.c_str());
+    case SerialOpenFailure::Missing: return format(LoadString(ids::PortMissing).c_str(), where.c_str());
+    case SerialOpenFailure::BadSettings: return format(LoadString(ids::PortBadSettings).c_str(), where.c_str());
+    default: return format(LoadString(ids::PortOpenFailed).c_str(), where.c_str(), detail.c_str());
+    }
+}
+
 int CSerialCom::PortNumber(const std::string& name)
 {
     if (name.size() < 4 || ::strncasecmp(name.c_str(), "COM", 3) != 0)
@@ -229,14 +244,18 @@ bool CSerialCom::OpenConnection(const CMiniDCB* settings)
         m_settings = *settings;
     const int number = PortNumber(m_settings.PortName);
     if (number <= 0) {
-        report("串口名称无效: " + m_settings.PortName);
+        report(format(LoadString(ids::PortNameInvalid).c_str(), m_settings.PortName.c_str()));
         return false;
     }
     std::string error;
+    platform::SerialOpenFailure failure = platform::SerialOpenFailure::None;
     const std::string path = platform::SerialPortMap::instance().devicePath(number);
-    m_device = platform::SerialDevice::open(path, m_settings.Line, &error);
+    m_device = platform::SerialDevice::open(path, m_settings.Line, &error, &failure);
     if (!m_device) {
-        report(m_settings.PortName + ": " + error);
+        // The platform's text starts with the device; the message names it once.
+        const std::string prefix = path + ": ";
+        const std::string detail = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+        report(OpenFailureText(m_settings.PortName, path, failure, detail));
         return false;
     }
     m_stop = false;
@@ -318,7 +337,7 @@ void CSerialCom::watch()
             continue;
         }
         // The line failed or hung up: report it on the owner's thread and stop reading.
-        const std::string text = m_settings.PortName + ": 串口读取失败, 已停止接收";
+        const std::string text = format(LoadString(ids::PortReadFailed).c_str(), m_settings.PortName.c_str());
         QMetaObject::invokeMethod(m_context.get(), [this, text] { report(text); }, Qt::QueuedConnection);
         break;
     }

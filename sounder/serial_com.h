@@ -146,6 +146,9 @@ public:
 
     // "COM3" -> 3; 0 when the name is no COMn.
     static int PortNumber(const std::string& name);
+    // Why a port could not be opened, in the program's language: "COM5 (/dev/ttyUSB0): ...".
+    static std::string OpenFailureText(const std::string& port, const std::string& device,
+                                       platform::SerialOpenFailure failure, const std::string& detail);
 
 private:
     void watch();

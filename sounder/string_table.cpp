@@ -82,6 +82,17 @@ constexpr Text kTexts[] = {
      "脉冲文件无法继续写入：\n%s\n记录已停止。"},
     {ids::HelpViewerMissing, "The help viewer is not installed:\n%s", "没有找到帮助查看程序：\n%s"},
     {ids::UpdaterMissing, "The firmware updater is not installed:\n%s", "没有找到固件升级程序：\n%s"},
+    {ids::SettingRefused, "This %s cannot be used.", "无法使用该%s。"},
+    {ids::OutputTypeField, "output type", "输出类型"},
+    {ids::MarkTimerField, "mark timer", "定时打标间隔"},
+    {ids::PortNameInvalid, "Invalid port name: %s", "串口名称无效: %s"},
+    {ids::PortNoRights, "%s: no right to use the port (the user must be in the dialout group)",
+     "%s: 没有使用该串口的权限(用户需属于 dialout 组)"},
+    {ids::PortInUse, "%s: the port is in use", "%s: 串口已被占用"},
+    {ids::PortMissing, "%s: the port does not exist", "%s: 串口不存在"},
+    {ids::PortBadSettings, "%s: the port settings could not be applied", "%s: 串口参数设置失败"},
+    {ids::PortOpenFailed, "%s: the port could not be opened: %s", "%s: 串口打开失败: %s"},
+    {ids::PortReadFailed, "%s: reading the port failed; receiving has stopped", "%s: 串口读取失败, 已停止接收"},
     {ids::FileOpenFailed, "Cannot open the pulse file:\n%s", "无法打开脉冲文件：\n%s"},
 
     // Menus, bars and buttons (command ids).

@@ -72,6 +72,17 @@ inline constexpr int RecordingStopped = 40902;
 inline constexpr int HelpViewerMissing = 40903;
 inline constexpr int UpdaterMissing = 40904;
 inline constexpr int FileOpenFailed = 40905;
+inline constexpr int SettingRefused = 40907;     // "This %s cannot be used."
+inline constexpr int OutputTypeField = 40908;
+inline constexpr int MarkTimerField = 40909;
+// Serial port messages: "%s" is the port (and its device).
+inline constexpr int PortNameInvalid = 40910;
+inline constexpr int PortNoRights = 40911;
+inline constexpr int PortInUse = 40912;
+inline constexpr int PortMissing = 40913;
+inline constexpr int PortBadSettings = 40914;
+inline constexpr int PortOpenFailed = 40915;
+inline constexpr int PortReadFailed = 40916;
 // Titles of the menu bar's pop-ups.
 inline constexpr int MenuFile = 41001;
 inline constexpr int MenuView = 41002;

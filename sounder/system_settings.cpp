@@ -5,7 +5,9 @@
 
 #include "platform/serial_port.h"
 #include "sounder/depth_para.h"
+#include "sounder/ini_file.h"
 #include "sounder/settings_forms.h"
+#include "sounder/string_table.h"
 
 namespace sounder {
 
@@ -21,13 +23,21 @@ SystemSettings ReadSystemSettings(CFathomixDoc& doc)
     return s;
 }
 
-std::string ValidateSystemSettings(const SystemSettings& s)
+SettingsRefusal ValidateSystemSettings(const SystemSettings& s)
 {
     if (!OutputTypeAvailable(s.outType))
-        return "output type";
+        return SettingsRefusal::OutputType;
     if (!MarkTimerValid(s.markTimer))
-        return "mark timer";
-    return {};
+        return SettingsRefusal::MarkTimer;
+    return SettingsRefusal::None;
+}
+
+std::string RefusalText(SettingsRefusal refusal)
+{
+    if (refusal == SettingsRefusal::None)
+        return {};
+    const int field = refusal == SettingsRefusal::OutputType ? ids::OutputTypeField : ids::MarkTimerField;
+    return format(LoadString(ids::SettingRefused).c_str(), LoadString(field).c_str());
 }
 
 void ApplySystemSettings(CFathomixDoc& doc, const SystemSettings& s)

@@ -20,9 +20,13 @@ struct SystemSettings {
 };
 
 SystemSettings ReadSystemSettings(CFathomixDoc& doc);
-// Why the settings cannot be taken (empty when they can): an output type no sentence exists for,
-// or a mark timer outside 1 to 3600 s.
-std::string ValidateSystemSettings(const SystemSettings& s);
+// Why the settings cannot be taken: an output type no sentence exists for, or a mark timer outside
+// 1 to 3600 s.
+enum class SettingsRefusal { None, OutputType, MarkTimer };
+SettingsRefusal ValidateSystemSettings(const SystemSettings& s);
+// The refusal as the user is told it, in the program's language ("This mark timer cannot be
+// used."); empty for None.
+std::string RefusalText(SettingsRefusal refusal);
 // Takes valid settings into the document, the display range (ruler increment) and the devices.
 void ApplySystemSettings(CFathomixDoc& doc, const SystemSettings& s);
 

@@ -7,20 +7,14 @@
 #include "sounder/string_table.h"
 
 namespace sounder {
-namespace {
-
-QColor qcolor(ColorRef c) { return QColor(int(RedOf(c)), int(GreenOf(c)), int(BlueOf(c))); }
-
-} // namespace
-
 CColorPicBox::CColorPicBox(const QString& caption, QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(caption);
     m_choose = [this](ColorRef initial, ColorRef* chosen) {
-        const QColor c = QColorDialog::getColor(qcolor(initial), this);
+        const QColor c = QColorDialog::getColor(QColorOf(initial), this);
         if (!c.isValid())
             return false;
-        *chosen = Rgb(unsigned(c.red()), unsigned(c.green()), unsigned(c.blue()));
+        *chosen = ColorRefOf(c);
         return true;
     };
 }
@@ -46,8 +40,8 @@ void CColorPicBox::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     const ColorRef fill = Fill();
-    p.fillRect(rect(), qcolor(fill));
-    p.setPen(qcolor(SwatchTextColor(fill)));
+    p.fillRect(rect(), QColorOf(fill));
+    p.setPen(QColorOf(SwatchTextColor(fill)));
     p.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop, windowTitle());
 }
 
@@ -65,6 +59,9 @@ void CColorPicBox::mousePressEvent(QMouseEvent* event)
     }
     QWidget::mousePressEvent(event);
 }
+
+QColor QColorOf(ColorRef c) { return QColor(int(RedOf(c)), int(GreenOf(c)), int(BlueOf(c))); }
+ColorRef ColorRefOf(const QColor& c) { return Rgb(unsigned(c.red()), unsigned(c.green()), unsigned(c.blue())); }
 
 QString ColourModeCaption(bool grayMode)
 {

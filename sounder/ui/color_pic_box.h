@@ -2,6 +2,7 @@
 // A swatch of one palette level: shows its grey or colour with the level's caption, and lets the
 // user pick another with the colour dialog. The settings dialog makes sixteen of them over the
 // document's palette. User-interface thread only.
+#include <QColor>
 #include <QWidget>
 #include <functional>
 
@@ -33,6 +34,10 @@ private:
     ColorRef* m_colour = nullptr;
     Chooser m_choose;
 };
+
+// Palette colours (0x00BBGGRR) as Qt's colours and back.
+QColor QColorOf(ColorRef c);
+ColorRef ColorRefOf(const QColor& c);
 
 // The mode button's caption names the other mode: "Color" while grey, "Gray" while in colour.
 QString ColourModeCaption(bool grayMode);

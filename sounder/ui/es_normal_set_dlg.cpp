@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include "sounder/echo_device_ctrl.h"
+#include "sounder/fathomix_doc.h"
 #include "sounder/ui/proper_sheet.h"
 #include "sounder/ui/skin.h"
 
@@ -181,6 +182,14 @@ void CESNormalSetDlg::OnOK()
     OnApply();
     FinishSettingsOk(m_target);
     accept();
+}
+
+void RunSounderSettings(CFathomixDoc& doc, CFathomixView* view, platform::HWND frame, QWidget* parent)
+{
+    CESNormalSetDlg dialog(doc.Echo(), SettingsTarget{&doc, view, frame}, parent);
+    dialog.exec();
+    if (frame != platform::HWND())
+        platform::postMessage(frame, WM_COMMAND, kRefreshParamsCommand, 0);
 }
 
 } // namespace sounder

@@ -57,4 +57,9 @@ private:
     ReadBackTitle* m_readBack;
 };
 
+// Opens the dialog modally on the document's sounder, as the Device Setting command and a double
+// click in the echogram do; afterwards the main window refreshes the parameter read-out, whatever
+// the dialog's result.
+void RunSounderSettings(CFathomixDoc& doc, CFathomixView* view, platform::HWND frame, QWidget* parent);
+
 } // namespace sounder

@@ -3,12 +3,12 @@
 #include <QFileInfo>
 #include <clocale>
 
-#include "platform/registry.h"
 #include "platform/single_instance.h"
 #include "sounder/depth_para.h"
 #include "sounder/fathomix_doc.h"
 #include "sounder/ini_file.h"
 #include "sounder/language.h"
+#include "sounder/recent_files.h"
 #include "sounder/string_table.h"
 #include "sounder/ui/fathomix_view.h"
 #include "sounder/ui/main_frame.h"
@@ -29,28 +29,6 @@ CFathomixApp::~CFathomixApp()
 {
     m_frame.reset();
     m_doc.reset();
-}
-
-void CFathomixApp::CleanRecentFiles()
-{
-    using namespace platform::registry;
-    const std::string key = "Software\\" + LoadString(ids::ProfileKey) + "\\Fathomix\\Recent File List";
-    std::vector<std::string> kept;
-    for (int i = 1; i <= 4; ++i) {
-        const auto entry = readValue(Root::CurrentUser, key, "File" + std::to_string(i));
-        if (!entry || entry->empty())
-            continue;
-        const auto dot = entry->rfind('.');
-        if (dot != std::string::npos && entry->substr(dot + 1) == "pl1")
-            continue;
-        kept.push_back(*entry);
-    }
-    if (!keyExists(Root::CurrentUser, key))
-        return;
-    deleteKey(Root::CurrentUser, key);
-    createKey(Root::CurrentUser, key);
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        writeString(Root::CurrentUser, key, "File" + std::to_string(i + 1), kept[i]);
 }
 
 bool CFathomixApp::InitInstance(const QStringList& arguments)

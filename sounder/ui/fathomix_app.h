@@ -32,9 +32,6 @@ public:
     CFathomixDoc* Doc() { return m_doc.get(); }
     CMainFrame* Frame() { return m_frame.get(); }
 
-    // Pulse files are removed from the recent-file list at start.
-    static void CleanRecentFiles();
-
 private:
     QString m_instanceName;
     std::unique_ptr<platform::SingleInstance> m_instance;

@@ -25,6 +25,7 @@
 #include "sounder/disk_space.h"
 #include "sounder/settings_forms.h"
 #include "sounder/ui/device_info_dlg.h"
+#include "sounder/ui/es_normal_set_dlg.h"
 #include "sounder/printing/ui/view_printing.h"
 #include "sounder/ui/pulse_pic_box.h"
 #include "sounder/ui/ruler_pic_box.h"
@@ -188,6 +189,7 @@ void CFathomixView::BuildForm()
     m_unitLabel = label(QString(), arial);
     m_gainCaption = label(chinese ? QStringLiteral("增益: ") : QStringLiteral("Gain: "), arial);
     m_gainText = label(QStringLiteral("1"), arial);
+    m_gainText->setObjectName(QStringLiteral("gainText"));
     m_gainText->setAlignment(Qt::AlignCenter);
     m_pulseText = label(QString(), arial);
     m_pulseText->hide();
@@ -299,11 +301,11 @@ void CFathomixView::mouseMoveEvent(QMouseEvent* event)
     QToolTip::showText(event->globalPosition().toPoint(), tip, this, QRect(pos - QPoint(1, 1), QSize(3, 3)), 500);
 }
 
-// A double click opens the sounder settings (they come with the settings dialogs); the parameter
-// read-out is refreshed afterwards.
+// A double click anywhere in the view, the echogram included, opens the sounder parameter dialog;
+// the parameter read-out is refreshed afterwards.
 void CFathomixView::mouseDoubleClickEvent(QMouseEvent*)
 {
-    platform::postMessage(m_frame, WM_COMMAND, cmd::RefreshParams, 0);
+    RunSounderSettings(m_doc, this, m_frame, this);
 }
 
 CTraButton* CFathomixView::Button(unsigned id) const { return FindButton(m_buttons, id); }

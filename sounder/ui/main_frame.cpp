@@ -264,8 +264,12 @@ void CMainFrame::BuildMenu()
     for (auto [id, value] : languages) {
         QAction* a = addCommand(language, id, [this, value = value] { OnLanguage(value); });
         a->setCheckable(true);
-        const int stored = LanguageValue();
-        a->setChecked(value == kLanguageChinese ? (stored != kLanguageAuto && stored != kLanguageEnglish) : stored == value);
+        // The tick follows the stored value, not the click: a cancelled change leaves it where it was.
+        connect(language, &QMenu::aboutToShow, a, [a, value = value] {
+            const int stored = LanguageValue();
+            a->setChecked(value == kLanguageChinese ? (stored != kLanguageAuto && stored != kLanguageEnglish)
+                                                    : stored == value);
+        });
     }
     QMenu* face = language->addMenu(text(ids::MenuFace));
     for (int id = 32789; id <= 32792; ++id) {
@@ -334,7 +338,6 @@ platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wPa
         return 0;
     switch (unsigned(wParam)) {
     case cmd::Open: OnOpen(); break;
-    case cmd::RefreshParams: break; // the parameter controls are refreshed with every sounder notification
     default:
         // Commands the frame does not handle go to the active view.
         platform::sendMessage(m_view->hwnd(), WM_COMMAND, wParam, lParam);

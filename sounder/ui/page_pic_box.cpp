@@ -10,6 +10,7 @@
 #include "sounder/sounder_params.h"
 #include "sounder/string_table.h"
 #include "sounder/unit_ctrl.h"
+#include "sounder/ui/color_pic_box.h"
 #include "sounder/ui/fathomix_view.h"
 
 namespace sounder {
@@ -23,8 +24,6 @@ const QColor kGridPixel(192, 192, 192);
 const QColor kDraftPixel(0, 192, 0);
 const QColor kDraftLine(0, 255, 0);
 const QColor kDigitised(255, 0, 0);
-
-QColor colorOf(ColorRef c) { return QColor(int(RedOf(c)), int(GreenOf(c)), int(BlueOf(c))); }
 
 QFont fontOf(const LabelFont& f)
 {
@@ -88,7 +87,7 @@ void PainterCanvas::DrawPulse(int x, const PulseColumn& column, int dir, bool pr
     for (int i = 0; i < column.segmentCount; ++i) {
         const TraceSegment& s = column.segments[std::size_t(i)];
         const PenSpec pen = colors ? colors->PenOfLevel(s.level, print) : PenSpec{};
-        QPen qpen(colorOf(pen.color), pen.width, Qt::SolidLine, Qt::FlatCap);
+        QPen qpen(QColorOf(pen.color), pen.width, Qt::SolidLine, Qt::FlatCap);
         p.setPen(qpen);
         p.drawLine(QPointF(x, s.from), QPointF(x, s.to));
     }

@@ -11,6 +11,7 @@
 #include "sounder/string_table.h"
 #include "sounder/test_options.h"
 #include "sounder/unit_ctrl.h"
+#include "sounder/ui/color_pic_box.h"
 #include "sounder/ui/fathomix_view.h"
 
 namespace sounder {
@@ -250,8 +251,7 @@ void CPulsePicBox::paintEvent(QPaintEvent*)
             p.drawText(10, 140 + baseline, QStringLiteral("Strong:") + QString::fromStdString(strong));
         }
     } else if (m_doc->m_showMaxMin) {
-        const int c = m_doc->m_font.color;
-        p.setPen(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        p.setPen(QColorOf(ColorRef(m_doc->m_font.color)));
         p.drawText(10, 90 + baseline, depthText(ids::MaxDepthFormat, m_doc->DepthMax()));
         p.drawText(10, 140 + baseline, depthText(ids::MinDepthFormat, m_doc->DepthMin()));
     }

@@ -78,10 +78,13 @@ struct MessageBoxRequest {
 
 class CMyMessageBox : public CSkinDialog {
     Q_OBJECT
+    // What the box says, for whoever looks at the open windows (accessibility, end-to-end tests).
+    Q_PROPERTY(QString messageText READ MessageText)
 public:
     CMyMessageBox(const QString& text = {}, const QString& caption = {}, QWidget* parent = nullptr);
 
     void SetMessageText(const QString& text) { m_text = text; }
+    QString MessageText() const { return m_text; }
     // Every box of the program is captioned with the sounder's model name.
     void SetCaption(const QString&) { m_caption = QStringLiteral("TLQ-410"); }
     void SetIconKind(int kind) { m_kind = kind; }

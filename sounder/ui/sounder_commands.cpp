@@ -60,9 +60,7 @@ void OpenSurveySettings(CMainFrame& frame, CFathomixDoc& doc)
 
 void OpenDeviceSettings(CMainFrame& frame, CFathomixDoc& doc)
 {
-    CESNormalSetDlg dialog(doc.Echo(), targetOf(frame, doc), &frame);
-    dialog.exec();
-    platform::postMessage(frame.hwnd(), WM_COMMAND, kRefreshParamsCommand, 0);
+    RunSounderSettings(doc, frame.View(), frame.hwnd(), &frame);
 }
 
 void OpenSystemSettings(CMainFrame& frame, CFathomixDoc& doc)
@@ -92,6 +90,7 @@ void AddSounderCommands(CMainFrame& frame, CFathomixDoc& doc, QMenu* file, QMenu
 {
     QAction* first = file->actions().isEmpty() ? nullptr : file->actions().first();
     QAction* newFile = new QAction(QString::fromStdString(LoadString(int(cmd::New))), file);
+    newFile->setData(int(cmd::New));
     file->insertAction(first, newFile);
     QObject::connect(newFile, &QAction::triggered, &frame, [&frame] { frame.View()->command(cmd::New); });
 

@@ -1,7 +1,6 @@
 #include "sounder/ui/system_set_dlg.h"
 
 #include <QComboBox>
-#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -10,6 +9,7 @@
 #include "sounder/settings_forms.h"
 #include "sounder/string_table.h"
 #include "sounder/ui/color_pic_box.h"
+#include "sounder/ui/depth_font_dlg.h"
 #include "sounder/ui/skin.h"
 #include "sounder/ui/sounder_dialogs.h"
 
@@ -136,23 +136,19 @@ CSystemSetDlg::CSystemSetDlg(CFathomixDoc& doc, const SystemSettings& settings, 
     connect(m_markType, &QComboBox::currentIndexChanged, this, &CSystemSetDlg::updateTimerEdit);
 
     auto* font = MakeSkinButton(Tr("Depth Font", "水深字体"), this, QRect(380, 42, 100, 30));
+    font->setObjectName(QStringLiteral("depthFont"));
     connect(font, &QPushButton::clicked, this, [this] {
-        bool ok = false;
-        QFont current(QString::fromStdString(m_settings.font.name));
-        current.setPixelSize(std::max(1, m_settings.font.height));
-        current.setWeight(QFont::Weight(m_settings.font.weight));
-        const QFont chosen = QFontDialog::getFont(&ok, current, this);
-        if (ok) {
-            m_settings.font.name = chosen.family().toStdString();
-            m_settings.font.height = chosen.pixelSize() > 0 ? chosen.pixelSize() : m_settings.font.height;
-            m_settings.font.weight = int(chosen.weight());
-        }
+        CDepthFontDlg dialog(m_settings.font, this);
+        if (dialog.exec() == QDialog::Accepted)
+            m_settings.font = dialog.Font();
     });
 
     // The palette: sixteen swatches side by side.
     auto* signal = MakeSkinLabel(Tr("Signal color", "信号颜色"), this, QRect(20, 290, 200, 20));
     signal->setFont(SkinLabelFont(700));
-    auto* gray = MakeSkinButton(Tr("Gray / Color", "灰度/彩色"), this, QRect(20, 372, 100, 30));
+    m_modeButton = MakeSkinButton(Tr("Gray / Color", "灰度/彩色"), this, QRect(20, 372, 100, 30));
+    m_modeButton->setObjectName(QStringLiteral("colourMode"));
+    connect(m_modeButton, &QPushButton::clicked, this, &CSystemSetDlg::OnColourMode);
     auto* defaults = MakeSkinButton(Tr("Default Color", "默认颜色"), this, QRect(130, 372, 100, 30));
     connect(defaults, &QPushButton::clicked, this, &CSystemSetDlg::OnDefaultColor);
     if (m_palette) {
@@ -163,8 +159,9 @@ CSystemSetDlg::CSystemSetDlg(CFathomixDoc& doc, const SystemSettings& settings, 
             swatch->setGeometry(20 + level * swatchWidth, 314, swatchWidth - 2, 50);
             m_swatches.push_back(swatch);
         }
+        ShowColourModeCaption();
     } else {
-        gray->setEnabled(false);
+        m_modeButton->setEnabled(false);
         defaults->setEnabled(false);
     }
 
@@ -225,11 +222,10 @@ bool CSystemSetDlg::OnOK()
         s.markTimer = 0;
     s.rulerSeconds = kRulerIncrements[std::size_t(std::max(0, m_ruler->currentIndex()))];
     s.heaveType = m_heave->currentIndex();
-    const std::string why = ValidateSystemSettings(s);
-    if (!why.empty()) {
-        m_refusal = QString::fromStdString(why);
-        ShowMessage(Tr("This %1 cannot be used.", "无法使用该%1。").arg(m_refusal), MB_KIND_WARNING,
-                    QStringLiteral("warn"));
+    const SettingsRefusal refusal = ValidateSystemSettings(s);
+    if (refusal != SettingsRefusal::None) {
+        m_refusal = QString::fromStdString(RefusalText(refusal));
+        ShowMessage(m_refusal, MB_KIND_WARNING, QStringLiteral("warn"));
         return false;
     }
     m_refusal.clear();
@@ -243,8 +239,23 @@ void CSystemSetDlg::OnDefaultColor()
     if (!m_palette)
         return;
     m_palette->SetDefaults();
+    ShowColourModeCaption();
+}
+
+// The mode button names the mode it switches to; the swatches show the levels of the mode in force.
+void CSystemSetDlg::ShowColourModeCaption()
+{
+    m_modeButton->setText(ColourModeCaption(m_palette->GrayMode()));
     for (CColorPicBox* swatch : m_swatches)
         swatch->update();
+}
+
+void CSystemSetDlg::OnColourMode()
+{
+    if (!m_palette)
+        return;
+    m_palette->SetGrayMode(!m_palette->GrayMode());
+    ShowColourModeCaption();
 }
 
 } // namespace sounder

@@ -53,6 +53,8 @@ public:
     // Takes the values from the controls; false (and the dialog stays) when they are refused.
     bool OnOK();
     void OnDefaultColor();
+    // The palette's other mode (grey or colour), which the mode button names.
+    void OnColourMode();
 
     const SystemSettings& Settings() const { return m_settings; }
     QComboBox* OutputCombo() const { return m_outType; }
@@ -61,11 +63,13 @@ public:
     QLineEdit* TimerEdit() const { return m_timer; }
     QString PortText(int port) const;
     int SwatchCount() const;
+    // The last refusal as the user was told it.
     QString Refusal() const { return m_refusal; }
 
 private:
     void showPorts();
     void updateTimerEdit();
+    void ShowColourModeCaption();
 
     CFathomixDoc& m_doc;
     SystemSettings m_settings;
@@ -77,6 +81,7 @@ private:
     QComboBox* m_ruler;
     QComboBox* m_heave;
     QLineEdit* m_timer;
+    CTraButton* m_modeButton;
     std::vector<CColorPicBox*> m_swatches;
     QString m_refusal;
 };

@@ -4,6 +4,9 @@
 #include "platform/text.h"
 #include "sounder/fathomix_doc.h"
 #include "sounder/pulse_color_control.h"
+#include "sounder/string_table.h"
+#include "sounder/ui/color_pic_box.h"
+#include "sounder/ui/depth_font_dlg.h"
 #include "fixture.h"
 
 using namespace sounder;
@@ -65,6 +68,46 @@ TEST(Palette, ColorIniRoundTripsByteForByte)
     CPulseColorControl palette;
     EXPECT_FALSE(palette.Deserialize(bytes.substr(0, 40)));
     EXPECT_TRUE(palette.GrayMode());
+}
+
+// The mode button names the mode a press switches to.
+TEST(Palette, TheModeCaptionNamesTheOtherMode)
+{
+    struct Case {
+        bool chinese;
+        bool gray;
+        const char* caption;
+    } cases[] = {{false, true, "Color"}, {false, false, "Gray"}, {true, true, "彩色模式"}, {true, false, "灰度模式"}};
+    for (const Case& c : cases) {
+        SetChineseStrings(c.chinese);
+        EXPECT_EQ(ColourModeCaption(c.gray), QString::fromUtf8(c.caption));
+    }
+    SetChineseStrings(false);
+}
+
+// The depth font keeps its size in pixels, whichever way the chooser gave it, and takes the colour
+// with it.
+TEST(DepthFont, AChosenFontIsStoredInPixelsWithItsColour)
+{
+    QFont pixels(QStringLiteral("Serif"));
+    pixels.setPixelSize(31);
+    pixels.setWeight(QFont::Bold);
+    QFont points(QStringLiteral("Serif"));
+    points.setPointSize(18);
+    struct Case {
+        const char* name;
+        QFont font;
+        int dpi;
+        int height;
+    } cases[] = {{"pixels", pixels, 96, 31}, {"points at 96 dpi", points, 96, 24}, {"points at 120 dpi", points, 120, 30},
+                 {"points without a dpi", points, 0, 24}};
+    for (const Case& c : cases) {
+        const DepthFont font = DepthFontOf(c.font, Rgb(200, 30, 10), c.dpi, 24);
+        EXPECT_EQ(font.height, c.height) << c.name;
+        EXPECT_EQ(font.name, "Serif") << c.name;
+        EXPECT_EQ(font.color, int(Rgb(200, 30, 10))) << c.name;
+    }
+    EXPECT_EQ(DepthFontOf(pixels, 0, 96, 24).weight, 700);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "platform/messages.h"
 #include "pty_sounder.h"
 #include "sounder/echo_device_ctrl.h"
+#include "sounder/serial_com.h"
+#include "sounder/string_table.h"
 #include "sounder/test_options.h"
 #include "test_support.h"
 
@@ -263,6 +265,48 @@ TEST_F(SounderLine, QueriesFillTheRecordWithOrWithoutReply)
     SounderInfo info;
     EXPECT_EQ(echo.QueryDeviceInfo(info, true), 1);
     EXPECT_EQ(info.texts[0], "TLQ-V3.0");
+}
+
+// A port that cannot be opened is named with its device and the reason, in the program's language.
+TEST(SerialPortMessages, AFailedOpenIsToldInTheProgramsLanguage)
+{
+    using platform::SerialOpenFailure;
+    struct Case {
+        SerialOpenFailure failure;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {SerialOpenFailure::NoRights, "COM5 (/dev/ttyUSB0): no right to use the port (the user must be in the dialout group)",
+         "COM5 (/dev/ttyUSB0): 没有使用该串口的权限(用户需属于 dialout 组)"},
+        {SerialOpenFailure::InUse, "COM5 (/dev/ttyUSB0): the port is in use", "COM5 (/dev/ttyUSB0): 串口已被占用"},
+        {SerialOpenFailure::Missing, "COM5 (/dev/ttyUSB0): the port does not exist", "COM5 (/dev/ttyUSB0): 串口不存在"},
+        {SerialOpenFailure::BadSettings, "COM5 (/dev/ttyUSB0): the port settings could not be applied",
+         "COM5 (/dev/ttyUSB0): 串口参数设置失败"},
+        {SerialOpenFailure::Other, "COM5 (/dev/ttyUSB0): the port could not be opened: I/O error",
+         "COM5 (/dev/ttyUSB0): 串口打开失败: I/O error"},
+    };
+    for (const Case& c : cases) {
+        SetChineseStrings(false);
+        EXPECT_EQ(CSerialCom::OpenFailureText("COM5", "/dev/ttyUSB0", c.failure, "I/O error"), c.english);
+        SetChineseStrings(true);
+        EXPECT_EQ(CSerialCom::OpenFailureText("COM5", "/dev/ttyUSB0", c.failure, "I/O error"), c.chinese);
+    }
+
+    // Through a real open: a name that is no port, and a device that is not there.
+    struct Notes : CSerialNotify {
+        std::vector<std::string> texts;
+        void OnSerialError(const std::string& text) override { texts.push_back(text); }
+    } notes;
+    platform::SerialPortMap::instance().setPath(79, "/nonexistent/port79");
+    CSerialCom port;
+    port.SetNotify(&notes);
+    SetChineseStrings(false);
+    port.Settings().PortName = "USB";
+    EXPECT_FALSE(port.OpenConnection());
+    port.Settings().PortName = "COM79";
+    EXPECT_FALSE(port.OpenConnection());
+    EXPECT_EQ(notes.texts, (std::vector<std::string>{"Invalid port name: USB", "COM79 (/nonexistent/port79): the port does not exist"}));
+    platform::SerialPortMap::instance().clear(79);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "sounder/settings_forms.h"
 #include "sounder/sound_velocity.h"
 #include "sounder/string_table.h"
+#include "sounder/system_settings.h"
 
 using namespace sounder;
 
@@ -229,6 +230,36 @@ TEST(SystemSettings, ChoicesTheDialogAccepts)
     EXPECT_TRUE(MarkTimerValid(3600));
     EXPECT_FALSE(MarkTimerValid(3601));
     EXPECT_EQ(MarkTimerPeriodMs(30), 30000);
+}
+
+// A refusal is told whole in the program's language: the Chinese text carries no English word.
+TEST(SystemSettings, ARefusalIsToldInTheProgramsLanguage)
+{
+    SystemSettings badType;
+    badType.outType = 8;
+    SystemSettings badTimer;
+    badTimer.markTimer = 3601;
+    SystemSettings badBoth = badType;
+    badBoth.markTimer = 0;
+    struct Case {
+        SystemSettings settings;
+        SettingsRefusal refusal;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {SystemSettings{}, SettingsRefusal::None, "", ""},
+        {badType, SettingsRefusal::OutputType, "This output type cannot be used.", "无法使用该输出类型。"},
+        {badTimer, SettingsRefusal::MarkTimer, "This mark timer cannot be used.", "无法使用该定时打标间隔。"},
+        {badBoth, SettingsRefusal::OutputType, "This output type cannot be used.", "无法使用该输出类型。"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ValidateSystemSettings(c.settings), c.refusal) << c.english;
+        SetChineseStrings(false);
+        EXPECT_EQ(RefusalText(c.refusal), c.english);
+        SetChineseStrings(true);
+        EXPECT_EQ(RefusalText(c.refusal), c.chinese);
+    }
+    SetChineseStrings(false);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "sounder/ui/fathomix_view.h"
 #include "sounder/ui/pulse_pic_box.h"
 #include "sounder/ui/main_frame.h"
+#include "sounder/recent_files.h"
 #include "test_support.h"
 
 using namespace sounder;
@@ -274,6 +275,35 @@ TEST(MainFrame, HelpAndUpdaterSayPlainlyWhenMissingAndStartDetached)
     EXPECT_TRUE(StartDetached(QString::fromStdString(script.string()), {}));
     platform::TextFileWriter().commit(release);
     EXPECT_FALSE(StartDetached(QString::fromStdString((folders.root / "absent").string()), {}));
+}
+
+// The recent-file list: a new recording goes first, an entry never appears twice, four at most,
+// and a start takes the pulse files out.
+TEST(RecentFiles, NewestFirstFourAtMostAndNoPulseFilesAfterAStart)
+{
+    testsupport::ProgramFolders folders;
+    CleanRecentFiles();
+    EXPECT_TRUE(ReadRecentFiles().empty());
+    EXPECT_FALSE(platform::registry::keyExists(platform::registry::Root::CurrentUser,
+                                               "Software\\Braxe Haldon\\Fathomix\\Recent File List"));
+    for (const char* path : {"/d/a.pl1", "/d/notes.txt", "/d/b.pl1", "/d/c.PL1", "/d/e.pl1"})
+        AddRecentFile(path);
+    EXPECT_EQ(ReadRecentFiles(), (std::vector<std::string>{"/d/e.pl1", "/d/c.PL1", "/d/b.pl1", "/d/notes.txt"}));
+    AddRecentFile("/d/b.pl1");
+    EXPECT_EQ(ReadRecentFiles(), (std::vector<std::string>{"/d/b.pl1", "/d/e.pl1", "/d/c.PL1", "/d/notes.txt"}));
+    CleanRecentFiles();
+    EXPECT_EQ(ReadRecentFiles(), (std::vector<std::string>{"/d/c.PL1", "/d/notes.txt"}));
+}
+
+// A recording begun by the document enters the list, with its parameter log beside it.
+TEST(RecentFiles, ANewRecordingEntersTheList)
+{
+    testsupport::ProgramFolders folders;
+    CFathomixDoc doc;
+    const auto file = folders.root / "0730_0905.pl1";
+    ASSERT_TRUE(doc.BeginRecordFile(file));
+    ASSERT_FALSE(ReadRecentFiles().empty());
+    EXPECT_EQ(ReadRecentFiles().front(), file.string());
 }
 
 } // namespace

@@ -1,0 +1,265 @@
+// Fathomix as a crew starts it: the window main() builds, driven through its menus and echogram.
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "composed_fathomix.h"
+#include "mouse_events.h"
+#include "screenshot.h"
+#include "sounder/recent_files.h"
+#include "sounder/string_table.h"
+#include "sounder/ui/color_pic_box.h"
+#include "sounder/ui/depth_font_dlg.h"
+#include "sounder/ui/es_normal_set_dlg.h"
+#include "sounder/ui/pulse_pic_box.h"
+#include "sounder/ui/sound_speed_dlg.h"
+#include "sounder/ui/survey_set_dlg.h"
+#include "sounder/ui/system_set_dlg.h"
+
+namespace {
+
+using apptest::ComposedFathomix;
+using apptest::ModalWindows;
+using namespace sounder;
+
+constexpr int kSystemSettings = 32785;
+
+// Runs `act` on the dialog from an event of its own, so that a dialog `act` opens in turn is seen
+// and answered by the modal watcher while `act` waits for it.
+template <class Dialog>
+void answerLater(ModalWindows& modals, std::function<void(Dialog&)> act)
+{
+    modals.answerDialog<Dialog>([act](Dialog& dialog) {
+        QTimer::singleShot(0, &dialog, [act, &dialog] { act(dialog); });
+    });
+}
+
+TEST(FathomixWindow, StartsInTheStoredLanguage)
+{
+    for (const int language : {kLanguageEnglish, kLanguageChinese}) {
+        ComposedFathomix fathomix(ComposedFathomix::inLanguage(language));
+        ASSERT_TRUE(fathomix.ok());
+        const bool chinese = language != kLanguageEnglish;
+        EXPECT_EQ(fathomix.action(32785)->text(), QString::fromStdString(LoadString(32785, chinese)));
+        EXPECT_EQ(fathomix.frame().windowTitle(), QStringLiteral("TLQ-410"));
+        EXPECT_TRUE(fathomix.checked(chinese ? 32829 : 32828)) << language;
+        fathomix.frame().CloseWithoutAsking();
+    }
+}
+
+// The language ticks show the stored value: a change the crew cancels, or the language in force
+// chosen again, leaves them as they were.
+TEST(FathomixWindow, TheLanguageTickFollowsTheStoredValue)
+{
+    ComposedFathomix fathomix;
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    ComposedFathomix::answerBox(modals, QString::fromStdString(LoadString(ids::RestartQuestion)).left(8), false);
+    ASSERT_TRUE(fathomix.run(32828));
+    EXPECT_EQ(modals.boxTexts().size(), 1);
+    ASSERT_TRUE(fathomix.run(32829));
+    EXPECT_EQ(modals.boxTexts().size(), 1);
+    EXPECT_TRUE(fathomix.checked(32829));
+    EXPECT_FALSE(fathomix.checked(32828));
+    EXPECT_EQ(LoadLanguage(), kLanguageChinese);
+}
+
+// The echogram's double click is the crew's quick way to the sounder's parameters; after the
+// dialog the gain read-out under the echogram shows what was sent.
+TEST(FathomixWindow, DoubleClickInTheEchogramOpensTheSounderParameters)
+{
+    ComposedFathomix fathomix;
+    ASSERT_TRUE(fathomix.ok());
+    auto* gain = fathomix.view().findChild<QLabel*>(QStringLiteral("gainText"));
+    ASSERT_NE(gain, nullptr);
+    ASSERT_EQ(gain->text(), QStringLiteral("1"));
+
+    ModalWindows modals;
+    modals.answerDialog<CESNormalSetDlg>([](CESNormalSetDlg& dialog) {
+        dialog.OnStep(CESNormalSetDlg::kGain, +2);
+        dialog.OnOK();
+    });
+    // The read-back polls by itself: the title gains a dot at each tick.
+    modals.answerDialog<CESNormalSetDlg>([](CESNormalSetDlg& dialog) {
+        EXPECT_TRUE(testsupport::waitFor([&] { return dialog.windowTitle().endsWith(QStringLiteral("查询中.")); }));
+        dialog.reject();
+    });
+    QWidget& echogram = *fathomix.view().Echogram();
+    const QPoint middle = echogram.rect().center();
+    testsupport::SendMouse(echogram, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+    testsupport::SendMouse(echogram, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+    testsupport::SendMouse(echogram, QEvent::MouseButtonDblClick, middle, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_EQ(modals.seen[0].className, QStringLiteral("sounder::CESNormalSetDlg"));
+    testsupport::SendMouse(echogram, QEvent::MouseButtonDblClick, middle, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitFor([&] { return gain->text() == QStringLiteral("3"); })) << gain->text().toStdString();
+}
+
+// The mode button names the mode a press switches to, in the program's language.
+TEST(FathomixWindow, TheSwatchModeButtonNamesTheOtherMode)
+{
+    ComposedFathomix fathomix;
+    ASSERT_TRUE(fathomix.ok());
+    ASSERT_TRUE(fathomix.doc().Colors().GrayMode());
+    QStringList captions;
+    ModalWindows modals;
+    answerLater<CSystemSetDlg>(modals, [&](CSystemSetDlg& dialog) {
+        auto* mode = dialog.findChild<QPushButton*>(QStringLiteral("colourMode"));
+        CColorPicBox* swatch = nullptr;
+        for (QWidget* w : dialog.findChildren<QWidget*>())
+            if (!swatch)
+                swatch = dynamic_cast<CColorPicBox*>(w);
+        ASSERT_NE(swatch, nullptr);
+        captions << mode->text();
+        const ColorRef grey = swatch->Fill();
+        mode->click();
+        captions << mode->text();
+        EXPECT_NE(swatch->Fill(), grey);
+        testsupport::saveScreenshot(dialog, QStringLiteral("fathomix_system_settings_colour"));
+        dialog.OnDefaultColor();
+        captions << mode->text();
+        mode->click();
+        dialog.OnOK();
+    });
+    ASSERT_TRUE(fathomix.run(kSystemSettings));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("彩色模式"), QStringLiteral("灰度模式"), QStringLiteral("彩色模式")}));
+    EXPECT_FALSE(fathomix.doc().Colors().GrayMode());
+}
+
+TEST(FathomixWindow, TheDepthFontAndItsColourAreEditedTogether)
+{
+    ComposedFathomix fathomix(ComposedFathomix::inLanguage(kLanguageEnglish));
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    answerLater<CSystemSetDlg>(modals, [](CSystemSetDlg& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("depthFont"))->click();
+        dialog.OnOK();
+    });
+    answerLater<CDepthFontDlg>(modals, [](CDepthFontDlg& dialog) {
+        QFont font = dialog.FontChooser()->currentFont();
+        font.setPixelSize(31);
+        dialog.FontChooser()->setCurrentFont(font);
+        dialog.ColourButton()->click();
+        testsupport::saveScreenshot(dialog, QStringLiteral("fathomix_depth_font"));
+        dialog.accept();
+    });
+    modals.answerDialog<QColorDialog>([](QColorDialog& dialog) {
+        dialog.setCurrentColor(QColor(200, 30, 10));
+        dialog.accept();
+    });
+    ASSERT_TRUE(fathomix.run(kSystemSettings));
+    EXPECT_EQ(fathomix.doc().m_font.color, int(Rgb(200, 30, 10)));
+    EXPECT_EQ(fathomix.doc().m_font.height, 31);
+    // The colour survives the restart: Config.ini keeps it.
+    fathomix.doc().SaveSettings();
+    CFathomixDoc reread(fathomix.programFolder());
+    EXPECT_EQ(reread.m_font.color, int(Rgb(200, 30, 10)));
+}
+
+TEST(FathomixWindow, ARefusedSettingIsNamedInTheProgramsLanguage)
+{
+    struct Case {
+        int language;
+        const char* timerRefusal;
+    };
+    for (const Case& c : {Case{kLanguageChinese, "无法使用该定时打标间隔。"}, Case{kLanguageEnglish, "This mark timer cannot be used."}}) {
+        ComposedFathomix fathomix(ComposedFathomix::inLanguage(c.language));
+        ASSERT_TRUE(fathomix.ok());
+        ModalWindows modals;
+        answerLater<CSystemSetDlg>(modals, [](CSystemSetDlg& dialog) {
+            dialog.MarkCombo()->setCurrentIndex(2);
+            dialog.TimerEdit()->setText(QStringLiteral("0"));
+            dialog.OnOK(); // refused: the box is dismissed and the dialog stays
+            dialog.reject();
+        });
+        ASSERT_TRUE(fathomix.run(kSystemSettings));
+        ASSERT_EQ(modals.boxTexts().size(), 1);
+        EXPECT_EQ(modals.boxTexts()[0], QString::fromUtf8(c.timerRefusal));
+        if (c.language == kLanguageChinese) {
+            EXPECT_FALSE(modals.boxTexts()[0].contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+        }
+        fathomix.frame().CloseWithoutAsking();
+    }
+}
+
+TEST(FathomixWindow, ANewRecordingEntersTheRecentFileList)
+{
+    ComposedFathomix fathomix;
+    ASSERT_TRUE(fathomix.ok());
+    const std::filesystem::path file = fathomix.folders().data() / "day1.pl1";
+    ModalWindows modals;
+    modals.answerDialog<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    ASSERT_TRUE(fathomix.run(57600));
+    EXPECT_EQ(fathomix.doc().PathName(), file);
+    // The sounder's parameter log goes beside the recording.
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".txt"));
+    ASSERT_FALSE(ReadRecentFiles().empty());
+    EXPECT_EQ(ReadRecentFiles().front(), file.string());
+}
+
+// What the sounder modules need from the program is set by its own start-up: the palette the
+// columns are drawn with, the settings files beside the program, the port dialog of the system
+// settings and the calibration of the survey settings.
+TEST(FathomixWindow, TheStartUpSetsWhatTheModulesNeed)
+{
+    ComposedFathomix::Start start;
+    start.settingsFiles = {{"Beta.ini", ""}};
+    ComposedFathomix fathomix(start);
+    ASSERT_TRUE(fathomix.ok());
+    EXPECT_EQ(ColorControl(), &fathomix.doc().Colors());
+    // An empty Beta.ini turns the terminal view on.
+    ASSERT_TRUE(fathomix.run(32780));
+    EXPECT_EQ(fathomix.frame().ActiveViewId(), 102);
+
+    ModalWindows modals;
+    answerLater<CSystemSetDlg>(modals, [](CSystemSetDlg& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("port1"))->click();
+        dialog.reject();
+    });
+    ASSERT_TRUE(fathomix.run(32785));
+    answerLater<CSurveySetDlg>(modals, [](CSurveySetDlg& dialog) {
+        dialog.OnCalibration();
+        dialog.reject();
+    });
+    ASSERT_TRUE(fathomix.run(32771));
+    QStringList classes;
+    for (const ModalWindows::Seen& seen : modals.seen)
+        classes << seen.className;
+    EXPECT_EQ(classes, (QStringList{QStringLiteral("sounder::CSystemSetDlg"), QStringLiteral("sounder::CSerialSetDlg"),
+                                    QStringLiteral("sounder::CSurveySetDlg"),
+                                    QStringLiteral("sounder::CCalculateSoundspeedDlg")}));
+}
+
+// A sounder port that cannot be opened at start is named, with the reason, in the program's
+// language.
+TEST(FathomixWindow, AMissingSounderPortIsToldInTheProgramsLanguage)
+{
+    struct Case {
+        int language;
+        const char* reason;
+    };
+    for (const Case& c : {Case{kLanguageEnglish, ": the port does not exist"}, Case{kLanguageChinese, ": 串口不存在"}}) {
+        platform::SerialPortMap::instance().setPath(78, "/nonexistent/fathomix-sounder");
+        ComposedFathomix::Start start = ComposedFathomix::inLanguage(c.language);
+        start.sounderCom = 78;
+        ModalWindows modals;
+        ComposedFathomix fathomix(start);
+        ASSERT_TRUE(fathomix.ok());
+        EXPECT_TRUE(testsupport::waitFor([&] { return !modals.boxTexts().isEmpty(); }));
+        EXPECT_EQ(modals.boxTexts().value(0), QStringLiteral("COM78 (/nonexistent/fathomix-sounder)") + QString::fromUtf8(c.reason));
+        fathomix.frame().CloseWithoutAsking();
+        platform::SerialPortMap::instance().clear(78);
+    }
+}
+
+} // namespace

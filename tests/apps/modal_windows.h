@@ -1,0 +1,134 @@
+#pragma once
+// The modal windows a program opens while a test drives it: what each said, and the test's answer.
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace apptest {
+
+// Every modal window the program opens while the test runs, what it said, and the test's answer.
+// A window no queued answer takes is dismissed as Escape would: a box by its escape button (No,
+// Cancel), a dialog rejected.
+class ModalWindows {
+public:
+    struct Seen {
+        QString className;
+        QString title;
+        QString text; // a message box's text (also a program's own box that offers "messageText")
+    };
+    // Tries each new modal window with the queued answers in turn; an answer returns true when it
+    // took the window (and is then used up).
+    using Answer = std::function<bool(QWidget&)>;
+
+    ModalWindows()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start(10);
+    }
+
+    void answer(Answer a) { m_answers.push_back(std::move(a)); }
+    // The next message box whose text holds `part` is answered with `button`.
+    void answerBox(const QString& part, QMessageBox::StandardButton button)
+    {
+        answer([part, button](QWidget& w) {
+            auto* box = qobject_cast<QMessageBox*>(&w);
+            if (!box || !box->text().contains(part) || !box->button(button))
+                return false;
+            // Clicked, not closed with a result: the static boxes report the clicked button.
+            box->button(button)->click();
+            return true;
+        });
+    }
+    // The next dialog of type Dialog is handed to act, which closes it.
+    template <class Dialog>
+    void answerDialog(std::function<void(Dialog&)> act)
+    {
+        answer([act](QWidget& w) {
+            auto* dialog = dynamic_cast<Dialog*>(&w);
+            if (!dialog)
+                return false;
+            act(*dialog);
+            return true;
+        });
+    }
+
+    // The next file dialog is answered with the path, as if typed into its name field; done rather
+    // than accepted, since the dialog's own selection and accept wait for its folder's listing.
+    void answerFile(const QString& path)
+    {
+        answerDialog<QFileDialog>([path](QFileDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+        });
+    }
+
+    // The message boxes' texts seen so far, in order.
+    QStringList boxTexts() const
+    {
+        QStringList texts;
+        for (const Seen& s : seen)
+            if (s.className == QLatin1String("QMessageBox") || !s.text.isEmpty())
+                texts << s.text;
+        return texts;
+    }
+    bool sawBoxWith(const QString& part) const
+    {
+        for (const QString& t : boxTexts())
+            if (t.contains(part))
+                return true;
+        return false;
+    }
+
+    std::vector<Seen> seen;
+
+private:
+    void poll()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || m_handled.contains(w))
+            return;
+        m_handled.push_back(w);
+        auto* box = qobject_cast<QMessageBox*>(w);
+        seen.push_back({QString::fromLatin1(w->metaObject()->className()), w->windowTitle(),
+                        box ? box->text() : w->property("messageText").toString()});
+        // Answered from the event loop, not from the timer: an answer that opens another modal
+        // window (a question on closing) must leave the timer free to see it.
+        QMetaObject::invokeMethod(w, [this, w = QPointer<QWidget>(w)] {
+            if (w)
+                respond(*w);
+        }, Qt::QueuedConnection);
+    }
+
+    void respond(QWidget& w)
+    {
+        // Taken out while it runs: an answer that opens a nested modal window meets the list again.
+        for (std::size_t i = 0; i < m_answers.size(); ++i) {
+            Answer a = std::move(m_answers[i]);
+            m_answers.erase(m_answers.begin() + std::ptrdiff_t(i));
+            if (a(w))
+                return;
+            m_answers.insert(m_answers.begin() + std::ptrdiff_t(i), std::move(a));
+        }
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        if (box && box->escapeButton())
+            box->escapeButton()->click();
+        else if (auto* dialog = qobject_cast<QDialog*>(&w))
+            dialog->reject();
+        else
+            w.close();
+    }
+
+    QTimer m_timer;
+    std::deque<Answer> m_answers;
+    QList<QPointer<QWidget>> m_handled;
+};
+
+} // namespace apptest

@@ -220,15 +220,56 @@ void CGraphView::AutoLockNearestLine(double x, double y, double lockDistance)
 void CGraphView::SetOperateMode(int mode)
 {
     endToolFeedback();
-    m_nOperateMode = mode;
     m_ptPress = m_ptRectCorner = QPoint(-1, -1);
     m_bLButtonDown = m_middlePan = false;
     clearPick();
     clearDigitised();
+    storeOperateMode(mode);
     setModeCursor();
+    update();
+}
+
+void CGraphView::storeOperateMode(int mode)
+{
+    m_nOperateMode = mode;
     if (m_link.modeChanged)
         m_link.modeChanged(mode);
-    update();
+    if (m_frameState.operateModeChanged)
+        m_frameState.operateModeChanged(mode);
+}
+
+void CGraphView::SetFrameStateLink(FrameStateLink link)
+{
+    m_frameState = std::move(link);
+    if (m_frameState.setGraphicsChanged)
+        m_frameState.setGraphicsChanged(m_bGraphicsChangedAlone);
+    if (m_frameState.operateModeChanged)
+        m_frameState.operateModeChanged(m_nOperateMode);
+    reportLoads();
+}
+
+bool CGraphView::GraphicsModified() const
+{
+    return m_frameState.graphicsChanged ? m_frameState.graphicsChanged() : m_bGraphicsChangedAlone;
+}
+
+void CGraphView::SetGraphicsModified(bool modified)
+{
+    if (m_frameState.setGraphicsChanged)
+        m_frameState.setGraphicsChanged(modified);
+    else
+        m_bGraphicsChangedAlone = modified;
+}
+
+ChartLoads CGraphView::Loads() const
+{
+    return {m_trackLoadActive, m_bImportBusy.load(), m_bLoadingGraphics.load()};
+}
+
+void CGraphView::reportLoads()
+{
+    if (m_frameState.loadsChanged)
+        m_frameState.loadsChanged(Loads());
 }
 
 int CGraphView::OnViewCommand(int code)
@@ -273,7 +314,7 @@ int CGraphView::OnViewCommand(int code)
         m_control->RequestRedraw(true);
         break;
     case vc::kSaveGraphics:
-        if (m_bGraphicsModified)
+        if (GraphicsModified())
             SaveGraphics();
         return 1;
     case vc::kLoadGraphics:
@@ -441,7 +482,7 @@ DisplaySwitches CGraphView::displaySwitches() const
 
 void CGraphView::GraphicsEdited()
 {
-    m_bGraphicsModified = true;
+    SetGraphicsModified(true);
     m_control->RequestRedraw(true);
     RequestFrame();
 }

@@ -112,6 +112,24 @@ struct GraphicsFilesLink {
     std::function<void(const TrackLoadProgress&, bool finished)> trackProgress; // the progress window
 };
 
+// The loads the view runs on its workers, each from its start to its hand-over on this thread.
+struct ChartLoads {
+    bool tracks = false;   // survey record files are read as tracks
+    bool dxf = false;      // a graphics import runs (a DXF file on its worker)
+    bool graphics = false; // the graphics files are read again
+};
+
+// The frame's copy of the view's state (user-interface thread): the program's one "graphics
+// changed" flag, which the frame's menus, close path and project switch read and clear; the operate
+// mode its tool commands tick; and the loads its commands wait for. A view without a frame keeps the
+// flag itself.
+struct FrameStateLink {
+    std::function<bool()> graphicsChanged;
+    std::function<void(bool changed)> setGraphicsChanged;
+    std::function<void(int mode)> operateModeChanged;
+    std::function<void(const ChartLoads&)> loadsChanged;
+};
+
 class CDistanceAndAngleDlg;
 
 class CGraphView : public QWidget, public platform::MessageReceiver, public IGraphViewHost {
@@ -120,6 +138,8 @@ public:
     ~CGraphView() override;
 
     void SetGuidanceLink(GuidanceLink link) { m_link = std::move(link); }
+    // The frame takes over the view's state as it stands: flag, mode and loads.
+    void SetFrameStateLink(FrameStateLink link);
     // The frame's display switches and colours, read on the user-interface thread at every frame.
     void SetDisplaySwitches(std::function<DisplaySwitches()> switches) { m_displaySwitches = std::move(switches); }
     // The chart view among the widget's descendants, if any.
@@ -143,10 +163,11 @@ public:
     // View command 46: finds the channel in the first layer and hands it to the survey.
     void EnterAutoLineChange();
 
-    // Graphics files (graph_view_files.cpp). The drawing counts as changed until it is saved.
+    // Graphics files (graph_view_files.cpp). The drawing counts as changed from any change the user
+    // makes until it is saved (or the frame drops the change); loading is no change.
     void SetGraphicsFilesLink(GraphicsFilesLink link) { m_filesLink = std::move(link); }
-    bool GraphicsModified() const { return m_bGraphicsModified.load(); }
-    void SetGraphicsModified(bool modified) { m_bGraphicsModified = modified; }
+    bool GraphicsModified() const;
+    void SetGraphicsModified(bool modified);
     // Writes the first layer's files; false (flag kept, the failure shown) when one was not written.
     bool SaveGraphics();
     // Reads the graph folder on a worker thread and replaces the first layer's entities with what it
@@ -154,6 +175,7 @@ public:
     // was filled (or the load was abandoned).
     bool StartGraphicsLoad(std::function<void()> done = {});
     bool GraphicsLoading() const { return m_bLoadingGraphics.load(); }
+    ChartLoads Loads() const;
 
     // Graphics import (graph_view_import.cpp). The command asks for a file; ImportGraphicsFile reads a
     // DXF on a worker thread and appends what it holds to the first layer on this thread in one step;
@@ -263,6 +285,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Every change of the operate mode goes through here: the survey and the frame follow it.
+    void storeOperateMode(int mode);
+    // A load started or handed over: the frame's commands wait for it, or no longer.
+    void reportLoads();
     void renderLoop();
     void composeOne(const FrameInputs& inputs);
     void publishViewState();
@@ -317,6 +343,7 @@ private:
     project::ProjectSettings& m_settings;
     CGraphViewTransform m_transform;
     GuidanceLink m_link;
+    FrameStateLink m_frameState;
     std::function<DisplaySwitches()> m_displaySwitches;
     int m_nOperateMode = kModeNone;
 
@@ -387,7 +414,7 @@ private:
 
     // Graphics files.
     GraphicsFilesLink m_filesLink;
-    std::atomic<bool> m_bGraphicsModified{false};
+    bool m_bGraphicsChangedAlone = false; // the flag while no frame keeps it
     std::atomic<bool> m_bLoadingGraphics{false};
     std::thread m_loadThread; // joined before the next load and by the destructor
     std::atomic<bool> m_bImportBusy{false};

@@ -38,9 +38,7 @@ bool CGraphView::outlivesMiddlePan(int mode)
 // Another mode for the same tool: no tool state is cleared.
 void CGraphView::switchModeKeepingTool(int mode)
 {
-    m_nOperateMode = mode;
-    if (m_link.modeChanged)
-        m_link.modeChanged(mode);
+    storeOperateMode(mode);
     setModeCursor();
 }
 

@@ -168,7 +168,7 @@ void CGraphView::OnDrawRefPoint()
         return;
     }
     m_control->AddRefPoint(*stored);
-    m_bGraphicsModified = true;
+    SetGraphicsModified(true);
     RequestFrame();
 }
 
@@ -182,7 +182,7 @@ void CGraphView::OnDrawLine()
     if (!m_drawDialogs.newLine(line) || !layer)
         return;
     m_control->AddLine(AddLine(*layer, line));
-    m_bGraphicsModified = true;
+    SetGraphicsModified(true);
     RequestFrame();
 }
 
@@ -197,7 +197,7 @@ void CGraphView::OnDrawPLine()
         return;
     AddPolyline(*layer, std::move(pline));
     m_control->RedrawNow();
-    m_bGraphicsModified = true;
+    SetGraphicsModified(true);
     RequestFrame();
 }
 
@@ -215,7 +215,7 @@ void CGraphView::OnAddArc()
         return;
     }
     m_control->AddArc(*stored);
-    m_bGraphicsModified = true;
+    SetGraphicsModified(true);
     RequestFrame();
 }
 
@@ -231,7 +231,7 @@ void CGraphView::OnDrawText()
     if (!m_drawDialogs.newText(text) || !layer)
         return;
     m_control->AddText(AddText(*layer, text));
-    m_bGraphicsModified = true;
+    SetGraphicsModified(true);
     RequestFrame();
 }
 
@@ -286,7 +286,7 @@ void CGraphView::digitiseLinePoint(QPoint pt)
     if (const std::shared_ptr<CLayer> layer = Layer(0))
         m_control->AddLine(AddLine(*layer, LineFromClicks(clicked.front(), world)));
     clearDigitised();
-    m_bGraphicsModified = true;
+    SetGraphicsModified(true);
     RequestFrame();
 }
 
@@ -297,7 +297,7 @@ void CGraphView::finishPLineInput()
         if (const std::shared_ptr<CLayer> layer = Layer(0)) {
             AddPolyline(*layer, PolylineFromClicks(clicked));
             m_control->RedrawNow();
-            m_bGraphicsModified = true;
+            SetGraphicsModified(true);
             RequestFrame();
         }
     } else if (clicked.empty()) {
@@ -330,7 +330,7 @@ void CGraphView::addTextAtClick(QPoint pt)
     if (!m_drawDialogs.textAtClick(text) || !layer)
         return;
     m_control->AddText(AddText(*layer, text));
-    m_bGraphicsModified = true;
+    SetGraphicsModified(true);
     RequestFrame();
 }
 
@@ -343,7 +343,7 @@ void CGraphView::addRefPointAtClick(QPoint pt)
         return;
     if (const std::optional<RefPoint> stored = AddRefPoint(*layer, RefPointAt(x, y), {}))
         m_control->AddRefPoint(*stored);
-    m_bGraphicsModified = true;
+    SetGraphicsModified(true);
     RequestFrame();
 }
 

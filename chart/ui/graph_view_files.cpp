@@ -33,7 +33,7 @@ bool CGraphView::SaveGraphics()
     const std::filesystem::path folder = m_filesLink.graphFolder ? m_filesLink.graphFolder() : std::filesystem::path();
     const std::vector<std::filesystem::path> failed = SaveGraphicsFiles(folder, *layer);
     if (failed.empty()) {
-        m_bGraphicsModified = false;
+        SetGraphicsModified(false);
         return true;
     }
     // The flag stays: the drawing is not on disk, and closing must still offer to save it.
@@ -48,6 +48,7 @@ bool CGraphView::StartGraphicsLoad(std::function<void()> done)
 {
     if (m_bLoadingGraphics.exchange(true))
         return false;
+    reportLoads();
     if (m_loadThread.joinable())
         m_loadThread.join(); // the previous load has handed over already: this returns at once
     const std::filesystem::path folder = m_filesLink.graphFolder ? m_filesLink.graphFolder() : std::filesystem::path();
@@ -70,6 +71,7 @@ void CGraphView::finishGraphicsLoad(std::shared_ptr<GraphicsFiles> files, const 
         AppendGraphics(*layer, std::move(*files));
     }
     m_bLoadingGraphics = false;
+    reportLoads();
     m_control->RequestRedraw(true);
     RequestFrame();
     if (done)

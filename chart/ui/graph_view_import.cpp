@@ -46,12 +46,14 @@ bool CGraphView::ImportGraphicsFile(const std::filesystem::path& path, std::func
         return false;
     const std::string kind = UpperExtension(path);
     if (kind == "XYZ" || kind == "BLC" || kind == "MIF" || kind == "DAT" || kind == "SSD") {
+        // Read at once, on this thread: no command gets the chance to run meanwhile.
         appendPoints(ImportPointFile(path));
         m_bImportBusy = false;
         if (done)
             done();
         return true;
     }
+    reportLoads();
     if (m_importThread.joinable())
         m_importThread.join(); // the previous import has handed over already
     if (m_filesLink.log)
@@ -71,7 +73,7 @@ void CGraphView::appendPoints(PointImport import)
     const std::shared_ptr<CLayer> layer = Layer(0);
     if (layer && import.files.Count() > 0) {
         AppendGraphics(*layer, std::move(import.files));
-        m_bGraphicsModified = true;
+        SetGraphicsModified(true);
     }
     if (m_filesLink.log)
         m_filesLink.log(import.message, import.opened ? 0 : 2);
@@ -86,9 +88,10 @@ void CGraphView::finishImport(std::shared_ptr<DxfImport> import, const std::func
     const std::shared_ptr<CLayer> layer = Layer(0);
     if (layer && import->entities.Count() > 0) {
         AppendDxf(*layer, std::move(import->entities));
-        m_bGraphicsModified = true; // only what was added needs saving
+        SetGraphicsModified(true); // only what was added needs saving
     }
     m_bImportBusy = false;
+    reportLoads();
     m_control->RequestRedraw(true);
     RequestFrame();
     if (done)

@@ -182,7 +182,7 @@ bool CGraphView::pickRelease(QPoint pt)
         switch (MovePicked(*layer, m_editData, to.x() - x0, to.y() - y0)) {
         case MoveResult::kSurveyPointFixed: m_pickDialogs.inform(QStringLiteral("测量点和轨迹点数据不能更改！")); break;
         case MoveResult::kMoved:
-            m_bGraphicsModified = true;
+            SetGraphicsModified(true);
             break;
         case MoveResult::kGone: break;
         }

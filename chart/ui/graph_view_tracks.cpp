@@ -16,9 +16,15 @@ bool CGraphView::StartTrackLoad()
     std::vector<std::filesystem::path> files = m_filesLink.recordFiles ? m_filesLink.recordFiles()
                                                                        : std::vector<std::filesystem::path>{};
     layer->m_points.RemoveAll();
+    if (files.empty()) {
+        // Nothing to read: the track is empty at once, and no load holds the commands back.
+        m_control->RequestRedraw(true);
+        RequestFrame();
+        return true;
+    }
     m_trackLoadActive = true;
     m_trackDrainQueued = false;
-    if (!files.empty() && !m_filesLink.trackProgress) {
+    if (!m_filesLink.trackProgress) {
         if (m_pProgressDlg)
             m_pProgressDlg->deleteLater();
         m_pProgressDlg = new CGraphViewReadFileProgressDlg(this);
@@ -27,6 +33,7 @@ bool CGraphView::StartTrackLoad()
         m_pProgressDlg->move(mapToGlobal(rect().center()) - m_pProgressDlg->rect().center());
         m_pProgressDlg->show();
     }
+    reportLoads();
     return m_trackLoader.Start(std::move(files), [this] {
         // Worker thread: one queued hand-over at a time; the view's context drops it once the view
         // goes (the destructor stops the loader first).
@@ -43,6 +50,8 @@ QDialog* CGraphView::TrackProgressWindow() const
 void CGraphView::drainTracks()
 {
     m_trackDrainQueued = false;
+    if (!m_trackLoadActive)
+        return; // the loader's last notice, after its last batch was handed over already
     bool finished = false;
     // One batch a turn: paints and clicks get their turn between two hand-overs, however far the
     // reader is ahead.
@@ -64,6 +73,7 @@ void CGraphView::drainTracks()
             m_pProgressDlg = nullptr;
         }
         m_trackLoadActive = false;
+        reportLoads();
         m_control->RequestRedraw(true);
         RequestFrame();
     }

@@ -114,6 +114,28 @@ private:
     CMainFrame& m_frame;
 };
 
+// The chart view keeps its state in the frame: the graphics-changed flag that the menus, the close
+// path and the project switch read, the operate mode that the tool commands tick, and the loads
+// that the commands wait for. The commands follow at once.
+chart::ui::FrameStateLink ChartStateInFrame(CMainFrame& frame)
+{
+    chart::ui::FrameStateLink link;
+    link.graphicsChanged = [] { return g_bGraphicsChanged != 0; };
+    link.setGraphicsChanged = [&frame](bool changed) {
+        g_bGraphicsChanged = changed ? 1 : 0;
+        frame.UpdateCommandStates();
+    };
+    link.operateModeChanged = [&frame](int mode) {
+        g_nOperateMode = mode;
+        frame.UpdateCommandStates();
+    };
+    link.loadsChanged = [&frame](const chart::ui::ChartLoads& loads) {
+        frame.m_ChartLoad = {loads.tracks, loads.dxf, loads.graphics};
+        frame.UpdateCommandStates();
+    };
+    return link;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(const std::filesystem::path& programFolder, const std::filesystem::path& settingsFile)
@@ -154,6 +176,9 @@ CMainFrame::CMainFrame(const std::filesystem::path& programFolder, const std::fi
 
 CMainFrame::~CMainFrame()
 {
+    // The chart view, a child, outlives the frame's own members.
+    if (auto* view = chart::ui::CGraphView::FindIn(*this))
+        view->SetFrameStateLink({});
     OnDestroy();
     m_modules.clear();
     platform::setWarningSink({});
@@ -200,6 +225,7 @@ int CMainFrame::OnCreate()
     if (!buildBars())
         return -1;
     connectFrameCommands();
+    chartView->SetFrameStateLink(ChartStateInFrame(*this));
 
     // Warnings of the platform layer go to the message log; queued, so a warning from a port's
     // thread never waits for the user-interface thread.

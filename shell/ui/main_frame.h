@@ -301,7 +301,8 @@ public:
     QWidget* m_pPointScanDlg = nullptr;
     LanguageManager m_Languages;
 
-    // What the chart view is loading (the chart sets these; they guard the close questions).
+    // What the chart view is loading (the view reports each load at its start and end); the close
+    // questions and the commands that wait for a load read it.
     shell::ChartLoadState m_ChartLoad;
 
     // Coordinate commands (settings and tools menus); they need an open project.

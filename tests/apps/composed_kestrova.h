@@ -33,14 +33,22 @@ namespace apptest {
 // The program in its own settings, data and runtime folders.
 class ComposedKestrova {
 public:
-    ComposedKestrova() { m_window = kestrova::ComposeMainWindow(m_app, {QStringLiteral("kestrova")}); }
+    ComposedKestrova() : ComposedKestrova(std::make_shared<testsupport::PrivateFolders>()) {}
+    // The program started again in the folders of an earlier start, as a crew restarts it; the
+    // earlier one must have gone (one copy per user).
+    explicit ComposedKestrova(std::shared_ptr<testsupport::PrivateFolders> folders)
+        : m_folders(std::move(folders)), m_use(*m_folders)
+    {
+        m_window = kestrova::ComposeMainWindow(m_app, {QStringLiteral("kestrova")});
+    }
     ComposedKestrova(const ComposedKestrova&) = delete;
     ComposedKestrova& operator=(const ComposedKestrova&) = delete;
 
     bool ok() const { return m_window.frame != nullptr; }
     CMainFrame& frame() const { return *m_window.frame; }
     acquisition::CSurveyAcquisition& survey() const { return *m_window.survey; }
-    const testsupport::PrivateFolders& folders() const { return m_folders; }
+    const testsupport::PrivateFolders& folders() const { return *m_folders; }
+    std::shared_ptr<testsupport::PrivateFolders> sharedFolders() const { return m_folders; }
 
     // Triggers a menu command as a click does, after opening its menu; false when it is missing or
     // disabled.
@@ -86,6 +94,14 @@ public:
     // Closes the window as its close button does; true when the program accepted.
     bool close() const { return m_window.frame->close(); }
 
+    // Opens the most recent project through "打开工程", as a crew does after a restart; it is then open.
+    bool openRecentProject(ModalWindows& modals) const
+    {
+        // The dialog comes up choosing "open" with the newest project selected.
+        modals.answerDialog<project::ui::CNewOpenDlg>([](project::ui::CNewOpenDlg& dlg) { projecttest::click(dlg, "ok"); });
+        return run(project::ID_OPEN_PROJECT) && m_window.frame->IsProjectOpen();
+    }
+
 private:
     // The folders are the program's until the application object, and with it the frame, has gone.
     struct UseFolders {
@@ -101,8 +117,8 @@ private:
             platform::paths::setDataRoot({});
         }
     };
-    testsupport::PrivateFolders m_folders;
-    UseFolders m_use{m_folders};
+    std::shared_ptr<testsupport::PrivateFolders> m_folders;
+    UseFolders m_use;
     CKestrovaApp m_app;
     kestrova::MainWindow m_window;
 };

@@ -4,10 +4,12 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "chart/ui/graph_view.h"
+#include "mouse_events.h"
 #include "test_support.h"
 
 using namespace chart;
@@ -135,4 +137,98 @@ TEST(GraphViewFiles, PointImportsMarkTheDrawingChangedWhenTheyAddSomething)
         EXPECT_EQ(view.Layer(0)->m_texts.m_texts.size(), c.texts) << c.file;
     }
     EXPECT_EQ(m.log.back(), "数据导入完毕! 共导入1项。");
+}
+
+// The frame keeps the view's "graphics changed" flag, its tool and its loads: the view reads the
+// flag where the frame keeps it, and reports every load at its start and at its hand-over.
+TEST(GraphViewFiles, TheFrameKeepsTheFlagTheModeAndTheLoadsOfTheView)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    project::ProjectSettings settings;
+    ui::CGraphView view(settings);
+    view.resize(320, 240);
+    Messages m;
+    GraphicsFilesLink files = linkTo(folder, m);
+    std::vector<fs::path> records{folder / "day.org"};
+    files.recordFiles = [&records] { return records; };
+    view.SetGraphicsFilesLink(files);
+    view.SetOperateMode(kModeMeasure);
+
+    struct Frame {
+        bool changed = true; // left over from an earlier view: the new view's state replaces it
+        int mode = -1;
+        std::vector<ChartLoads> loads;
+    } frame;
+    FrameStateLink link;
+    link.graphicsChanged = [&] { return frame.changed; };
+    link.setGraphicsChanged = [&](bool c) { frame.changed = c; };
+    link.operateModeChanged = [&](int mode) { frame.mode = mode; };
+    link.loadsChanged = [&](const ChartLoads& l) { frame.loads.push_back(l); };
+    view.SetFrameStateLink(link);
+    EXPECT_FALSE(frame.changed);
+    EXPECT_EQ(frame.mode, kModeMeasure);
+    ASSERT_EQ(frame.loads.size(), 1u);
+
+    // The flag: set by a change, dropped by the frame (nothing is then saved), cleared by a save.
+    SurveyLine line;
+    line.name = "L1", line.end.x = 10;
+    view.Layer(0)->m_lines.m_lines.Append(line);
+    view.GraphicsEdited();
+    EXPECT_TRUE(frame.changed);
+    frame.changed = false;
+    EXPECT_FALSE(view.GraphicsModified());
+    view.OnViewCommand(vc::kSaveGraphics);
+    EXPECT_FALSE(fs::exists(folder / kLineSg));
+    frame.changed = true;
+    view.OnViewCommand(vc::kSaveGraphics);
+    EXPECT_TRUE(fs::exists(folder / kLineSg));
+    EXPECT_FALSE(frame.changed);
+
+    // The mode: every change, the middle button's pan over the measuring tool included.
+    view.SetOperateMode(kModeDrawLine);
+    EXPECT_EQ(frame.mode, kModeDrawLine);
+    view.SetOperateMode(kModeMeasure);
+    testsupport::SendMouse(view, QEvent::MouseButtonPress, {50, 50}, Qt::MiddleButton, Qt::MiddleButton);
+    EXPECT_EQ(frame.mode, kModePan);
+    testsupport::SendMouse(view, QEvent::MouseButtonRelease, {60, 60}, Qt::MiddleButton, Qt::NoButton);
+    EXPECT_EQ(frame.mode, kModeMeasure);
+
+    // The loads, each on from its start to its hand-over; none of them is a change of the drawing.
+    const struct {
+        const char* load;
+        std::function<bool(std::function<void()> done)> start;
+        ChartLoads running;
+    } loads[] = {
+        {"graphics", [&](auto done) { return view.StartGraphicsLoad(done); }, {false, false, true}},
+        {"dxf", [&](auto done) { return view.ImportGraphicsFile(folder / "in.dxf", done); }, {false, true, false}},
+        {"tracks", [&](auto) { return view.OnViewCommand(vc::kLoadTracks) == 1; }, {true, false, false}},
+    };
+    std::ofstream(folder / "in.dxf", std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+    std::ofstream(folder / "day.org", std::ios::binary) << "P1,2014-08-08,10:00:00.0,,,,1.5,100.0,200.0,3.0\r\n";
+    for (const auto& l : loads) {
+        frame.loads.clear();
+        bool done = false;
+        ASSERT_TRUE(l.start([&] { done = true; })) << l.load;
+        ASSERT_EQ(frame.loads.size(), 1u) << l.load;
+        EXPECT_EQ(frame.loads[0].tracks, l.running.tracks) << l.load;
+        EXPECT_EQ(frame.loads[0].dxf, l.running.dxf) << l.load;
+        EXPECT_EQ(frame.loads[0].graphics, l.running.graphics) << l.load;
+        ASSERT_TRUE(waitFor([&] {
+            const ChartLoads now = view.Loads();
+            return !now.tracks && !now.dxf && !now.graphics;
+        }, 30000)) << l.load;
+        ASSERT_EQ(frame.loads.size(), 2u) << l.load;
+        EXPECT_FALSE(frame.loads[1].tracks || frame.loads[1].dxf || frame.loads[1].graphics) << l.load;
+        EXPECT_FALSE(frame.changed) << l.load;
+    }
+    EXPECT_EQ(view.Layer(0)->m_points.m_points.Count(), 1u) << "the track load read its file";
+
+    // A project without record files: the track is emptied at once, and nothing is loading.
+    records.clear();
+    frame.loads.clear();
+    view.OnViewCommand(vc::kLoadTracks);
+    EXPECT_TRUE(frame.loads.empty());
+    EXPECT_FALSE(view.TrackLoadRunning());
+    EXPECT_EQ(view.Layer(0)->m_points.m_points.Count(), 0u);
 }

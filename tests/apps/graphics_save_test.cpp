@@ -1,0 +1,329 @@
+// The chart's graphics as a crew keeps them in the program main() builds: drawn with the chart's
+// tools, imported and laid out through the menus, offered for saving when the program closes or
+// another project opens, written to the project's Graph folder and back on the chart after a
+// restart; the tool commands tick the chart's tool and the commands that must wait for a load do.
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "chart/ui/draw_dialogs.h"
+#include "chart/ui/graph_view.h"
+#include "chart/ui/input_text_dlg.h"
+#include "composed_kestrova.h"
+#include "mouse_events.h"
+#include "planning/ui/wiring_dlg.h"
+#include "platform/text.h"
+#include "screenshot.h"
+#include "shell/app_globals.h"
+#include "shell/string_table.h"
+#include "shell/ui/point_layout_dlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::ComposedKestrova;
+using apptest::ModalWindows;
+using testsupport::waitFor;
+
+constexpr int ID_ADD_LINE = 32784, ID_ADD_NOTE = 32787, ID_SAVE_GRAPHICS = 32798, ID_IMPORT = 32888;
+constexpr int ID_LAYOUT_PARALLEL = 32831, ID_POINT_LAYOUT = 32867, ID_PICK_STAKEOUT = 32870;
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+const QString kSaveAtClose = qs(kestrova::strings::k61500);
+const QString kSaveAtSwitch = QStringLiteral("打开的工程中图形已经改变，是否需要保存？");
+const QString kExit = qs(kestrova::strings::k61411);
+
+chart::ui::CGraphView& chartOf(const ComposedKestrova& k)
+{
+    return *chart::ui::CGraphView::FindIn(k.frame());
+}
+
+std::shared_ptr<chart::CLayer> layerOf(const ComposedKestrova& k)
+{
+    return chartOf(k).Layer(0);
+}
+
+bool noChartLoad(const ComposedKestrova& k)
+{
+    const shell::ChartLoadState& load = k.frame().m_ChartLoad;
+    return !load.loadingRecords && !load.loadingDxf && !load.loadingGraphics;
+}
+
+bool checked(const ComposedKestrova& k, int id)
+{
+    k.frame().UpdateCommandStates();
+    QAction* action = k.frame().CommandAction(id);
+    return action && action->isChecked();
+}
+
+void click(QWidget& w, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    testsupport::SendMouse(w, QEvent::MouseButtonPress, at, button, button);
+    testsupport::SendMouse(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+
+// The draw-method question, answered "with the mouse".
+void drawWithMouse(ModalWindows& modals)
+{
+    modals.answerDialog<chart::ui::DrawMethodDialog>([](chart::ui::DrawMethodDialog& dlg) {
+        dlg.Buttons().at(chart::ui::kDrawByMouse)->setChecked(true);
+        dlg.accept();
+    });
+}
+
+// A line drawn with the chart's line tool, chosen from the menu: two clicks on the chart.
+bool drawLine(const ComposedKestrova& k, ModalWindows& modals, QPoint from, QPoint to)
+{
+    drawWithMouse(modals);
+    if (!k.run(ID_ADD_LINE) || g_nOperateMode != chart::view_commands::kModeDrawLine)
+        return false;
+    chart::ui::CGraphView& view = chartOf(k);
+    const std::size_t before = view.Layer(0)->m_lines.m_lines.size();
+    click(view, from);
+    click(view, to);
+    click(view, to, Qt::RightButton); // leaves the tool
+    return view.Layer(0)->m_lines.m_lines.size() == before + 1;
+}
+
+// A file chosen in the open-file dialog as a person would: its name typed, then "Open".
+void chooseFile(ModalWindows& modals, const fs::path& file)
+{
+    modals.answerDialog<QFileDialog>([file](QFileDialog& dialog) {
+        dialog.selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog&>(dialog).accept(); // the file dialog's own check of the choice runs
+
+    });
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t countOf(const std::string& text, const std::string& word)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+// The window once the chart's layer is rendered anew (a cycle of the renderer begun after the
+// request has ended) and a frame asked for after that is on screen (one asked earlier may come late).
+void saveWindowPicture(const ComposedKestrova& k, const QString& name)
+{
+    chart::ui::CGraphView& view = chartOf(k);
+    const std::uint64_t cycles = view.Renderer().Cycles();
+    view.Renderer().RequestRedraw(true);
+    EXPECT_TRUE(waitFor([&] { return view.Renderer().Cycles() >= cycles + 2; }));
+    for (int i = 0; i < 2; ++i) {
+        const std::uint64_t frames = view.FramesComposed();
+        view.RequestFrame();
+        EXPECT_TRUE(waitFor([&] { return view.FramesComposed() > frames; }));
+    }
+    testsupport::saveScreenshot(k.frame(), name);
+}
+
+TEST(GraphicsSave, DrawnImportedAndLaidOutGraphicsAreOfferedAtCloseSavedAndBackAfterARestart)
+{
+    std::shared_ptr<testsupport::PrivateFolders> folders;
+    fs::path graph;
+    chart::SurveyLine drawn;
+    {
+        ComposedKestrova k;
+        ASSERT_TRUE(k.ok());
+        ModalWindows modals;
+        ASSERT_TRUE(k.createProject(modals, QStringLiteral("day1")));
+        folders = k.sharedFolders();
+        graph = k.frame().m_szGraphFolder;
+        ASSERT_TRUE(waitFor([&] { return noChartLoad(k); }));
+        EXPECT_FALSE(k.enabled(ID_SAVE_GRAPHICS)) << "a new project has nothing to save";
+
+        // A line with the chart's line tool.
+        ASSERT_TRUE(drawLine(k, modals, {200, 150}, {420, 300}));
+        drawn = layerOf(k)->m_lines.m_lines.Get()->back();
+        EXPECT_TRUE(k.enabled(ID_SAVE_GRAPHICS));
+
+        // A DXF through "导入图形": the chart's commands wait while its worker reads the file. Its
+        // line lies beside the drawn one (DXF x is the easting).
+        const fs::path dxf = folders->root() / "plan.dxf";
+        std::ofstream(dxf, std::ios::binary) << std::fixed << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n"
+                                             << drawn.start.y << "\n 20\n" << drawn.start.x - 8 << "\n 11\n"
+                                             << drawn.end.y << "\n 21\n" << drawn.end.x - 8
+                                             << "\n  0\nENDSEC\n  0\nEOF\n";
+        chooseFile(modals, dxf);
+        ASSERT_TRUE(k.run(ID_IMPORT));
+        EXPECT_TRUE(k.frame().m_ChartLoad.loadingDxf);
+        for (int id : {ID_IMPORT, ID_ADD_LINE, ID_SAVE_GRAPHICS, int(project::ID_OPEN_PROJECT)})
+            EXPECT_FALSE(k.enabled(id)) << id << " waits while the DXF is read";
+        ASSERT_TRUE(waitFor([&] { return !k.frame().m_ChartLoad.loadingDxf; }, 30000));
+        EXPECT_EQ(layerOf(k)->m_lines.m_lines.size(), 2u);
+        EXPECT_TRUE(k.enabled(ID_SAVE_GRAPHICS));
+        EXPECT_TRUE(k.enabled(ID_IMPORT));
+
+        // Parallel lines through "平行布线": a base line typed into its list.
+        const chart::XY a{"A", drawn.start.x + 10, drawn.start.y, 0}, b{"B", drawn.end.x + 10, drawn.end.y, 0};
+        modals.answerDialog<planning::ui::CWiringParallelDlg>([a, b](planning::ui::CWiringParallelDlg& dlg) {
+            for (const chart::XY& p : {a, b}) {
+                dlg.SetEditor(p);
+                dlg.OnAdd();
+            }
+            dlg.SetNumber(0, 1);
+            dlg.SetNumber(1, 1);
+            dlg.SetNumber(2, 4);
+            dlg.OnOK();
+        });
+        ASSERT_TRUE(k.run(ID_LAYOUT_PARALLEL));
+        EXPECT_EQ(layerOf(k)->m_plines.m_plines.size(), 3u) << "the centre line and one line each side";
+        saveWindowPicture(k, QStringLiteral("graphics_save_before_close"));
+
+        // Closing offers to save them, and Yes writes the project's graphics files.
+        modals.answerBox(kSaveAtClose, QMessageBox::Yes);
+        modals.answerBox(kExit, QMessageBox::Yes);
+        EXPECT_TRUE(k.close());
+        EXPECT_EQ(modals.boxTexts(), (QStringList{kSaveAtClose, kExit}));
+        EXPECT_EQ(g_bGraphicsChanged, 0);
+    }
+    EXPECT_EQ(countOf(readFile(graph / "line.sg"), "LINE:"), 2u);
+    EXPECT_EQ(countOf(readFile(graph / "pline.sg"), "PLINE:"), 3u);
+    for (const char* name : {"text.sg", "refpt.sg", "arc.sg"})
+        EXPECT_TRUE(fs::exists(graph / name)) << name;
+
+    // The next start opens the project again and shows what was saved; nothing needs saving then.
+    ComposedKestrova again(folders);
+    ASSERT_TRUE(again.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(again.openRecentProject(modals));
+    ASSERT_TRUE(waitFor([&] {
+        return noChartLoad(again) && layerOf(again)->m_lines.m_lines.size() == 2 &&
+               layerOf(again)->m_plines.m_plines.size() == 3;
+    }, 30000));
+    const chart::SurveyLine back = layerOf(again)->m_lines.m_lines.Get()->front();
+    EXPECT_EQ(back.name, drawn.name);
+    EXPECT_NEAR(back.start.x, drawn.start.x, 1e-6);
+    EXPECT_NEAR(back.start.y, drawn.start.y, 1e-6);
+    EXPECT_NEAR(back.end.x, drawn.end.x, 1e-6);
+    EXPECT_NEAR(back.end.y, drawn.end.y, 1e-6);
+    EXPECT_FALSE(again.enabled(ID_SAVE_GRAPHICS)) << "loading is no change";
+    saveWindowPicture(again, QStringLiteral("graphics_save_after_restart"));
+    modals.answerBox(kExit, QMessageBox::Yes);
+    EXPECT_TRUE(again.close());
+    EXPECT_EQ(modals.boxTexts(), QStringList{kExit});
+}
+
+TEST(GraphicsSave, OpeningAnotherProjectOffersToSaveTheTextPlacedInTheOpenOne)
+{
+    ComposedKestrova k;
+    ASSERT_TRUE(k.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(k.createProject(modals, QStringLiteral("harbour")));
+    const fs::path graph = k.frame().m_szGraphFolder;
+    ASSERT_TRUE(waitFor([&] { return noChartLoad(k); }));
+
+    // A text note placed with the text tool.
+    drawWithMouse(modals);
+    ASSERT_TRUE(k.run(ID_ADD_NOTE));
+    EXPECT_EQ(g_nOperateMode, chart::view_commands::kModeDrawText);
+    modals.answerDialog<chart::ui::CGraphViewInputText>([](chart::ui::CGraphViewInputText& dlg) {
+        dlg.m_editText->setText(QStringLiteral("码头"));
+        dlg.OnOK();
+    });
+    click(chartOf(k), {300, 200});
+    ASSERT_EQ(layerOf(k)->m_texts.m_texts.size(), 1u);
+    EXPECT_TRUE(k.enabled(ID_SAVE_GRAPHICS));
+
+    // A second project: the question comes first, and OK saves into the project still open.
+    modals.answerBox(kSaveAtSwitch, QMessageBox::Ok);
+    ASSERT_TRUE(k.createProject(modals, QStringLiteral("river")));
+    EXPECT_TRUE(modals.sawBoxWith(kSaveAtSwitch));
+    EXPECT_NE(platform::gbkToUtf8(readFile(graph / "text.sg")).find("码头"), std::string::npos);
+    EXPECT_FALSE(k.enabled(ID_SAVE_GRAPHICS));
+    EXPECT_EQ(layerOf(k)->m_texts.m_texts.size(), 0u) << "the new project starts with an empty drawing";
+
+    // Nothing changed since: closing asks only whether to leave.
+    modals.answerBox(kExit, QMessageBox::Yes);
+    EXPECT_TRUE(k.close());
+    EXPECT_FALSE(modals.sawBoxWith(kSaveAtClose));
+}
+
+TEST(GraphicsSave, TheToolCommandsTickTheChartsToolWhicheverWayItIsChosen)
+{
+    ComposedKestrova k;
+    ASSERT_TRUE(k.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(k.createProject(modals, QStringLiteral("tools")));
+    ASSERT_TRUE(waitFor([&] { return noChartLoad(k); }));
+    const struct {
+        int command;
+        int mode;
+        bool asksMethod; // the drawing tools ask how to draw first
+    } tools[] = {{32774, 1, false}, {32780, 2, false}, {32783, 3, true},   {32784, 4, true},
+                 {32785, 5, true},  {32787, 7, true},  {32794, 8, false},  {32856, 9, false},
+                 {32859, 10, false}, {32860, 11, false}, {32898, 16, false}};
+    for (const auto& t : tools) {
+        if (t.asksMethod)
+            drawWithMouse(modals);
+        ASSERT_TRUE(k.run(t.command)) << t.command;
+        EXPECT_EQ(g_nOperateMode, t.mode) << t.command;
+        EXPECT_EQ(chartOf(k).OperateMode(), t.mode) << t.command;
+        for (const auto& other : tools)
+            EXPECT_EQ(checked(k, other.command), other.command == t.command) << t.command << " / " << other.command;
+    }
+
+    // The right button leaves the tool on the chart itself, and the tick goes with it.
+    click(chartOf(k), {200, 200}, Qt::RightButton);
+    EXPECT_EQ(g_nOperateMode, 0);
+    for (const auto& t : tools)
+        EXPECT_FALSE(checked(k, t.command)) << t.command;
+
+    // The middle button pans from any tool: the pan tool is ticked while it is held.
+    ASSERT_TRUE(k.run(32774));
+    testsupport::SendMouse(chartOf(k), QEvent::MouseButtonPress, {200, 200}, Qt::MiddleButton, Qt::MiddleButton);
+    EXPECT_TRUE(checked(k, 32780));
+    testsupport::SendMouse(chartOf(k), QEvent::MouseButtonRelease, {220, 210}, Qt::MiddleButton, Qt::NoButton);
+    EXPECT_EQ(g_nOperateMode, 0);
+    modals.answerBox(kExit, QMessageBox::Yes);
+    EXPECT_TRUE(k.close());
+}
+
+TEST(GraphicsSave, LeavingPointStakeOutEndsTheChartsTargetPick)
+{
+    ComposedKestrova k;
+    ASSERT_TRUE(k.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(k.createProject(modals, QStringLiteral("stake")));
+
+    // Stake-out with the target picked on the chart: the chart's pick tool starts and is ticked.
+    modals.answerDialog<CPointLayoutDlg>([](CPointLayoutDlg& dlg) {
+        dlg.SelectMode(0);
+        dlg.accept();
+    });
+    ASSERT_TRUE(k.run(ID_POINT_LAYOUT));
+    EXPECT_EQ(chartOf(k).OperateMode(), chart::view_commands::kModePickStakeout);
+    EXPECT_EQ(g_nOperateMode, chart::view_commands::kModePickStakeout);
+    EXPECT_TRUE(checked(k, ID_PICK_STAKEOUT));
+
+    // Leaving stake-out while the chart still waits for the pick ends the pick.
+    modals.answerDialog<CPointLayoutDlg>([](CPointLayoutDlg& dlg) { dlg.ExitButton()->click(); });
+    ASSERT_TRUE(k.run(ID_POINT_LAYOUT));
+    EXPECT_FALSE(k.frame().m_bPointLayoutOn);
+    EXPECT_EQ(chartOf(k).OperateMode(), chart::view_commands::kModeNone);
+    EXPECT_FALSE(checked(k, ID_PICK_STAKEOUT));
+    modals.answerBox(kExit, QMessageBox::Yes);
+    EXPECT_TRUE(k.close());
+}
+
+} // namespace

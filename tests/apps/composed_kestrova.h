@@ -3,6 +3,7 @@
 // drive the program as a crew does: through its menus and chart, answering the dialogs and message
 // boxes it opens. Nothing here sets a hook or a switch of the program; a test that needs one has
 // found a feature that is not wired.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
@@ -53,7 +54,12 @@ public:
             auto* box = qobject_cast<QMessageBox*>(&w);
             if (!box || !box->text().contains(part))
                 return false;
-            box->done(button);
+            // A click, as the user's: the static QMessageBox functions report the clicked button,
+            // not the dialog's result.
+            if (QAbstractButton* b = box->button(button))
+                b->click();
+            else
+                box->done(button);
             return true;
         });
     }

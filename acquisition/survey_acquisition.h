@@ -46,6 +46,8 @@ inline constexpr int TIMER_START_DELAY = 9999;
 inline constexpr int TIMER_BEACON_POLL = 7879;
 // Watchdog ticks (seconds) without data after which the sounder counts as silent.
 inline constexpr int kSounderSilentTicks = 15;
+// Watchdog ticks (seconds) without data that a receiver may stay quiet before it counts as silent.
+inline constexpr int kReceiverSilentTicks = 15;
 
 // Survey commands of the frame's menu.
 inline constexpr int ID_CONNECT = 32891;
@@ -238,6 +240,9 @@ public:
     void CompleteGps2Fix();
     // For the second receiver's display rows: a GPS2 position was taken since the position reset.
     bool HasGps2Position() const { return m_bGps2PositionValid != 0; }
+    // The second receiver's positions are arriving: one was taken and the watchdog has not yet
+    // found the receiver silent.
+    bool Gps2Delivering() const { return HasGps2Position() && m_nGps2NoDataSec <= kReceiverSilentTicks; }
 
     // ---- auxiliary sensors
     int OpenCompassPort();

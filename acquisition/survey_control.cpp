@@ -421,10 +421,10 @@ void CSurveyAcquisition::OnTimer(int id)
     }
     if (id != TIMER_DATA_WATCHDOG)
         return;
-    if (m_nGps1NoDataSec < 15) {
+    if (m_nGps1NoDataSec < kReceiverSilentTicks) {
         ++m_nGps1NoDataSec;
-    } else if (m_nGps1NoDataSec == 15) {
-        m_nGps1NoDataSec = 16;
+    } else if (m_nGps1NoDataSec == kReceiverSilentTicks) {
+        m_nGps1NoDataSec = kReceiverSilentTicks + 1;
         m_host.Prompt(k61380, 2);
         m_host.Prompt(k61381, 2);
         m_CurrentFix.bReceiving = 0;
@@ -432,10 +432,10 @@ void CSurveyAcquisition::OnTimer(int id)
     if (!m_bBaseReported && s.nGPS1Type == 2)
         m_frame.gps1.SendCommand("log,com1,refstationa,once\r\n");
     if (s.nGPS2Use) {
-        if (m_nGps2NoDataSec < 15) {
+        if (m_nGps2NoDataSec < kReceiverSilentTicks) {
             ++m_nGps2NoDataSec;
-        } else if (m_nGps2NoDataSec == 15) {
-            m_nGps2NoDataSec = 16;
+        } else if (m_nGps2NoDataSec == kReceiverSilentTicks) {
+            m_nGps2NoDataSec = kReceiverSilentTicks + 1;
             m_host.Prompt(k61382, 2);
             m_host.Prompt(k61383, 2);
         }

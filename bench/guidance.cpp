@@ -117,8 +117,9 @@ void BM_FrameWithOverlays(benchmark::State& state)
     in.gridSpacing = 200;
     in.vesselShown = true;
     in.vesselX = kNorth + 1000, in.vesselY = kEast + 1500;
-    in.vesselOutline = {{in.vesselX, in.vesselY - 10, in.vesselX + 20, in.vesselY},
-                        {in.vesselX + 20, in.vesselY, in.vesselX, in.vesselY + 10}};
+    in.vessel.outline = {{in.vesselX, in.vesselY - 10, in.vesselX + 20, in.vesselY},
+                         {in.vesselX + 20, in.vesselY, in.vesselX, in.vesselY + 10}};
+    in.vessel.gps1Antenna = in.vessel.gps1Point = at(in.vesselX, in.vesselY);
     in.lockKind = 1;
     in.lockStart = at(kNorth + 900, kEast + 1000), in.lockEnd = at(kNorth + 900, kEast + 2000);
     in.guideLine = true;

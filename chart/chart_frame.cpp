@@ -11,12 +11,17 @@
 
 #include "chart/entity_drawing.h"
 #include "chart/graph_control.h"
+#include "devices/boat_design_geometry.h"
 
 namespace chart {
 
 namespace {
 
 constexpr int kMaxGridLines = 2000;
+// A circle larger than this around a point in the window lies wholly outside any window; its
+// 2*pi*r corners are not worth computing.
+constexpr double kMaxCirclePixels = 20000.0;
+constexpr int kAnchorRadius = 7, kGps1AntennaRadius = 7, kGps2AntennaRadius = 6, kPointHalfSquare = 4;
 constexpr double kPi = 3.141592653589793;
 
 struct WorldBox {
@@ -135,15 +140,51 @@ void drawWorkRange(QPainter& painter, const FrameInputs& in)
     painter.drawPolygon(corners, 4);
 }
 
+// The vessel's circles are closed polylines of 2*pi*r chords, like the design dialog's.
+void drawCircle(QPainter& painter, QPoint centre, double radius)
+{
+    if (!(radius >= 1.0 && radius <= kMaxCirclePixels))
+        return;
+    const std::vector<devices::PixelPoint> corners = devices::CirclePoints({centre.x(), centre.y()}, int(radius));
+    QPolygon polygon;
+    polygon.reserve(int(corners.size()));
+    for (const devices::PixelPoint& c : corners)
+        polygon << QPoint(c.x, c.y);
+    painter.drawPolygon(polygon);
+}
+
+void drawPointSquare(QPainter& painter, QPoint p)
+{
+    const int d = kPointHalfSquare;
+    const QPoint corners[] = {p + QPoint(-d, -d), p + QPoint(d, -d), p + QPoint(d, d), p + QPoint(-d, d)};
+    painter.drawPolygon(corners, 4);
+}
+
 void drawVessel(QPainter& painter, const FrameInputs& in)
 {
     const ViewTransform& t = in.transform;
+    const VesselSymbol& v = in.vessel;
+    auto pixel = [&t](const XY& p) { return t.WorldToScreen(p.x, p.y); };
+    painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(ColourOf(in.vesselColour), 1));
-    for (const WorldSegment& s : in.vesselOutline)
+    for (const WorldSegment& s : v.outline)
         painter.drawLine(t.WorldToScreen(s.x1, s.y1), t.WorldToScreen(s.x2, s.y2));
-    const QPoint p = t.WorldToScreen(in.vesselX, in.vesselY);
+    painter.setPen(QPen(QColor(0, 255, 0), 1));
+    for (const XY& anchor : v.anchors)
+        drawCircle(painter, pixel(anchor), kAnchorRadius);
+    painter.setPen(QPen(QColor(0, 0, 255), 1));
+    drawCircle(painter, pixel(v.gps1Antenna), kGps1AntennaRadius);
     painter.setPen(QPen(QColor(0, 200, 255), 1));
-    painter.drawRect(QRect(p.x() - 4, p.y() - 4, 8, 8));
+    const QPoint point = pixel(v.gps1Point);
+    drawPointSquare(painter, point);
+    if (v.circleRadius > 0.0)
+        drawCircle(painter, point, std::trunc(v.circleRadius / t.scale));
+    if (!v.gps2Shown)
+        return;
+    painter.setPen(QPen(QColor(0, 0, 200), 1));
+    drawCircle(painter, pixel(v.gps2Antenna), kGps2AntennaRadius);
+    painter.setPen(QPen(QColor(0, 155, 155), 1));
+    drawPointSquare(painter, pixel(v.gps2Point));
 }
 
 void drawDepthLabels(QPainter& painter, const FrameInputs& in)

@@ -37,6 +37,18 @@ struct WorldSegment {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
 };
 
+// The vessel as the chart marks it, world coordinates: the design's outline and anchors, the first
+// receiver's antenna and measuring point with the survey circle around it, and the second
+// receiver's pair while it is shown.
+struct VesselSymbol {
+    std::vector<WorldSegment> outline;
+    std::vector<XY> anchors;
+    XY gps1Antenna, gps1Point;
+    double circleRadius = 0.0; // metres; none unless above 0
+    bool gps2Shown = false;
+    XY gps2Antenna, gps2Point;
+};
+
 struct FrameInputs {
     QSize client;
     ViewTransform transform;
@@ -50,10 +62,11 @@ struct FrameInputs {
     int labelPixels = 100;
     bool showWorkRange = false;
     WorldRect workRange;
-    // The vessel: outline segments and the measuring point, world coordinates.
+    // The vessel: its symbol, and the fix's measuring point (world coordinates), where the guide
+    // line starts.
     bool vesselShown = false;
     ColorRef vesselColour = kDefaultVesselColour;
-    std::vector<WorldSegment> vesselOutline;
+    VesselSymbol vessel;
     double vesselX = 0.0, vesselY = 0.0;
     // Locked line (kind 1) or arc (kind 2); 0 nothing locked.
     int lockKind = 0;

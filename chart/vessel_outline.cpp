@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "project/plane_geometry.h"
+
 namespace chart {
 
 namespace {
@@ -36,13 +38,20 @@ void LoadBoatShape(devices::CBoatShape& shape, const std::filesystem::path& proj
     CopyOffsetPoints(shape, frameOffsets);
 }
 
+XY BoatToWorld(const VesselRecord& vessel, double across, double along)
+{
+    const double h = vessel.heading * kPi / 180.0;
+    XY p;
+    p.x = vessel.x + along * std::cos(h) - across * std::sin(h);
+    p.y = vessel.y + along * std::sin(h) + across * std::cos(h);
+    return p;
+}
+
 QPoint VesselToWorld(const ViewTransform& transform, const VesselRecord& vessel, XY& named, std::string_view name,
                      double across, double along)
 {
-    const double h = vessel.heading * kPi / 180.0;
+    named = BoatToWorld(vessel, across, along);
     named.name = name;
-    named.x = vessel.x + along * std::cos(h) - across * std::sin(h);
-    named.y = vessel.y + along * std::sin(h) + across * std::cos(h);
     return transform.WorldToScreen(named.x, named.y);
 }
 
@@ -64,6 +73,36 @@ void PlaceVesselOutline(VesselRecord& vessel, const devices::CBoatShape& shape, 
         const QPoint at = VesselToWorld(transform, vessel, p, o.name, o.x, o.y);
         vessel.m_arrBoatPoints.push_back({o.name, p.x, p.y, vessel.z + o.z, at.x(), at.y()});
     }
+}
+
+VesselSymbol PlaceVesselSymbol(const devices::CBoatShape& shape, const project::ProjectSettings& offsets,
+                               double antennaX, double antennaY, double heading, bool gps2Data)
+{
+    struct Plane {
+        double X = 0.0, Y = 0.0;
+    } reference;
+    const project::ProjectSettings& s = offsets;
+    project::RotatePlanePoint(heading, Plane{s.GPS1Offsetx, s.GPS1Offsety}, Plane{}, Plane{antennaX, antennaY},
+                              reference);
+    VesselRecord pose;
+    pose.x = reference.X, pose.y = reference.Y, pose.heading = heading;
+
+    VesselSymbol symbol;
+    for (const devices::BoatDesignShape& segment : shape.outline) {
+        const XY a = BoatToWorld(pose, segment.x1, segment.y1), b = BoatToWorld(pose, segment.x2, segment.y2);
+        symbol.outline.push_back({a.x, a.y, b.x, b.y});
+    }
+    for (const devices::BoatDesignPoint& anchor : shape.anchors)
+        symbol.anchors.push_back(BoatToWorld(pose, anchor.x, anchor.y));
+    symbol.gps1Antenna = BoatToWorld(pose, s.GPS1Offsetx, s.GPS1Offsety);
+    symbol.gps1Point = BoatToWorld(pose, s.GPS1SurveyOffsetx, s.GPS1SurveyOffsety);
+    symbol.circleRadius = s.bDisplayCircle ? s.dCircleRaduis : 0.0;
+    symbol.gps2Shown = s.nGPS2Use != 0 && gps2Data;
+    if (symbol.gps2Shown) {
+        symbol.gps2Antenna = BoatToWorld(pose, s.GPS2Offsetx, s.GPS2Offsety);
+        symbol.gps2Point = BoatToWorld(pose, s.GPS2SurveyOffsetx, s.GPS2SurveyOffsety);
+    }
+    return symbol;
 }
 
 } // namespace chart

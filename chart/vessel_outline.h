@@ -1,20 +1,22 @@
 #pragma once
 // The vessel on the chart: its shape (the view's CBoatShape, a 10 m x 30 m hull by default, else the
 // project's "Boat" file), the frame's list of offset points kept equal to the shape's, and the
-// placing of the outline at the vessel's position and heading, in world and screen coordinates.
+// placing of the outline at the vessel's position and heading, in world and screen coordinates;
+// and the whole vessel symbol of a fix, placed from the receiver's antenna.
 //
 // Vessel coordinates are (across, along) in metres: starboard and bow positive, origin at the
-// vessel's reference point. Used on the user-interface thread; the view guards a placed record
-// that its render thread draws with its outline mutex.
+// vessel's reference point. Plain functions of their arguments; any thread.
 #include <QPoint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chart/chart_frame.h"
 #include "chart/survey_entities.h"
 #include "chart/view_transform.h"
 #include "devices/boat_shape.h"
+#include "project/project_settings.h"
 
 namespace chart {
 
@@ -55,11 +57,21 @@ void BuildDefaultBoatShape(devices::CBoatShape& shape, std::vector<devices::Boat
 void LoadBoatShape(devices::CBoatShape& shape, const std::filesystem::path& projectDir,
                    std::vector<devices::BoatDesignPoint>& frameOffsets);
 
+// The world position of a point of the vessel at the record's position and heading.
+XY BoatToWorld(const VesselRecord& vessel, double across, double along);
 // A point of the vessel at the record's position and heading: named gets its world position, the
 // result is its pixel position.
 QPoint VesselToWorld(const ViewTransform& transform, const VesselRecord& vessel, XY& named, std::string_view name,
                      double across, double along);
 // The shape's outline segments and offset points placed at the record's position and heading.
 void PlaceVesselOutline(VesselRecord& vessel, const devices::CBoatShape& shape, const ViewTransform& transform);
+
+// The vessel symbol of a fix. A receiver measures at its antenna, so the vessel's reference point is
+// the antenna position less the GPS1 antenna offset turned by the heading; the shape's outline and
+// anchors and the receivers' antennas and measuring points (the offsets of "偏移设置") are placed from
+// it. The second receiver's pair is placed while it is in use and its data arrive; the survey
+// circle's radius is taken while its switch is on.
+VesselSymbol PlaceVesselSymbol(const devices::CBoatShape& shape, const project::ProjectSettings& offsets,
+                               double antennaX, double antennaY, double heading, bool gps2Data);
 
 } // namespace chart

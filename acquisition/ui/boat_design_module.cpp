@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "chart/ui/graph_view.h"
 #include "chart/vessel_outline.h"
 #include "devices/ui/boat_design_dlg.h"
 
@@ -15,6 +16,13 @@ CBoatDesignModule::CBoatDesignModule(CMainFrame& frame) : m_frame(frame)
 void CBoatDesignModule::LoadProjectShape(const std::filesystem::path& projectFolder)
 {
     chart::LoadBoatShape(m_shape, projectFolder, m_frame.m_arrBoatOffsets);
+    showOnChart();
+}
+
+void CBoatDesignModule::showOnChart() const
+{
+    if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(m_frame))
+        view->SetBoatShape(m_shape);
 }
 
 void CBoatDesignModule::OnBoatDesign()
@@ -27,6 +35,7 @@ void CBoatDesignModule::OnBoatDesign()
         return;
     m_shape.Copy(dialog.m_Shape);
     chart::CopyOffsetPoints(m_shape, m_frame.m_arrBoatOffsets);
+    showOnChart();
 }
 
 void CBoatDesignModule::OnProjectStep(ProjectStep step, const std::filesystem::path& projectFolder)

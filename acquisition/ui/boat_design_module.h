@@ -1,8 +1,8 @@
 #pragma once
-// The owner of the live vessel shape until the chart view takes it over: it reads the project's
-// "Boat" file whenever a project opens, keeps the frame's list of offset points equal to the
-// shape's, and runs the design dialog (command 32810 "船形设计", enabled while the frame is idle)
-// on a copy, taking the result back only when the dialog saved it. User-interface thread only.
+// The owner of the live vessel shape: it reads the project's "Boat" file whenever a project opens,
+// keeps the frame's list of offset points and the chart's vessel equal to the shape, and runs the
+// design dialog (command 32810 "船形设计", enabled while the frame is idle) on a copy, taking the
+// result back only when the dialog saved it. User-interface thread only.
 #include <filesystem>
 #include <functional>
 
@@ -35,6 +35,9 @@ public:
     void OnProjectStep(ProjectStep step, const std::filesystem::path& projectFolder) override;
 
 private:
+    // The chart draws the shape from its next frame on.
+    void showOnChart() const;
+
     CMainFrame& m_frame;
     devices::CBoatShape m_shape;
 };

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,23 +30,28 @@ QComboBox* comboOf(QWidget* parent, const QStringList& items, bool editable)
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
+const QStringList kBaudRates = {"110",   "300",   "600",    "1200",   "2400",   "4800",   "9600",  "14400",
+                                "19200", "38400", "57600", "115200", "230400", "460800", "921600"};
+
 } // namespace
 
-PortLineControls::PortLineControls(QWidget* parent) : m_form(new QFormLayout)
+PortLineControls::PortLineControls(QWidget* parent, const QStringList& stopBits) : m_form(new QFormLayout)
 {
     QFormLayout* form = m_form;
     m_port = new CSerialPortCombo(parent);
     m_port->setObjectName(QStringLiteral("port"));
-    m_baud = comboOf(parent, {"1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"}, true);
-    m_dataBits = comboOf(parent, {"8", "7", "6", "5"}, true);
+    m_baud = comboOf(parent, kBaudRates, true);
+    m_baud->setObjectName(QStringLiteral("baud"));
+    m_dataBits = comboOf(parent, {"5", "6", "7", "8"}, true);
+    m_dataBits->setObjectName(QStringLiteral("dataBits"));
     m_parity = comboOf(parent, {QStringLiteral("无"), QStringLiteral("奇校验"), QStringLiteral("偶校验")}, false);
-    m_stopBits = comboOf(parent, {"1", "1.5", "2"}, false);
+    m_stopBits = comboOf(parent, stopBits, false);
     m_stopBits->setObjectName(QStringLiteral("stopBits"));
-    form->addRow(QStringLiteral("端口:"), m_port);
-    form->addRow(QStringLiteral("波特率:"), m_baud);
-    form->addRow(QStringLiteral("数据位:"), m_dataBits);
+    form->addRow(QStringLiteral("连接端口:"), m_port);
+    form->addRow(QStringLiteral("波 特 率:"), m_baud);
+    form->addRow(QStringLiteral("数 据 位:"), m_dataBits);
     form->addRow(QStringLiteral("奇偶校验:"), m_parity);
-    form->addRow(QStringLiteral("停止位:"), m_stopBits);
+    form->addRow(QStringLiteral("停 止 位:"), m_stopBits);
 }
 
 void PortLineControls::show(const PortLineMembers& m)
@@ -55,6 +61,10 @@ void PortLineControls::show(const PortLineMembers& m)
     m_baud->setEditText(m.m_strBaud);
     m_dataBits->setEditText(m.m_strDataBits);
     m_parity->setCurrentIndex(m.m_nParity >= 0 && m.m_nParity < m_parity->count() ? m.m_nParity : -1);
+    // A stop-bit setting the list does not offer (1.5, stored by the port settings page) stays as it
+    // is rather than turning into another on OK.
+    if (m_stopBits->findText(m.m_strStopBits) < 0 && !m.m_strStopBits.isEmpty())
+        m_stopBits->addItem(m.m_strStopBits);
     m_stopBits->setCurrentIndex(m_stopBits->findText(m.m_strStopBits));
 }
 
@@ -68,11 +78,11 @@ void PortLineControls::read(PortLineMembers& m) const
 }
 
 CGpsSendOther::CGpsSendOther(QWidget* parent)
-    : QDialog(parent), m_controls(this)
+    : QDialog(parent), m_controls(this, {"1", "2"})
 {
     setWindowTitle(QStringLiteral("GPS数据转发"));
     QFormLayout* form = m_controls.form();
-    m_checkUse = new QCheckBox(QStringLiteral("GPS数据转发"), this);
+    m_checkUse = new QCheckBox(QStringLiteral("GPS数据转发(选中后接收的GPS数据将被转发)"), this);
     m_checkNet = new QCheckBox(QStringLiteral("网络转发"), this);
     m_editIP = new QLineEdit(this);
     m_editPort = new QLineEdit(this);
@@ -83,9 +93,9 @@ CGpsSendOther::CGpsSendOther(QWidget* parent)
     layout->addLayout(form);
     auto* net = new QFormLayout;
     net->addRow(m_checkNet);
-    net->addRow(QStringLiteral("服务器地址:"), m_editIP);
+    net->addRow(QStringLiteral("IP:"), m_editIP);
     net->addRow(QStringLiteral("端口:"), m_editPort);
-    net->addRow(QStringLiteral("移动站ID:"), m_editRover);
+    net->addRow(QStringLiteral("移动站标识:"), m_editRover);
     layout->addLayout(net);
     layout->addWidget(platform::ui::OkCancelButtons(this));
 }
@@ -112,7 +122,7 @@ void CGpsSendOther::accept()
 }
 
 CGpsUseDefStrSend::CGpsUseDefStrSend(QWidget* parent)
-    : QDialog(parent), m_controls(this)
+    : QDialog(parent), m_controls(this, {"1", "1.5", "2"})
 {
     setWindowTitle(QStringLiteral("自定义字符串转发"));
     QFormLayout* form = m_controls.form();
@@ -178,8 +188,13 @@ void CGpsUseDefStrSend::OnClear()
     m_editContent->clear();
 }
 
+// Items run together without a separator; that is allowed, but only when the user says so.
 void CGpsUseDefStrSend::accept()
 {
+    if (m_editSeparator->text().isEmpty() &&
+        QMessageBox::question(this, QString(), QStringLiteral("分隔符为空,确定吗?"), QMessageBox::Yes | QMessageBox::No) !=
+            QMessageBox::Yes)
+        return;
     m_controls.read(m_port);
     m_bUse = m_checkUse->isChecked();
     m_strSeparator = m_editSeparator->text();

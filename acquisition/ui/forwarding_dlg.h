@@ -5,6 +5,7 @@
 #include "acquisition/user_string.h"
 
 #include <QDialog>
+#include <QStringList>
 
 class CSerialPortCombo;
 class QCheckBox;
@@ -26,7 +27,8 @@ struct PortLineMembers {
 
 class PortLineControls {
 public:
-    explicit PortLineControls(QWidget* parent);
+    // stopBits: the stop-bit texts the dialog offers.
+    PortLineControls(QWidget* parent, const QStringList& stopBits);
     // The five rows, to be placed in the dialog's layout.
     QFormLayout* form() const { return m_form; }
     void show(const PortLineMembers& m);

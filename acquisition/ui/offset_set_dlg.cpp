@@ -52,6 +52,7 @@ COffsetSetDlg::COffsetSetDlg(QWidget* parent) : QDialog(parent)
     }
     m_checkCircle = new QCheckBox(QStringLiteral("显示测量圆"), this);
     m_editRadius = new QLineEdit(this);
+    m_editRadius->setObjectName(QStringLiteral("circleRadius"));
     auto* circle = new QFormLayout;
     circle->addRow(m_checkCircle);
     circle->addRow(QStringLiteral("测量圆半径："), m_editRadius);

@@ -139,6 +139,7 @@ void CSurveyModule::linkChart()
         g.lockDistance = f.dLockDis;
         g.locked = e.m_LineLock.locked != 0;
         g.offset = e.m_LineLock.gps1.offset;
+        g.gps2Data = e.Gps2Delivering();
         g.lockKind = e.m_LineLock.kind;
         g.lockStart = e.m_LineLock.start, g.lockEnd = e.m_LineLock.end;
         g.lockArc = e.m_LineLock.arc;

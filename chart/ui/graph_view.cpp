@@ -49,25 +49,6 @@ std::optional<LayoutKind> layoutOf(int code)
     }
 }
 
-// The default hull's outline segments at a position and heading, in world coordinates.
-std::vector<WorldSegment> vesselOutline(const FixPose& fix, const ViewTransform& transform)
-{
-    static const devices::CBoatShape shape = [] {
-        devices::CBoatShape s;
-        std::vector<devices::BoatDesignPoint> offsets;
-        BuildDefaultBoatShape(s, offsets);
-        return s;
-    }();
-    VesselRecord vessel;
-    vessel.x = fix.x, vessel.y = fix.y, vessel.heading = fix.heading;
-    PlaceVesselOutline(vessel, shape, transform);
-    std::vector<WorldSegment> segments;
-    segments.reserve(vessel.m_arrBoatLines.size());
-    for (const BoatLineData& l : vessel.m_arrBoatLines)
-        segments.push_back({l.startX, l.startY, l.endX, l.endY});
-    return segments;
-}
-
 } // namespace
 
 CGraphView::CGraphView(project::ProjectSettings& settings, QWidget* parent)
@@ -82,6 +63,9 @@ CGraphView::CGraphView(project::ProjectSettings& settings, QWidget* parent)
         m_settings.GraphCellLength = 100.0 * m_settings.GraphScale;
     }
     m_layers.push_back(std::make_shared<CLayer>());
+    // The default hull until the vessel's design is handed over.
+    std::vector<devices::BoatDesignPoint> defaultOffsets;
+    BuildDefaultBoatShape(m_boatShape, defaultOffsets);
     publishViewState();
     m_control = std::make_unique<CGraphControl>(*this);
     m_renderThread = std::thread([this] { renderLoop(); });
@@ -179,13 +163,10 @@ void CGraphView::addFixToLayer(int recorded)
     m_control->DrawNewestPoint(*layer);
 }
 
-void CGraphView::placeVessel(const FixPose& fix)
+void CGraphView::SetBoatShape(const devices::CBoatShape& shape)
 {
-    // The reference point is the antenna (no antenna offset on this vessel).
-    FixPose reference = fix;
-    reference.x = fix.antX, reference.y = fix.antY;
-    m_vesselOutline = vesselOutline(reference, m_transform.Transform());
-    m_bPositionValid = true;
+    m_boatShape.Copy(shape);
+    RequestFrame();
 }
 
 int CGraphView::OnNewFix(const FixPose& fix, int recorded)
@@ -196,7 +177,9 @@ int CGraphView::OnNewFix(const FixPose& fix, int recorded)
     const bool moved = followVessel(fix, g);
     if (g.surveying && !g.autoChangeChannel)
         addFixToLayer(recorded);
-    placeVessel(fix);
+    // The symbol is placed from the fix at every frame, so that it follows the design and the
+    // offsets as they are now.
+    m_bPositionValid = true;
     if (g.pointStakeout)
         approachAlarm();
     if (!g.pointStakeout && g.autoSelLine && (!g.locked || std::fabs(g.offset) > g.lockDistance)) {
@@ -451,7 +434,9 @@ FrameInputs CGraphView::CurrentFrameInputs() const
     in.workRange = {m_settings.dRangeXs, m_settings.dRangeYw, m_settings.dRangeXs + m_settings.dRangeHeight,
                     m_settings.dRangeYw + m_settings.dRangeWidth};
     in.vesselShown = m_bPositionValid;
-    in.vesselOutline = m_vesselOutline;
+    if (m_bPositionValid)
+        in.vessel = PlaceVesselSymbol(m_boatShape, m_settings, m_lastFix.antX, m_lastFix.antY, m_lastFix.heading,
+                                      m_guidance.gps2Data);
     in.vesselX = m_lastFix.x, in.vesselY = m_lastFix.y;
     const GuidanceView& g = m_guidance;
     if (g.locked && !g.pointStakeout) {

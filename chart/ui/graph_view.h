@@ -44,6 +44,7 @@
 #include "chart/view_commands.h"
 #include "chart/view_transform.h"
 #include "chart/ui/graph_view_draw.h"
+#include "devices/boat_shape.h"
 #include "platform/messages.h"
 #include "project/project_settings.h"
 
@@ -75,6 +76,7 @@ struct GuidanceView {
     double lockDistance = 5.0;
     bool locked = false;
     double offset = 0.0; // the vessel's GPS1 offset from the locked line
+    bool gps2Data = false; // the second receiver's positions are arriving
     int lockKind = 1;
     XY lockStart, lockEnd;
     SurveyArc lockArc;
@@ -144,6 +146,11 @@ public:
     void SetDisplaySwitches(std::function<DisplaySwitches()> switches) { m_displaySwitches = std::move(switches); }
     // The chart view among the widget's descendants, if any.
     static CGraphView* FindIn(const QWidget& root);
+
+    // The vessel's design, drawn at the vessel's position from the next frame on (the default hull
+    // until one is handed over).
+    void SetBoatShape(const devices::CBoatShape& shape);
+    const devices::CBoatShape& BoatShape() const { return m_boatShape; }
 
     // Layers: the first is the one the renderer, the lock and the fixes use. Created empty.
     std::shared_ptr<CLayer> Layer(int index) const;
@@ -295,7 +302,6 @@ private:
     void rotateAtCentre();
     void showNodes(bool on);
     DisplaySwitches displaySwitches() const;
-    void placeVessel(const FixPose& fix);
     bool followVessel(const FixPose& fix, const GuidanceView& g);
     void addFixToLayer(int recorded);
     // The editing modes' share of the mouse; true when the event was theirs.
@@ -351,10 +357,10 @@ private:
     mutable std::mutex m_layersMutex;
     std::vector<std::shared_ptr<CLayer>> m_layers;
 
-    // The vessel as last placed (user-interface thread).
+    // The vessel: its design and its last fix (user-interface thread).
+    devices::CBoatShape m_boatShape;
     bool m_bPositionValid = false;
     FixPose m_lastFix;
-    std::vector<WorldSegment> m_vesselOutline;
     GuidanceView m_guidance;
 
     // Tool feedback drawn by paintEvent.

@@ -12,6 +12,7 @@
 
 #include "acquisition/ui/boat_design_module.h"
 #include "acquisition_support.h"
+#include "chart/ui/graph_view.h"
 #include "devices/ui/boat_design_dlg.h"
 #include "screenshot.h"
 
@@ -95,6 +96,11 @@ TEST(BoatDesignOwner, OpeningAProjectReadsItsBoatFile)
     t.frame().NotifyProjectStep(CFrameModule::ProjectStep::ReadBoatShape, t.pf.project);
     EXPECT_EQ(names(t.frame().BoatOffsets()), std::vector<std::string>{"GPS1"});
     EXPECT_EQ(t.owner.Shape().outline.size(), 1u);
+    // The chart draws the project's vessel.
+    const chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(t.frame());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->BoatShape().outline.size(), 1u);
+    EXPECT_EQ(view->BoatShape().outline[0].x1, -2.0);
 }
 
 TEST(BoatDesignOwner, OkSavesBoatAndTheFrameOffersTheNewPoints)
@@ -110,6 +116,8 @@ TEST(BoatDesignOwner, OkSavesBoatAndTheFrameOffersTheNewPoints)
     again.ReadShapeFile(t.boat());
     EXPECT_EQ(names(again.offsets), names(t.owner.Shape().offsets));
     EXPECT_EQ(again.offsets[1].x, t.owner.Shape().offsets[1].x);
+    // The chart draws the design from now on.
+    EXPECT_EQ(names(chart::ui::CGraphView::FindIn(t.frame())->BoatShape().offsets), names(t.owner.Shape().offsets));
 }
 
 TEST(BoatDesignOwner, AFailedSaveOrCancelChangesNothing)
@@ -122,6 +130,7 @@ TEST(BoatDesignOwner, AFailedSaveOrCancelChangesNothing)
         t.runDesignCommand(button);
         EXPECT_EQ(names(t.frame().BoatOffsets()), before) << button;
         EXPECT_EQ(t.owner.Shape().offsets.size(), before.size()) << button;
+        EXPECT_EQ(chart::ui::CGraphView::FindIn(t.frame())->BoatShape().offsets.size(), before.size()) << button;
         EXPECT_TRUE(fs::is_directory(t.boat())) << button;
         const std::vector<QString> expected =
             std::string(button) == "确定" ? std::vector<QString>{QStringLiteral("船形文件存储失败！")}

@@ -2,13 +2,16 @@
 // the project file, with the sheets answered through their controls.
 #include <gtest/gtest.h>
 
+#include "acquisition/ui/forwarding_dlg.h"
 #include "acquisition/ui/settings_commands.h"
 #include "settings_command_run.h"
 #include "devices/ui/instrument_sheet.h"
 #include "screenshot.h"
 #include "test_support.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -180,6 +183,48 @@ TEST(SettingsCommands, ForwardingDialogsStoreTheirKeys)
     EXPECT_EQ(run.settings.nUseDefStrPort, 9);
     EXPECT_EQ(run.settings.szUseDefStrFormat, "0:1:8:");
     EXPECT_EQ(run.writes, 2);
+}
+
+// What the two forwarding dialogs show: their row labels, check boxes and lists.
+TEST(SettingsCommands, ForwardingDialogsLabelsAndLists)
+{
+    auto texts = [](QWidget& dialog) {
+        QStringList all;
+        for (QLabel* l : dialog.findChildren<QLabel*>())
+            all << l->text();
+        for (QCheckBox* c : dialog.findChildren<QCheckBox*>())
+            all << c->text();
+        return all;
+    };
+    auto items = [](QComboBox* c) {
+        QStringList all;
+        for (int i = 0; c && i < c->count(); ++i)
+            all << c->itemText(i);
+        return all;
+    };
+    const QStringList portRows = {"连接端口:", "波 特 率:", "数 据 位:", "奇偶校验:", "停 止 位:"};
+    const QStringList rates = {"110",   "300",   "600",    "1200",   "2400",   "4800",   "9600",  "14400",
+                               "19200", "38400", "57600", "115200", "230400", "460800", "921600"};
+    acquisition::ui::CGpsSendOther gps;
+    acquisition::ui::CGpsUseDefStrSend user;
+    struct Case {
+        QDialog& dialog;
+        QStringList rows;
+        QStringList stopBits;
+    } cases[] = {
+        {gps,
+         portRows + QStringList{"GPS数据转发(选中后接收的GPS数据将被转发)", "网络转发", "IP:", "端口:", "移动站标识:"},
+         {"1", "2"}},
+        {user, portRows + QStringList{"自定义字符串转发(选中后将转发字符串)", "内容列表:", "分隔符:"}, {"1", "1.5", "2"}},
+    };
+    for (const Case& c : cases) {
+        const QStringList shown = texts(c.dialog);
+        for (const QString& row : c.rows)
+            EXPECT_TRUE(shown.contains(row)) << c.dialog.windowTitle().toStdString() << ": " << row.toStdString();
+        EXPECT_EQ(items(combo(c.dialog, "baud")), rates);
+        EXPECT_EQ(items(combo(c.dialog, "dataBits")), (QStringList{"5", "6", "7", "8"}));
+        EXPECT_EQ(items(combo(c.dialog, "stopBits")), c.stopBits);
+    }
 }
 
 } // namespace

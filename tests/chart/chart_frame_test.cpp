@@ -2,8 +2,10 @@
 // highlight where the view transform puts them.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <cmath>
+#include <string>
 
 #include "chart/chart_frame.h"
 #include "chart/graph_control.h"
@@ -35,7 +37,8 @@ FrameInputs inputsAt(double rotation)
     in.vesselShown = true;
     in.vesselX = kNorth, in.vesselY = kEast;
     // A heading of 90: the hull's centre line runs east from the reference point.
-    in.vesselOutline = {{kNorth, kEast - 10, kNorth, kEast + 20}};
+    in.vessel.outline = {{kNorth, kEast - 10, kNorth, kEast + 20}};
+    in.vessel.gps1Point.x = kNorth, in.vessel.gps1Point.y = kEast;
     in.lockKind = 1;
     in.lockStart.x = kNorth - 40, in.lockStart.y = kEast - 60;
     in.lockEnd.x = kNorth - 40, in.lockEnd.y = kEast + 60;
@@ -164,4 +167,68 @@ TEST(ChartFrame, RotatedChartFollowsTheTrackSwitches)
             EXPECT_EQ(inkNear(image, midway), line) << "track line " << line;
             EXPECT_EQ(inkNear(image, trackPoint), track) << "track points " << track;
         }
+}
+
+// The vessel's marks in their colours at their pixels: anchors, the first receiver's antenna
+// circle, its measuring point's square with the survey circle, the second receiver's pair only
+// while it is shown. A circle is drawn from its rightmost corner round, so (r, 0) and (0, -r) from
+// the centre are on it.
+TEST(ChartFrame, VesselMarksInTheirColours)
+{
+    auto at = [](double x, double y) {
+        XY p;
+        p.x = x, p.y = y;
+        return p;
+    };
+    FrameInputs in;
+    in.client = kClient;
+    in.transform = transformAt(0);
+    in.gridSpacing = 1000; // the grid out of the way
+    in.vesselShown = true;
+    in.vessel.outline = {{kNorth + 30, kEast - 10, kNorth + 30, kEast + 20}};
+    in.vessel.anchors = {at(kNorth + 10, kEast - 10)};
+    in.vessel.gps1Antenna = at(kNorth - 10, kEast + 10);
+    in.vessel.gps1Point = at(kNorth, kEast);
+    in.vessel.circleRadius = 15; // 30 pixels at 0.5 m per pixel
+    in.vessel.gps2Shown = true;
+    in.vessel.gps2Antenna = at(kNorth + 20, kEast + 20);
+    in.vessel.gps2Point = at(kNorth - 20, kEast - 20);
+    const ViewTransform& t = in.transform;
+    auto pixel = [&t](const XY& p) { return t.WorldToScreen(p.x, p.y); };
+    const QPoint point = pixel(in.vessel.gps1Point);
+    const struct {
+        const char* what;
+        QPoint at;
+        QColor colour;
+    } marks[] = {
+        {"outline", t.WorldToScreen(kNorth + 30, kEast), QColor(255, 0, 0)},
+        {"anchor", pixel(in.vessel.anchors[0]) + QPoint(7, 0), QColor(0, 255, 0)},
+        {"GPS1 antenna", pixel(in.vessel.gps1Antenna) + QPoint(7, 0), QColor(0, 0, 255)},
+        {"measuring point", point + QPoint(-4, 0), QColor(0, 200, 255)},
+        {"survey circle", point + QPoint(30, 0), QColor(0, 200, 255)},
+        {"survey circle top", point + QPoint(0, -30), QColor(0, 200, 255)},
+        {"GPS2 antenna", pixel(in.vessel.gps2Antenna) + QPoint(6, 0), QColor(0, 0, 200)},
+        {"GPS2 measuring point", pixel(in.vessel.gps2Point) + QPoint(-4, 0), QColor(0, 155, 155)},
+    };
+    QImage image;
+    ComposeChartFrame(image, in, nullptr, nullptr);
+    QDir().mkpath(QStringLiteral(SURVEY_SCREENSHOT_DIR));
+    image.save(QStringLiteral(SURVEY_SCREENSHOT_DIR "/vessel_marks.png"));
+    for (const auto& m : marks)
+        EXPECT_EQ(QColor(image.pixel(m.at)), m.colour) << m.what;
+
+    // The second receiver hidden, the circle switched off: none of their marks.
+    in.vessel.gps2Shown = false;
+    in.vessel.circleRadius = 0;
+    ComposeChartFrame(image, in, nullptr, nullptr);
+    for (const auto& m : marks) {
+        const bool gone = std::string(m.what).find("GPS2") == 0 || std::string(m.what).find("survey") == 0;
+        EXPECT_EQ(QColor(image.pixel(m.at)) == m.colour, !gone) << m.what;
+    }
+    // A radius that is no number, or one far beyond any window, draws no circle.
+    for (double radius : {std::nan(""), 1e12, -5.0}) {
+        in.vessel.circleRadius = radius;
+        ComposeChartFrame(image, in, nullptr, nullptr);
+        EXPECT_NE(QColor(image.pixel(point + QPoint(30, 0))), QColor(0, 200, 255)) << radius;
+    }
 }

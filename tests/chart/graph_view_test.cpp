@@ -84,6 +84,32 @@ TEST(GraphView, FixMovesTheVesselLocksTheNearestLineAndRecordsPoints)
     EXPECT_FALSE(testsupport::saveScreenshot(view, "graph_view").isEmpty());
 }
 
+// The vessel is drawn from its last fix with the design and the offsets as they are at each frame:
+// the default hull until a design is handed over, always placed from the antenna.
+TEST(GraphView, VesselFollowsTheDesignAndTheOffsets)
+{
+    project::ProjectSettings s = viewSettings();
+    ui::CGraphView view(s);
+    EXPECT_FALSE(view.CurrentFrameInputs().vesselShown) << "no fix yet";
+    // Heading north, the measuring point 5 m ahead of the antenna.
+    view.OnNewFix({kNorth + 5, kEast, kNorth, kEast, 0.0}, 0);
+    FrameInputs in = view.CurrentFrameInputs();
+    ASSERT_TRUE(in.vesselShown);
+    EXPECT_EQ(in.vessel.outline.size(), 7u) << "the default hull";
+    EXPECT_EQ(in.vesselX, kNorth + 5);
+
+    devices::CBoatShape design;
+    design.outline = {{-1, -2, 1, -2}};
+    view.SetBoatShape(design);
+    s.GPS1Offsety = 3; // the antenna 3 m forward of the vessel's origin
+    in = view.CurrentFrameInputs();
+    ASSERT_EQ(in.vessel.outline.size(), 1u);
+    EXPECT_NEAR(in.vessel.outline[0].x1, kNorth - 3 - 2, 1e-9);
+    EXPECT_NEAR(in.vessel.outline[0].y1, kEast - 1, 1e-9);
+    EXPECT_NEAR(in.vessel.gps1Antenna.x, kNorth, 1e-9);
+    EXPECT_NEAR(in.vessel.gps1Antenna.y, kEast, 1e-9);
+}
+
 TEST(GraphView, FailedFrameIsReportedOnceAndRenderingGoesOn)
 {
     std::vector<std::string> warnings;

@@ -53,7 +53,12 @@ public:
             auto* box = qobject_cast<QMessageBox*>(&w);
             if (!box || !box->text().contains(part))
                 return false;
-            box->done(button);
+            // The static boxes (QMessageBox::information ...) answer with the button clicked; a box
+            // ended by done() alone reports no button.
+            if (QAbstractButton* b = box->button(button))
+                b->click();
+            else
+                box->done(button);
             return true;
         });
     }

@@ -290,7 +290,8 @@ void ApplyLockTarget(shell::LineLockInfo& info, const chart::LockTarget& target)
 bool CChannelWatch::SetBoundaries(std::vector<XY> first, std::vector<XY> second, double width)
 {
     Clear();
-    if (first.size() < 2 || second.size() < 2)
+    // The width is read from the polylines' names: a name without a number there gives no channel.
+    if (first.size() < 2 || second.size() < 2 || !std::isfinite(width) || width <= 0)
         return false;
     m_first = std::move(first);
     m_second = std::move(second);

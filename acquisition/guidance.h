@@ -72,7 +72,8 @@ int DistanceToPolyline(XY p, const std::vector<XY>& vertices, double* distance);
 // fewer than two boundaries leaves it without boundaries (and so never inside).
 class CChannelWatch {
 public:
-    // Copies the boundaries; false (and cleared) unless both have at least two vertices.
+    // Copies the boundaries; false (and cleared) unless both have at least two vertices and the
+    // width is a positive number.
     bool SetBoundaries(std::vector<XY> first, std::vector<XY> second, double width);
     void Clear();
     bool HasBoundaries() const { return m_first.size() >= 2 && m_second.size() >= 2; }

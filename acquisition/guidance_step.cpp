@@ -1,5 +1,7 @@
 // The navigation step of a GPS1 fix: stake-out or line guidance for the two guidance panels, and
 // the automatic line change between the channel boundaries around it.
+#include <cstdio>
+
 #include "acquisition/line_lock_config.h"
 #include "acquisition/string_table.h"
 #include "acquisition/survey_acquisition.h"
@@ -81,6 +83,22 @@ void CSurveyAcquisition::SetChannelBoundaries(std::vector<XY> first, std::vector
     m_bAutoLineChange = 0;
     settings().bAutoChangeChannel = 0;
     m_host.Prompt(text::kNoChannelBoundaries, 2);
+    // The warning alone does not say what the chart lacks: the second line names the boundaries.
+    if (found < 2) {
+        char detail[320];
+        std::snprintf(detail, sizeof detail, text::kChannelBoundariesNeeded, found);
+        m_host.Prompt(detail, 2);
+    } else {
+        m_host.Prompt(text::kChannelBoundariesUnusable, 2);
+    }
+}
+
+void CSurveyAcquisition::TakeAutoLineChangeFromProject()
+{
+    // The boundaries found belong to the chart of the project before.
+    m_Channel.Clear();
+    m_bOnSurveyLine = 0;
+    m_bAutoLineChange = settings().bAutoChangeChannel != 0;
 }
 
 namespace {

@@ -97,6 +97,13 @@ inline constexpr std::string_view kStandingStill = "船位静止";
 inline constexpr std::string_view kAutoLineChangeOn = "系统进入自动换线模式!";
 inline constexpr std::string_view kAutoLineChangeOff = "系统退出自动换线模式!";
 inline constexpr std::string_view kNoChannelBoundaries = "无法进入自动换线模式，请检查边界线!";
+// What the automatic line change needs, logged after the refusal: the two boundary polylines the
+// channel layout draws, named after the survey width.
+inline constexpr const char* kChannelBoundariesNeeded =
+    "自动换线需要第一图层中两条名称含\"CHANNEL-\"的边界折线(由航道布线生成，名称末尾为测量宽，如CHANNEL-51-40.000"
+    "和CHANNEL-52-40.000)，只找到%d条。";
+inline constexpr std::string_view kChannelBoundariesUnusable =
+    "两条边界折线各需两个以上节点，名称末尾的测量宽需为正数(如CHANNEL-51-40.000)。";
 
 // Solution and differential texts.
 inline constexpr std::string_view k3d = "3D状态";

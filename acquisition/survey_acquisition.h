@@ -228,6 +228,9 @@ public:
     void OnAutoLineChange();
     // The project's line-lock settings file, when it has one.
     void ReadLineLockSettings(const std::filesystem::path& projectFolder);
+    // A project was opened or created: the automatic line change as its settings keep it, without
+    // the boundaries of the chart before (the chart's channel set-up finds them again).
+    void TakeAutoLineChangeFromProject();
     // The channel boundaries found by the chart's set-up (copied); with fewer than two the automatic
     // line change is switched off with a warning.
     void SetChannelBoundaries(std::vector<XY> first, std::vector<XY> second, double width, int found);

@@ -449,7 +449,7 @@ void CSurveyAcquisition::registerNewRecordFile()
     m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
     if (s.nSounderType != kSounderBraxeMultiChannel)
         m_frame.data.m_arrRecordFiles.push_back(m_strRecordFile);
-    m_frame.files.WriteRecordList(m_frame.adjustFolder / "TrackSelectFile");
+    m_frame.files.WriteRecordList(m_frame.adjustFolder / project::kTrackSelectFileName);
     if (s.nGPS2Use && c.GPS2Collect)
         m_strRecordFile2 = project::Gps2RecordFile(m_frame.data.m_szDataFolder, c.strSaveFileName, c.nGPS1PtNo);
 }

@@ -1,5 +1,6 @@
 #include "geodesy/point_conversion.h"
 
+#include <cmath>
 
 namespace {
 // The value of pi the stored angles were always converted with.
@@ -44,6 +45,10 @@ int ConvertPointBLToXY(const ConvertPar& par, double latDms, double lonDms, doub
     if (!engine.Wgs84ToLocalPlane(DmsToDegrees(latDms), DmsToDegrees(lonDms), h, par, &px, &py, &ph))
         return 0;
     ph -= HeightAnomaly(engine, par, px, py);
+    // A fitted height surface (or a projection) taken far outside its domain can overflow: such a
+    // point has no position, rather than an infinite one.
+    if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(ph))
+        return 0;
     *x = px;
     *y = py;
     *hOut = ph;

@@ -26,6 +26,7 @@ double HeightAnomaly(CConvert& engine, const ConvertPar& par, double x, double y
 
 // WGS-84 latitude and longitude (packed dd.mmss) and ellipsoidal height to grid x, y and height
 // through the project's chain; with height fitting on, the anomaly at the grid x, y is subtracted
-// from the height. Returns 0 (outputs untouched) when the projection failed.
+// from the height. Returns 0 (outputs untouched) when the projection failed or gave no finite
+// position.
 int ConvertPointBLToXY(const ConvertPar& par, double latDms, double lonDms, double h, double* x, double* y,
                        double* hOut);

@@ -163,6 +163,12 @@ bool ProjectSession::OpenProject(const fs::path& path)
     m_host.ReadPtLayoutConfig(m_frame.m_szProjectFolder);
     m_host.ReadLineLockConfig(m_frame.m_szProjectFolder);
 
+    // The project's track selection: the chart shows these tracks again, and the record files of
+    // the next survey join the list instead of replacing it on disk.
+    const fs::path trackList = m_data.m_szAdjustFolder / kTrackSelectFileName;
+    std::error_code ec;
+    if (fs::exists(trackList, ec))
+        m_save.ReadRecordList(trackList);
     m_host.SendViewCommand(VC_LOAD_TRACK_SELECT);
     m_host.SendDataViewCommand(DVC_RELOAD_CONFIG);
     return true;

@@ -40,6 +40,9 @@ inline constexpr std::string_view kReadRecordListFailedMessage = "打开轨迹�
 // Followed by the record file's path; shown with the caption kApplicationName.
 inline constexpr std::string_view kRecordFileFailedMessage = "无法打开文件：";
 
+// The record-file list, in the project's Adjust folder.
+inline constexpr std::string_view kTrackSelectFileName = "TrackSelectFile";
+
 // After this many consecutive record-file failures the user is told with a message box.
 inline constexpr int kRecordFailuresBeforeMessage = 20;
 

@@ -45,11 +45,36 @@ bool ReadPtLayoutConfig(const std::filesystem::path& folder, PtLayoutConfig& con
     return true;
 }
 
-std::vector<int> ApplyPointLayoutChoice(StakeoutState& s, const PointLayoutChoice& choice, int operateMode,
-                                        const BLToXY& convert, bool& writeConfig)
+namespace {
+
+// The target typed by latitude and longitude, with its plane position; false when it has none.
+bool latLonTarget(const PointLayoutChoice& choice, const BLToXY& convert, chart::RefPoint& target)
 {
-    std::vector<int> commands;
-    writeConfig = false;
+    target = {};
+    target.code = choice.llCode;
+    target.point.name = choice.llName;
+    target.B = choice.latitude;
+    target.L = choice.longitude;
+    target.H = choice.height;
+    target.latLon = 1;
+    return convert && convert(choice.latitude, choice.longitude, choice.height, target.point.x, target.point.y,
+                              target.point.z);
+}
+
+} // namespace
+
+PointLayoutEffects ApplyPointLayoutChoice(StakeoutState& s, const PointLayoutChoice& choice, int operateMode,
+                                          const BLToXY& convert)
+{
+    PointLayoutEffects effects;
+    std::vector<int>& commands = effects.viewCommands;
+    chart::RefPoint latLon;
+    if (choice.outcome == PointLayoutChoice::Entered && choice.config.nSelLayoutPtMode == 2
+        && !latLonTarget(choice, convert, latLon)) {
+        effects.refused = true;
+        commands.push_back(kVcEraseGuidanceLines);
+        return effects;
+    }
     if (choice.outcome == PointLayoutChoice::Left) {
         s.pointLayoutOn = 0;
         s.lineGuideOn = 1;
@@ -70,31 +95,21 @@ std::vector<int> ApplyPointLayoutChoice(StakeoutState& s, const PointLayoutChoic
             s.targetSet = 1;
             commands.push_back(kVcAddStakeoutTarget);
             break;
-        case 2: {
-            s.target = {};
-            s.target.code = choice.llCode;
-            s.target.point.name = choice.llName;
-            s.target.B = choice.latitude;
-            s.target.L = choice.longitude;
-            s.target.H = choice.height;
-            s.target.latLon = 1;
-            if (convert)
-                convert(choice.latitude, choice.longitude, choice.height, s.target.point.x, s.target.point.y,
-                        s.target.point.z);
+        case 2:
+            s.target = latLon;
             s.targetSet = 1;
             commands.push_back(kVcAddStakeoutTarget);
             break;
-        }
         default: break;
         }
         s.config = choice.config;
         s.pointLayoutOn = 1;
         s.lineGuideOn = 0;
         s.lineLocked = 0;
-        writeConfig = true;
+        effects.writeConfig = true;
     }
     commands.push_back(kVcEraseGuidanceLines);
-    return commands;
+    return effects;
 }
 
 } // namespace shell

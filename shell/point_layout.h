@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/survey_entities.h"
@@ -50,14 +51,25 @@ struct PointLayoutChoice {
     double latitude = 0, longitude = 0, height = 0; // dd.mmss, dd.mmss, metres
 };
 
-// Plane position of a point given by latitude and longitude (dd.mmss) and height; false when there
-// is no conversion.
+// Plane position of a point given by latitude and longitude (dd.mmss) and height; false when the
+// project cannot convert it.
 using BLToXY = std::function<bool(double latDms, double lonDms, double height, double& x, double& y, double& h)>;
 
-// Applies the dialog's outcome to the state. Returns the chart view commands to send, in order, and
-// sets writeConfig when the settings file is to be written. operateMode: the chart's current tool.
-std::vector<int> ApplyPointLayoutChoice(StakeoutState& state, const PointLayoutChoice& choice, int operateMode,
-                                        const BLToXY& convert, bool& writeConfig);
+// What the frame does after the dialog's outcome has been applied.
+struct PointLayoutEffects {
+    std::vector<int> viewCommands; // chart view commands to send, in order
+    bool writeConfig = false;      // the settings file is to be written
+    // A target typed by latitude and longitude that the project cannot convert: nothing changed
+    // (a target left at the grid origin would steer the vessel there).
+    bool refused = false;
+};
+
+// Applies the dialog's outcome to the state. operateMode: the chart's current tool.
+PointLayoutEffects ApplyPointLayoutChoice(StakeoutState& state, const PointLayoutChoice& choice, int operateMode,
+                                          const BLToXY& convert);
+
+// The message of a refused latitude/longitude target.
+inline constexpr std::string_view kLatLonTargetRefused = "该点的经纬度无法转换为当前工程的平面坐标，未设置放样点！";
 
 // Chart view commands of point stake-out.
 inline constexpr int kVcResetTool = 0;

@@ -58,20 +58,10 @@ void LinkChartFilesAndDrawing(CMainFrame& frame, CSurveyAcquisition& survey, cha
     draw.linesDeleted = [&survey] { ApplyLockTarget(survey.m_LineLock, chart::LockTarget{}); };
     // The property dialogs' library buttons: the project's plane or latitude/longitude library.
     draw.pickPoint = [&f](bool latLon) -> std::optional<chart::ui::LibraryPoint> {
-        if (latLon) {
-            coordtools::ui::CBLHCoordLib dialog(f.LibraryFolders(), &f);
-            dialog.m_bPickMode = 1;
-            if (dialog.exec() != QDialog::Accepted || !dialog.m_bPicked)
-                return std::nullopt;
-            return chart::ui::LibraryPoint{dialog.m_strName, dialog.m_strCode, dialog.m_strB, dialog.m_strL,
-                                           dialog.m_strH};
-        }
-        coordtools::ui::CCoordLibDlg dialog(f.LibraryFolders(), &f);
-        dialog.m_bPickMode = 1;
-        if (dialog.exec() != QDialog::Accepted || !dialog.m_bPicked)
+        const std::optional<coordtools::PointRow> row = coordtools::ui::PickLibraryPoint(f.LibraryFolders(), latLon, &f);
+        if (!row)
             return std::nullopt;
-        return chart::ui::LibraryPoint{dialog.m_strName, dialog.m_strCode, dialog.m_strX, dialog.m_strY,
-                                       dialog.m_strH};
+        return chart::ui::LibraryPoint{row->name, row->code, row->first, row->second, row->third};
     };
     // A reference point picked in the stake-out tool becomes the target once the user confirms it.
     draw.stakeoutPointPicked = [&f, &survey](const chart::RefPoint& point) {

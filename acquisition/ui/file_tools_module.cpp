@@ -182,7 +182,7 @@ void CFileToolsModule::OnRec2Org()
 void CFileToolsModule::ApplyTrackSelection(const std::vector<fs::path>& tracks)
 {
     m_frame.m_arrRecordFiles = tracks;
-    m_frame.m_SurveyFileSave.WriteRecordList(m_frame.m_szAdjustFolder / "TrackSelectFile");
+    m_frame.m_SurveyFileSave.WriteRecordList(m_frame.m_szAdjustFolder / project::kTrackSelectFileName);
     if (m_frame.m_pChartView)
         platform::sendMessage(m_frame.m_pChartView, platform::msg::WM_VIEW_COMMAND, project::VC_LOAD_TRACKS, 0);
 }

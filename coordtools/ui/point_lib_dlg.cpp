@@ -549,4 +549,21 @@ const CPointLibDlgBase::Texts& geodeticTexts()
 
 } // namespace
 
+std::optional<PointRow> PickLibraryPoint(const LibraryFolders& folders, bool geographic, QWidget* parent)
+{
+    // first and second are members of the dialog, read once it has ended.
+    auto pick = [](CPointLibDlgBase& dialog, const std::string& first, const std::string& second) {
+        dialog.m_bPickMode = 1;
+        if (dialog.exec() != QDialog::Accepted || !dialog.m_bPicked)
+            return std::optional<PointRow>();
+        return std::optional<PointRow>(PointRow{dialog.m_strName, dialog.m_strCode, first, second, dialog.m_strH});
+    };
+    if (geographic) {
+        CBLHCoordLib dialog(folders, parent);
+        return pick(dialog, dialog.m_strB, dialog.m_strL);
+    }
+    CCoordLibDlg dialog(folders, parent);
+    return pick(dialog, dialog.m_strX, dialog.m_strY);
+}
+
 } // namespace coordtools::ui

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,5 +176,10 @@ protected:
     void OnImport() override;
     void TakePicked(const PointRow& row, bool all) override;
 };
+
+// Opens the project's plane library (geographic false) or its latitude/longitude library to pick one
+// point: the picked row's texts (x, y, h or B, L, H as the library holds them), or nothing when the
+// user chose none.
+std::optional<PointRow> PickLibraryPoint(const LibraryFolders& folders, bool geographic, QWidget* parent);
 
 } // namespace coordtools::ui

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "coordtools/ui/point_lib_dlg.h"
+#include "platform/c_number.h"
 #include "platform/message_ids.h"
 #include "shell/app_globals.h"
 #include "shell/ui/cool_bar.h"
@@ -238,9 +240,33 @@ int CMainFrame::RunPointLayoutDialog(CPointLayoutDlg& dialog)
     return dialog.exec();
 }
 
-void CMainFrame::OnPointLayout()
+namespace {
+
+// What the stake-out dialog gave back.
+shell::PointLayoutChoice PointLayoutChoiceOf(const CPointLayoutDlg& dialog, int result)
 {
-    CPointLayoutDlg dialog(this);
+    shell::PointLayoutChoice choice;
+    choice.outcome = dialog.m_bExitLayout            ? shell::PointLayoutChoice::Left
+                     : result == QDialog::Accepted ? shell::PointLayoutChoice::Entered
+                                                    : shell::PointLayoutChoice::Cancelled;
+    choice.config = {dialog.m_nSelMode, dialog.m_dMinPrompt, dialog.m_dMaxPrompt, dialog.m_bSoundPrompt};
+    choice.name = dialog.m_strName.toStdString();
+    choice.code = dialog.m_strCode.toStdString();
+    choice.x = dialog.m_dX;
+    choice.y = dialog.m_dY;
+    choice.h = dialog.m_dH;
+    choice.llName = dialog.m_strLLName.toStdString();
+    choice.llCode = dialog.m_strLLCode.toStdString();
+    choice.latitude = dialog.m_dLatitude;
+    choice.longitude = dialog.m_dLongitude;
+    choice.height = dialog.m_dHeight;
+    return choice;
+}
+
+} // namespace
+
+void CMainFrame::preparePointLayoutDialog(CPointLayoutDlg& dialog)
+{
     dialog.m_dMaxPrompt = dMaxLayoutPrompt;
     dialog.m_dMinPrompt = dMinLayoutPrompt;
     dialog.m_nSelMode = nSelLayoutPtMode;
@@ -262,30 +288,37 @@ void CMainFrame::OnPointLayout()
             dialog.m_dH = m_LayoutTarget.point.z;
         }
     }
-    const int result = RunPointLayoutDialog(dialog);
+    // The library button picks from the open project's plane or latitude/longitude library.
+    dialog.SetLibraryPicker([this](bool geographic, CPointLayoutDlg::LibraryPoint& point) {
+        const std::optional<coordtools::PointRow> row =
+            coordtools::ui::PickLibraryPoint(LibraryFolders(), geographic, this);
+        if (!row)
+            return false;
+        point = {QString::fromStdString(row->name), QString::fromStdString(row->code),
+                 platform::parseLeadingDouble(row->first), platform::parseLeadingDouble(row->second),
+                 platform::parseLeadingDouble(row->third)};
+        return true;
+    });
+}
 
-    shell::PointLayoutChoice choice;
-    choice.outcome = dialog.m_bExitLayout            ? shell::PointLayoutChoice::Left
-                     : result == QDialog::Accepted ? shell::PointLayoutChoice::Entered
-                                                    : shell::PointLayoutChoice::Cancelled;
-    choice.config = {dialog.m_nSelMode, dialog.m_dMinPrompt, dialog.m_dMaxPrompt, dialog.m_bSoundPrompt};
-    choice.name = dialog.m_strName.toStdString();
-    choice.code = dialog.m_strCode.toStdString();
-    choice.x = dialog.m_dX;
-    choice.y = dialog.m_dY;
-    choice.h = dialog.m_dH;
-    choice.llName = dialog.m_strLLName.toStdString();
-    choice.llCode = dialog.m_strLLCode.toStdString();
-    choice.latitude = dialog.m_dLatitude;
-    choice.longitude = dialog.m_dLongitude;
-    choice.height = dialog.m_dHeight;
+void CMainFrame::OnPointLayout()
+{
+    CPointLayoutDlg dialog(this);
+    preparePointLayoutDialog(dialog);
+    const int result = RunPointLayoutDialog(dialog);
 
     shell::StakeoutState state{{nSelLayoutPtMode, dMinLayoutPrompt, dMaxLayoutPrompt, bSoundPrompt},
                                m_bPointLayoutOn, m_bLineGuideOn, m_bLayoutTargetSet, m_bLayoutBeeped,
                                m_bLayoutHighlighted, m_LayoutTarget, m_NavInfo.locked, m_NavInfo.name};
-    bool write = false;
-    const std::vector<int> commands =
-        shell::ApplyPointLayoutChoice(state, choice, g_nOperateMode, m_fnConvertPointBLToXY, write);
+    const shell::PointLayoutEffects effects = shell::ApplyPointLayoutChoice(
+        state, PointLayoutChoiceOf(dialog, result), g_nOperateMode,
+        [this](double b, double l, double h, double& x, double& y, double& z) {
+            return ConvertPointBLToXY(b, l, h, x, y, z);
+        });
+    if (effects.refused) {
+        const std::string_view text = shell::kLatLonTargetRefused;
+        QMessageBox::information(this, QStringLiteral("提示"), QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
     nSelLayoutPtMode = state.config.nSelLayoutPtMode;
     dMinLayoutPrompt = state.config.dMinLayoutPrompt;
     dMaxLayoutPrompt = state.config.dMaxLayoutPrompt;
@@ -301,9 +334,9 @@ void CMainFrame::OnPointLayout()
     m_LayoutInfo.target = m_LayoutTarget;
     m_NavInfo.locked = state.lineLocked;
     m_NavInfo.name = state.lineName;
-    if (write)
+    if (effects.writeConfig)
         WritePtLayoutConfig(m_szProjectFolder);
-    for (int code : commands)
+    for (int code : effects.viewCommands)
         SendViewCommand(code);
     UpdateCommandStates();
 }

@@ -222,8 +222,9 @@ public:
     int m_bLayoutTargetSet = 0;
     int m_bLayoutBeeped = 0;
     int m_bLayoutHighlighted = 0;
-    // Plane position of a target typed by latitude and longitude; the coordinate tools set it.
-    shell::BLToXY m_fnConvertPointBLToXY;
+    // Plane position of a point given by latitude and longitude (dd.mmss) and ellipsoidal height in
+    // the open project's coordinate system, height fitting applied; false when it cannot be converted.
+    bool ConvertPointBLToXY(double latDms, double lonDms, double height, double& x, double& y, double& h) const;
     // Runs the stake-out dialog; tests answer it.
     virtual int RunPointLayoutDialog(CPointLayoutDlg& dialog);
 
@@ -329,6 +330,8 @@ protected:
 private:
     void buildMenus();
     void buildCoordinateCommands();
+    // The stake-out dialog with the frame's settings, target and library picker.
+    void preparePointLayoutDialog(CPointLayoutDlg& dialog);
     void connectFrameCommands();
     void toggleSwitch(int id);
     bool handleFrameKey(QObject* watched, QEvent* event);

@@ -10,6 +10,7 @@
 #include "coordtools/ui/coord_par_setup.h"
 #include "coordtools/ui/param_browse.h"
 #include "coordtools/ui/point_lib_dlg.h"
+#include "geodesy/point_conversion.h"
 #include "shell/command_ids.h"
 #include "shell/ui/main_frame.h"
 
@@ -40,6 +41,12 @@ void CMainFrame::buildCoordinateCommands()
 coordtools::ui::LibraryFolders CMainFrame::LibraryFolders() const
 {
     return {m_szAdjustFolder, m_szProjectFileName, m_szDataFolder};
+}
+
+bool CMainFrame::ConvertPointBLToXY(double latDms, double lonDms, double height, double& x, double& y,
+                                    double& h) const
+{
+    return ::ConvertPointBLToXY(m_ConvertPar, latDms, lonDms, height, &x, &y, &h) != 0;
 }
 
 void CMainFrame::CommitCoordPar()

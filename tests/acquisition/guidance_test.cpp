@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "acquisition/guidance.h"
 #include "acquisition/line_lock_config.h"
@@ -355,7 +356,46 @@ TEST(NavigationStep, ChannelEntryStartsTheNextRecordFileAndExitStopsRecording)
     // A set-up that found fewer than two boundaries switches the automatic line change off.
     e.survey.SetChannelBoundaries(across(-5), {}, 40, 1);
     EXPECT_EQ(e.survey.m_bAutoLineChange, 0);
-    EXPECT_EQ(e.host.prompts.back(), acquisition::text::kNoChannelBoundaries);
+    ASSERT_GE(e.host.prompts.size(), 2u);
+    EXPECT_EQ(e.host.prompts[e.host.prompts.size() - 2], acquisition::text::kNoChannelBoundaries);
+}
+
+TEST(NavigationStep, ARefusedChannelSetUpSaysWhatTheBoundariesLack)
+{
+    const std::vector<XY> line{{0, 0}, {100, 0}}, other{{0, 40}, {100, 40}}, stub{{0, 40}};
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct Case {
+        const char* what;
+        std::vector<XY> first, second;
+        double width;
+        int found;
+        const char* detail; // empty: accepted
+    } cases[] = {
+        {"none found", {}, {}, 0, 0, "只找到0条"},
+        {"one found", line, {}, 40, 1, "只找到1条"},
+        {"a boundary of one vertex", line, stub, 40, 2, "两个以上节点"},
+        {"no width in the names", line, other, 0, 2, "测量宽需为正数"},
+        {"a width that is no number", line, other, inf, 2, "测量宽需为正数"},
+        {"a negative width", line, other, -40, 2, "测量宽需为正数"},
+        {"two boundaries 40 m apart", line, other, 40, 2, ""},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        e.survey.m_bAutoLineChange = 1;
+        e.settings().bAutoChangeChannel = 1;
+        e.survey.SetChannelBoundaries(c.first, c.second, c.width, c.found);
+        const bool accepted = c.detail[0] == 0;
+        EXPECT_EQ(e.survey.m_bAutoLineChange, accepted ? 1 : 0) << c.what;
+        EXPECT_EQ(e.settings().bAutoChangeChannel, accepted ? 1 : 0) << c.what;
+        if (accepted) {
+            EXPECT_TRUE(e.host.prompts.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(e.host.prompts.size(), 2u) << c.what;
+        EXPECT_EQ(e.host.prompts[0], acquisition::text::kNoChannelBoundaries) << c.what;
+        EXPECT_NE(e.host.prompts[1].find(c.detail), std::string::npos) << c.what << ": " << e.host.prompts[1];
+        EXPECT_NE(e.host.prompts[1].find("CHANNEL-"), std::string::npos) << c.what;
+    }
 }
 
 TEST(SecondReceiverRows, ValidFixAndLostFix)

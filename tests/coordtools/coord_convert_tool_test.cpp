@@ -251,3 +251,14 @@ TEST(CoordTool, PointBLToXYSubtractsTheFittingAtTheGridPosition)
     EXPECT_NEAR(x0, g.xyz.y, 0.001);
     EXPECT_NEAR(y0, g.xyz.x, 0.001);
 }
+
+TEST(CoordTool, PointBLToXYGivesNoPointWhereTheFittingOverflows)
+{
+    ConvertPar p = withFitting(chainref::chainPar(chainref::kSevens[0]));
+    p.dNiheA3 = 1e308; // a surface that overflows two kilometres from its origin
+    double x = -1, y = -1, h = -1;
+    EXPECT_EQ(ConvertPointBLToXY(p, 22.3, 114.2, 10, &x, &y, &h), 0);
+    EXPECT_EQ(x, -1);
+    EXPECT_EQ(y, -1);
+    EXPECT_EQ(h, -1);
+}

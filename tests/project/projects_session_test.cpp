@@ -281,6 +281,31 @@ TEST(OpenProject, HandWrittenGbkFileWithMissingKeysGivesDefaultsNotThePreviousPr
                                                       "dataview 1"}));
 }
 
+TEST(OpenProject, TheTrackSelectionIsReadBeforeTheChartLoadsIt)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    fs::create_directories(dir / "day" / "Adjust");
+    fs::create_directories(dir / "day" / "Data");
+    writeGbk(dir / "day" / "Data" / "Ln1.org", "P1,2019-04-12,20:00:01.00\r\n");
+    writeGbk(dir / "day" / "Data" / "Ln2.org", "P1,2019-04-12,20:10:01.00\r\n");
+    writeGbk(dir / "day" / "Adjust" / "TrackSelectFile", "Data\\Ln2.org\r\nData\\Gone.org\r\n");
+    f.frame.m_arrRecordFiles = {"/old/Data/Ln1.org"};
+    ASSERT_TRUE(f.session.OpenProject(dir / "day" / "day.tak"));
+    // The listed file that still exists, not the other file of the folder nor the previous project's.
+    EXPECT_EQ(f.frame.m_arrRecordFiles, std::vector<fs::path>{dir / "day" / "Data" / "Ln2.org"});
+    EXPECT_EQ(f.host.calls.back(), "dataview 1");
+    EXPECT_EQ(f.host.calls[f.host.calls.size() - 2], "view 21");
+
+    // A project without a selection shows no tracks and says nothing about it.
+    fs::create_directories(dir / "bare" / "Adjust");
+    const std::size_t messages = f.readerMessages.size();
+    ASSERT_TRUE(f.session.OpenProject(dir / "bare" / "bare.tak"));
+    EXPECT_TRUE(f.frame.m_arrRecordFiles.empty());
+    for (std::size_t i = messages; i < f.readerMessages.size(); ++i)
+        EXPECT_NE(f.readerMessages[i], kReadRecordListFailedMessage);
+}
+
 TEST(OpenProject, MissingSettingsFileGivesDefaultsWrittenBack)
 {
     ScratchDir dir;

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "frame_fixture.h"
+#include "geodesy/point_conversion.h"
 #include "platform/message_ids.h"
 #include "platform/text.h"
 #include "screenshot.h"
@@ -247,25 +248,46 @@ TEST(PointLayoutCommand, EnteringWritesTheSettingsLeavingAndEscapeDoNot)
     EXPECT_EQ(chart.codes, (std::vector<int>{0, 30}));
     EXPECT_FALSE(std::filesystem::exists(file));
 
-    // Entering by latitude and longitude takes the plane position from the coordinate tools.
-    frame.m_fnConvertPointBLToXY = [](double b, double l, double h, double& x, double& y, double& z) {
-        x = b * 100;
-        y = l * 100;
-        z = h;
-        return true;
+    // Entering by latitude and longitude takes the plane position from the project's coordinate
+    // system (here a Mercator grid).
+    InitCoordSystemDefaults(frame.m_ConvertPar);
+    frame.m_ConvertPar.nTMode = 5;
+    auto latLonTarget = [](double latitude) {
+        return [latitude](CPointLayoutDlg& d) {
+            d.m_nSelMode = 2;
+            d.m_strLLName = QStringLiteral("B1");
+            d.m_dLatitude = latitude;
+            d.m_dLongitude = 120.25;
+            d.m_dHeight = 7;
+            return int(QDialog::Accepted);
+        };
     };
-    frame.answer = [](CPointLayoutDlg& d) {
-        d.m_nSelMode = 2;
-        d.m_dLatitude = 30.5;
-        d.m_dLongitude = 120.25;
-        d.m_dHeight = 7;
-        return int(QDialog::Accepted);
-    };
+    BoxAnswerer boxes;
+    frame.answer = latLonTarget(30.5);
     frame.CommandAction(32867)->trigger();
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    double x = 0, y = 0, h = 0;
+    ASSERT_EQ(ConvertPointBLToXY(frame.m_ConvertPar, 30.5, 120.25, 7, &x, &y, &h), 1);
     EXPECT_EQ(frame.m_LayoutTarget.latLon, 1);
-    EXPECT_EQ(frame.m_LayoutTarget.point.x, 3050);
-    EXPECT_EQ(frame.m_LayoutTarget.point.y, 12025);
+    EXPECT_EQ(frame.m_LayoutTarget.point.name, "B1");
+    EXPECT_EQ(frame.m_LayoutTarget.point.x, x);
+    EXPECT_EQ(frame.m_LayoutTarget.point.y, y);
+    EXPECT_EQ(frame.m_LayoutInfo.target.point.x, x) << "the guidance steers to it";
     EXPECT_TRUE(std::filesystem::exists(file));
+
+    // The pole has no Mercator position: refused with a message, the previous target and settings
+    // stay, nothing is written and the chart only erases its guidance lines.
+    std::filesystem::remove(file);
+    chart.codes.clear();
+    frame.answer = latLonTarget(90);
+    frame.CommandAction(32867)->trigger();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0].toStdString(), shell::kLatLonTargetRefused);
+    EXPECT_EQ(frame.m_LayoutTarget.B, 30.5);
+    EXPECT_EQ(frame.m_LayoutInfo.target.point.x, x);
+    EXPECT_TRUE(frame.m_bLayoutTargetSet);
+    EXPECT_EQ(chart.codes, std::vector<int>{30});
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 } // namespace

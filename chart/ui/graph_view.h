@@ -96,8 +96,8 @@ struct GuidanceLink {
 struct PickDialogs {
     std::function<bool(const LockTexts&)> confirmLine;
     std::function<bool(const SurveyArc&)> confirmArc;
-    std::function<bool(DeleteKinds&)> chooseDeleteKinds;   // the area delete's kinds; false: cancelled
-    std::function<void(const EntityPick&)> editAttributes; // the attribute dialog of the pick's kind
+    std::function<bool(DeleteKinds&)> chooseDeleteKinds; // the area delete's kinds; false: cancelled
+    AttributeEditors attributes;                         // the attribute tool's dialogs, by kind
     std::function<void(const QString&)> inform;
 };
 
@@ -276,6 +276,8 @@ private:
     bool pickPress(QPoint pt);
     bool pickMove(QPoint pt);
     bool pickRelease(QPoint pt);
+    // The attribute tool's dialog for the pick, and its change written back.
+    void editPickedAttributes();
     void drawPickFeedback(QPainter& painter) const;
     bool layoutPress(QPoint pt, Qt::MouseButton button);
     bool layoutMove(QPoint pt);

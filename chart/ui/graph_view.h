@@ -162,6 +162,10 @@ public:
     void OnImportGraphics();
     bool ImportGraphicsFile(const std::filesystem::path& path, std::function<void()> done = {});
     bool ImportBusy() const { return m_bImportBusy.load(); }
+    // Reference points from a file, by its extension: DAT a point list ("name,code,east,north,height"
+    // lines), ORG a survey record file; any other reads nothing (opened false, no message). What was
+    // read is appended to the first layer at once.
+    PointImport PlotRefPoints(const std::filesystem::path& path);
 
     // Track loading (graph_view_tracks.cpp): the first layer's survey points replaced by the points of
     // the project's record files, read on a worker and appended here batch by batch. View command 21
@@ -290,7 +294,8 @@ private:
     void clearPick();
     QPointF moveTarget(QPoint pt) const;
     void finishGraphicsLoad(std::shared_ptr<GraphicsFiles> files, const std::function<void()>& done);
-    void appendPoints(PointImport import);
+    // What an import read, appended to the first layer (emptied).
+    void appendPoints(PointImport& import);
     void drainTracks();
     void finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done);
     // The drawing tools' share of the commands and the mouse; true when it was theirs.

@@ -29,6 +29,7 @@ void LinkChartFilesAndDrawing(CMainFrame& frame, CSurveyAcquisition& survey, cha
         QMessageBox::warning(&f, QString::fromStdString(caption), QString::fromStdString(text));
     };
     files.recordFiles = [&f] { return f.m_arrRecordFiles; };
+    files.dataFolder = [&f] { return f.m_szDataFolder; };
     view.SetGraphicsFilesLink(std::move(files));
 
     chart::ui::DrawLink draw;

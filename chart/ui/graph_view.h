@@ -109,6 +109,7 @@ struct GraphicsFilesLink {
     std::function<void(std::string_view text, int level)> log; // the message log
     std::function<void(const std::string& caption, const std::string& text)> warn; // a message box
     std::function<std::vector<std::filesystem::path>()> recordFiles; // the project's record files
+    std::function<std::filesystem::path()> dataFolder;               // where they are kept
     std::function<void(const TrackLoadProgress&, bool finished)> trackProgress; // the progress window
 };
 
@@ -175,6 +176,9 @@ public:
     bool TrackLoadRunning() const { return m_trackLoadActive; }
     // The progress window of the load under way (when the frame shows none of its own); null else.
     QDialog* TrackProgressWindow() const;
+    // The track export (WM_VIEW_TRACKEXPORT): the recorded survey points of the record files the user
+    // picks, as a DXF drawing in the file the user names (graph_view_export.cpp).
+    void OnTrackExport();
 
     // Asks the render thread for a new frame of the current state.
     void RequestFrame();

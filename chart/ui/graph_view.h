@@ -290,6 +290,7 @@ private:
     bool layoutPress(QPoint pt, Qt::MouseButton button);
     bool layoutMove(QPoint pt);
     void planPickPress(QPoint pt);
+    void restorePlanPickDialog();
     void approachAlarm();
     void fillOverlayInputs(FrameInputs& in) const;
     void endToolFeedback();

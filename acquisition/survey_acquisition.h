@@ -66,6 +66,7 @@ inline constexpr int ID_NET_DISCONNECT = 32956;
 inline constexpr int ID_SELECT_LINE = 32869;
 inline constexpr int ID_LINE_LOCK = 32875;
 inline constexpr int ID_AUTO_LINE_CHANGE = 32942;
+inline constexpr int ID_PLOT_REF_POINTS = 40047;
 
 // The members of the main frame the survey works on; they stay the frame's.
 struct SurveyFrameRefs {

@@ -31,6 +31,62 @@ bool clearIfAny(Collection& array)
     return true;
 }
 
+// The edited element replaces the one at i while the array still holds `original` there.
+template <class T>
+EditResult replaceIfUnchanged(SharedArray<T>& array, std::size_t i, const T& original, T edited)
+{
+    return array.Modify([&](std::vector<T>& items) {
+        if (i >= items.size() || !(items[i] == original))
+            return EditResult::kGone;
+        items[i] = std::move(edited);
+        return EditResult::kChanged;
+    });
+}
+
+// place: what a change needs before it is stored; false refuses it.
+template <class T>
+EditResult editElement(SharedArray<T>& array, std::size_t i, const std::function<bool(T&)>& edit,
+                       const std::function<bool(T&)>& place = {})
+{
+    const auto items = array.Get();
+    if (!edit || i >= items->size())
+        return EditResult::kGone;
+    const T original = (*items)[i];
+    T record = original;
+    if (!edit(record))
+        return EditResult::kUnchanged;
+    if (place && !place(record))
+        return EditResult::kRefused;
+    return replaceIfUnchanged(array, i, original, std::move(record));
+}
+
+// A polyline's copy starts with a new polyline's pen (and without its second text): the dialog
+// edits the pen, and the stored polyline keeps everything it does not show.
+CDrawSurveyBasePLine editableCopy(const CDrawSurveyBasePLine& p)
+{
+    CDrawSurveyBasePLine copy(p);
+    copy.penColour = p.penColour, copy.penWidth = p.penWidth, copy.penStyle = p.penStyle;
+    copy.secondText = p.secondText, copy.onScreen = p.onScreen;
+    return copy;
+}
+
+EditResult editPolyline(SharedArray<std::shared_ptr<const CDrawSurveyBasePLine>>& array, std::size_t i,
+                        const std::function<bool(CDrawSurveyBasePLine&)>& edit)
+{
+    const auto items = array.Get();
+    if (!edit || i >= items->size())
+        return EditResult::kGone;
+    const std::shared_ptr<const CDrawSurveyBasePLine> original = (*items)[i];
+    CDrawSurveyBasePLine record = editableCopy(*original);
+    if (!edit(record))
+        return EditResult::kUnchanged;
+    auto stored = std::make_shared<CDrawSurveyBasePLine>(editableCopy(*original));
+    stored->name = record.name;
+    stored->penColour = record.penColour, stored->penWidth = record.penWidth, stored->penStyle = record.penStyle;
+    stored->vertices = std::move(record.vertices);
+    return replaceIfUnchanged(array, i, original, std::shared_ptr<const CDrawSurveyBasePLine>(std::move(stored)));
+}
+
 } // namespace
 
 SurveyLine LineFromClicks(const XY& start, const XY& end)
@@ -107,16 +163,49 @@ std::optional<SurveyArc> AddArc(CLayer& layer, SurveyArc arc)
     return arc;
 }
 
+bool ResolvePlanePosition(RefPoint& point, const LatLonToPlane& toPlane)
+{
+    if (point.latLon != 1)
+        return true;
+    if (!toPlane || !toPlane(point.B, point.L, point.H, point.point.x, point.point.y))
+        return false;
+    point.point.z = point.H;
+    return true;
+}
+
 std::optional<RefPoint> AddRefPoint(CLayer& layer, RefPoint point, const LatLonToPlane& toPlane)
 {
-    if (point.latLon == 1 && (!toPlane || !toPlane(point.B, point.L, point.H, point.point.x, point.point.y)))
+    if (!ResolvePlanePosition(point, toPlane))
         return std::nullopt;
-    if (point.latLon == 1)
-        point.point.z = point.H;
     if (point.point.name.empty())
         point.point.name = layer.m_refPoints.NextName();
     layer.m_refPoints.m_refPoints.Append(point);
     return point;
+}
+
+EditResult EditPicked(CLayer& layer, const EntityPick& pick, const AttributeEditors& editors,
+                      const LatLonToPlane& toPlane)
+{
+    if (pick.index < 0)
+        return EditResult::kGone;
+    const auto i = std::size_t(pick.index);
+    switch (pick.kind) {
+    case kPickSurveyPoint: {
+        const std::optional<SurveyPoint> point = layer.m_points.m_points.At(i);
+        if (!point || !editors.surveyPoint)
+            return EditResult::kGone;
+        editors.surveyPoint(*point);
+        return EditResult::kUnchanged;
+    }
+    case kPickRefPoint:
+        return editElement<RefPoint>(layer.m_refPoints.m_refPoints, i, editors.refPoint,
+                                     [&toPlane](RefPoint& r) { return ResolvePlanePosition(r, toPlane); });
+    case kPickText: return editElement(layer.m_texts.m_texts, i, editors.text);
+    case kPickLine: return editElement(layer.m_lines.m_lines, i, editors.line);
+    case kPickArc: return editElement(layer.m_arcs.m_arcs, i, editors.arc);
+    case kPickPolyline: return editPolyline(layer.m_plines.m_plines, i, editors.polyline);
+    default: return EditResult::kGone;
+    }
 }
 
 bool DeletePicked(CLayer& layer, EntityPick& pick)

@@ -5,6 +5,7 @@
 //
 // Threads: the user-interface thread, which alone changes the layers. Changes go through the
 // collections' copy-on-write appends and Modify, so the render threads keep drawing from snapshots.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,8 +40,35 @@ std::optional<SurveyArc> AddArc(CLayer& layer, SurveyArc arc);
 // A point entered by latitude and longitude (latLon 1) first gets its plane position from toPlane;
 // when that fails the point is refused (nullopt) rather than stored at the grid's origin.
 std::optional<RefPoint> AddRefPoint(CLayer& layer, RefPoint point, const LatLonToPlane& toPlane);
+// A point held by latitude and longitude takes its plane position and height from them; false when
+// the project cannot convert them. A plane point passes unchanged.
+bool ResolvePlanePosition(RefPoint& point, const LatLonToPlane& toPlane);
 // Whether an arc's geometry can be drawn (radius above 0, all finite).
 bool ArcGeometryValid(const SurveyArc& arc);
+
+// The attribute dialogs of the attribute tool, one per kind. Each gets a copy of the picked entity
+// and returns true when the user changed it, the copy then holding the change. Survey points are
+// the survey's record: their dialog only shows them.
+struct AttributeEditors {
+    std::function<void(const SurveyPoint&)> surveyPoint;
+    std::function<bool(RefPoint&)> refPoint;
+    std::function<bool(SurveyText&)> text;
+    std::function<bool(SurveyLine&)> line;
+    std::function<bool(CDrawSurveyBasePLine&)> polyline;
+    std::function<bool(SurveyArc&)> arc;
+};
+
+// kGone: the pick names nothing the layer still holds as it was read (the layer changed while the
+// dialog was open), or no dialog of its kind is given. kRefused: a reference point changed to a
+// latitude and longitude that the project cannot convert.
+enum class EditResult { kUnchanged, kChanged, kRefused, kGone };
+
+// Runs the dialog of the pick's kind on the entity as the layer now holds it and writes a change
+// back over it, at the same index, only while the layer still holds the entity as it was read; a
+// refused or dropped change leaves the entity as it was. A polyline keeps what its dialog does not
+// show (label colour, second text).
+EditResult EditPicked(CLayer& layer, const EntityPick& pick, const AttributeEditors& editors,
+                      const LatLonToPlane& toPlane);
 
 // Removes the picked entity (not a survey point: those are the survey's record). The pick then
 // names the entity before it (the first stays first), or none when its kind is left empty. False

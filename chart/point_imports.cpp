@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/c_number.h"
 #include "platform/text.h"
 
 namespace chart {
@@ -13,9 +14,11 @@ namespace {
 constexpr ColorRef kLabelBlue = 0xFF0000;
 constexpr std::string_view kFullWidthComma = "，";
 
+// A value the file gives: "nan", "inf" or an overflow read as 0 like any other text that is no
+// number, so that nothing non-finite reaches the drawing or the graphics files.
 double number(const std::string& s)
 {
-    return std::strtod(s.c_str(), nullptr);
+    return platform::parseLeadingDouble(s);
 }
 
 std::string printed(const char* format, double v)

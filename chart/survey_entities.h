@@ -38,6 +38,7 @@ struct XY {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
+    bool operator==(const XY&) const = default;
 };
 
 enum SurveyPointKind : std::int32_t { kSurveyPoint = 0, kTrackPoint = 1 };
@@ -76,6 +77,7 @@ struct SurveyText {
     std::int32_t screenX = 0, screenY = 0;
     std::string text;
     std::int32_t onScreen = 1;
+    bool operator==(const SurveyText&) const = default;
 };
 
 struct SurveyLine {
@@ -87,6 +89,7 @@ struct SurveyLine {
     std::int32_t penStyle = 0;
     ColorRef labelColour = 0;
     std::int32_t onScreen = 1;
+    bool operator==(const SurveyLine&) const = default;
 };
 
 // Runs clockwise (increasing azimuth) from the start azimuth to the end azimuth.
@@ -107,6 +110,7 @@ struct SurveyArc {
                  endScreenY = 0;
     std::int32_t byThreePoints = 0; // 1: the three points are given, 0: centre, radius, azimuths
     std::int32_t onScreen = 1;
+    bool operator==(const SurveyArc&) const = default;
 };
 
 struct RefPoint {
@@ -116,6 +120,7 @@ struct RefPoint {
     double L = 0.0, B = 0.0, H = 0.0; // as entered by latitude and longitude
     std::int32_t latLon = 0;          // 1: plane position follows L, B, H
     std::int32_t onScreen = 0;
+    bool operator==(const RefPoint&) const = default;
 };
 
 struct ScreenPoint {

@@ -35,6 +35,7 @@ void LinkChartFilesAndDrawing(CMainFrame& frame, CSurveyAcquisition& survey, cha
         QMetaObject::invokeMethod(&f, [line = std::string(text), level] { ShowPromptMessage(line, level); },
                                   Qt::QueuedConnection);
     };
+    files.dataFolder = [&f] { return f.m_szDataFolder; };
     view.SetGraphicsFilesLink(std::move(files));
 
     chart::ui::DrawLink draw;

@@ -1,6 +1,8 @@
 #include "acquisition/ui/survey_module.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -77,6 +79,7 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
     });
     connectCommand(ID_LINE_LOCK, [this] { OnLineLock(); });
     connectCommand(ID_AUTO_LINE_CHANGE, [this] { m_engine->OnAutoLineChange(); });
+    connectCommand(ID_PLOT_REF_POINTS, [this] { OnPlotRefPoints(); });
     if (QAction* select = frame.CommandAction(ID_SELECT_LINE))
         select->setCheckable(true);
     if (QAction* beaconAuto = frame.CommandAction(ID_BEACON_AUTO))
@@ -274,6 +277,25 @@ void CSurveyModule::OnLineLock()
     m_engine->ApplyLineLockDialog(dialog.AutomaticChosen(), dialog.DistanceText().toStdString(),
                                   view ? view->OperateMode() : chart::ui::kModeNone);
     updateSelectLineCommand();
+}
+
+void CSurveyModule::OnPlotRefPoints()
+{
+    chart::ui::CGraphView* view = ChartView();
+    if (!view)
+        return;
+    QFileDialog dialog(&m_frame, QStringLiteral("打开文件"), QString::fromStdString(m_frame.m_szDataFolder.string()),
+                       QStringLiteral("原始文件(*.dat); 数据文件(*.org) (*.org *.dat)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails); // the two kinds are named in the text
+    if (m_runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const chart::PointImport read = view->PlotRefPoints(dialog.selectedFiles().front().toStdString());
+    QApplication::restoreOverrideCursor();
+    // A file that went between the choice and the reading: the user is told, nothing is drawn.
+    if (!read.opened && !read.message.empty())
+        MessageBox(read.message, "提示");
 }
 
 void CSurveyModule::updateSelectLineCommand()

@@ -39,6 +39,8 @@ public:
     // The calibration wizard (fixed offsets).
     void OnAdjustWizard();
     void OnLineLock();
+    // "展参考点": reference points from a point list (.dat) or a record file (.org) onto the chart.
+    void OnPlotRefPoints();
 
     // CFrameModule
     bool OnFrameStopSurvey() override;

@@ -135,6 +135,10 @@ platform::LRESULT CGraphView::onMessage(platform::UINT msg, platform::WPARAM wPa
         return OnViewCommand(static_cast<int>(wParam));
     if (msg == platform::msg::WM_DEPTH_DATA)
         return OnDepthData(wParam, lParam);
+    if (msg == platform::msg::WM_VIEW_TRACKEXPORT) {
+        OnTrackExport();
+        return 1;
+    }
     return 0;
 }
 

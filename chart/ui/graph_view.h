@@ -98,8 +98,8 @@ struct GuidanceLink {
 struct PickDialogs {
     std::function<bool(const LockTexts&)> confirmLine;
     std::function<bool(const SurveyArc&)> confirmArc;
-    std::function<bool(DeleteKinds&)> chooseDeleteKinds;   // the area delete's kinds; false: cancelled
-    std::function<void(const EntityPick&)> editAttributes; // the attribute dialog of the pick's kind
+    std::function<bool(DeleteKinds&)> chooseDeleteKinds; // the area delete's kinds; false: cancelled
+    AttributeEditors attributes;                         // the attribute tool's dialogs, by kind
     std::function<void(const QString&)> inform;
 };
 
@@ -111,6 +111,7 @@ struct GraphicsFilesLink {
     std::function<void(std::string_view text, int level)> log; // the message log
     std::function<void(const std::string& caption, const std::string& text)> warn; // a message box
     std::function<std::vector<std::filesystem::path>()> recordFiles; // the project's record files
+    std::function<std::filesystem::path()> dataFolder;               // where they are kept
     std::function<void(const TrackLoadProgress&, bool finished)> trackProgress; // the progress window
 };
 
@@ -191,6 +192,10 @@ public:
     void OnImportGraphics();
     bool ImportGraphicsFile(const std::filesystem::path& path, std::function<void()> done = {});
     bool ImportBusy() const { return m_bImportBusy.load(); }
+    // Reference points from a file, by its extension: DAT a point list ("name,code,east,north,height"
+    // lines), ORG a survey record file; any other reads nothing (opened false, no message). What was
+    // read is appended to the first layer at once.
+    PointImport PlotRefPoints(const std::filesystem::path& path);
 
     // Track loading (graph_view_tracks.cpp): the first layer's survey points replaced by the points of
     // the project's record files, read on a worker and appended here batch by batch. View command 21
@@ -200,6 +205,9 @@ public:
     bool TrackLoadRunning() const { return m_trackLoadActive; }
     // The progress window of the load under way (when the frame shows none of its own); null else.
     QDialog* TrackProgressWindow() const;
+    // The track export (WM_VIEW_TRACKEXPORT): the recorded survey points of the record files the user
+    // picks, as a DXF drawing in the file the user names (graph_view_export.cpp).
+    void OnTrackExport();
 
     // Asks the render thread for a new frame of the current state.
     void RequestFrame();
@@ -308,10 +316,13 @@ private:
     bool pickPress(QPoint pt);
     bool pickMove(QPoint pt);
     bool pickRelease(QPoint pt);
+    // The attribute tool's dialog for the pick, and its change written back.
+    void editPickedAttributes();
     void drawPickFeedback(QPainter& painter) const;
     bool layoutPress(QPoint pt, Qt::MouseButton button);
     bool layoutMove(QPoint pt);
     void planPickPress(QPoint pt);
+    void restorePlanPickDialog();
     void approachAlarm();
     void fillOverlayInputs(FrameInputs& in) const;
     void endToolFeedback();
@@ -320,7 +331,8 @@ private:
     void clearPick();
     QPointF moveTarget(QPoint pt) const;
     void finishGraphicsLoad(std::shared_ptr<GraphicsFiles> files, const std::function<void()>& done);
-    void appendPoints(PointImport import);
+    // What an import read, appended to the first layer (emptied).
+    void appendPoints(PointImport& import);
     void drainTracks();
     void finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done);
     // The drawing tools' share of the commands and the mouse; true when it was theirs.

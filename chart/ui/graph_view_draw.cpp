@@ -129,6 +129,8 @@ void CGraphView::SetDrawDialogs(DrawDialogs d)
     fillIfEmpty(d.chooseExportFile, f.chooseExportFile);
     fillIfEmpty(d.chooseExportKinds, f.chooseExportKinds);
     fillIfEmpty(d.exportDone, f.exportDone);
+    fillIfEmpty(d.chooseTrackFiles, f.chooseTrackFiles);
+    fillIfEmpty(d.chooseTrackExportFile, f.chooseTrackExportFile);
     m_drawDialogs = std::move(d);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "chart/drawing_tools.h"
 #include "chart/dxf_export.h"
@@ -38,6 +39,10 @@ struct DrawDialogs {
     std::function<std::optional<ExportTarget>()> chooseExportFile;
     std::function<bool(ExportKinds&)> chooseExportKinds;
     std::function<void(const ExportResult&)> exportDone;
+    // The track export: the record files (none when cancelled) and the DXF file (nullopt when
+    // cancelled); both dialogs start in the folder given. Its message is exportDone's.
+    std::function<std::vector<std::filesystem::path>(const std::filesystem::path& folder)> chooseTrackFiles;
+    std::function<std::optional<std::filesystem::path>(const std::filesystem::path& folder)> chooseTrackExportFile;
 };
 
 struct DrawLink {

@@ -1,9 +1,11 @@
-// The chart view's DXF export (command 32): the file and its format, the kinds to write, and the
-// message at the end. The writing itself is chart/dxf_export.
+// The chart view's DXF exports: the drawing (command 32), with the file and its format, the kinds to
+// write, and the message at the end; and the tracks of record files (WM_VIEW_TRACKEXPORT). The
+// writing itself is chart/dxf_export and chart/track_files.
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "chart/track_files.h"
 #include "chart/ui/export_dxf_type_dlg.h"
 #include "chart/ui/graph_view.h"
 
@@ -13,6 +15,11 @@ namespace {
 
 const QString kCad2000Filter = QStringLiteral("CAD2000 dxf (*.dxf)");
 const QString kR12Filter = QStringLiteral("R12 dxf (*.dxf)");
+
+QString folderText(const std::filesystem::path& folder)
+{
+    return QString::fromStdString(folder.string());
+}
 
 } // namespace
 
@@ -35,6 +42,24 @@ void AddExportDialogs(DrawDialogs& d, QWidget* parent)
             return false;
         kinds = dlg.Kinds();
         return true;
+    };
+    d.chooseTrackFiles = [parent](const std::filesystem::path& folder) {
+        QFileDialog dlg(parent, QStringLiteral("选择原始测量文件"), folderText(folder),
+                        QStringLiteral("原始测量文件 (*.org)"));
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+        std::vector<std::filesystem::path> files;
+        if (dlg.exec() == QDialog::Accepted)
+            for (const QString& f : dlg.selectedFiles())
+                files.emplace_back(f.toStdString());
+        return files;
+    };
+    d.chooseTrackExportFile = [parent](const std::filesystem::path& folder) -> std::optional<std::filesystem::path> {
+        QFileDialog dlg(parent, QStringLiteral("选择输出路径"), folderText(folder), kCad2000Filter);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QStringLiteral("dxf"));
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dlg.selectedFiles().front().toStdString();
     };
     d.exportDone = [parent](const ExportResult& r) {
         const QString text = QString::fromStdString(r.message);
@@ -63,6 +88,23 @@ void CGraphView::ExportGraphicsDxf()
     QApplication::restoreOverrideCursor();
     m_drawDialogs.exportDone(result);
     RequestFrame();
+}
+
+void CGraphView::OnTrackExport()
+{
+    if (!m_drawDialogs.chooseTrackFiles)
+        SetDrawDialogs({});
+    const std::filesystem::path folder = m_filesLink.dataFolder ? m_filesLink.dataFolder() : std::filesystem::path();
+    std::vector<std::filesystem::path> files = m_drawDialogs.chooseTrackFiles(folder);
+    if (files.empty())
+        return;
+    const std::optional<std::filesystem::path> output = m_drawDialogs.chooseTrackExportFile(folder);
+    if (!output)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ExportResult result = ExportTracks(std::move(files), *output);
+    QApplication::restoreOverrideCursor();
+    m_drawDialogs.exportDone(result);
 }
 
 } // namespace chart::ui

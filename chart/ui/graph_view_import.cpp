@@ -1,9 +1,11 @@
-// The chart view's graphics import: the file question and the DXF worker.
+// The chart view's graphics import: the file question and the DXF worker; and the reference points
+// plotted from a point list or a record file.
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <utility>
 
 #include "chart/point_imports.h"
 #include "chart/ui/graph_view.h"
@@ -47,7 +49,8 @@ bool CGraphView::ImportGraphicsFile(const std::filesystem::path& path, std::func
     const std::string kind = UpperExtension(path);
     if (kind == "XYZ" || kind == "BLC" || kind == "MIF" || kind == "DAT" || kind == "SSD") {
         // Read at once, on this thread: no command gets the chance to run meanwhile.
-        appendPoints(ImportPointFile(path));
+        PointImport import = ImportPointFile(path);
+        appendPoints(import);
         m_bImportBusy = false;
         if (done)
             done();
@@ -68,17 +71,30 @@ bool CGraphView::ImportGraphicsFile(const std::filesystem::path& path, std::func
     return true;
 }
 
-void CGraphView::appendPoints(PointImport import)
+PointImport CGraphView::PlotRefPoints(const std::filesystem::path& path)
+{
+    const std::string kind = UpperExtension(path);
+    if (kind != "DAT" && kind != "ORG")
+        return {};
+    PointImport import = kind == "DAT" ? LoadRefPointsCsv(path) : LoadRefPointsOrg(path);
+    appendPoints(import);
+    return import;
+}
+
+void CGraphView::appendPoints(PointImport& import)
 {
     const std::shared_ptr<CLayer> layer = Layer(0);
-    if (layer && import.files.Count() > 0) {
-        AppendGraphics(*layer, std::move(import.files));
-        SetGraphicsModified(true);
-    }
+    const bool added = layer && import.files.Count() > 0;
+    if (added)
+        AppendGraphics(*layer, std::exchange(import.files, {}));
     if (m_filesLink.log)
         m_filesLink.log(import.message, import.opened ? 0 : 2);
-    m_control->RequestRedraw(true);
-    RequestFrame();
+    if (added) {
+        GraphicsEdited();
+    } else {
+        m_control->RequestRedraw(true);
+        RequestFrame();
+    }
 }
 
 void CGraphView::finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done)

@@ -90,12 +90,21 @@ void CGraphView::planPickPress(QPoint pt)
         target.window->showNormal();
 }
 
+// A right click ends the pick like every tool; the minimised dialog comes back first.
+void CGraphView::restorePlanPickDialog()
+{
+    if (QWidget* window = m_planPickTargets[std::size_t(m_nOperateMode - kModePickArea)].window)
+        window->showNormal();
+}
+
 bool CGraphView::layoutPress(QPoint pt, Qt::MouseButton button)
 {
     if (IsPlanPickMode(m_nOperateMode) && button == Qt::LeftButton) {
         planPickPress(pt);
         return true;
     }
+    if (IsPlanPickMode(m_nOperateMode) && button == Qt::RightButton)
+        restorePlanPickDialog();
     if (!IsLayoutInputMode(m_nOperateMode))
         return false;
     const bool digitise = IsLayoutDigitiseMode(m_nOperateMode);

@@ -1,15 +1,31 @@
 // The chart view's picking and editing: the pick of a click with its marks, moving an entity or
-// one of its ends, the attribute edit hook, the area delete and the line lock by a click. The
-// geometry is chart/entity_pick; here are the mouse states, the questions and the repaints.
+// one of its ends, the attribute dialogs, the area delete and the line lock by a click. The
+// geometry is chart/entity_pick and the write-back chart/drawing_tools; here are the mouse states,
+// the questions and the repaints.
 #include <QMessageBox>
 #include <QPainter>
 
 #include "chart/ui/entity_dialogs.h"
 #include "chart/ui/graph_view.h"
+#include "chart/ui/property_dialogs.h"
 
 namespace chart::ui {
 
 namespace {
+
+// The property dialogs in their edit form; pick is the view's library picker, read at each run (the
+// program links it after the view is made).
+AttributeEditors DefaultAttributeEditors(QWidget* parent, const PointLibraryPick* pick)
+{
+    AttributeEditors a;
+    a.surveyPoint = [parent](const SurveyPoint& p) { ShowAttributes(parent, p); };
+    a.refPoint = [parent, pick](RefPoint& r) { return EditAttributes(parent, r, *pick); };
+    a.text = [parent, pick](SurveyText& t) { return EditAttributes(parent, t, *pick); };
+    a.line = [parent, pick](SurveyLine& l) { return EditAttributes(parent, l, *pick); };
+    a.polyline = [parent, pick](CDrawSurveyBasePLine& p) { return EditAttributes(parent, p, *pick); };
+    a.arc = [parent, pick](SurveyArc& arc) { return EditAttributes(parent, arc, *pick); };
+    return a;
+}
 
 PickDialogs DefaultDialogs(QWidget* parent)
 {
@@ -46,6 +62,13 @@ void CGraphView::SetPickDialogs(PickDialogs dialogs)
     fill(dialogs.confirmArc, fallback.confirmArc);
     fill(dialogs.chooseDeleteKinds, fallback.chooseDeleteKinds);
     fill(dialogs.inform, fallback.inform);
+    AttributeEditors editors = DefaultAttributeEditors(this, &m_drawLink.pickPoint);
+    fill(dialogs.attributes.surveyPoint, editors.surveyPoint);
+    fill(dialogs.attributes.refPoint, editors.refPoint);
+    fill(dialogs.attributes.text, editors.text);
+    fill(dialogs.attributes.line, editors.line);
+    fill(dialogs.attributes.polyline, editors.polyline);
+    fill(dialogs.attributes.arc, editors.arc);
     m_pickDialogs = std::move(dialogs);
 }
 
@@ -110,6 +133,24 @@ std::size_t CGraphView::DeleteInArea(QPoint press, QPoint release)
     return deleted;
 }
 
+void CGraphView::editPickedAttributes()
+{
+    const std::shared_ptr<CLayer> layer = Layer(0);
+    if (!layer)
+        return;
+    switch (EditPicked(*layer, m_editData, m_pickDialogs.attributes, m_filesLink.toPlane)) {
+    case EditResult::kChanged: GraphicsEdited(); break;
+    case EditResult::kRefused: m_pickDialogs.inform(QStringLiteral("经纬度无法转换为平面坐标，参考点未修改")); break;
+    case EditResult::kGone:
+        // The drawing changed while the dialog was open (a reload or a delete): nothing is written
+        // over an entity the user did not edit.
+        m_pickDialogs.inform(QStringLiteral("图形已改变，属性修改未保存"));
+        break;
+    case EditResult::kUnchanged: break;
+    }
+    update();
+}
+
 // Where a move ends for the cursor at pt: its world point, on a reference point when snapping is on
 // and the pick is a point-like one or an end or vertex.
 QPointF CGraphView::moveTarget(QPoint pt) const
@@ -134,8 +175,10 @@ bool CGraphView::pickPress(QPoint pt)
         LockLineByClick(pt);
         return true;
     case kModeAttributes:
-        if (PickAt(pt, true) && m_pickDialogs.editAttributes)
-            m_pickDialogs.editAttributes(m_editData);
+        // The dialog takes the button's release: no drag follows the pick.
+        m_bLButtonDown = false;
+        if (PickAt(pt, true))
+            editPickedAttributes();
         return true;
     case kModeMove:
         if (!m_clickPending && m_ptRubber.x() < 0 && PickAt(pt, false)) {

@@ -39,6 +39,13 @@ public:
             if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(m_frame); view && m_parallel)
                 view->StartPlanPick(chart::kModePickLine, m_parallel->hwnd(), m_parallel.get());
         };
+        // The point-list dialogs' "屏幕选线": the chart picks a polyline (or line) for the dialog of
+        // the mode while it is minimised.
+        host.startPick = [this](int mode) {
+            chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(m_frame);
+            if (CPlanPointListDlg* dialog = PointListDialog(mode); view && dialog)
+                view->StartPlanPick(mode, dialog->hwnd(), dialog);
+        };
         host.endPick = [frame] {
             if (chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(*frame);
                 view && chart::IsPlanPickMode(view->OperateMode()))
@@ -83,6 +90,18 @@ public:
     }
 
 private:
+    // The point-list dialog that a pick mode serves, once it has been made.
+    CPlanPointListDlg* PointListDialog(int mode) const
+    {
+        switch (mode) {
+        case chart::kModePickArea: return m_area.get();
+        case chart::kModePickPolyline: return m_pline.get();
+        case chart::kModePickCross: return m_cross.get();
+        case chart::kModePickRoute: return m_route.get();
+        default: return nullptr;
+        }
+    }
+
     template <class Dialog>
     void Show(std::unique_ptr<Dialog>& dialog)
     {

@@ -11,6 +11,8 @@
 #include "chart/dxf_import.h"
 #include "chart/ui/export_dxf_type_dlg.h"
 #include "chart/ui/graph_view.h"
+#include "platform/message_ids.h"
+#include "project/org_file_struct.h"
 #include "screenshot.h"
 
 using namespace chart;
@@ -94,4 +96,58 @@ TEST(GraphViewExport, CommandWritesTheChosenFormatAndKeepsTheKinds)
     ASSERT_EQ(results.size(), 3u);
     EXPECT_FALSE(results.back().ok);
     EXPECT_EQ(results.back().message, "无法创建文件" + target->path.string());
+}
+
+// The track export reached by its message: both questions start in the project's Data folder, either
+// cancel writes nothing, and the end is reported whether the file was written or not.
+TEST(GraphViewExport, TrackExportMessageAsksForFilesAndReports)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    project::OrgFileStruct record;
+    record.strPtName = "P1", record.strDate = "2026-12-17", record.strTime = "09:00:00";
+    record.strX = "100", record.strY = "200", record.strMark = "1";
+    std::ofstream(folder / "a.org", std::ios::binary) << record.FileLine();
+    project::ProjectSettings settings;
+    ui::CGraphView view(settings);
+    ui::GraphicsFilesLink link;
+    link.dataFolder = [&] { return folder; };
+    view.SetGraphicsFilesLink(link);
+
+    std::vector<fs::path> files;
+    std::optional<fs::path> output;
+    std::vector<fs::path> askedIn;
+    std::vector<ExportResult> results;
+    ui::DrawDialogs d;
+    d.chooseTrackFiles = [&](const fs::path& start) {
+        askedIn.push_back(start);
+        return files;
+    };
+    d.chooseTrackExportFile = [&](const fs::path& start) {
+        askedIn.push_back(start);
+        return output;
+    };
+    d.exportDone = [&](const ExportResult& r) { results.push_back(r); };
+    view.SetDrawDialogs(d);
+
+    auto exportTracks = [&] { return view.onMessage(platform::msg::WM_VIEW_TRACKEXPORT, 0, 0); };
+    EXPECT_EQ(exportTracks(), 1);
+    EXPECT_EQ(askedIn, std::vector<fs::path>{folder}) << "no record file chosen: no output asked";
+    files = {folder / "a.org"};
+    exportTracks();
+    EXPECT_EQ(askedIn.size(), 3u);
+    EXPECT_TRUE(results.empty()) << "the output question cancelled";
+
+    output = folder / "tracks.dxf";
+    exportTracks();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].ok);
+    EXPECT_EQ(results[0].message, "导航图形文件成功导出至DXF文件!");
+    const DxfImport back = ImportDxfFile(*output);
+    EXPECT_EQ(back.entities.plines.size(), 1u) << back.result.message;
+
+    output = folder / "no-such-folder" / "tracks.dxf";
+    exportTracks();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_FALSE(results[1].ok) << "a file that cannot be made is said, never reported as written";
 }

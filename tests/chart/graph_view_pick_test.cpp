@@ -169,6 +169,58 @@ TEST(GraphViewPick, AreaDeleteAsksAndSkipsAClick)
     EXPECT_TRUE(view.GraphicsModified());
 }
 
+// The attribute tool: a click opens the dialog of what it hits; survey points are only shown, an
+// accepted change is written back and the drawing counts as changed, a refused one is explained.
+TEST(GraphViewPick, AttributeToolEditsWhatTheClickHits)
+{
+    project::ProjectSettings s = testsupport::ClickViewSettings();
+    ui::CGraphView view(s);
+    view.resize(640, 480);
+    view.show();
+    view.Layer(0)->m_lines.m_lines.Append(LineBetween(view, {100, 100}, {300, 100}, "L"));
+    RefPoint ref;
+    ref.point = World(view, {400, 300});
+    ref.point.name = "K";
+    view.Layer(0)->m_refPoints.m_refPoints.Append(ref);
+    SurveyPoint fix;
+    fix.name = "F";
+    fix.x = World(view, {500, 200}).x, fix.y = World(view, {500, 200}).y;
+    view.Layer(0)->m_points.m_points.Append(fix);
+    Answers answers;
+    ui::PickDialogs d = Scripted(answers);
+    std::vector<std::string> shown;
+    d.attributes.surveyPoint = [&](const SurveyPoint& p) { shown.push_back(p.name); };
+    d.attributes.line = [&](SurveyLine& l) {
+        shown.push_back(l.name);
+        l.name = "renamed";
+        return true;
+    };
+    d.attributes.refPoint = [&](RefPoint& r) {
+        shown.push_back(r.point.name);
+        r.latLon = 1; // typed as latitude and longitude, which this view cannot convert
+        return true;
+    };
+    view.SetPickDialogs(d);
+    view.OnViewCommand(vc::kAttributesTool);
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(501, 201));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(600, 450));
+    EXPECT_EQ(shown, std::vector<std::string>{"F"}) << "nothing under the second click";
+    EXPECT_FALSE(view.GraphicsModified()) << "a survey point is only shown";
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(400, 302));
+    EXPECT_EQ(answers.informed, QStringLiteral("经纬度无法转换为平面坐标，参考点未修改"));
+    EXPECT_EQ(view.Layer(0)->m_refPoints.m_refPoints.Get()->front(), ref);
+    EXPECT_FALSE(view.GraphicsModified());
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 102));
+    EXPECT_EQ(shown.back(), "L");
+    EXPECT_EQ(view.Layer(0)->m_lines.m_lines.Get()->front().name, "renamed");
+    EXPECT_TRUE(view.GraphicsModified());
+    EXPECT_EQ(view.Pick().kind, kPickLine) << "the pick stays";
+    EXPECT_EQ(view.OperateMode(), kModeAttributes);
+}
+
 TEST(GraphViewPick, DialogScreenshots)
 {
     LockTexts t{"L1", "100.000", "200.000", "300.000", "200.000", "360°00'0\"", "200.000"};

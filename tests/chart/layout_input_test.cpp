@@ -335,4 +335,12 @@ TEST(GraphViewPlanPick, TheDialogGetsThePickAndComesBack)
     QTest::mouseClick(&v.view, Qt::LeftButton, {}, QPoint(150, 101));
     ASSERT_EQ(dialog.messages.size(), 2u);
     EXPECT_EQ(dialog.line.end.y, 250);
+
+    // A right click ends the pick and brings the dialog back without a pick.
+    v.view.StartPlanPick(kModePickArea, dialog.hwnd(), &dialog);
+    ASSERT_TRUE(dialog.isMinimized());
+    QTest::mouseClick(&v.view, Qt::RightButton, {}, QPoint(350, 301));
+    EXPECT_FALSE(dialog.isMinimized());
+    EXPECT_EQ(v.view.OperateMode(), kModeNone);
+    EXPECT_EQ(dialog.messages.size(), 2u);
 }

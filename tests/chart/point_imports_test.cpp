@@ -89,3 +89,29 @@ TEST(PointImports, MifRegionsAndReferencePoints)
     EXPECT_EQ(org.files.refPoints[0].point.x, 3400000.5);
     EXPECT_EQ(org.files.refPoints[0].point.z, 12.5);
 }
+
+// A coordinate spelled "nan", "inf" or past the double range is no number: it reads as 0, so that
+// nothing non-finite is drawn or written to the graphics files.
+TEST(PointImports, NonFiniteValuesReadAsZero)
+{
+    QTemporaryDir dir;
+    const PointImport csv = LoadRefPointsCsv(write(dir, "p.dat", "P1,KZ,nan,inf,1e999\nP2,KZ,-inf,NAN,-1e400\n"));
+    const PointImport org = LoadRefPointsOrg(write(dir, "r.org", "A1,x,x,x,x,x,x,infinity,nan(1),1e999\n"));
+    const PointImport xyz = ImportPointFile(write(dir, "a.xyz", "inf nan 1e999\n"));
+    const PointImport dat = ImportPointFile(write(dir, "b.dat", "P1,KZ,inf,nan,1e999\n"));
+    std::vector<XY> places;
+    for (const PointImport* r : {&csv, &org})
+        for (const RefPoint& p : r->files.refPoints)
+            places.push_back(p.point);
+    for (const PointImport* r : {&xyz, &dat})
+        for (const SurveyText& t : r->files.texts)
+            places.push_back(t.anchor);
+    ASSERT_EQ(places.size(), 5u);
+    for (const XY& p : places) {
+        EXPECT_EQ(p.x, 0.0) << p.name;
+        EXPECT_EQ(p.y, 0.0) << p.name;
+        EXPECT_EQ(p.z, 0.0) << p.name;
+    }
+    EXPECT_EQ(xyz.files.texts[0].text, "0.0");
+    EXPECT_EQ(dat.files.texts[0].text, "0.00");
+}

@@ -141,6 +141,11 @@ public:
     ~CGraphView() override;
 
     void SetGuidanceLink(GuidanceLink link) { m_link = std::move(link); }
+    // The links as the program set them: start-up must leave none of their hooks empty.
+    const GuidanceLink& GuidanceLinks() const { return m_link; }
+    const FrameStateLink& FrameStateLinks() const { return m_frameState; }
+    const GraphicsFilesLink& GraphicsFilesLinks() const { return m_filesLink; }
+    const DrawLink& DrawLinks() const { return m_drawLink; }
     // The frame takes over the view's state as it stands: flag, mode and loads.
     void SetFrameStateLink(FrameStateLink link);
     // The frame's display switches and colours, read on the user-interface thread at every frame.

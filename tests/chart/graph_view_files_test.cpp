@@ -232,3 +232,28 @@ TEST(GraphViewFiles, TheFrameKeepsTheFlagTheModeAndTheLoadsOfTheView)
     EXPECT_FALSE(view.TrackLoadRunning());
     EXPECT_EQ(view.Layer(0)->m_points.m_points.Count(), 0u);
 }
+
+// Reference points plotted from a file: only a point list (.dat) or a record file (.org) is read, a
+// file that cannot be read says so, and only points added count as a change of the drawing.
+TEST(GraphViewFiles, PlottedRefPointsComeFromDatAndOrgFilesOnly)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    project::ProjectSettings settings;
+    ui::CGraphView view(settings);
+    std::ofstream(folder / "k.xyz") << "K9,KZ,1,2,3\n";
+    std::ofstream(folder / "k.DAT") << "K1,KZ,1,2,3\n";
+    const struct {
+        const char* file;
+        bool opened, changed;
+        std::size_t points;
+    } cases[] = {{"k.xyz", false, false, 0}, {"gone.dat", false, false, 0}, {"k.DAT", true, true, 1}};
+    for (const auto& c : cases) {
+        const PointImport r = view.PlotRefPoints(folder / c.file);
+        EXPECT_EQ(r.opened, c.opened) << c.file;
+        EXPECT_EQ(view.GraphicsModified(), c.changed) << c.file;
+        EXPECT_EQ(view.Layer(0)->m_refPoints.m_refPoints.size(), c.points) << c.file;
+    }
+    EXPECT_TRUE(view.PlotRefPoints(folder / "k.xyz").message.empty()) << "another kind reads nothing, silently";
+    EXPECT_EQ(view.PlotRefPoints(folder / "gone.dat").message, (folder / "gone.dat").string() + "无法打开！");
+}

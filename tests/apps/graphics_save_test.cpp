@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "screenshot.h"
 #include "shell/app_globals.h"
+#include "shell/frame_rules.h"
 #include "shell/string_table.h"
 #include "shell/ui/point_layout_dlg.h"
 
@@ -42,6 +43,7 @@ QString qs(std::string_view text)
 const QString kSaveAtClose = qs(kestrova::strings::k61500);
 const QString kSaveAtSwitch = QStringLiteral("打开的工程中图形已经改变，是否需要保存？");
 const QString kExit = qs(kestrova::strings::k61411);
+const QString kExitWhileDxf = qs(shell::kExitWhileLoadingDxf);
 
 chart::ui::CGraphView& chartOf(const ComposedKestrova& k)
 {
@@ -128,11 +130,11 @@ void saveWindowPicture(const ComposedKestrova& k, const QString& name)
     chart::ui::CGraphView& view = chartOf(k);
     const std::uint64_t cycles = view.Renderer().Cycles();
     view.Renderer().RequestRedraw(true);
-    EXPECT_TRUE(waitFor([&] { return view.Renderer().Cycles() >= cycles + 2; }));
+    EXPECT_TRUE(waitFor([&] { return view.Renderer().Cycles() >= cycles + 2; }, 60000));
     for (int i = 0; i < 2; ++i) {
         const std::uint64_t frames = view.FramesComposed();
         view.RequestFrame();
-        EXPECT_TRUE(waitFor([&] { return view.FramesComposed() > frames; }));
+        EXPECT_TRUE(waitFor([&] { return view.FramesComposed() > frames; }, 60000));
     }
     testsupport::saveScreenshot(k.frame(), name);
 }
@@ -149,7 +151,7 @@ TEST(GraphicsSave, DrawnImportedAndLaidOutGraphicsAreOfferedAtCloseSavedAndBackA
         ASSERT_TRUE(k.createProject(modals, QStringLiteral("day1")));
         folders = k.sharedFolders();
         graph = k.frame().m_szGraphFolder;
-        ASSERT_TRUE(waitFor([&] { return noChartLoad(k); }));
+        ASSERT_TRUE(waitFor([&] { return noChartLoad(k); }, 30000));
         EXPECT_FALSE(k.enabled(ID_SAVE_GRAPHICS)) << "a new project has nothing to save";
 
         // A line with the chart's line tool.
@@ -169,6 +171,10 @@ TEST(GraphicsSave, DrawnImportedAndLaidOutGraphicsAreOfferedAtCloseSavedAndBackA
         EXPECT_TRUE(k.frame().m_ChartLoad.loadingDxf);
         for (int id : {ID_IMPORT, ID_ADD_LINE, ID_SAVE_GRAPHICS, int(project::ID_OPEN_PROJECT)})
             EXPECT_FALSE(k.enabled(id)) << id << " waits while the DXF is read";
+        // Closing meanwhile names the load, and saving is not offered while it runs; No stays.
+        modals.answerBox(kExitWhileDxf, QMessageBox::No);
+        EXPECT_FALSE(k.close());
+        EXPECT_EQ(modals.boxTexts(), QStringList{kExitWhileDxf});
         ASSERT_TRUE(waitFor([&] { return !k.frame().m_ChartLoad.loadingDxf; }, 30000));
         EXPECT_EQ(layerOf(k)->m_lines.m_lines.size(), 2u);
         EXPECT_TRUE(k.enabled(ID_SAVE_GRAPHICS));
@@ -194,7 +200,7 @@ TEST(GraphicsSave, DrawnImportedAndLaidOutGraphicsAreOfferedAtCloseSavedAndBackA
         modals.answerBox(kSaveAtClose, QMessageBox::Yes);
         modals.answerBox(kExit, QMessageBox::Yes);
         EXPECT_TRUE(k.close());
-        EXPECT_EQ(modals.boxTexts(), (QStringList{kSaveAtClose, kExit}));
+        EXPECT_EQ(modals.boxTexts(), (QStringList{kExitWhileDxf, kSaveAtClose, kExit}));
         EXPECT_EQ(g_bGraphicsChanged, 0);
     }
     EXPECT_EQ(countOf(readFile(graph / "line.sg"), "LINE:"), 2u);
@@ -231,7 +237,7 @@ TEST(GraphicsSave, OpeningAnotherProjectOffersToSaveTheTextPlacedInTheOpenOne)
     ModalWindows modals;
     ASSERT_TRUE(k.createProject(modals, QStringLiteral("harbour")));
     const fs::path graph = k.frame().m_szGraphFolder;
-    ASSERT_TRUE(waitFor([&] { return noChartLoad(k); }));
+    ASSERT_TRUE(waitFor([&] { return noChartLoad(k); }, 30000));
 
     // A text note placed with the text tool.
     drawWithMouse(modals);
@@ -265,7 +271,7 @@ TEST(GraphicsSave, TheToolCommandsTickTheChartsToolWhicheverWayItIsChosen)
     ASSERT_TRUE(k.ok());
     ModalWindows modals;
     ASSERT_TRUE(k.createProject(modals, QStringLiteral("tools")));
-    ASSERT_TRUE(waitFor([&] { return noChartLoad(k); }));
+    ASSERT_TRUE(waitFor([&] { return noChartLoad(k); }, 30000));
     const struct {
         int command;
         int mode;

@@ -125,6 +125,24 @@ TEST(Gps2Intake, RmcRefreshesOnlyAPositionAlreadyTaken)
     EXPECT_EQ(records[1][33], "5.14") << "the RMC's speed";
 }
 
+// The chart marks the second receiver while its positions arrive: from its first position until the
+// watchdog has counted it silent, and again from its next position on.
+TEST(Gps2Intake, DeliveringFromItsFirstPositionUntilTheWatchdogFindsItSilent)
+{
+    Gps2Engine e;
+    EXPECT_FALSE(e.survey.Gps2Delivering());
+    e.feed2(ggaLine("GP", 'N', 1, 0));
+    EXPECT_TRUE(e.survey.Gps2Delivering());
+    for (int tick = 1; tick <= acquisition::kReceiverSilentTicks; ++tick) {
+        e.survey.OnTimer(acquisition::TIMER_DATA_WATCHDOG);
+        EXPECT_TRUE(e.survey.Gps2Delivering()) << tick;
+    }
+    e.survey.OnTimer(acquisition::TIMER_DATA_WATCHDOG);
+    EXPECT_FALSE(e.survey.Gps2Delivering()) << "silent";
+    e.feed2(ggaLine("GP", 'N', 1, 0));
+    EXPECT_TRUE(e.survey.Gps2Delivering());
+}
+
 TEST(Gps2Intake, SurveyPointTurnsWithTheGps1Heading)
 {
     struct Case {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/acquisition_support.h"
 #include "acquisition/survey_acquisition.h"
 #include "acquisition/ui/boat_design_module.h"
 #include "acquisition/ui/offset_set_dlg.h"
@@ -42,12 +43,7 @@ constexpr double kCircleRadius = 6.0;
 
 std::string nmea(const std::string& body)
 {
-    unsigned char sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
+    return acqtest::withChecksum(body) + "\r\n";
 }
 
 // One epoch of a receiver sailing at kHeading: its course, then its position.
@@ -158,15 +154,21 @@ TEST(Vessel, TheChartDrawsTheDesignedVesselAtTheMeasuringPoint)
     frame.m_ProjectSettings.nGps1Port = kGps1Port; // the GPS1 cable, as the port settings store it
     ASSERT_TRUE(kestrova.run(acquisition::ID_CONNECT));
     ASSERT_TRUE(kestrova.run(kMenuCentreVessel));
-    const OutGpsData& fix = kestrova.survey().m_CurrentFix;
+    // The fixes as the survey hands them to the chart.
+    acqtest::FixListener fixes;
+    frame.AddFixListener(fixes.hwnd());
+    auto fixAt = [&fixes](double seconds) {
+        return !fixes.fixes.empty() && fixes.fixes.back().tmTime.seconds == seconds;
+    };
     ASSERT_TRUE(receiver.send(epoch(0)));
-    ASSERT_TRUE(testsupport::waitFor([&] { return fix.dHeading == kHeading; }, 20000))
-        << "the receiver's course is the heading";
+    ASSERT_TRUE(testsupport::waitFor([&] { return fixAt(0); }, 20000));
     for (int i = 0; i < 40 && view->Transform().Transform().scale > 0.05; ++i)
         ASSERT_TRUE(kestrova.run(kMenuZoomIn));
-    const double before = fix.tmTime.seconds;
     ASSERT_TRUE(receiver.send(epoch(1)));
-    ASSERT_TRUE(testsupport::waitFor([&] { return fix.tmTime.seconds != before; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return fixAt(1); }, 20000));
+    const OutGpsData fix = fixes.fixes.back();
+    frame.RemoveFixListener(fixes.hwnd());
+    EXPECT_EQ(fix.dHeading, kHeading) << "the receiver's course is the heading";
 
     // Where the design lies on the chart: placed from the antenna, so that the measuring point is
     // where the survey puts the fix.

@@ -44,21 +44,6 @@ chart::XY WorldAt(chart::ui::CGraphView& view, QPoint pixel)
     return w;
 }
 
-// Types the names into a file dialog's name box (relative names are taken in the folder the dialog
-// shows) and presses OK, as a user does; the dialog is shot first.
-void ChooseFiles(ModalWindows& modals, const QString& names, const QString& shot = {})
-{
-    modals.answerDialog<QFileDialog>([names, shot](QFileDialog& dialog) {
-        if (!shot.isEmpty())
-            testsupport::saveScreenshot(dialog, shot);
-        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
-        edit->setText(names);
-        QMetaObject::invokeMethod(&dialog, "accept"); // its OK button
-
-    });
-}
-
 // A drawing tool chosen from the menu "by mouse", then its clicks on the chart; a right click ends
 // a polyline.
 void DrawByMouse(const ComposedKestrova& kestrova, ModalWindows& modals, int command,
@@ -122,9 +107,9 @@ TEST(ChartCommands, PlotRefPointsDrawsThePointsOfADatAndAnOrg)
     WriteFile(data / "points.dat", "K1,KZ," + std::to_string(a.y) + "," + std::to_string(a.x) + ",2.5\r\n\r\n");
     WriteFile(data / "day.org", RecordLine("S1", "09:00:00", b, true) + RecordLine("S2", "09:00:01", a, false));
 
-    ChooseFiles(modals, QStringLiteral("points.dat"), QStringLiteral("plot_ref_points_file"));
+    modals.answerFile(QStringLiteral("points.dat"), QStringLiteral("plot_ref_points_file"));
     ASSERT_TRUE(kestrova.run(kPlotRefPoints));
-    ChooseFiles(modals, QStringLiteral("day.org"));
+    modals.answerFile(QStringLiteral("day.org"));
     ASSERT_TRUE(kestrova.run(kPlotRefPoints));
 
     const auto refs = view.Layer(0)->m_refPoints.m_refPoints.Get();
@@ -210,8 +195,8 @@ TEST(ChartCommands, TrackExportWritesTheRecordedSurveyPoints)
                                       RecordLine("P2", "09:00:02", {"", 3400002, 500002, 0}, true));
     WriteFile(data / "line2.org", RecordLine("Q1", "10:00:00", {"", 3400100, 500100, 0}, true));
 
-    ChooseFiles(modals, QStringLiteral("\"line1.org\" \"line2.org\""), QStringLiteral("track_export_files"));
-    ChooseFiles(modals, QStringLiteral("tracks.dxf"), QStringLiteral("track_export_output"));
+    modals.answerFile(QStringLiteral("\"line1.org\" \"line2.org\""), QStringLiteral("track_export_files"));
+    modals.answerFile(QStringLiteral("tracks.dxf"), QStringLiteral("track_export_output"));
     ASSERT_TRUE(kestrova.run(kTrackExport));
 
     std::ifstream in(data / "tracks.dxf", std::ios::binary);

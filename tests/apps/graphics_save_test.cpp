@@ -97,16 +97,6 @@ bool drawLine(const ComposedKestrova& k, ModalWindows& modals, QPoint from, QPoi
     return view.Layer(0)->m_lines.m_lines.size() == before + 1;
 }
 
-// A file chosen in the open-file dialog as a person would: its name typed, then "Open".
-void chooseFile(ModalWindows& modals, const fs::path& file)
-{
-    modals.answerDialog<QFileDialog>([file](QFileDialog& dialog) {
-        dialog.selectFile(QString::fromStdString(file.string()));
-        static_cast<QDialog&>(dialog).accept(); // the file dialog's own check of the choice runs
-
-    });
-}
-
 std::string readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -166,7 +156,7 @@ TEST(GraphicsSave, DrawnImportedAndLaidOutGraphicsAreOfferedAtCloseSavedAndBackA
                                              << drawn.start.y << "\n 20\n" << drawn.start.x - 8 << "\n 11\n"
                                              << drawn.end.y << "\n 21\n" << drawn.end.x - 8
                                              << "\n  0\nENDSEC\n  0\nEOF\n";
-        chooseFile(modals, dxf);
+        modals.answerFile(QString::fromStdString(dxf.string()));
         ASSERT_TRUE(k.run(ID_IMPORT));
         EXPECT_TRUE(k.frame().m_ChartLoad.loadingDxf);
         for (int id : {ID_IMPORT, ID_ADD_LINE, ID_SAVE_GRAPHICS, int(project::ID_OPEN_PROJECT)})

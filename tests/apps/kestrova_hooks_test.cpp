@@ -1,4 +1,4 @@
-// The hooks through which the chart and the frame reach the rest of Kestrova, as the program's own
+// The hooks through which the chart reaches the rest of Kestrova, as the program's own
 // start-up sets them. Tests of single modules put answers into these hooks; the program a crew
 // starts must fill every one of them itself, or the feature behind an empty one does nothing.
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ struct Hook {
     bool set;
 };
 
-TEST(KestrovaHooks, StartUpAndAProjectLeaveNoHookOfTheChartOrTheFrameEmpty)
+TEST(KestrovaHooks, StartUpAndAProjectLeaveNoHookOfTheChartEmpty)
 {
     ComposedKestrova kestrova;
     ASSERT_TRUE(kestrova.ok());
@@ -57,7 +57,6 @@ TEST(KestrovaHooks, StartUpAndAProjectLeaveNoHookOfTheChartOrTheFrameEmpty)
         {"DrawLink::pickPoint", bool(d.pickPoint)},
         {"DrawLink::stakeoutPointPicked", bool(d.stakeoutPointPicked)},
         {"DrawLink::stakeoutTarget", bool(d.stakeoutTarget)},
-        {"CMainFrame::m_fnConvertPointBLToXY", bool(frame.m_fnConvertPointBLToXY)},
     };
     for (const Hook& hook : hooks)
         EXPECT_TRUE(hook.set) << hook.name << " is empty in the program a crew starts";

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include "screenshot.h"
+
 namespace apptest {
 
 // Every modal window the program opens while the test runs, what it said, and the test's answer.
@@ -60,13 +62,16 @@ public:
         });
     }
 
-    // The next file dialog is answered with the path, as if typed into its name field; done rather
-    // than accepted, since the dialog's own selection and accept wait for its folder's listing.
-    void answerFile(const QString& path)
+    // The next file dialog is answered as a person does: the names typed into its name box (a
+    // relative name is taken in the folder the dialog shows; several are quoted), then its OK, which
+    // checks them as the dialog always does. The dialog is shot first when a screenshot is named.
+    void answerFile(const QString& names, const QString& screenshot = {})
     {
-        answerDialog<QFileDialog>([path](QFileDialog& dialog) {
-            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-            static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+        answerDialog<QFileDialog>([names, screenshot](QFileDialog& dialog) {
+            if (!screenshot.isEmpty())
+                testsupport::saveScreenshot(dialog, screenshot);
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(names);
+            QMetaObject::invokeMethod(&dialog, "accept");
         });
     }
 

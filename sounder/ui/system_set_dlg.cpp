@@ -148,7 +148,6 @@ CSystemSetDlg::CSystemSetDlg(CFathomixDoc& doc, const SystemSettings& settings, 
     signal->setFont(SkinLabelFont(700));
     m_modeButton = MakeSkinButton(Tr("Gray / Color", "灰度/彩色"), this, QRect(20, 372, 100, 30));
     m_modeButton->setObjectName(QStringLiteral("colourMode"));
-    connect(m_modeButton, &QPushButton::clicked, this, &CSystemSetDlg::OnColourMode);
     auto* defaults = MakeSkinButton(Tr("Default Color", "默认颜色"), this, QRect(130, 372, 100, 30));
     connect(defaults, &QPushButton::clicked, this, &CSystemSetDlg::OnDefaultColor);
     if (m_palette) {
@@ -242,20 +241,13 @@ void CSystemSetDlg::OnDefaultColor()
     ShowColourModeCaption();
 }
 
-// The mode button names the mode it switches to; the swatches show the levels of the mode in force.
+// The mode button names the mode other than the one in force (the mode is switched from the view's
+// menu); the swatches show the levels of the mode in force.
 void CSystemSetDlg::ShowColourModeCaption()
 {
     m_modeButton->setText(ColourModeCaption(m_palette->GrayMode()));
     for (CColorPicBox* swatch : m_swatches)
         swatch->update();
-}
-
-void CSystemSetDlg::OnColourMode()
-{
-    if (!m_palette)
-        return;
-    m_palette->SetGrayMode(!m_palette->GrayMode());
-    ShowColourModeCaption();
 }
 
 } // namespace sounder

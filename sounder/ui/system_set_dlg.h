@@ -54,7 +54,6 @@ public:
     bool OnOK();
     void OnDefaultColor();
     // The palette's other mode (grey or colour), which the mode button names.
-    void OnColourMode();
 
     const SystemSettings& Settings() const { return m_settings; }
     QComboBox* OutputCombo() const { return m_outType; }

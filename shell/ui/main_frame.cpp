@@ -462,6 +462,7 @@ void CMainFrame::OnStopSurvey()
     m_bPaused = 0;
     m_bConnected = 0;
     m_bRecordStopped = 0;
+    m_bSurveyStarted = 0;
     m_bPortsRequested = 0;
     if (IsProjectOpen())
         m_SurveyFileSave.WriteProjectSettings(m_szProjectFolder, m_szProjectFileName, m_ProjectSettings);

@@ -56,8 +56,8 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
     CSurveyAcquisition* engine = m_engine.get();
     const std::pair<int, void (CSurveyAcquisition::*)()> commands[] = {
         {ID_CONNECT, &CSurveyAcquisition::OnConnect},         {ID_START_SURVEY, &CSurveyAcquisition::OnStartSurvey},
-        {ID_PAUSE_SURVEY, &CSurveyAcquisition::OnPauseSurvey}, {ID_STOP_SURVEY, &CSurveyAcquisition::OnStopSurvey},
-        {ID_STOP_RECORD, &CSurveyAcquisition::OnStopRecord},   {ID_NET_CONNECT, &CSurveyAcquisition::OnNetConnect},
+        {ID_PAUSE_SURVEY, &CSurveyAcquisition::OnPauseSurvey}, {ID_STOP_RECORD, &CSurveyAcquisition::OnStopRecord},
+        {ID_NET_CONNECT, &CSurveyAcquisition::OnNetConnect},
         {ID_NET_DISCONNECT, &CSurveyAcquisition::OnNetDisconnect},
     };
     for (const auto& [id, handler] : commands)
@@ -77,7 +77,11 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
         updateSelectLineCommand();
     });
     connectCommand(ID_LINE_LOCK, [this] { OnLineLock(); });
-    connectCommand(ID_AUTO_LINE_CHANGE, [this] { m_engine->OnAutoLineChange(); });
+    connectCommand(ID_STOP_SURVEY, [this] { OnStopSurvey(); });
+    connectCommand(ID_AUTO_LINE_CHANGE, [this] {
+        m_engine->OnAutoLineChange();
+        m_frame.UpdateCommandStates(); // the check mark, also when the chart found no boundaries
+    });
     if (QAction* select = frame.CommandAction(ID_SELECT_LINE))
         select->setCheckable(true);
     if (QAction* beaconAuto = frame.CommandAction(ID_BEACON_AUTO))
@@ -287,6 +291,22 @@ void CSurveyModule::updateSelectLineCommand()
     }
 }
 
+void CSurveyModule::OnStopSurvey()
+{
+    m_engine->OnStopSurvey();
+    // Stopped: what the panels show of the last fix and depth is no longer current.
+    if (!m_frame.m_bSurveying && !m_frame.m_bPaused && !m_frame.m_bConnected)
+        m_frame.ClearLiveDisplay();
+}
+
+bool CSurveyModule::OnUpdateCommand(int id, shell::CommandState& state)
+{
+    if (id != ID_AUTO_LINE_CHANGE)
+        return false;
+    state = {true, true, m_engine->m_bAutoLineChange != 0};
+    return true;
+}
+
 bool CSurveyModule::OnFrameStopSurvey()
 {
     m_engine->OnStopSurvey();
@@ -309,6 +329,11 @@ void CSurveyModule::OnProjectStep(ProjectStep step, const std::filesystem::path&
         break;
     case ProjectStep::ReadLineLockConfig:
         m_engine->ReadLineLockSettings(projectFolder);
+        m_engine->TakeAutoLineChangeFromProject();
+        break;
+    case ProjectStep::ResetSurveyDisplay:
+        // Also after a new project, whose settings the line-lock step does not read.
+        m_engine->TakeAutoLineChangeFromProject();
         break;
     case ProjectStep::ReadPtLayoutConfig:
         // The stake-out settings file is read by the stake-out panels' module when it is attached.

@@ -39,9 +39,13 @@ public:
     // The calibration wizard (fixed offsets).
     void OnAdjustWizard();
     void OnLineLock();
+    // "停止测量": the survey stops and the live panels let go of the last fix and depth.
+    void OnStopSurvey();
 
     // CFrameModule
     bool OnFrameStopSurvey() override;
+    // "自动换线" is ticked while the automatic line change is on.
+    bool OnUpdateCommand(int id, shell::CommandState& state) override;
     void OnFrameDestroy() override;
     void OnProjectStep(ProjectStep step, const std::filesystem::path& projectFolder) override;
 

@@ -149,7 +149,7 @@ TEST(SurveyState, AutomaticLineChangeIsTickedWhileOnAndItsRefusalSaysWhichBounda
     EXPECT_TRUE(logged(frame, QString::fromUtf8("无法进入自动换线模式，请检查边界线!")));
     EXPECT_TRUE(logged(frame, QString::fromUtf8("两条名称含\"CHANNEL-\"的边界折线")));
     EXPECT_TRUE(logged(frame, QString::fromUtf8("只找到0条")));
-    kestrova.enabled(kAutoLineChange);
+    kestrova.enabled(kAutoLineChange); // as when the menu opens: the states follow the frame
     EXPECT_TRUE(item->isCheckable());
     EXPECT_FALSE(item->isChecked());
     EXPECT_EQ(frame.m_ProjectSettings.bAutoChangeChannel, 0);

@@ -100,6 +100,10 @@ struct SurveyFrameRefs {
     int& bSurveying;
     int& bPaused;
     int& bRecordStopped;
+    // A survey was started (and not stopped since); the instruments were asked for by connect or
+    // start. Nothing decides by them: they record the session's course.
+    int& bSurveyStarted;
+    int& bPortsRequested;
     int& bManualRecord;
     // Depths from the echo-sounder side: latest value, high and low frequency, arrived at all, and
     // the samples since the previous fix (per fix, high, low).

@@ -195,6 +195,7 @@ void CSurveyAcquisition::OnConnect()
     if (!OpenGps1Port(0))
         return;
     m_frame.bConnected = 1;
+    m_frame.bPortsRequested = 1;
     m_host.Prompt(k61501, 1);
     openAuxPort(m_frame.forward, s.nOtherUse, s.nOtherPort, s.nOtherBandrate, s.nOtherParity, s.nOtherBytesize,
                 s.nOtherStopbit);
@@ -318,6 +319,7 @@ void CSurveyAcquisition::OnStartSurvey()
     if (m_frame.bPaused) {
         m_frame.bPaused = 0;
         m_frame.bSurveying = 1;
+        m_frame.bSurveyStarted = 1;
     } else {
         if (!m_frame.gps1.IsThreadAlive()) {
             if (!OpenGps1Port(0))
@@ -334,6 +336,8 @@ void CSurveyAcquisition::OnStartSurvey()
         m_watchdog.start();
         m_nGps1NoDataSec = m_nGps2NoDataSec = m_nSounderNoDataSec = 0;
         m_frame.bSurveying = 1;
+        m_frame.bSurveyStarted = 1;
+        m_frame.bPortsRequested = 1;
         m_frame.bRecordStopped = 0;
         m_bIncompleteNoted = 0;
         m_bOutOfRangeNoted = 0;
@@ -383,6 +387,7 @@ void CSurveyAcquisition::OnStopSurvey()
     m_frame.gps1.ClosePort();
     if (!m_frame.gps1.IsThreadAlive()) {
         m_frame.bSurveying = m_frame.bPaused = m_frame.bConnected = 0;
+        m_frame.bSurveyStarted = m_frame.bPortsRequested = 0;
         m_host.Prompt(k61507, 1);
     }
     if (s.nOtherUse)

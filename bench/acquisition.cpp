@@ -33,7 +33,8 @@ struct Members : project::ProjectFrameData {
     int fixDialogMode = 0;
     CCommunication gps1, gps2, forward, userString, markOut, compass, pressure, tilt;
     platform::ReceiverList compassListeners, tiltListeners;
-    int connected = 0, surveying = 0, paused = 0, recordStopped = 0, manual = 0;
+    int connected = 0, surveying = 0, paused = 0, recordStopped = 0, surveyStarted = 0, portsRequested = 0;
+    int manual = 0;
     double depth = 0;
     float hf = 0, lf = 0;
     int depthSeen = 0;
@@ -61,7 +62,8 @@ struct Members : project::ProjectFrameData {
         return {*this, files, projectFileName, adjust, controlPoints, userFiles, par, live, listeners, fixDialog,
                 fixDialogMode, depthTrace, gps1, gps2, forward, userString, markOut, compass, pressure, tilt,
                 compassListeners, tiltListeners, chartView, dataView, connected, surveying, paused,
-                recordStopped, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths, lfDepths, year, month, day, speedUnit,
+                recordStopped, surveyStarted, portsRequested, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths,
+                lfDepths, year, month, day, speedUnit,
                 multiChnData, pointStakeout, lineMode, lineReversed, autoSelLine, lockDistance, stakeout, lineLock,
                 stakeoutPane, navPane};
     }

@@ -43,7 +43,8 @@ SurveyFrameRefs FrameRefs(CMainFrame& f)
         f.m_nFixDialogMode, f.m_hDepthTraceWnd, f.m_portGps1, f.m_portGps2, f.m_portGpsForward,
         f.m_portUserString, f.m_portMarkOut, f.m_portCompass, f.m_portPressure, f.m_portInclinometer,
         f.m_arrCompassListeners, f.m_arrTiltListeners, f.m_pChartView, f.m_hDataView, f.m_bConnected, f.m_bSurveying, f.m_bPaused, f.m_bRecordStopped,
-        f.m_bManualRecord, f.m_dCurrentDepth, f.m_fDepthHigh, f.m_fDepthLow, f.m_bDepthReceived,
+        f.m_bSurveyStarted, f.m_bPortsRequested, f.m_bManualRecord, f.m_dCurrentDepth, f.m_fDepthHigh,
+        f.m_fDepthLow, f.m_bDepthReceived,
         f.m_arrPendingDepths, f.m_arrPendingDepthsHigh, f.m_arrPendingDepthsLow, f.m_nYear, f.m_nMonth, f.m_nDay, f.m_nSpeedUnit,
         f.m_MultiChnData, f.m_bPointLayoutOn, f.m_bLineGuideOn, f.m_bReverseLine,
         f.bAutoSelLine, f.dLockDis, f.m_LayoutInfo, f.m_NavInfo, f.m_hLayoutWnd, f.m_hNavWnd};
@@ -57,8 +58,8 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
     CSurveyAcquisition* engine = m_engine.get();
     const std::pair<int, void (CSurveyAcquisition::*)()> commands[] = {
         {ID_CONNECT, &CSurveyAcquisition::OnConnect},         {ID_START_SURVEY, &CSurveyAcquisition::OnStartSurvey},
-        {ID_PAUSE_SURVEY, &CSurveyAcquisition::OnPauseSurvey}, {ID_STOP_SURVEY, &CSurveyAcquisition::OnStopSurvey},
-        {ID_STOP_RECORD, &CSurveyAcquisition::OnStopRecord},   {ID_NET_CONNECT, &CSurveyAcquisition::OnNetConnect},
+        {ID_PAUSE_SURVEY, &CSurveyAcquisition::OnPauseSurvey}, {ID_STOP_RECORD, &CSurveyAcquisition::OnStopRecord},
+        {ID_NET_CONNECT, &CSurveyAcquisition::OnNetConnect},
         {ID_NET_DISCONNECT, &CSurveyAcquisition::OnNetDisconnect},
     };
     for (const auto& [id, handler] : commands)
@@ -78,7 +79,11 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
         updateSelectLineCommand();
     });
     connectCommand(ID_LINE_LOCK, [this] { OnLineLock(); });
-    connectCommand(ID_AUTO_LINE_CHANGE, [this] { m_engine->OnAutoLineChange(); });
+    connectCommand(ID_STOP_SURVEY, [this] { OnStopSurvey(); });
+    connectCommand(ID_AUTO_LINE_CHANGE, [this] {
+        m_engine->OnAutoLineChange();
+        m_frame.UpdateCommandStates(); // the check mark, also when the chart found no boundaries
+    });
     connectCommand(ID_PLOT_REF_POINTS, [this] { OnPlotRefPoints(); });
     if (QAction* select = frame.CommandAction(ID_SELECT_LINE))
         select->setCheckable(true);
@@ -309,6 +314,22 @@ void CSurveyModule::updateSelectLineCommand()
     }
 }
 
+void CSurveyModule::OnStopSurvey()
+{
+    m_engine->OnStopSurvey();
+    // Stopped: what the panels show of the last fix and depth is no longer current.
+    if (!m_frame.m_bSurveying && !m_frame.m_bPaused && !m_frame.m_bConnected)
+        m_frame.ClearLiveDisplay();
+}
+
+bool CSurveyModule::OnUpdateCommand(int id, shell::CommandState& state)
+{
+    if (id != ID_AUTO_LINE_CHANGE)
+        return false;
+    state = {true, true, m_engine->m_bAutoLineChange != 0};
+    return true;
+}
+
 bool CSurveyModule::OnFrameStopSurvey()
 {
     m_engine->OnStopSurvey();
@@ -331,6 +352,11 @@ void CSurveyModule::OnProjectStep(ProjectStep step, const std::filesystem::path&
         break;
     case ProjectStep::ReadLineLockConfig:
         m_engine->ReadLineLockSettings(projectFolder);
+        m_engine->TakeAutoLineChangeFromProject();
+        break;
+    case ProjectStep::ResetSurveyDisplay:
+        // Also after a new project, whose settings the line-lock step does not read.
+        m_engine->TakeAutoLineChangeFromProject();
         break;
     case ProjectStep::ReadPtLayoutConfig:
         // The stake-out settings file is read by the stake-out panels' module when it is attached.

@@ -41,9 +41,13 @@ public:
     void OnLineLock();
     // "展参考点": reference points from a point list (.dat) or a record file (.org) onto the chart.
     void OnPlotRefPoints();
+    // "停止测量": the survey stops and the live panels let go of the last fix and depth.
+    void OnStopSurvey();
 
     // CFrameModule
     bool OnFrameStopSurvey() override;
+    // "自动换线" is ticked while the automatic line change is on.
+    bool OnUpdateCommand(int id, shell::CommandState& state) override;
     void OnFrameDestroy() override;
     void OnProjectStep(ProjectStep step, const std::filesystem::path& projectFolder) override;
 

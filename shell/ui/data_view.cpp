@@ -77,6 +77,14 @@ CDataView::CDataView(CPanelHost& host, QWidget* parent)
     LoadConfig();
 }
 
+void CDataView::ForgetLiveData()
+{
+    m_fixTime = {};
+    m_satellites.clear();
+    m_history.Clear();
+    update();
+}
+
 platform::LRESULT CDataView::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     namespace m = platform::msg;

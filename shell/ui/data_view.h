@@ -38,6 +38,10 @@ public:
 
     // The fix's time of day and satellites (what WM_VIEW_NEWFIX takes of the fix).
     void TakeFix(const GpsTimeOfDay& time, const std::vector<SkySatellite>& satellites);
+    // The fix time, satellites and depth samples go: the panel shows no fix until the next one.
+    void ForgetLiveData();
+    const GpsTimeOfDay& FixTime() const { return m_fixTime; }
+    std::size_t SatelliteCount() const { return m_satellites.size(); }
     // Draws the panel as it stands; a graphic-mode render takes a depth sample for a new fix time.
     void Render(QPainter& painter, const QSize& size);
 

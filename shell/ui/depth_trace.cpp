@@ -70,6 +70,13 @@ void CToolBarFathomix_DOCK::TakeFixTime(const GpsTimeOfDay& time)
     update();
 }
 
+void CToolBarFathomix_DOCK::ForgetLiveData()
+{
+    m_Fix = {};
+    m_history.Clear();
+    update();
+}
+
 bool CToolBarFathomix_DOCK::AddMark()
 {
     if (!m_bTraceDrawn || m_history.Empty())

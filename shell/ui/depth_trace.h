@@ -31,6 +31,9 @@ public:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
     void TakeFixTime(const GpsTimeOfDay& time);
+    // The fix time and the depth samples go (the marks stay, undrawn without their samples).
+    void ForgetLiveData();
+    const GpsTimeOfDay& FixTime() const { return m_Fix; }
     // The mark key: a mark at the newest sample once the trace has been drawn.
     bool AddMark();
     // Draws the trace as it stands; a single-channel render takes a sample for a new fix time.

@@ -36,6 +36,8 @@ public:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
     void Render(QPainter& painter, const QSize& size) const override;
     int ShowModeNow() const { return m_nShowMode; }
+    const shell::StakeoutInfo& StakeoutShown() const { return m_LayoutInfo; }
+    const shell::LineLockInfo& LineShown() const { return m_NavInfo; }
 
 private:
     void RenderLineTable(QPainter& painter, const QSize& size) const;

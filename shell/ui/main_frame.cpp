@@ -186,6 +186,7 @@ CMainFrame::~CMainFrame()
     // The panels that read the frame through its panel host go before the host does.
     if (m_wndDepthBar)
         delete m_wndDepthBar->widget();
+    m_pDepthTrace = nullptr;
     delete m_pDataView;
     m_pDataView = nullptr;
 }
@@ -331,7 +332,8 @@ bool CMainFrame::buildBars()
     if (!m_wndInfoBar->Create(fromUtf8(kestrova::strings::k61223), this, QSize(300, 120), kInfoBarId) ||
         !m_wndDepthBar->Create(QStringLiteral("水深数据"), this, QSize(300, 60), kInfoBarId))
         return false;
-    m_wndDepthBar->setWidget(new CToolBarFathomix_DOCK(*m_pPanelHost, &m_MultiChnData, m_wndDepthBar));
+    m_pDepthTrace = new CToolBarFathomix_DOCK(*m_pPanelHost, &m_MultiChnData, m_wndDepthBar);
+    m_wndDepthBar->setWidget(m_pDepthTrace);
 
     m_wndInfoTabs = new CCoolTabCtrl(m_wndInfoBar);
     m_wndInfoTabs->Create(CCoolTabCtrl::TabBottom, QRect(0, 0, 100, 100), m_wndInfoBar, kInfoTabsId);
@@ -367,10 +369,25 @@ void CMainFrame::ResetSurveyDisplay()
     NotifyProjectStep(CFrameModule::ProjectStep::ResetSurveyDisplay);
     m_NavInfo = shell::LineLockInfo{};
     m_LayoutInfo = shell::StakeoutInfo{};
-    const auto nav = platform::WPARAM(&m_NavInfo);
-    platform::sendMessage(m_hLayoutWnd, platform::msg::WM_LAYOUT_INFO, platform::WPARAM(&m_LayoutInfo), 0);
-    platform::sendMessage(m_hLayoutWnd, platform::msg::WM_NAV_INFO, nav, 0);
-    platform::sendMessage(m_hNavWnd, platform::msg::WM_NAV_INFO, nav, 0);
+    ClearLiveDisplay();
+}
+
+void CMainFrame::ClearLiveDisplay()
+{
+    // The keys stay: the survey writes its values into them again without allocating.
+    for (auto& entry : m_mapLiveValues)
+        entry.second.clear();
+    if (m_pDataView)
+        m_pDataView->ForgetLiveData();
+    if (m_pDepthTrace)
+        m_pDepthTrace->ForgetLiveData();
+    // Empty copies, stake-out page first, then both pages (it ends on its line table): the line lock
+    // and the stake-out target themselves stay for the next survey.
+    const shell::LineLockInfo nav;
+    const shell::StakeoutInfo layout;
+    platform::sendMessage(m_hLayoutWnd, platform::msg::WM_LAYOUT_INFO, platform::WPARAM(&layout), 0);
+    platform::sendMessage(m_hLayoutWnd, platform::msg::WM_NAV_INFO, platform::WPARAM(&nav), 0);
+    platform::sendMessage(m_hNavWnd, platform::msg::WM_NAV_INFO, platform::WPARAM(&nav), 0);
 }
 
 void CMainFrame::startSounderLink()
@@ -488,6 +505,7 @@ void CMainFrame::OnStopSurvey()
     m_bPaused = 0;
     m_bConnected = 0;
     m_bRecordStopped = 0;
+    m_bSurveyStarted = 0;
     m_bPortsRequested = 0;
     if (IsProjectOpen())
         m_SurveyFileSave.WriteProjectSettings(m_szProjectFolder, m_szProjectFileName, m_ProjectSettings);

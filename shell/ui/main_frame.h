@@ -40,6 +40,7 @@ class CToolBarPromptDlg;
 class CToolBarNavDlg;
 class CToolBarLayoutDlg;
 class CDataView;
+class CToolBarFathomix_DOCK;
 class CPointLayoutDlg;
 class CPanelHost;
 
@@ -199,10 +200,14 @@ public:
     CToolBarNavDlg* m_pNavDlg = nullptr;
     CToolBarLayoutDlg* m_pLayoutDlg = nullptr;
     CDataView* m_pDataView = nullptr;
+    CToolBarFathomix_DOCK* m_pDepthTrace = nullptr;
     std::unique_ptr<CPanelHost> m_pPanelHost;
     // Clears the survey display: the chart's track (through the modules) and the guidance records,
-    // which are sent to the pages.
+    // which are sent to the pages, and the live display.
     void ResetSurveyDisplay();
+    // The live data panel, the depth trace and the guidance pages let go of the last fix and depth
+    // (the survey has stopped, or another project is open); the live values are emptied.
+    void ClearLiveDisplay();
 
     // ---- View and toggle commands (frame_commands.cpp)
     // Applies the update rules to every command's action (menus and toolbar).

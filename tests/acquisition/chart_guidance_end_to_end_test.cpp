@@ -121,7 +121,12 @@ TEST(ChartGuidanceEndToEnd, NearerLineLocksAndThePanelsSteerByIt)
     const bool all = pumpUntil([&] { return listener.fixes.size() >= before + epochs.size() - 1; });
     receiver.join();
     ASSERT_TRUE(all) << listener.fixes.size();
+    const std::size_t sentWhileSurveying = panel.nav.size();
     frame.CommandAction(acquisition::ID_STOP_SURVEY)->trigger();
+    // Stopped: the panel is handed an empty record, not left with the last fix's offsets.
+    ASSERT_EQ(panel.nav.size(), sentWhileSurveying + 1);
+    EXPECT_EQ(panel.nav.back().gps1.valid, 0);
+    EXPECT_EQ(panel.nav.back().gps1.offsetText, "");
 
     const auto records = readRecords(survey.m_strRecordFile);
     ASSERT_EQ(records.size(), epochs.size() - 1);
@@ -136,8 +141,9 @@ TEST(ChartGuidanceEndToEnd, NearerLineLocksAndThePanelsSteerByIt)
     EXPECT_EQ(survey.m_LineLock.name, "NEAR");
 
     // Every fix sent the line record; from the fix after the lock on, with offsets from NEAR.
-    ASSERT_GE(panel.nav.size(), records.size());
-    const std::vector<shell::LineLockInfo> sent(panel.nav.end() - static_cast<long>(records.size()), panel.nav.end());
+    ASSERT_GE(sentWhileSurveying, records.size());
+    const auto end = panel.nav.begin() + static_cast<long>(sentWhileSurveying);
+    const std::vector<shell::LineLockInfo> sent(end - static_cast<long>(records.size()), end);
     std::vector<std::string> cases;
     std::vector<std::size_t> steered;
     for (std::size_t i = 0; i < sent.size(); ++i) {

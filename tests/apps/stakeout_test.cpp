@@ -6,8 +6,6 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include <fstream>
-
 #include "../geodesy/proj_reference.h"
 #include "composed_kestrova.h"
 #include "coordtools/point_library.h"
@@ -25,22 +23,13 @@ using apptest::ModalWindows;
 
 constexpr int kPort = 71;
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(Stakeout, ALatitudeLongitudeTargetFromTheLibraryIsWhereTheGridPutsItAndTheVesselSteersThere)
 {
-    acqtest::FixedClock clock;
-    ComposedKestrova kestrova;
-    ASSERT_TRUE(kestrova.ok());
-    testsupport::PtyPair pty(kPort);
-    ASSERT_TRUE(pty.ok());
-    ModalWindows modals;
-    ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("stakeout")));
-    CMainFrame& frame = kestrova.frame();
+    apptest::SurveyingKestrova window(QStringLiteral("stakeout"), kPort);
+    ASSERT_TRUE(window.ok());
+    ComposedKestrova& kestrova = window.kestrova;
+    ModalWindows& modals = window.modals;
+    CMainFrame& frame = window.frame();
 
     // The project's grid is a transverse Mercator without datum shifts: PROJ can say where a point
     // lies. A point a quarter degree east of its central meridian, as the library holds it (dd.mmss).
@@ -86,25 +75,25 @@ TEST(Stakeout, ALatitudeLongitudeTargetFromTheLibraryIsWhereTheGridPutsItAndTheV
     EXPECT_NEAR(target.point.x, en.enu.n, 0.001);
     EXPECT_NEAR(target.point.y, en.enu.e, 0.001);
     EXPECT_EQ(target.point.z, height);
-    EXPECT_NE(readFile(frame.m_szProjectFolder / "PtLayoutConfig").find("nSelLayoutPtMode=2"), std::string::npos);
+    std::string settings;
+    ASSERT_TRUE(platform::readFileBytes(frame.m_szProjectFolder / "PtLayoutConfig", settings));
+    EXPECT_NE(settings.find("nSelLayoutPtMode=2"), std::string::npos);
 
     // The receiver at the target: the stake-out page shows the vessel on it, not thousands of
     // kilometres off.
-    apptest::useReceiverOn(frame, pty);
     ASSERT_TRUE(kestrova.run(32891));
     const shell::StakeoutInfo& shown = frame.m_pLayoutDlg->StakeoutShown();
     for (int second = 0; !shown.active && second < 30; ++second) {
-        ASSERT_TRUE(pty.send(apptest::ggaAt(second, latDeg, lonDeg, height)));
+        ASSERT_TRUE(window.pty.send(apptest::ggaAt(second, latDeg, lonDeg, height)));
         testsupport::waitFor([&] { return shown.active != 0; }, 1000);
     }
     ASSERT_TRUE(shown.active);
     EXPECT_LT(shown.distance, 0.005);
     EXPECT_EQ(shown.target.point.name, "T1");
-    testsupport::saveScreenshot(*frame.m_pLayoutDlg, QStringLiteral("stakeout_page_on_target"));
+    testsupport::saveRendering(*frame.m_pLayoutDlg, {640, 120}, QStringLiteral("stakeout_page_on_target"));
 
     ASSERT_TRUE(kestrova.run(32805));
-    modals.answerBox(QString::fromUtf8("确认退出系统?"), QMessageBox::Yes);
-    EXPECT_TRUE(kestrova.close());
+    EXPECT_TRUE(window.close());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../acquisition/acquisition_support.h"
+#include "composed_kestrova.h"
 #include "pty_pair.h"
 #include "shell/ui/main_frame.h"
 
@@ -32,5 +33,29 @@ inline std::string ggaAt(int second, double latDeg, double lonDeg, double height
                   second / 60, double(second % 60), int(latDeg), latMin, int(lonDeg), lonMin, height);
     return acqtest::withChecksum(body) + "\r\n";
 }
+
+// The window a crew starts with a new project open and its receiver on a pseudo-terminal at COM
+// `port`; the computer's clock stands still (records may set it). Check ok() first.
+struct SurveyingKestrova {
+    SurveyingKestrova(const QString& project, int port) : pty(port)
+    {
+        if (kestrova.ok() && pty.ok() && kestrova.createProject(modals, project))
+            useReceiverOn(kestrova.frame(), pty);
+    }
+    bool ok() const { return kestrova.ok() && pty.ok() && kestrova.frame().IsProjectOpen(); }
+    CMainFrame& frame() const { return kestrova.frame(); }
+    // Closes as the close button does, answering the exit question; true when the program ended.
+    bool close()
+    {
+        modals.answerBox(QString::fromUtf8("确认退出系统?"), QMessageBox::Yes);
+        return kestrova.close();
+    }
+
+    acqtest::FixedClock clock;
+    ComposedKestrova kestrova;
+    ModalWindows modals;
+    // Made after the program, whose start-up reads the port map.
+    testsupport::PtyPair pty;
+};
 
 } // namespace apptest

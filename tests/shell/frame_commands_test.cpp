@@ -9,6 +9,8 @@
 #include "shell/app_globals.h"
 #include "shell/command_rules.h"
 #include "shell/ui/cool_bar.h"
+#include "shell/ui/data_view.h"
+#include "shell/ui/depth_trace.h"
 #include "shell/ui/guidance_panels.h"
 #include "screenshot.h"
 
@@ -264,6 +266,35 @@ TEST(FramePanels, TheFrameHoldsThePanelsAndResetsTheGuidanceDisplay)
     frame->resize(1000, 700);
     frame->show();
     testsupport::saveScreenshot(*frame, QStringLiteral("main_frame_panels"));
+    frame.reset();
+}
+
+TEST(FramePanels, AnotherProjectsDisplayResetLeavesNoLiveValueOfTheLastFix)
+{
+    FrameFolder folder;
+    auto frame = folder.makeFrame();
+    ASSERT_TRUE(frame);
+    // What the last survey (or a conversion of raw records) left on the panels.
+    frame->m_mapLiveValues["时 间"] = "20:00:05.00";
+    frame->m_mapLiveValues["坐标x"] = "3378000.000";
+    frame->m_mapLiveValues["水 深"] = "12.34";
+    GpsTimeOfDay time;
+    time.hour = 20, time.seconds = 5;
+    frame->m_pDataView->TakeFix(time, {{5, 45, 90, true}});
+    frame->m_pDepthTrace->TakeFixTime(time);
+    testsupport::saveRendering(*frame->m_pDepthTrace, {600, 150}, QStringLiteral("depth_trace_before_reset"));
+    ASSERT_FALSE(frame->m_pDepthTrace->History().Empty()) << "a paint samples the depth";
+
+    frame->ResetSurveyDisplay();
+    for (const char* key : {"时 间", "坐标x", "水 深"})
+        EXPECT_EQ(frame->m_mapLiveValues[key], "") << key;
+    EXPECT_EQ(frame->m_mapLiveValues.count("残差"), 1u) << "the keys stay";
+    EXPECT_EQ(frame->m_pDataView->FixTime().hour, 0);
+    EXPECT_EQ(frame->m_pDataView->SatelliteCount(), 0u);
+    EXPECT_EQ(frame->m_pDepthTrace->FixTime().seconds, 0.0);
+    EXPECT_TRUE(frame->m_pDepthTrace->History().Empty());
+    testsupport::saveRendering(*frame->m_pDepthTrace, {600, 150}, QStringLiteral("depth_trace_after_reset"));
+    EXPECT_TRUE(frame->m_pDepthTrace->History().Empty());
     frame.reset();
 }
 

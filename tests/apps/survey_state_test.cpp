@@ -1,0 +1,232 @@
+// The survey's state in the window a crew starts: what starting and stopping leave in the frame and
+// on the live panels, the automatic line change's menu item, and the tracks a reopened project shows.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include "../acquisition/sounder_peer.h"
+#include "chart/ui/graph_view.h"
+#include "composed_kestrova.h"
+#include "geodesy/point_conversion.h"
+#include "screenshot.h"
+#include "shell/ui/cool_bar.h"
+#include "shell/ui/data_view.h"
+#include "shell/ui/depth_trace.h"
+#include "shell/ui/guidance_panels.h"
+#include "shell/ui/point_layout_dlg.h"
+#include "shell/ui/toolbar_prompt_dlg.h"
+#include "survey_receiver.h"
+
+namespace {
+
+using apptest::ComposedKestrova;
+using apptest::ModalWindows;
+
+constexpr int kPort = 72;
+constexpr int kConnect = 32891, kStart = 32804, kStop = 32805, kAutoLineChange = 32942;
+
+std::string live(const CMainFrame& frame, const std::string& key)
+{
+    const auto it = frame.m_mapLiveValues.find(key);
+    return it == frame.m_mapLiveValues.end() ? std::string() : it->second;
+}
+
+bool logged(const CMainFrame& frame, const QString& text)
+{
+    QTreeWidget* list = frame.m_pPromptDlg->List();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0).contains(text))
+            return true;
+    return false;
+}
+
+// Fixes at one spot near the project's central meridian, a second apart, until `done` holds.
+bool sendFixesUntil(testsupport::PtyPair& pty, const CMainFrame& frame, int& second, const std::function<bool()>& done)
+{
+    const double lonDeg = DmsToDegrees(frame.m_ConvertPar.dTCenter) + 0.1;
+    for (int sent = 0; !done() && sent < 30; ++sent)
+        if (!pty.send(apptest::ggaAt(second++, 30.5, lonDeg, 10.0)) || testsupport::waitFor(done, 1000))
+            break;
+    return done();
+}
+
+// "点放样" with a target typed in plane coordinates.
+void stakeOutPlanePoint(ComposedKestrova& kestrova, ModalWindows& modals)
+{
+    modals.answerDialog<CPointLayoutDlg>([](CPointLayoutDlg& dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.SelectMode(1);
+            dialog.Edit(1138)->setText(QStringLiteral("P1"));
+            dialog.Edit(1136)->setText(QStringLiteral("3378000"));
+            dialog.Edit(1137)->setText(QStringLiteral("509000"));
+            dialog.accept();
+        });
+    });
+    ASSERT_TRUE(kestrova.run(32867));
+    ASSERT_TRUE(kestrova.frame().m_bLayoutTargetSet);
+}
+
+TEST(SurveyState, StartMarksTheSurveyStartedAndStopLeavesNoStaleValuesOnThePanels)
+{
+    apptest::SurveyingKestrova window(QStringLiteral("day1"), kPort);
+    ASSERT_TRUE(window.ok());
+    ComposedKestrova& kestrova = window.kestrova;
+    ModalWindows& modals = window.modals;
+    CMainFrame& frame = window.frame();
+    frame.m_ProjectSettings.nSounderUse = 1; // "测深仪设置": depths from the sounder program
+    acqtest::SounderPeer sounder;
+    ASSERT_TRUE(sounder.waitLine("ready "));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !frame.m_SounderLink.m_hSounderWnd.empty(); }, 30000));
+    stakeOutPlanePoint(kestrova, modals);
+
+    ASSERT_TRUE(kestrova.run(kStart));
+    EXPECT_TRUE(frame.m_bSurveyStarted);
+    EXPECT_TRUE(frame.m_bPortsRequested);
+    sounder.command("depth 12.34");
+    int second = 0;
+    CToolBarLayoutDlg& stakeoutPage = *frame.m_pLayoutDlg;
+    ASSERT_TRUE(sendFixesUntil(window.pty, frame, second, [&] {
+        return !live(frame, "水 深").empty() && stakeoutPage.StakeoutShown().active;
+    }));
+    EXPECT_FALSE(live(frame, "时 间").empty());
+    EXPECT_FALSE(live(frame, "坐标x").empty());
+    EXPECT_NE(frame.m_pDataView->FixTime().hour, 0);
+    EXPECT_FALSE(stakeoutPage.StakeoutShown().distanceText.empty());
+    testsupport::saveRendering(stakeoutPage, {640, 120}, QStringLiteral("stakeout_page_surveying"));
+    // The depth trace samples the depth when it paints.
+    testsupport::saveRendering(*frame.m_pDepthTrace, {600, 150}, QStringLiteral("depth_trace_surveying"));
+    EXPECT_FALSE(frame.m_pDepthTrace->History().Empty());
+
+    ASSERT_TRUE(kestrova.run(kStop));
+    EXPECT_FALSE(frame.m_bSurveyStarted);
+    EXPECT_FALSE(frame.m_bPortsRequested);
+    for (const char* key : {"时 间", "坐标x", "坐标y", "纬 度", "经 度", "水 深", "解算状态", "当前测线"})
+        EXPECT_EQ(live(frame, key), "") << key;
+    EXPECT_EQ(frame.m_pDataView->FixTime().hour, 0);
+    EXPECT_EQ(frame.m_pDataView->FixTime().seconds, 0.0);
+    EXPECT_EQ(frame.m_pDataView->SatelliteCount(), 0u);
+    EXPECT_EQ(frame.m_pDepthTrace->FixTime().hour, 0);
+    testsupport::saveScreenshot(*frame.m_pDataView, QStringLiteral("data_view_after_stop"));
+    testsupport::saveRendering(*frame.m_pDepthTrace, {600, 150}, QStringLiteral("depth_trace_after_stop"));
+    testsupport::saveRendering(stakeoutPage, {640, 120}, QStringLiteral("stakeout_page_after_stop"));
+    EXPECT_TRUE(frame.m_pDepthTrace->History().Empty()) << "no sample of the old depth, also after a paint";
+    EXPECT_FALSE(stakeoutPage.StakeoutShown().active);
+    EXPECT_EQ(stakeoutPage.StakeoutShown().distanceText, "");
+    // The target itself stays for the next survey.
+    EXPECT_TRUE(frame.m_bLayoutTargetSet);
+    EXPECT_TRUE(frame.m_LayoutInfo.active);
+    EXPECT_EQ(frame.m_LayoutInfo.target.point.name, "P1");
+    EXPECT_TRUE(window.close());
+}
+
+// Two channel boundaries as the channel layout names them, in the chart's first layer.
+void drawChannelBoundaries(CMainFrame& frame)
+{
+    auto* view = chart::ui::CGraphView::FindIn(frame);
+    ASSERT_NE(view, nullptr);
+    for (const char* name : {"CHANNEL-11-40.000", "CHANNEL-12-40.000"}) {
+        auto line = std::make_shared<chart::CDrawSurveyBasePLine>();
+        line->name = name;
+        const double y = name[9] == '1' ? 0.0 : 40.0;
+        line->vertices = {{"", 0.0, y, 0.0}, {"", 100.0, y, 0.0}};
+        view->Layer(0)->m_plines.m_plines.Append(std::shared_ptr<const chart::CDrawSurveyBasePLine>(line));
+    }
+}
+
+TEST(SurveyState, AutomaticLineChangeIsTickedWhileOnAndItsRefusalSaysWhichBoundariesItNeeds)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("channel")));
+    CMainFrame& frame = kestrova.frame();
+    QAction* item = frame.CommandAction(kAutoLineChange);
+    ASSERT_NE(item, nullptr);
+
+    // No boundaries on the chart: refused, unticked, and the log says what is missing.
+    ASSERT_TRUE(kestrova.run(kAutoLineChange));
+    EXPECT_TRUE(logged(frame, QString::fromUtf8("无法进入自动换线模式，请检查边界线!")));
+    EXPECT_TRUE(logged(frame, QString::fromUtf8("两条名称含\"CHANNEL-\"的边界折线")));
+    EXPECT_TRUE(logged(frame, QString::fromUtf8("只找到0条")));
+    kestrova.enabled(kAutoLineChange); // as when the menu opens: the states follow the frame
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(frame.m_ProjectSettings.bAutoChangeChannel, 0);
+
+    // With both boundaries it is on and ticked, and the project keeps it.
+    drawChannelBoundaries(frame);
+    ASSERT_TRUE(kestrova.run(kAutoLineChange));
+    kestrova.enabled(kAutoLineChange);
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(frame.m_ProjectSettings.bAutoChangeChannel, 1);
+
+    // Another project starts with it off; reopening this one ticks it again.
+    ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("other")));
+    kestrova.enabled(kAutoLineChange);
+    EXPECT_FALSE(item->isChecked());
+    modals.answerDialog<project::ui::CNewOpenDlg>([](project::ui::CNewOpenDlg& dialog) {
+        projecttest::child<QListWidget>(dialog, "projectList")->setCurrentRow(2); // the one before "other"
+        projecttest::click(dialog, "ok");
+    });
+    ASSERT_TRUE(kestrova.run(project::ID_OPEN_PROJECT));
+    ASSERT_EQ(frame.m_szProjectFileName, "channel.tak");
+    kestrova.enabled(kAutoLineChange);
+    EXPECT_TRUE(item->isChecked());
+
+    // Off again: unticked.
+    ASSERT_TRUE(kestrova.run(kAutoLineChange));
+    kestrova.enabled(kAutoLineChange);
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_TRUE(logged(frame, QString::fromUtf8("系统退出自动换线模式!")));
+    modals.answerBox(QString::fromUtf8("确认退出系统?"), QMessageBox::Yes);
+    EXPECT_TRUE(kestrova.close());
+}
+
+TEST(SurveyState, AReopenedProjectShowsTheTracksOfItsSelectionAndTheNextFileJoinsThem)
+{
+    apptest::SurveyingKestrova window(QStringLiteral("tracks"), kPort);
+    ASSERT_TRUE(window.ok());
+    ComposedKestrova& kestrova = window.kestrova;
+    ModalWindows& modals = window.modals;
+    CMainFrame& frame = window.frame();
+    auto* view = chart::ui::CGraphView::FindIn(frame);
+    ASSERT_NE(view, nullptr);
+
+    // The day's line: a few recorded fixes.
+    ASSERT_TRUE(kestrova.run(kStart));
+    const std::filesystem::path dayFile = kestrova.survey().m_strRecordFile;
+    int second = 0;
+    ASSERT_TRUE(
+        sendFixesUntil(window.pty, frame, second, [&] { return view->Layer(0)->m_points.m_points.Count() >= 4; }));
+    ASSERT_TRUE(kestrova.run(kStop));
+    const std::size_t dayPoints = view->Layer(0)->m_points.m_points.Count();
+
+    // Another project, then this one again from "打开工程".
+    ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("elsewhere")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !view->TrackLoadRunning(); }));
+    EXPECT_EQ(view->Layer(0)->m_points.m_points.Count(), 0u);
+    modals.answerDialog<project::ui::CNewOpenDlg>([](project::ui::CNewOpenDlg& dialog) {
+        projecttest::child<QListWidget>(dialog, "projectList")->setCurrentRow(2);
+        projecttest::click(dialog, "ok");
+    });
+    ASSERT_TRUE(kestrova.run(project::ID_OPEN_PROJECT));
+    ASSERT_EQ(frame.m_szProjectFileName, "tracks.tak");
+    EXPECT_EQ(frame.m_arrRecordFiles, std::vector<std::filesystem::path>{dayFile});
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return !view->TrackLoadRunning() && view->Layer(0)->m_points.m_points.Count() == dayPoints; }, 20000))
+        << view->Layer(0)->m_points.m_points.Count() << " of " << dayPoints;
+
+    // The next line's file joins the selection on disk.
+    ASSERT_TRUE(kestrova.run(kStart));
+    const std::filesystem::path nextFile = kestrova.survey().m_strRecordFile;
+    ASSERT_NE(nextFile, dayFile);
+    ASSERT_TRUE(kestrova.run(kStop));
+    std::string list;
+    ASSERT_TRUE(platform::readFileBytes(frame.m_szAdjustFolder / "TrackSelectFile", list));
+    EXPECT_NE(list.find(dayFile.filename().string()), std::string::npos) << list;
+    EXPECT_NE(list.find(nextFile.filename().string()), std::string::npos) << list;
+    EXPECT_TRUE(window.close());
+}
+
+} // namespace

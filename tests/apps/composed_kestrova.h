@@ -91,6 +91,13 @@ public:
         return run(project::ID_NEW_PROJECT) && m_window.frame->IsProjectOpen();
     }
 
+    // Nothing is loading into the chart (tracks, a DXF, the graphics files).
+    bool chartIdle() const
+    {
+        const shell::ChartLoadState& load = m_window.frame->m_ChartLoad;
+        return !load.loadingRecords && !load.loadingDxf && !load.loadingGraphics;
+    }
+
     // Closes the window as its close button does; true when the program accepted.
     bool close() const { return m_window.frame->close(); }
 

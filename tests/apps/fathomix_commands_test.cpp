@@ -216,10 +216,7 @@ TEST_P(FathomixCommands, EveryEnabledCommandShowsItsEffect)
     }
     if (scenario == Scenario::Recording) {
         const std::filesystem::path file = watched / "live.pl1";
-        modals.answerDialog<QFileDialog>([file](QFileDialog& dialog) {
-            dialog.selectFile(QString::fromStdString(file.string()));
-            static_cast<QDialog&>(dialog).accept();
-        });
+        modals.answerFile(QString::fromStdString(file.string()));
         fathomix.view().Button(cmd::Record)->click();
         ASSERT_EQ(fathomix.doc().GetRunState(), kRecording);
     }

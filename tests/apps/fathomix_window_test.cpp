@@ -188,10 +188,7 @@ TEST(FathomixWindow, ANewRecordingEntersTheRecentFileList)
     ASSERT_TRUE(fathomix.ok());
     const std::filesystem::path file = fathomix.folders().data() / "day1.pl1";
     ModalWindows modals;
-    modals.answerDialog<QFileDialog>([&](QFileDialog& dialog) {
-        dialog.selectFile(QString::fromStdString(file.string()));
-        static_cast<QDialog&>(dialog).accept();
-    });
+    modals.answerFile(QString::fromStdString(file.string()));
     ASSERT_TRUE(fathomix.run(57600));
     EXPECT_EQ(fathomix.doc().PathName(), file);
     // The sounder's parameter log goes beside the recording.

@@ -55,12 +55,6 @@ std::shared_ptr<chart::CLayer> layerOf(const ComposedKestrova& k)
     return chartOf(k).Layer(0);
 }
 
-bool noChartLoad(const ComposedKestrova& k)
-{
-    const shell::ChartLoadState& load = k.frame().m_ChartLoad;
-    return !load.loadingRecords && !load.loadingDxf && !load.loadingGraphics;
-}
-
 bool checked(const ComposedKestrova& k, int id)
 {
     k.frame().UpdateCommandStates();
@@ -141,7 +135,7 @@ TEST(GraphicsSave, DrawnImportedAndLaidOutGraphicsAreOfferedAtCloseSavedAndBackA
         ASSERT_TRUE(k.createProject(modals, QStringLiteral("day1")));
         folders = k.sharedFolders();
         graph = k.frame().m_szGraphFolder;
-        ASSERT_TRUE(waitFor([&] { return noChartLoad(k); }, 30000));
+        ASSERT_TRUE(waitFor([&] { return k.chartIdle(); }, 30000));
         EXPECT_FALSE(k.enabled(ID_SAVE_GRAPHICS)) << "a new project has nothing to save";
 
         // A line with the chart's line tool.
@@ -204,7 +198,7 @@ TEST(GraphicsSave, DrawnImportedAndLaidOutGraphicsAreOfferedAtCloseSavedAndBackA
     ModalWindows modals;
     ASSERT_TRUE(again.openRecentProject(modals));
     ASSERT_TRUE(waitFor([&] {
-        return noChartLoad(again) && layerOf(again)->m_lines.m_lines.size() == 2 &&
+        return again.chartIdle() && layerOf(again)->m_lines.m_lines.size() == 2 &&
                layerOf(again)->m_plines.m_plines.size() == 3;
     }, 30000));
     const chart::SurveyLine back = layerOf(again)->m_lines.m_lines.Get()->front();
@@ -227,7 +221,7 @@ TEST(GraphicsSave, OpeningAnotherProjectOffersToSaveTheTextPlacedInTheOpenOne)
     ModalWindows modals;
     ASSERT_TRUE(k.createProject(modals, QStringLiteral("harbour")));
     const fs::path graph = k.frame().m_szGraphFolder;
-    ASSERT_TRUE(waitFor([&] { return noChartLoad(k); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return k.chartIdle(); }, 30000));
 
     // A text note placed with the text tool.
     drawWithMouse(modals);
@@ -261,7 +255,7 @@ TEST(GraphicsSave, TheToolCommandsTickTheChartsToolWhicheverWayItIsChosen)
     ASSERT_TRUE(k.ok());
     ModalWindows modals;
     ASSERT_TRUE(k.createProject(modals, QStringLiteral("tools")));
-    ASSERT_TRUE(waitFor([&] { return noChartLoad(k); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return k.chartIdle(); }, 30000));
     const struct {
         int command;
         int mode;

@@ -179,6 +179,8 @@ TEST(SurveyState, AutomaticLineChangeIsTickedWhileOnAndItsRefusalSaysWhichBounda
     kestrova.enabled(kAutoLineChange);
     EXPECT_FALSE(item->isChecked());
     EXPECT_TRUE(logged(frame, QString::fromUtf8("系统退出自动换线模式!")));
+    // The reopened project's graphics are read on a worker; closing meanwhile would ask about that.
+    ASSERT_TRUE(testsupport::waitFor([&] { return kestrova.chartIdle(); }, 30000));
     modals.answerBox(QString::fromUtf8("确认退出系统?"), QMessageBox::Yes);
     EXPECT_TRUE(kestrova.close());
 }

@@ -110,6 +110,17 @@ void COffsetSetDlg::OnSelect(int group, int position)
 void COffsetSetDlg::accept()
 {
     readControls();
+    // Every offset the crew can edit is a finite length within the vessel's reach, or refused.
+    constexpr double kMaxOffset = 10000.0;
+    for (int g = 0; g < kGroups; ++g) {
+        if (!m_edits[g][0]->isEnabled())
+            continue;
+        for (QLineEdit* edit : m_edits[g]) {
+            double offset = 0.0;
+            if (!ReadNumberField(this, edit, -kMaxOffset, kMaxOffset, offset))
+                return;
+        }
+    }
     double radius = m_dCircleRadius;
     if (!ReadNumberField(this, m_editRadius, -1e308, 1e308, radius))
         return;

@@ -292,3 +292,27 @@ TEST(SettingsCommands, OffsetsMatchNamedPointsAndGps2StaysWithoutIt)
 }
 
 } // namespace
+
+namespace {
+
+// An offset that is no finite length is refused with the field's message; nothing is stored.
+TEST(SettingsCommands, OffsetsThatAreNoFiniteLengthAreRefused)
+{
+    for (const char* typed : {"nan", "inf", "1e400", "20000"}) {
+        CommandRun run;
+        run.settings.GPS1Offsetx = 0.5;
+        acqtest::BoxAnswerer boxes;
+        run.host.runDialog = [&](QDialog& d) {
+            auto& dialog = static_cast<acquisition::ui::COffsetSetDlg&>(d);
+            dialog.valueEdit(0, 0)->setText(QString::fromLatin1(typed));
+            dialog.accept();
+            return dialog.result();
+        };
+        EXPECT_FALSE(acquisition::ui::RunOffsetSetup(run.host)) << typed;
+        EXPECT_EQ(boxes.texts.size(), 1) << typed;
+        EXPECT_DOUBLE_EQ(run.settings.GPS1Offsetx, 0.5) << typed;
+        EXPECT_EQ(run.writes, 0) << typed;
+    }
+}
+
+} // namespace

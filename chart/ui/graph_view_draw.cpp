@@ -104,33 +104,26 @@ int typedMethod(CGraphView& view, const DrawDialogs& d, bool refPoint, int mouse
     return method == kDrawByMouse ? -1 : method;
 }
 
-template <class Hook>
-void fillIfEmpty(Hook& slot, Hook& fallback)
-{
-    if (!slot)
-        slot = std::move(fallback);
-}
-
 } // namespace
 
 void CGraphView::SetDrawDialogs(DrawDialogs d)
 {
     DrawDialogs f = DefaultDrawDialogs(this, m_drawLink.pickPoint);
-    fillIfEmpty(d.chooseMethod, f.chooseMethod);
-    fillIfEmpty(d.newLine, f.newLine);
-    fillIfEmpty(d.newPolyline, f.newPolyline);
-    fillIfEmpty(d.newArc, f.newArc);
-    fillIfEmpty(d.newText, f.newText);
-    fillIfEmpty(d.newRefPoint, f.newRefPoint);
-    fillIfEmpty(d.textAtClick, f.textAtClick);
-    fillIfEmpty(d.chooseDeleteAllKinds, f.chooseDeleteAllKinds);
-    fillIfEmpty(d.confirm, f.confirm);
-    fillIfEmpty(d.inform, f.inform);
-    fillIfEmpty(d.chooseExportFile, f.chooseExportFile);
-    fillIfEmpty(d.chooseExportKinds, f.chooseExportKinds);
-    fillIfEmpty(d.exportDone, f.exportDone);
-    fillIfEmpty(d.chooseTrackFiles, f.chooseTrackFiles);
-    fillIfEmpty(d.chooseTrackExportFile, f.chooseTrackExportFile);
+    FillIfEmpty(d.chooseMethod, f.chooseMethod);
+    FillIfEmpty(d.newLine, f.newLine);
+    FillIfEmpty(d.newPolyline, f.newPolyline);
+    FillIfEmpty(d.newArc, f.newArc);
+    FillIfEmpty(d.newText, f.newText);
+    FillIfEmpty(d.newRefPoint, f.newRefPoint);
+    FillIfEmpty(d.textAtClick, f.textAtClick);
+    FillIfEmpty(d.chooseDeleteAllKinds, f.chooseDeleteAllKinds);
+    FillIfEmpty(d.confirm, f.confirm);
+    FillIfEmpty(d.inform, f.inform);
+    FillIfEmpty(d.chooseExportFile, f.chooseExportFile);
+    FillIfEmpty(d.chooseExportKinds, f.chooseExportKinds);
+    FillIfEmpty(d.exportDone, f.exportDone);
+    FillIfEmpty(d.chooseTrackFiles, f.chooseTrackFiles);
+    FillIfEmpty(d.chooseTrackExportFile, f.chooseTrackExportFile);
     m_drawDialogs = std::move(d);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "chart/drawing_tools.h"
@@ -19,6 +20,14 @@ struct ExportTarget {
     std::filesystem::path path;
     bool r12 = false; // "R12 dxf"; else "CAD2000 dxf"
 };
+
+// A hook the caller left empty takes the view's own.
+template <class Hook>
+void FillIfEmpty(Hook& slot, Hook& fallback)
+{
+    if (!slot)
+        slot = std::move(fallback);
+}
 
 struct DrawDialogs {
     // The draw-method question: kDrawByMouse, kDrawByPlane, kDrawByLatLon, or -1 when cancelled.

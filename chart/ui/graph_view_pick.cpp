@@ -54,21 +54,17 @@ PickDialogs DefaultDialogs(QWidget* parent)
 void CGraphView::SetPickDialogs(PickDialogs dialogs)
 {
     PickDialogs fallback = DefaultDialogs(this);
-    auto fill = [](auto& slot, auto& other) {
-        if (!slot)
-            slot = std::move(other);
-    };
-    fill(dialogs.confirmLine, fallback.confirmLine);
-    fill(dialogs.confirmArc, fallback.confirmArc);
-    fill(dialogs.chooseDeleteKinds, fallback.chooseDeleteKinds);
-    fill(dialogs.inform, fallback.inform);
+    FillIfEmpty(dialogs.confirmLine, fallback.confirmLine);
+    FillIfEmpty(dialogs.confirmArc, fallback.confirmArc);
+    FillIfEmpty(dialogs.chooseDeleteKinds, fallback.chooseDeleteKinds);
+    FillIfEmpty(dialogs.inform, fallback.inform);
     AttributeEditors editors = DefaultAttributeEditors(this, &m_drawLink.pickPoint);
-    fill(dialogs.attributes.surveyPoint, editors.surveyPoint);
-    fill(dialogs.attributes.refPoint, editors.refPoint);
-    fill(dialogs.attributes.text, editors.text);
-    fill(dialogs.attributes.line, editors.line);
-    fill(dialogs.attributes.polyline, editors.polyline);
-    fill(dialogs.attributes.arc, editors.arc);
+    FillIfEmpty(dialogs.attributes.surveyPoint, editors.surveyPoint);
+    FillIfEmpty(dialogs.attributes.refPoint, editors.refPoint);
+    FillIfEmpty(dialogs.attributes.text, editors.text);
+    FillIfEmpty(dialogs.attributes.line, editors.line);
+    FillIfEmpty(dialogs.attributes.polyline, editors.polyline);
+    FillIfEmpty(dialogs.attributes.arc, editors.arc);
     m_pickDialogs = std::move(dialogs);
 }
 

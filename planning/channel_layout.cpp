@@ -1,5 +1,6 @@
 #include "planning/channel_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,7 +12,9 @@ namespace planning {
 namespace {
 
 constexpr double kCrossing = 1e-5; // a station this close to a cell corner counts as on the edge
-constexpr double kSameAlong = 1e-12;
+// Along values at grid coordinates (millions of metres) carry rounding of about 1e-9 m; two values
+// closer than this share of their size are one value.
+constexpr double kRelativeRounding = 1e-13;
 
 struct Frame {
     double ux = 0.0, uy = 0.0;
@@ -35,18 +38,31 @@ std::vector<XY> Edge(const std::vector<XY>& axis, const std::vector<XY>& boundar
     return edge;
 }
 
+// How far apart two along values of this cell may lie from rounding alone.
+double RoundingOf(const double e[5])
+{
+    return kRelativeRounding * std::max({1.0, std::fabs(e[0]), std::fabs(e[1]), std::fabs(e[2]), std::fabs(e[3])});
+}
+
 // The across values where the station w meets the cell's edges (the first two met), if two.
+// A cross edge whose corners share one along value (the square end of a segment) is never taken as
+// a crossing: it has no slope to follow, and a station on it meets both boundaries anyway. The
+// interpolation stays on the edge, so a station within the crossing tolerance but beyond a corner
+// takes that corner's value.
 bool CellCrossing(const double e[5], const double f[5], double w, double& vMin, double& vMax)
 {
+    const double rounding = RoundingOf(e);
     double found[2];
     int n = 0;
     for (int i = 0; i < 4 && n < 2; ++i) {
         if ((e[i] - w) * (e[i + 1] - w) >= kCrossing)
             continue;
         const double span = e[i + 1] - e[i];
-        // An edge whose corners share one along value (the square end of a segment) has no slope
-        // to follow: its first corner stands for it.
-        found[n++] = std::fabs(span) < kSameAlong ? f[i] : f[i] + (w - e[i]) * (f[i + 1] - f[i]) / span;
+        const bool crossEdge = i == 1 || i == 3;
+        if (crossEdge && std::fabs(span) <= rounding)
+            continue;
+        const double t = crossEdge ? std::clamp((w - e[i]) / span, 0.0, 1.0) : 0.0;
+        found[n++] = f[i] + t * (f[i + 1] - f[i]);
     }
     if (n < 2)
         return false;
@@ -88,7 +104,9 @@ std::vector<chart::SurveyLine> ChannelCrossLines(const std::vector<XY>& a, const
         const double fl = fr.Across(lb[k]), frr = fr.Across(rb[k]);
         const double f[5] = {fl, fl, frr, frr, fl};
         const double wS = std::max(fr.Along(c1), fr.Along(c2));
-        const double wE = std::max(e[1], e[2]);
+        // A station that only rounding keeps short of the segment's end is the end itself, where the
+        // next segment or the final line takes over.
+        const double wE = std::max(e[1], e[2]) - RoundingOf(e);
         for (double i = 0; wS + i * s < wE; ++i) {
             const double w = wS + i * s;
             double vMin = 0.0, vMax = 0.0;

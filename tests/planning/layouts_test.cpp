@@ -230,3 +230,27 @@ TEST(ChannelLayout, StationOnTheSquareEndStaysFinite)
         }
     }
 }
+
+// An axis a whole number of spacings long, give or take the rounding of grid coordinates or a
+// few millimetres, puts a station on or just before the square end of the last segment. Every
+// line must still reach from one boundary to the other, and a station that only rounding moved
+// off the end makes no second end line.
+TEST(ChannelLayout, WholeSpacingsAtGridMagnitudes)
+{
+    const XY origins[] = {XY{{}, 0, 0, 0}, XY{{}, 3400000, 500000, 0}};
+    for (const XY& o : origins) {
+        for (double azimuth : {0.0, 30.0, 45.0, 60.0, 135.0, 250.0}) {
+            for (double length : {100.000, 100.001, 100.002, 100.003}) {
+                const double a = azimuth * M_PI / 180.0;
+                ChannelInput in{{o, XY{{}, o.x + length * std::cos(a), o.y + length * std::sin(a), 0}}, 20, 40, 10,
+                                false};
+                const auto out = ChannelLayout(in, 0, kStyle);
+                const std::string where = "origin " + std::to_string(o.x) + " azimuth " + std::to_string(azimuth) +
+                                          " length " + std::to_string(length);
+                EXPECT_EQ(out.lines.size(), length == 100.000 ? 11u : 12u) << where;
+                for (const auto& l : out.lines)
+                    EXPECT_NEAR(std::hypot(l.end.x - l.start.x, l.end.y - l.start.y), 40.0, 1e-6) << where << " " << l.name;
+            }
+        }
+    }
+}

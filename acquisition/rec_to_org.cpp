@@ -172,10 +172,6 @@ std::vector<RecFileOutcome> CRecToOrgConverter::Convert(const std::vector<std::p
     // writer off the clock and the record path off the ports for the whole conversion.
     s.nSounderType = 0;
     s.bConverting = 1;
-    // Speed and heading come from the converted points, not from the live receiver's last RMC/VTG.
-    m_survey.m_gps1Text.m_receiveData.rmc.valid = 0;
-    m_survey.m_gps1Text.m_receiveData.vtg.valid = 0;
-    m_survey.m_PrevFix.bValid = 0;
 
     std::vector<RecFileOutcome> outcomes;
     for (const auto& [rec, org] : pairs)
@@ -235,6 +231,11 @@ RecFileOutcome CRecToOrgConverter::convertFile(const fs::path& rec, const fs::pa
             f.nYear = date->nYear, f.nMonth = date->nMonth, f.nDay = date->nDay;
         }
     m_dateRule.StartFile();
+    // Each file is a track of its own: speed, heading and the latency's pull come from its own
+    // points, not from the live receiver's last RMC/VTG nor from the previous file's last fix.
+    m_survey.m_gps1Text.m_receiveData.rmc.valid = 0;
+    m_survey.m_gps1Text.m_receiveData.vtg.valid = 0;
+    m_survey.m_PrevFix.bValid = 0;
     std::vector<double> depths;
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
         if (!upper(lines[i].substr(0, kGgaWord.size())).starts_with(kGgaWord))

@@ -211,6 +211,26 @@ TEST(RecToOrg, PairsAndTheDateRule)
     EXPECT_EQ(platform::parseLeadingDouble(records[0][20]), 4.0);
 }
 
+// Each file of a batch is its own track: its first point takes no speed, heading or latency
+// pull from the previous file's last fix.
+TEST(RecToOrg, EachFileOfABatchStartsItsOwnTrack)
+{
+    Conversion c;
+    c.pf.frame->m_ProjectSettings.dSounderDelay = 0.5;
+    std::string rec = "DATE 20190407\r\n";
+    for (const std::string& line : skytraqGga(20))
+        rec += line + "\r\n" + serec("1234,567,") + "\r\n";
+    writeRec(c.data("a.rec"), rec);
+    writeRec(c.data("b.rec"), rec);
+    c.convert({{c.data("a.rec"), c.data("a.org")}, {c.data("b.rec"), c.data("b.org")}});
+    const auto first = readRecords(c.data("a.org"));
+    const auto second = readRecords(c.data("b.org"));
+    ASSERT_EQ(first.size(), 20u);
+    ASSERT_EQ(second.size(), 20u);
+    for (std::size_t field : {7u, 8u, 33u, 34u})
+        EXPECT_EQ(second[0].at(field), first[0].at(field)) << "field " << field;
+}
+
 TEST(RecToOrg, FileParts)
 {
     std::vector<double> depths;

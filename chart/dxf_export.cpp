@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "chart/chart_geometry.h"
 #include "chart/dxf.h"
 #include "chart/dxf_reader.h"
 #include "platform/text.h"
@@ -121,17 +122,17 @@ public:
         if (k.lines)
             for (const SurveyLine& l : *layer.m_lines.m_lines.Get()) {
                 m_dxf.writeLine(m_dw, DL_LineData(l.start.y, l.start.x, 0, l.end.y, l.end.x, 0),
-                                attributes("LineLayer", AciIndex(l.penColour)));
-                nameLabels(l.name, {l.start, l.end}, "LineLayer", AciIndex(l.penColour));
+                                attributes("LineLayer", DxfColourNumber(l.penColour)));
+                nameLabels(l.name, {l.start, l.end}, "LineLayer", DxfColourNumber(l.penColour));
             }
         if (k.texts)
             for (const SurveyText& t : *layer.m_texts.m_texts.Get())
                 mtext(t.anchor, t.text, t.size / 6.0, (t.text.size() + 1) * t.size / 7.0, t.rotation, "TextLayer",
-                      AciIndex(t.colour));
+                      DxfColourNumber(t.colour));
         if (k.arcs)
             for (const SurveyArc& a : *layer.m_arcs.m_arcs.Get())
                 m_dxf.writeArc(m_dw, DL_ArcData(a.centre.y, a.centre.x, 0, a.radius, DxfAzimuth(a.endAzimuth), DxfAzimuth(a.startAzimuth)),
-                               attributes("ArcLayer", AciIndex(a.penColour)));
+                               attributes("ArcLayer", DxfColourNumber(a.penColour)));
         if (k.refPoints)
             for (const RefPoint& r : *layer.m_refPoints.m_refPoints.Get()) {
                 m_dxf.writePoint(m_dw, DL_PointData(r.point.y, r.point.x, 0), attributes("RefPointLayer", 1));
@@ -181,7 +182,7 @@ private:
     {
         if (p.vertices.empty())
             return;
-        const int colour = AciIndex(p.penColour);
+        const int colour = DxfColourNumber(p.penColour);
         m_dxf.writePolyline(m_dw, DL_PolylineData(static_cast<int>(p.vertices.size()), 0, 0, 0),
                             attributes("PolyLineLayer", colour));
         for (const XY& v : p.vertices)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "chart/chart_geometry.h"
 #include "chart/dxf.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
@@ -19,46 +20,6 @@ constexpr double kPi = 3.141592653589793;
 
 // Pieces of the polyline kinds: consecutive pieces share their joining vertex.
 constexpr std::size_t kPolylinePiece = 50, kSplinePiece = 51, kLwPolylinePiece = 53;
-
-ColorRef rgb(int r, int g, int b)
-{
-    return static_cast<ColorRef>(r) | static_cast<ColorRef>(g) << 8 | static_cast<ColorRef>(b) << 16;
-}
-
-std::array<ColorRef, 256> buildPalette()
-{
-    std::array<ColorRef, 256> t{};
-    const int standard[10][3] = {{255, 0, 0},     {255, 0, 0},   {255, 255, 0}, {0, 255, 0},  {0, 255, 255},
-                                 {0, 0, 255},     {255, 0, 255}, {0, 0, 0},     {70, 70, 70}, {150, 150, 150}};
-    for (int i = 0; i < 10; ++i)
-        t[i] = rgb(standard[i][0], standard[i][1], standard[i][2]);
-    const int hues[24][3] = {{255, 0, 0},   {255, 103, 0}, {255, 163, 0}, {255, 212, 0}, {255, 255, 0}, {212, 255, 0},
-                             {163, 255, 0}, {103, 255, 0}, {0, 255, 0},   {0, 255, 103}, {0, 255, 163}, {0, 255, 212},
-                             {0, 255, 255}, {0, 212, 255}, {0, 163, 255}, {0, 103, 255}, {0, 0, 255},   {103, 0, 255},
-                             {163, 0, 255}, {212, 0, 255}, {255, 0, 255}, {255, 0, 212}, {255, 0, 163}, {255, 0, 103}};
-    const int levels[5] = {255, 229, 202, 163, 117};
-    for (int g = 0; g < 24; ++g) {
-        for (int j = 0; j < 5; ++j) {
-            int full[3], pale[3];
-            for (int c = 0; c < 3; ++c) {
-                full[c] = static_cast<int>(std::lround(hues[g][c] * levels[j] / 255.0));
-                pale[c] = static_cast<int>(std::lround(full[c] + (levels[j] - full[c]) * 163.0 / 255.0));
-            }
-            t[10 + 10 * g + 2 * j] = rgb(full[0], full[1], full[2]);
-            t[11 + 10 * g + 2 * j] = rgb(pale[0], pale[1], pale[2]);
-        }
-    }
-    const int greys[6] = {124, 155, 183, 208, 232, 250};
-    for (int i = 0; i < 6; ++i)
-        t[250 + i] = rgb(greys[i], greys[i], greys[i]);
-    return t;
-}
-
-const std::array<ColorRef, 256>& palette()
-{
-    static const std::array<ColorRef, 256> table = buildPalette();
-    return table;
-}
 
 std::string trimmed(std::string_view s)
 {
@@ -152,15 +113,7 @@ std::string utf8(const std::string& gbk)
 
 ColorRef AciColour(int index)
 {
-    return index >= 0 && index <= 255 ? palette()[static_cast<std::size_t>(index)] : 0;
-}
-
-int AciIndex(ColorRef colour)
-{
-    for (int i = 1; i <= 255; ++i)
-        if (palette()[static_cast<std::size_t>(i)] == colour)
-            return i;
-    return 7;
+    return index >= 0 && index <= 255 ? DxfColourTable()[static_cast<std::size_t>(index)] : 0;
 }
 
 std::string StripMTextFormat(std::string w)

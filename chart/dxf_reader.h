@@ -70,10 +70,9 @@ struct DxfReadResult {
 // The text of a MTEXT value with its format codes removed ("{\fArial;Depth}" gives "Depth").
 std::string StripMTextFormat(std::string value);
 
-// ACI number (0 to 255) to the chart's colour; index 7 is black.
+// ACI number (0 to 255) to the chart's colour from the one DXF colour table (DxfColourTable in
+// chart_geometry.h, whose DxfColourNumber is the way back); index 7 is black.
 ColorRef AciColour(int index);
-// The first ACI number 1..255 of exactly this colour; 7 when none.
-int AciIndex(ColorRef colour);
 
 class CDxfReader {
 public:

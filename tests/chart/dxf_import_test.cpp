@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "oracle.h"
+#include "chart/chart_geometry.h"
 #include "chart/dxf_import.h"
 #include "platform/text.h"
 
@@ -62,7 +63,7 @@ std::vector<std::vector<double>> rows(const QJsonArray& a)
 // The colour as the palette number ezdxf resolved: ours to its index.
 double aci(ColorRef c)
 {
-    return AciIndex(c);
+    return DxfColourNumber(c);
 }
 
 std::vector<XY> vertices(const QJsonArray& a)
@@ -256,7 +257,7 @@ TEST(DxfImport, PaletteRows)
     } cases[] = {{1, 0x0000FF}, {7, 0x000000}, {10, 0x0000FF}, {12, 0x0000E5}, {90, 0x00FF00}, {250, 0x7C7C7C}};
     for (const auto& c : cases)
         EXPECT_EQ(AciColour(c.index), c.colour) << c.index;
-    EXPECT_EQ(AciIndex(0x0000FF), 1);
-    EXPECT_EQ(AciIndex(0x000000), 7);
-    EXPECT_EQ(AciIndex(0x010203), 7);
+    EXPECT_EQ(DxfColourNumber(0x0000FF), 1);
+    EXPECT_EQ(DxfColourNumber(0x000000), 7);
+    EXPECT_EQ(DxfColourNumber(0x010203), 7);
 }

@@ -11,6 +11,7 @@
 
 #include "oracle.h"
 #include "chart/chart_geometry.h"
+#include "chart/dxf_reader.h"
 
 using namespace chart;
 
@@ -183,18 +184,32 @@ TEST(ChartGeometry, AnglesLocksAndArcs)
     EXPECT_FALSE(ArcOffset({"", 3, -3, 0}, {"", 10, 0, 0}, {"", 0, 10, 0}, c, r));
 }
 
+// Every row the palette is known by; the import and the export read this one table.
 TEST(ChartGeometry, DxfColourTable)
 {
     const auto& t = DxfColourTable();
     const struct {
         int index;
         int r, g, b;
-    } rows[] = {{0, 255, 0, 0},       {1, 255, 0, 0},     {7, 0, 0, 0},       {8, 70, 70, 70},
-                {11, 255, 163, 163},  {13, 229, 146, 146}, {15, 202, 128, 128}, {19, 117, 74, 74},
-                {12, 229, 0, 0},      {20, 255, 103, 0},  {170, 0, 0, 255},    {240, 255, 0, 103},
-                {250, 124, 124, 124}, {255, 250, 250, 250}};
-    for (const auto& row : rows)
-        EXPECT_EQ(t[row.index], ColorRef(row.r | row.g << 8 | row.b << 16)) << row.index;
+    } rows[] = {
+        {0, 255, 0, 0},      {1, 255, 0, 0},      {2, 255, 255, 0},    {3, 0, 255, 0},      {4, 0, 255, 255},
+        {5, 0, 0, 255},      {6, 255, 0, 255},    {7, 0, 0, 0},        {8, 70, 70, 70},     {9, 150, 150, 150},
+        {10, 255, 0, 0},     {11, 255, 163, 163}, {12, 229, 0, 0},     {13, 229, 146, 146}, {14, 202, 0, 0},
+        {15, 202, 128, 128}, {16, 163, 0, 0},     {17, 163, 103, 103}, {18, 117, 0, 0},     {19, 117, 74, 74},
+        {20, 255, 103, 0},   {30, 255, 163, 0},   {40, 255, 212, 0},   {50, 255, 255, 0},   {60, 212, 255, 0},
+        {70, 163, 255, 0},   {80, 103, 255, 0},   {90, 0, 255, 0},     {100, 0, 255, 103},  {110, 0, 255, 163},
+        {120, 0, 255, 212},  {130, 0, 255, 255},  {140, 0, 212, 255},  {150, 0, 163, 255},  {160, 0, 103, 255},
+        {170, 0, 0, 255},    {180, 103, 0, 255},  {190, 163, 0, 255},  {200, 212, 0, 255},  {210, 255, 0, 255},
+        {220, 255, 0, 212},  {230, 255, 0, 163},  {240, 255, 0, 103},  {250, 124, 124, 124}, {251, 155, 155, 155},
+        {252, 183, 183, 183}, {253, 208, 208, 208}, {254, 232, 232, 232}, {255, 250, 250, 250}};
+    for (const auto& row : rows) {
+        const ColorRef colour = ColorRef(row.r | row.g << 8 | row.b << 16);
+        EXPECT_EQ(t[row.index], colour) << row.index;
+        EXPECT_EQ(AciColour(row.index), colour) << "import of " << row.index;
+    }
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(AciColour(i), t[i]) << i;
+    EXPECT_EQ(DxfColourNumber(0x6767A3), 17); // the export of colour 17 as the import reads it
     EXPECT_EQ(DxfColourNumber(0x000000), 7);
     EXPECT_EQ(DxfColourNumber(0x0000FF), 1); // red: index 1, not 10
     EXPECT_EQ(DxfColourNumber(0xFF0000), 5);

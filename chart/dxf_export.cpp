@@ -60,6 +60,9 @@ public:
     void header(const Extents& e)
     {
         m_dxf.writeHeader(m_dw);
+        // The texts are written in GBK; without the code page readers take them as Latin-1.
+        m_dw.dxfString(9, "$DWGCODEPAGE");
+        m_dw.dxfString(3, "ANSI_936");
         m_dw.dxfString(9, "$INSUNITS");
         m_dw.dxfInt(70, 4);
         m_dw.dxfString(9, "$DIMEXE");
@@ -127,7 +130,7 @@ public:
             }
         if (k.texts)
             for (const SurveyText& t : *layer.m_texts.m_texts.Get())
-                mtext(t.anchor, t.text, t.size / 6.0, (t.text.size() + 1) * t.size / 7.0, t.rotation, "TextLayer",
+                mtext(t.anchor, t.text, t.size / 6.0, (gbkLength(t.text) + 1) * t.size / 7.0, t.rotation, "TextLayer",
                       DxfColourNumber(t.colour));
         if (k.arcs)
             for (const SurveyArc& a : *layer.m_arcs.m_arcs.Get())

@@ -96,6 +96,8 @@ TEST(DxfExport, EzdxfAndOurImportReadWhatWeWrite)
             found = true;
             EXPECT_EQ(t[2].toInt(), 15);
             EXPECT_NEAR(t[3].toDouble(), f.textRotation, 1e-6);
+            if (std::string(f.name) == "2000") // the box is as wide as the text's GBK bytes
+                EXPECT_NEAR(t[6].toDouble(), (8 + 1) * 15 / 7.0, 1e-6);
         }
         EXPECT_TRUE(found);
         if (std::string(f.name) == "2000") {
@@ -103,6 +105,7 @@ TEST(DxfExport, EzdxfAndOurImportReadWhatWeWrite)
             EXPECT_EQ(line[4].toInt(), 3);
             EXPECT_EQ(o["layers"].toObject()["TextLayer"].toInt(), 2);
             EXPECT_EQ(o["entity_layers"].toArray().size(), 5);
+            EXPECT_EQ(o["codepage"].toString(), QStringLiteral("ANSI_936"));
         }
 
         // Our import gives back the geometry (the labels come as texts of their own).

@@ -45,7 +45,8 @@ def flat(doc, entities, out):
             text = e.dxf.text if t == 'TEXT' else e.plain_text()
             rotation = e.dxf.get('rotation', 0.0)
             out['texts'].append([e.dxf.insert.y, e.dxf.insert.x, int(e.dxf.char_height * 6 if t == 'MTEXT'
-                                 else e.dxf.height * 6), rotation, text, aci(doc, e)])
+                                 else e.dxf.height * 6), rotation, text, aci(doc, e),
+                                 e.dxf.get('width', 0.0) if t == 'MTEXT' else 0.0])
         elif t in ('ARC', 'CIRCLE'):
             s, en = (0.0, 359.9) if t == 'CIRCLE' else (e.dxf.start_angle, e.dxf.end_angle)
             out['arcs'].append([e.dxf.center.y, e.dxf.center.x, e.dxf.radius, azimuth(en), azimuth(s), aci(doc, e)])
@@ -128,6 +129,7 @@ def read(path):
     out['layers'] = {l.dxf.name: l.dxf.color for l in doc.layers}
     out['entity_layers'] = sorted({e.dxf.layer for e in doc.modelspace()})
     out['count'] = len(doc.modelspace())
+    out['codepage'] = doc.header.get('$DWGCODEPAGE', '')
     return out
 
 

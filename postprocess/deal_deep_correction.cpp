@@ -24,7 +24,7 @@ void stationRows(const TideStationFile& station, std::vector<double>& time, std:
 {
     RecordClock clock;
     for (const TideRow& row : station.rows) {
-        time.push_back(clock.Seconds(row.strDate, row.strTime));
+        time.push_back(clock.WholeSeconds(row.strDate, row.strTime));
         level.push_back(row.dLevelCm);
     }
 }
@@ -88,7 +88,8 @@ bool CDealDeepCorrection::Pass::bottom(std::optional<TideModel>& tide, double da
     double elevation;
     if (tide) {
         double levelCm = 0.0;
-        if (!tide->LevelAt(seconds(), record.Number(field::kNorth), record.Number(field::kEast), levelCm)) {
+        // The dynamic draft measures speed over the fractions of seconds; the tide step does not.
+        if (!tide->LevelAt(std::trunc(seconds()), record.Number(field::kNorth), record.Number(field::kEast), levelCm)) {
             ++leftOut;
             return false;
         }
@@ -258,8 +259,9 @@ bool CDealDeepCorrection::streamSource(Tables& tables, ResultWriter* writer, Pas
     while (source.next(line)) {
         if (first) {
             first = false;
+            // A sampling file's first line is its header, whatever the file or its folder is called.
             sampling = line.substr(0, kSamplingHeader.size()) == kSamplingHeader;
-            if (m_strSource.find(".dep") != std::string::npos)
+            if (sampling)
                 continue;
         }
         WorkRecord& r = pass.record;

@@ -14,7 +14,8 @@
 // - with four or more chosen stations, the serving stations within 200 km of the sounding (all of
 //   them when none is), and of those the three nearest (the earlier in the list among equal
 //   distances).
-// Times are GPS seconds (since 1980-01-06) with their fraction; levels are centimetres.
+// Times are whole GPS seconds (since 1980-01-06); levels are centimetres.
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ namespace postprocess {
 class RecordClock {
 public:
     double Seconds(std::string_view date, std::string_view time);
+    // The tide tables and the tide step count whole seconds: the fraction of the record's seconds
+    // is dropped (times before the epoch do not occur).
+    double WholeSeconds(std::string_view date, std::string_view time) { return std::trunc(Seconds(date, time)); }
 
 private:
     std::string m_date;

@@ -43,6 +43,8 @@ const std::vector<RunCase>& runCases()
         {"record_file_all", true, 1, 1, 1, 1, 1, 0.8, 4, {"S1", "S2", "S3"}},
         {"record_file_names_dxf", true, 0, 0, 0, 0, 0, 0.0, 2, {}, 0, 3.0},
         {"record_file_draft", true, 0, 1, 0, 0, 0, 0.0, 3, {}},
+        // A record file in a folder whose name holds ".dep" keeps its first record.
+        {"old.dep", true, 0, 0, 0, 0, 0, 0.0, 3, {}},
     };
     return cases;
 }
@@ -112,6 +114,7 @@ TEST(CorrectionEndToEndTest, RunsAgreeWithTheReference)
     // The cases are not vacuous: records pass, and the tide cases leave out what no station spans.
     EXPECT_EQ(records["plain_dat"], 60);
     EXPECT_EQ(records["record_file_all"], 35);
+    EXPECT_EQ(records["old.dep"], records["record_file_draft"]);
     EXPECT_GT(records["two_stations"], 0);
     EXPECT_EQ(records["no_station_covers"], 0);
     EXPECT_EQ(reports["no_station_covers"].front().strText, deal_text::kTideNone);

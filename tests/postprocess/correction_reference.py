@@ -52,6 +52,11 @@ def gps_seconds(date, time):
     return days * 86400 + int(parts[0]) * 3600 + int(parts[1]) * 60 + float(parts[2])
 
 
+def whole_gps_seconds(date, time):
+    # The tide tables and the tide step count whole seconds.
+    return math.trunc(gps_seconds(date, time))
+
+
 class Table:
     def __init__(self, xs, ys):
         self.xs, self.ys = xs, ys
@@ -79,7 +84,7 @@ class Station:
         head = lines[0].split(',')
         self.x, self.y = atof(head[0]), atof(head[1])
         rows = [l.split(',') for l in lines[1:]]
-        self.table = Table([gps_seconds(r[0], r[1]) for r in rows], [atof(r[2]) for r in rows])
+        self.table = Table([whole_gps_seconds(r[0], r[1]) for r in rows], [atof(r[2]) for r in rows])
 
     def covers(self, t):
         return bool(self.table.xs) and self.table.xs[0] <= t <= self.table.xs[-1]
@@ -136,7 +141,7 @@ def corrected_records(case, adjust):
     source = case['source']
     lines = lines_of(source)
     sampling = bool(lines) and lines[0].startswith('sampling,')
-    if '.dep' in source:
+    if sampling:
         lines = lines[1:]
     records = []
     for line in lines:
@@ -173,7 +178,7 @@ def corrected_records(case, adjust):
     stations = [Station(p) for p in case['stations']] if on[4] else None
     for f in records:
         if stations is not None:
-            level = water_level(stations, gps_seconds(f[1], f[2]), atof(f[7]), atof(f[8]))
+            level = water_level(stations, whole_gps_seconds(f[1], f[2]), atof(f[7]), atof(f[8]))
             if level is None:
                 continue
             e = level / 100.0 - atof(f[20])

@@ -35,7 +35,8 @@ ResultMergeOutcome MergeResultFiles(const std::vector<fs::path>& inputs, const f
 {
     ResultMergeOutcome outcome;
     std::string points, tracks;
-    bool firstRead = true;
+    // The first file with a track section gives the section's header; later ones drop theirs.
+    bool headerTaken = false;
     for (const fs::path& input : inputs) {
         std::string bytes;
         std::error_code ec;
@@ -50,7 +51,7 @@ ResultMergeOutcome MergeResultFiles(const std::vector<fs::path>& inputs, const f
                 continue;
             if (line.find(kTrackMarker) != std::string_view::npos) {
                 inTracks = true;
-                skipHeader = !firstRead;
+                skipHeader = headerTaken;
                 continue;
             }
             if (skipHeader) {
@@ -61,7 +62,7 @@ ResultMergeOutcome MergeResultFiles(const std::vector<fs::path>& inputs, const f
             target.append(line);
             target.append(platform::kCrLf);
         }
-        firstRead = false;
+        headerTaken = headerTaken || inTracks;
     }
 
     platform::ReplacingFile out;

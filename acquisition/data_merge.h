@@ -22,8 +22,9 @@ struct ResultMergeOutcome {
 };
 
 // Point lines of every input in the order given, then "TRACK" and the track lines: all of the first
-// read file's, and of every further file all but the line after each of its "TRACK" lines (the
-// header that the first file already gave). Empty lines are passed over. Lines end in CR LF.
+// file with a track section, and of every further file all but the line after each of its "TRACK"
+// lines (the header that the first such file already gave). Empty lines are passed over. Lines end
+// in CR LF.
 ResultMergeOutcome MergeResultFiles(const std::vector<std::filesystem::path>& inputs,
                                     const std::filesystem::path& output);
 

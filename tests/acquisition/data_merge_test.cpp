@@ -93,6 +93,10 @@ TEST(ResultMerge, PointsThenOneTrackSection)
     // Past the empty line in a.dat; the second file's header dropped.
     EXPECT_EQ(f.read("m.ssd"), "p1\r\np2\r\np3\r\nq1\r\nq2\r\nr1\r\nTRACK\r\nheader\r\nt1\r\nt2\r\nt3\r\n");
 
+    // A first file without tracks leaves the header to the first file that has them.
+    ASSERT_TRUE(MergeResultFiles({pointsOnly, second, first}, f.path("h.ssd")).bWritten);
+    EXPECT_EQ(f.read("h.ssd"), "q1\r\nq2\r\nr1\r\np1\r\np2\r\np3\r\nTRACK\r\nheader\r\nt2\r\nt3\r\nt1\r\n");
+
     const ResultMergeOutcome points = MergeResultFiles({pointsOnly}, f.path("p.dat"));
     ASSERT_TRUE(points.bWritten);
     EXPECT_EQ(f.read("p.dat"), "q1\r\nq2\r\n");

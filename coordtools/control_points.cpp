@@ -81,13 +81,17 @@ void solveHeight(const std::vector<Row>& rows, int planeIndex, int curveIndex, C
     if (nh >= planeMin) {
         solver.SetFitPointThresholds(planeIndex + 3, curveIndex + 6);
         s.fitSingular = solver.FitHeightParameters() == CConvert::kFitSingular;
-        s.nHeightSolution = 2;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            double zeta = 0;
-            solver.GetHeightFitValue(rows[i].knownX, rows[i].knownY, &zeta);
-            res[i] = rounded3(rows[i].rawH - zeta) - rows[i].knownH;
+        // Points on one line or at one place fix no surface: the heights fall back to the constant
+        // offset, which they do determine, rather than a fit with meaningless coefficients.
+        if (!s.fitSingular) {
+            s.nHeightSolution = 2;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                double zeta = 0;
+                solver.GetHeightFitValue(rows[i].knownX, rows[i].knownY, &zeta);
+                res[i] = rounded3(rows[i].rawH - zeta) - rows[i].knownH;
+            }
+            return;
         }
-        return;
     }
     double sum = 0;
     for (const convertnihe& p : solver.m_fitPoints)

@@ -9,6 +9,7 @@
 // fixed size. Everything runs on the calling thread with the engines passed in.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geodesy/convert.h"
@@ -32,7 +33,7 @@ struct ControlPointSolution {
     int nHeightSolution = 0;
     double dx = 0.0, dy = 0.0;   // translation of a single plane point
     double dHeightOffset = 0.0;  // constant height offset
-    bool fitSingular = false;    // the fit's normal matrix was singular; the fitting was not changed
+    bool fitSingular = false;    // the fit's normal matrix was singular: the constant offset stands in
     std::vector<int> planeOverLimit, heightOverLimit; // point numbers, counted from 1
     bool WithinLimits() const { return planeOverLimit.empty() && heightOverLimit.empty(); }
 };
@@ -68,5 +69,8 @@ std::string WithCotExtension(std::string name);
 // Projects a typed or picked latitude and longitude (dd.mmss) into raw x, y texts ("%.3f").
 bool ProjectRawPoint(const ConvertPar& par, CConvert& projector, double latDms, double lonDms, std::string& x,
                      std::string& y);
+
+// Shown after the matrix message when the height points fix no surface.
+inline constexpr std::string_view kHeightFitFallbackText = "高程拟合点共线或重合，无法拟合，已改用常数高程改正。";
 
 } // namespace coordtools

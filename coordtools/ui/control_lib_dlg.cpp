@@ -194,8 +194,10 @@ void CControlLib::SolveParameters()
     coordtools::SolveParameters(m_rows, m_context.nPlaneNihe, m_context.nCurveNihe, m_solver, m_solution);
     m_context.nPlaneSolution = m_solution.nPlaneSolution;
     m_context.nHeightSolution = m_solution.nHeightSolution;
-    if (m_solution.fitSingular)
+    if (m_solution.fitSingular) {
         project::ui::ShowMessageBox(this, kMatrixSingularText, kMatrixSingularCaption);
+        Inform(this, kHeightFitFallbackText);
+    }
     showRows();
 }
 

@@ -154,6 +154,10 @@ TEST(ControlPoints, CollinearHeightPointsReportASingularFit)
     ControlPointSolution sol;
     SolveParameters(rows, 0, 0, solver, sol);
     EXPECT_TRUE(sol.fitSingular);
+    // The heights fall back to the constant offset instead of a fit with meaningless coefficients.
+    EXPECT_EQ(sol.nHeightSolution, 1);
+    EXPECT_DOUBLE_EQ(sol.dHeightOffset, -2.0);
+    EXPECT_EQ(rows[1].heightResidual, "0.000");
 }
 
 TEST(ControlPoints, LimitsListPointsStrictlyOver)

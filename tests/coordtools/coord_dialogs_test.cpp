@@ -232,6 +232,25 @@ TEST(CoordDialogs, ControlPointSaveFailureIsReported)
     EXPECT_EQ(heightState, 0);
 }
 
+// Height points on one line fix no surface: the matrix message, then the fallback said out loud, and
+// the heights use the constant offset rather than a fit with meaningless coefficients.
+TEST(CoordDialogs, SingularHeightFitFallsBackToTheOffset)
+{
+    MessageBoxes boxes;
+    Folder dir;
+    ConvertPar working;
+    InitCoordSystemDefaults(working);
+    int planeState = 0, heightState = 0, planeNihe = 0, curveNihe = 0;
+    CControlLib dlg({working, planeState, heightState, planeNihe, curveNihe, {}, {dir.path("Adjust"), "p.tak", {}}});
+    for (int i = 0; i < 3; ++i)
+        dlg.m_rows.push_back({"P", std::to_string(100 * i), std::to_string(50 * i), "10", "0", "0", "12", "", "", "N", "Y"});
+    dlg.SolveParameters();
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.texts[0], std::string(kMatrixSingularText));
+    EXPECT_EQ(boxes.texts[1], std::string(kHeightFitFallbackText));
+    EXPECT_EQ(heightState, 1);
+}
+
 TEST(CoordDialogs, ConversionStopsAtARefusedNumber)
 {
     MessageBoxes boxes;

@@ -17,8 +17,10 @@ namespace sounder {
 
 class CESPulse;
 
-// A 512 m window at 1 m steps has 514 grid rows; the list stops there whatever the range says.
-inline constexpr int kMaxGridRows = 520;
+// The densest grid: the smallest ruler step (1 foot, when lengths are shown in feet) over the
+// deepest window (512 m), about 1680 rows; the list stops there whatever the range says.
+inline constexpr double kSmallestRulerStepMetres = 0.3048;
+inline constexpr int kMaxGridRows = int(DepthParaState::kMaxViewHeight / kSmallestRulerStepMetres) + 3;
 // Every entry ends at most one segment and starts at most one more.
 inline constexpr int kMaxTraceSegments = 2 * 127;
 

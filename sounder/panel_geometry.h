@@ -9,6 +9,7 @@
 #include <QSize>
 #include <array>
 
+#include "sounder/column_geometry.h"
 #include "sounder/depth_para.h"
 
 namespace sounder {
@@ -78,8 +79,8 @@ void ForEachRulerTick(const DepthParaState& range, int height, F tick)
     const double stepMetres = RulerStepMetres(range);
     const double top = range.TopDepth;
     const double view = range.ViewHeight;
-    // Every tenth of a step over a 512 m window at 1 m is 5120 ticks: the count bounds the loop.
-    constexpr int kMaxTicks = 6000;
+    // Every tenth of the densest grid's steps: the count bounds the loop.
+    constexpr int kMaxTicks = 10 * kMaxGridRows;
     int k = RoundRow(top / stepMetres * 10.0);
     for (int n = 0; n < kMaxTicks; ++n, ++k) {
         const int y = RoundRow((stepMetres * k / 10.0 - top) * height / view);

@@ -1,6 +1,7 @@
 // The depth ruler, the wave panel's trace, the form layout and the depth under the cursor.
 #include <gtest/gtest.h>
 
+#include "sounder/column_geometry.h"
 #include "sounder/es_pulse.h"
 #include "sounder/panel_geometry.h"
 #include "sounder/pulse_color_control.h"
@@ -49,6 +50,25 @@ TEST(PanelGeometry, RulerTicks)
     EXPECT_DOUBLE_EQ(imperial[10].label, 10.0);
     EXPECT_EQ(imperial[10].y, 30) << "10 ft = 3.048 m";
     EXPECT_EQ(imperial[20].y, 61);
+}
+
+// The densest case, every foot over the deepest window in every position: the grid and the ruler
+// reach the bottom of the panel.
+TEST(PanelGeometry, DensestGridAndRulerReachTheBottom)
+{
+    CUnitCtrl::SetLogicClass(1);
+    for (float top : {0.0f, 100.0f, 1000.0f}) {
+        const DepthParaState range = window(top, DepthParaState::kMaxViewHeight, 0);
+        const int height = 1680;
+        GridRows grid;
+        ComputeGridRows(range, height, grid);
+        ASSERT_GT(grid.count, 0);
+        EXPECT_GE(grid.rows[std::size_t(grid.count - 1)].y, height - 2) << "grid from " << top;
+        const auto all = ticks(range, height);
+        ASSERT_FALSE(all.empty());
+        EXPECT_GE(all.back().y, height - 1) << "ruler from " << top;
+    }
+    CUnitCtrl::SetLogicClass(0);
 }
 
 CESPulse pulse(std::initializer_list<std::pair<int, int>> echoes)

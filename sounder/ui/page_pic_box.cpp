@@ -33,17 +33,19 @@ QFont fontOf(const LabelFont& f)
     return font;
 }
 
-// Text that runs up the column (down it on paper), its glyphs filling [left, left + h).
-void drawUpright(QPainter& p, int left, int bottom, int dir, const QString& text)
+// Text along the column, its glyphs filling [left, left + h): on the screen it starts at the bottom
+// and runs up; on paper it is turned the other way, starting at the top and running down, so a
+// printed roll reads from its top edge.
+void drawAlongColumn(QPainter& p, int left, int height, bool paper, const QString& text)
 {
     const QFontMetrics metrics(p.font());
     p.save();
-    if (dir > 0) {
-        p.translate(left, bottom);
-        p.rotate(-90);
-    } else {
-        p.translate(left + metrics.height(), bottom);
+    if (paper) {
+        p.translate(left + metrics.height(), 0);
         p.rotate(90);
+    } else {
+        p.translate(left, height);
+        p.rotate(-90);
     }
     p.drawText(QPointF(0, metrics.ascent()), text);
     p.restore();
@@ -142,7 +144,7 @@ void CPagePicBox::DrawMark(const CESPulse& record, ColumnCanvas& canvas, const L
             return;
         p.setFont(fontOf(font));
         const int h = QFontMetrics(p.font()).height();
-        drawUpright(p, TextLeftOf(x, h, print), dir > 0 ? height : 0, dir, text);
+        drawAlongColumn(p, TextLeftOf(x, h, print), height, print, text);
     });
 }
 
@@ -197,7 +199,7 @@ void CPagePicBox::DrawSettings(const CESPulse& record, ColumnCanvas& canvas, con
         p.setBackgroundMode(Qt::OpaqueMode);
         p.setBackground(Qt::white);
         for (int i = 0; i < 4; ++i)
-            drawUpright(p, left + 1 + i * h, dir > 0 ? height : 0, dir, QString::fromStdString(lines[i]));
+            drawAlongColumn(p, left + 1 + i * h, height, print, QString::fromStdString(lines[i]));
         p.setBackgroundMode(Qt::TransparentMode);
     });
 }

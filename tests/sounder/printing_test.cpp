@@ -365,6 +365,16 @@ TEST_F(PrintedFile, PagesCarryEdgesTraceMarkHeaderAndFooterAndTheLiveRangeComesB
     for (int y : {oy + 300, oy + 1000, oy + 1800})
         EXPECT_TRUE(darkNear(ox + 3 * kMarkIndex, y, true)) << "mark at row " << y;
     EXPECT_TRUE(isWhite(page.pixel(ox + 3 * kMarkIndex + 6, oy + 1000)));
+    // Its text is turned for paper: it starts at the top of the column and runs down, left of the line.
+    auto inkLeftOfMark = [&](int fromY, int toY) {
+        int dark = 0;
+        for (int y = fromY; y < toY; ++y)
+            for (int x = ox + 3 * kMarkIndex - 60; x < ox + 3 * kMarkIndex - 2; ++x)
+                dark += isDark(page.pixel(x, y)) ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(inkLeftOfMark(oy, oy + 200), 0);
+    EXPECT_EQ(inkLeftOfMark(oy + height - 200, oy + height - 5), 0); // above the bottom edge
     // The bottom trace: first echo pixel of a column where the 64 m range puts the ramp.
     const double k = height / 6400.0;
     for (int i : {100, 300, 900}) {

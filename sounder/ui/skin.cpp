@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "sounder/language.h"
+#include "sounder/string_table.h"
 #include "sounder/ui/skin_dialog.h"
 
 namespace sounder {
@@ -273,7 +273,8 @@ void CMyMessageBox::Prepare()
     m_close->LoadImages(strips::Close, 27, 0);
     m_button1->LoadImages(strips::Button, 82, 0);
     m_button2->LoadImages(strips::Button, 82, 0);
-    const bool english = LanguageValue() == kLanguageEnglish;
+    // The buttons speak the language of the texts in force ("auto" follows the system's).
+    const bool english = !ChineseStrings();
     m_button1->setText(english ? QStringLiteral("YES") : QStringLiteral("确定"));
     m_button2->setText(english ? QStringLiteral("NO") : QStringLiteral("取消"));
 

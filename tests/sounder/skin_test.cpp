@@ -1,6 +1,8 @@
 // The image button, the message box and screenshots of the frame in both languages.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
@@ -99,6 +101,29 @@ TEST(MessageBox, RealBoxAnswersEscAndEnter)
         QTimer::singleShot(50, [&box, key = key] { QTest::keyClick(&box, key); });
         EXPECT_EQ(box.DoModal(), expected);
     }
+}
+
+// The question and its buttons speak one language, also when the language follows the system's.
+TEST(MessageBox, ButtonsSpeakTheLanguageOfTheTexts)
+{
+    const struct {
+        int language;
+        bool chineseStrings;
+        const char* yes;
+    } cases[] = {{kLanguageEnglish, false, "YES"}, {kLanguageChinese, true, "确定"}, {kLanguageAuto, false, "YES"},
+                 {kLanguageAuto, true, "确定"}};
+    for (const auto& c : cases) {
+        ApplyLanguage(c.language);
+        SetChineseStrings(c.chineseStrings); // what "auto" made of the system's language
+        CMyMessageBox box(QString::fromStdString(LoadString(ids::RestartQuestion)));
+        box.SetYesNo();
+        box.Prepare();
+        QStringList buttons;
+        for (const QPushButton* b : box.findChildren<QPushButton*>())
+            buttons << b->text();
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(c.yes))) << c.language << " " << buttons.join(',').toStdString();
+    }
+    ApplyLanguage(kLanguageEnglish);
 }
 
 // Screenshots for the eye, in build/screenshots.

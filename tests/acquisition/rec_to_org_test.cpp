@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "acquisition/rec_to_org.h"
+#include "devices/solution_texts.h"
 #include "acquisition_support.h"
 #include "platform/c_number.h"
 
@@ -229,6 +230,41 @@ TEST(RecToOrg, EachFileOfABatchStartsItsOwnTrack)
     ASSERT_EQ(second.size(), 20u);
     for (std::size_t field : {7u, 8u, 33u, 34u})
         EXPECT_EQ(second[0].at(field), first[0].at(field)) << "field " << field;
+}
+
+// The solution text of each GGA quality, the used satellites, and the height fit taken off the
+// ellipsoidal height (not added to it).
+TEST(RecToOrg, SolutionSatellitesAndHeightFit)
+{
+    Conversion c;
+    c.pf.frame->m_ConvertPar.dTCenter = 114.0;
+    const struct {
+        int quality;
+        std::string_view solution;
+    } rows[] = {{1, devices::solution_text::kSingle},
+                {2, devices::solution_text::kDifferential},
+                {4, devices::solution_text::kFixed},
+                {5, devices::solution_text::kFloat}};
+    std::string rec = "DATE 20190407\r\n";
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        rec += gga(1, 0, double(i), double(i) * 0.01, rows[i].quality) + "\r\n" + serec("100") + "\r\n";
+    writeRec(c.data("q.rec"), rec);
+    c.convert({{c.data("q.rec"), c.data("q.org")}});
+    const auto plain = readRecords(c.data("q.org"));
+    ASSERT_EQ(plain.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(plain[i][10], rows[i].solution) << rows[i].quality;
+        EXPECT_EQ(plain[i][16], "10") << "the GGA's satellites in use";
+    }
+
+    ConvertPar& par = c.pf.frame->m_ConvertPar;
+    par.nUseNihe = 1;
+    par.dNiheA0 = 0.25;
+    c.convert({{c.data("q.rec"), c.data("fit.org")}});
+    const auto fitted = readRecords(c.data("fit.org"));
+    ASSERT_EQ(fitted.size(), plain.size());
+    for (std::size_t i = 0; i < fitted.size(); ++i)
+        EXPECT_NEAR(platform::parseLeadingDouble(fitted[i][9]), platform::parseLeadingDouble(plain[i][9]) - 0.25, 1e-9);
 }
 
 TEST(RecToOrg, FileParts)

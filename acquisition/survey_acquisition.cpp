@@ -48,6 +48,7 @@ platform::LRESULT CSurveyAcquisition::onMessage(platform::UINT msg, platform::WP
     case m::WM_PORT_COMPASS: return OnCompassData(wParam, lParam);
     case m::WM_PORT_PRESSURE: return OnPressureData(wParam, lParam);
     case m::WM_PORT_TILT: return OnTiltData(wParam, lParam);
+    case m::WM_PORT_STATE: return OnPortState(wParam, lParam);
     default: return 0;
     }
 }

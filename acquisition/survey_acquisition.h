@@ -149,6 +149,9 @@ public:
     virtual void SetStatusPane(std::string_view text) {}
     // The survey flags changed: the commands' enabling follows.
     virtual void SurveyStateChanged() {}
+    // The GPS1 receiver's data stopped: the live panels no longer show its last fix and depth as
+    // current.
+    virtual void LiveDataLost() {}
     // The fix mark of a survey point for the echo-sounder control program.
     virtual void SendMarkToSounderApp(std::string_view mark) {}
     // A chart-view command (automatic line change) to the chart view, when there is one.
@@ -188,6 +191,10 @@ struct CalendarDate {
     int nYear = 0, nMonth = 0, nDay = 0;
 };
 
+// A port's refusal to open as a message box says it: the text, then why the device could not be
+// opened (missing, in use, no rights), when the port knows.
+std::string PortRefusal(std::string_view text, const CCommunication& port);
+
 // Sounder types that give a high- and a low-frequency depth.
 bool IsDualFrequencySounder(int type);
 // Sounder types whose main record file is the high-frequency one ("-H.org").
@@ -203,6 +210,10 @@ public:
 
     // The deliveries of every instrument port the survey opens come here.
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
+
+    // A port's device went away or came back (WM_PORT_STATE): said in the message log; a lost GPS1
+    // receiver also no longer counts as receiving.
+    platform::LRESULT OnPortState(platform::WPARAM which, platform::LPARAM state);
 
     // ---- the GPS1 pipeline
     platform::LRESULT OnGps1Data(platform::WPARAM wParam, platform::LPARAM lParam);

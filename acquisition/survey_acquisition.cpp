@@ -108,6 +108,19 @@ void CSurveyAcquisition::ForgetDepth()
     m_frame.multiChnData.ForgetValues();
     m_frame.bSounderDataSeen = 0;
     m_nTicksSinceDepth = kSounderSilentTicks;
+    m_DepthRhythm.Forget();
+}
+
+void CSurveyAcquisition::NoteDepthArrived()
+{
+    m_nTicksSinceDepth = 0;
+    m_DepthRhythm.Arrived(m_now());
+}
+
+void CSurveyAcquisition::DropStaleDepth()
+{
+    if (m_DepthRhythm.Stale(m_now()))
+        ForgetDepth();
 }
 
 void CSurveyAcquisition::UpdateVisibleSatellites()

@@ -13,11 +13,13 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "acquisition/depth_rhythm.h"
 #include "acquisition/guidance.h"
 #include "acquisition/out_gps_data.h"
 #include "acquisition/socket_client.h"
@@ -325,6 +327,14 @@ public:
 
     // How the script pauses of the receiver set-up wait (tests make them instant).
     void SetScriptSleep(devices::ScriptSleep sleep) { m_sleep = std::move(sleep); }
+    // The clock that times the sounder's depths (tests step it by hand).
+    using SteadyClock = std::function<DepthRhythm::Clock::time_point()>;
+    void SetSteadyClock(SteadyClock now) { m_now = std::move(now); }
+    // A depth arrived from the sounder (the depth intake's common update).
+    void NoteDepthArrived();
+    // A fix's depth: the sounder's latest depth is let go of when its rhythm says it is no longer
+    // current, so the fix is recorded as one without a depth.
+    void DropStaleDepth();
 
     // ---- state (the names of the frame's members they stand for)
     OutGpsData m_CurrentFix;
@@ -348,6 +358,7 @@ public:
     // Watchdog ticks since the last depth; at kSounderSilentTicks the depth no longer belongs to
     // the survey points.
     int m_nTicksSinceDepth = kSounderSilentTicks;
+    DepthRhythm m_DepthRhythm;
     int m_bGps1SinceDepth = 0;
     int m_nSounderBytes = 0;
     int m_bMultiGsa = 0;
@@ -488,6 +499,7 @@ private:
     SurveyFrameRefs m_frame;
     SurveyHost& m_host;
     devices::ScriptSleep m_sleep = devices::sleepMilliseconds;
+    SteadyClock m_now = DepthRhythm::Clock::now;
     int m_bHaveReceiverDate = 0;
     int m_bNetSendFailed = 0;
     int m_bIncompleteNoted = 0;

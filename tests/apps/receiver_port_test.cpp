@@ -1,5 +1,6 @@
 // The receiver's port in the window a crew starts: a receiver pulled out and plugged in again
-// mid-survey, a port that does not open and why, and the COM map corrected between two connects.
+// mid-survey, a port that does not open and why, the COM map corrected between two connects, and
+// depths after the sounder program went away.
 #include <gtest/gtest.h>
 
 #include <QTreeWidget>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "../acquisition/sounder_peer.h"
 #include "composed_kestrova.h"
 #include "geodesy/point_conversion.h"
 #include "platform/serial_port.h"
@@ -176,6 +178,63 @@ TEST(ReceiverPort, ConnectSaysWhyThePortDidNotOpenAndTakesTheCorrectedMapWithout
     ASSERT_TRUE(frame.m_bConnected);
     EXPECT_TRUE(sendShownFix(other, frame, 1));
     ASSERT_TRUE(window.kestrova.run(kStop));
+    EXPECT_TRUE(window.close());
+}
+
+TEST(SounderDepth, RecordsAfterTheSounderProgramWentAwayCarryNoDepth)
+{
+    SurveyingKestrova window(QStringLiteral("silent"), kPort);
+    ASSERT_TRUE(window.ok());
+    CMainFrame& frame = window.frame();
+    frame.m_ProjectSettings.nSounderUse = 1; // "测深仪设置": depths from the sounder program
+    auto sounder = std::make_unique<acqtest::SounderPeer>();
+    ASSERT_TRUE(sounder->waitLine("ready "));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !frame.m_SounderLink.m_hSounderWnd.empty(); }, 30000));
+    ASSERT_TRUE(window.kestrova.run(kStart));
+    const acquisition::CSurveyAcquisition& survey = window.kestrova.survey();
+    const std::filesystem::path file = survey.m_strRecordFile;
+
+    // A fix with the sounder's depth; a slow machine may take the fix past the depth's second, so
+    // the depth is sent again until a fix carries it.
+    int second = 0;
+    bool carried = false;
+    for (int attempt = 0; attempt < 5 && !carried; ++attempt) {
+        sounder->command("depth 12.34");
+        ASSERT_TRUE(testsupport::waitFor([&] { return frame.m_dCurrentDepth > 12.0; }));
+        ASSERT_TRUE(sendFix(window.pty, window, second++));
+        carried = survey.m_Gps1Record.strDepth == "12.340";
+    }
+    ASSERT_TRUE(carried);
+    const int withDepth = second - 1;
+    const auto lastDepth = std::chrono::steady_clock::now();
+
+    // The sounder program goes (restarted, crashed): fixes past the sounder's rhythm have no depth.
+    sounder.reset();
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return std::chrono::steady_clock::now() - lastDepth > std::chrono::milliseconds(1500); }));
+    const int firstWithout = second;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(sendFix(window.pty, window, second++));
+    EXPECT_EQ(live(frame, "水 深"), "");
+    ASSERT_TRUE(window.kestrova.run(kStop));
+
+    int checked = 0;
+    for (const auto& r : acqtest::readRecords(file)) {
+        ASSERT_GT(r.size(), 21u);
+        if (r[2] == recordTime(withDepth)) {
+            EXPECT_EQ(r[21], "12.340");
+            ++checked;
+        }
+        for (int s = firstWithout; s < second; ++s) {
+            if (r[2] != recordTime(s))
+                continue;
+            EXPECT_EQ(r[21], "0.000") << r[2];
+            EXPECT_EQ(r[20], "#0") << r[2];
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 4);
+    EXPECT_EQ(logged(frame, QString::fromUtf8("未收到水深数据")), 0) << "the watchdog's warning keeps its own time";
     EXPECT_TRUE(window.close());
 }
 

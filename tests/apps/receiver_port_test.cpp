@@ -154,7 +154,15 @@ TEST(ReceiverPort, ConnectSaysWhyThePortDidNotOpenAndTakesTheCorrectedMapWithout
         if (c.path == locked && ::geteuid() == 0)
             continue; // rights do not bind the superuser
         writeMap("COM" + std::to_string(kPort) + "=" + c.path);
-        modals.answerBox(QString::fromUtf8("GPS1端口设置错误"), QMessageBox::Ok);
+        modals.answer([&c, &refusals](QWidget& w) {
+            auto* box = qobject_cast<QMessageBox*>(&w);
+            if (!box || !box->text().contains(QString::fromUtf8("GPS1端口设置错误")) || !box->button(QMessageBox::Ok))
+                return false;
+            if (&c == &refusals[0])
+                testsupport::saveScreenshot(*box, QStringLiteral("gps1_port_refusal_box"));
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        });
         ASSERT_TRUE(window.kestrova.run(kConnect));
         EXPECT_FALSE(frame.m_bConnected);
         const QString box = modals.boxTexts().back();

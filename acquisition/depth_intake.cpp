@@ -280,7 +280,7 @@ void CDepthIntake::ConfigureChannels(std::string_view field)
 
 void CDepthIntake::UpdateDepth(double d)
 {
-    m_survey.m_nTicksSinceDepth = 0;
+    m_survey.NoteDepthArrived();
     if (m_survey.m_bGps1SinceDepth) {
         m_survey.m_bGps1SinceDepth = 0;
         m_frame.bSounderDataSeen = 1;

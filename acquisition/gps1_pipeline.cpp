@@ -692,6 +692,7 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
     if (std::fabs(f.dSpeed) < 1e-6)
         f.dSpeed = m_dLastSpeed;
     reduceToSurveyPoint();
+    DropStaleDepth();
 
     // Live values.
     if (s.nSounderUse && (s.nGPS1Type == 1 || s.nGPS1Type == 2 || s.nGPS1Type == 3))

@@ -57,7 +57,7 @@ int CSurveyAcquisition::OpenGps2Port()
     if (port.IsThreadAlive())
         return 1;
     if (!openInstrumentPort(port, platform::msg::WM_PORT_GPS2, !IsBinaryFormat(s.nGPS2Format), ACQ_PORT_LINE(s, Gps2))) {
-        m_host.MessageBox(kestrova::strings::k61513, text::kCaption);
+        m_host.MessageBox(PortRefusal(kestrova::strings::k61513, port), text::kCaption);
         return 0;
     }
     sendModelScript(port, *model, s.nGPS2Type, s.nGPS2Frequency);

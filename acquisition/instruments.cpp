@@ -36,7 +36,7 @@ int CSurveyAcquisition::OpenCompassPort()
     if (port.IsThreadAlive())
         return 1;
     if (!openInstrumentPort(port, platform::msg::WM_PORT_COMPASS, true, ACQ_PORT_LINE(s, Compass))) {
-        m_host.MessageBox(kestrova::strings::k61515, text::kCaption);
+        m_host.MessageBox(PortRefusal(kestrova::strings::k61515, port), text::kCaption);
         return 0;
     }
     if (s.nCompassType == devices::kCompassVector) {
@@ -96,7 +96,7 @@ void CSurveyAcquisition::OpenTiltPort()
         return;
     const bool binary = s.nSlopeType == 1;
     if (!openInstrumentPort(port, platform::msg::WM_PORT_TILT, !binary, ACQ_PORT_LINE(s, Height))) {
-        m_host.MessageBox(text::kTiltPortError, text::kCaption);
+        m_host.MessageBox(PortRefusal(text::kTiltPortError, port), text::kCaption);
         return;
     }
     port.SendFrameCommand(binary ? kTiltBinaryOutput : kTiltTextOutput);

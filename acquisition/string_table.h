@@ -150,4 +150,9 @@ inline constexpr std::string_view kOutOfRange = "GPS1语句数值超出范围,�
 // Said once per outage of the network rover link.
 inline constexpr std::string_view kNetSendFailed = "GGA数据发送至网络服务器失败!";
 
+// A port's device that went away during the survey (a USB adapter pulled, a cable loose), and its
+// return: the port's name, then the device path.
+inline constexpr const char* kPortDeviceLost = "%s端口的设备已断开(%s),所显示的数据已不是当前数据;设备接回后自动重新连接";
+inline constexpr const char* kPortDeviceBack = "%s端口的设备已重新连接(%s),继续接收数据";
+
 } // namespace acquisition::text

@@ -48,6 +48,7 @@ platform::LRESULT CSurveyAcquisition::onMessage(platform::UINT msg, platform::WP
     case m::WM_PORT_COMPASS: return OnCompassData(wParam, lParam);
     case m::WM_PORT_PRESSURE: return OnPressureData(wParam, lParam);
     case m::WM_PORT_TILT: return OnTiltData(wParam, lParam);
+    case m::WM_PORT_STATE: return OnPortState(wParam, lParam);
     default: return 0;
     }
 }
@@ -107,6 +108,19 @@ void CSurveyAcquisition::ForgetDepth()
     m_frame.multiChnData.ForgetValues();
     m_frame.bSounderDataSeen = 0;
     m_nTicksSinceDepth = kSounderSilentTicks;
+    m_DepthRhythm.Forget();
+}
+
+void CSurveyAcquisition::NoteDepthArrived()
+{
+    m_nTicksSinceDepth = 0;
+    m_DepthRhythm.Arrived(m_now());
+}
+
+void CSurveyAcquisition::DropStaleDepth()
+{
+    if (m_DepthRhythm.Stale(m_now()))
+        ForgetDepth();
 }
 
 void CSurveyAcquisition::UpdateVisibleSatellites()

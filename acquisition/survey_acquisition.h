@@ -13,11 +13,13 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "acquisition/depth_rhythm.h"
 #include "acquisition/guidance.h"
 #include "acquisition/out_gps_data.h"
 #include "acquisition/socket_client.h"
@@ -149,6 +151,9 @@ public:
     virtual void SetStatusPane(std::string_view text) {}
     // The survey flags changed: the commands' enabling follows.
     virtual void SurveyStateChanged() {}
+    // The GPS1 receiver's data stopped: the live panels no longer show its last fix and depth as
+    // current.
+    virtual void LiveDataLost() {}
     // The fix mark of a survey point for the echo-sounder control program.
     virtual void SendMarkToSounderApp(std::string_view mark) {}
     // A chart-view command (automatic line change) to the chart view, when there is one.
@@ -188,6 +193,10 @@ struct CalendarDate {
     int nYear = 0, nMonth = 0, nDay = 0;
 };
 
+// A port's refusal to open as a message box says it: the text, then why the device could not be
+// opened (missing, in use, no rights), when the port knows.
+std::string PortRefusal(std::string_view text, const CCommunication& port);
+
 // Sounder types that give a high- and a low-frequency depth.
 bool IsDualFrequencySounder(int type);
 // Sounder types whose main record file is the high-frequency one ("-H.org").
@@ -203,6 +212,10 @@ public:
 
     // The deliveries of every instrument port the survey opens come here.
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
+
+    // A port's device went away or came back (WM_PORT_STATE): said in the message log; a lost GPS1
+    // receiver also no longer counts as receiving.
+    platform::LRESULT OnPortState(platform::WPARAM which, platform::LPARAM state);
 
     // ---- the GPS1 pipeline
     platform::LRESULT OnGps1Data(platform::WPARAM wParam, platform::LPARAM lParam);
@@ -314,6 +327,14 @@ public:
 
     // How the script pauses of the receiver set-up wait (tests make them instant).
     void SetScriptSleep(devices::ScriptSleep sleep) { m_sleep = std::move(sleep); }
+    // The clock that times the sounder's depths (tests step it by hand).
+    using SteadyClock = std::function<DepthRhythm::Clock::time_point()>;
+    void SetSteadyClock(SteadyClock now) { m_now = std::move(now); }
+    // A depth arrived from the sounder (the depth intake's common update).
+    void NoteDepthArrived();
+    // A fix's depth: the sounder's latest depth is let go of when its rhythm says it is no longer
+    // current, so the fix is recorded as one without a depth.
+    void DropStaleDepth();
 
     // ---- state (the names of the frame's members they stand for)
     OutGpsData m_CurrentFix;
@@ -337,6 +358,7 @@ public:
     // Watchdog ticks since the last depth; at kSounderSilentTicks the depth no longer belongs to
     // the survey points.
     int m_nTicksSinceDepth = kSounderSilentTicks;
+    DepthRhythm m_DepthRhythm;
     int m_bGps1SinceDepth = 0;
     int m_nSounderBytes = 0;
     int m_bMultiGsa = 0;
@@ -477,6 +499,7 @@ private:
     SurveyFrameRefs m_frame;
     SurveyHost& m_host;
     devices::ScriptSleep m_sleep = devices::sleepMilliseconds;
+    SteadyClock m_now = DepthRhythm::Clock::now;
     int m_bHaveReceiverDate = 0;
     int m_bNetSendFailed = 0;
     int m_bIncompleteNoted = 0;

@@ -30,7 +30,70 @@ std::string_view rateCommand(int frequency)
     return "HEX:00 00 00 03 00 01 00 07 08 06 00 0D 00 00 00 00 00 ";
 }
 
+// The name a port goes by in the message log, by the message it delivers with.
+std::string_view portName(platform::UINT message)
+{
+    namespace m = platform::msg;
+    switch (message) {
+    case m::WM_PORT_GPS1: return "GPS1";
+    case m::WM_PORT_GPS2: return "GPS2";
+    case m::WM_PORT_COMPASS: return "电罗经";
+    case m::WM_PORT_PRESSURE: return "压力传感器";
+    case m::WM_PORT_TILT: return "倾斜仪";
+    case m::WM_PORT_MARKOUT: return "打标输出";
+    default: return "串口";
+    }
+}
+
+CCommunication* portOf(const SurveyFrameRefs& f, platform::UINT message)
+{
+    namespace m = platform::msg;
+    switch (message) {
+    case m::WM_PORT_GPS1: return &f.gps1;
+    case m::WM_PORT_GPS2: return &f.gps2;
+    case m::WM_PORT_COMPASS: return &f.compass;
+    case m::WM_PORT_PRESSURE: return &f.pressure;
+    case m::WM_PORT_TILT: return &f.tilt;
+    case m::WM_PORT_MARKOUT: return &f.markOut;
+    default: return nullptr;
+    }
+}
+
+// The COMn map as the user last saved it: a corrected entry counts from the next Connect or Start,
+// without a restart.
+void readPortMap()
+{
+    platform::SerialPortMap::instance().load(platform::SerialPortMap::userFile());
+}
+
 } // namespace
+
+std::string PortRefusal(std::string_view text, const CCommunication& port)
+{
+    std::string message(text);
+    if (!port.LastOpenError().empty())
+        message.append("\n").append(port.LastOpenError());
+    return message;
+}
+
+platform::LRESULT CSurveyAcquisition::OnPortState(platform::WPARAM which, platform::LPARAM state)
+{
+    const auto message = static_cast<platform::UINT>(which);
+    const CCommunication* port = portOf(m_frame, message);
+    // A state that no longer holds (the port was closed or reopened meanwhile) is not reported.
+    if (!port || !port->IsThreadAlive())
+        return 0;
+    const bool lost = state == CCommunication::kPortLost;
+    const std::string name(portName(message));
+    std::snprintf(m_buf, sizeof m_buf, lost ? text::kPortDeviceLost : text::kPortDeviceBack, name.c_str(),
+                  port->DevicePath().c_str());
+    m_host.Prompt(m_buf, lost ? 2 : 1);
+    if (lost && message == platform::msg::WM_PORT_GPS1) {
+        m_CurrentFix.bReceiving = 0;
+        m_host.LiveDataLost();
+    }
+    return 0;
+}
 
 bool CSurveyAcquisition::sendScriptLine(CCommunication& port, std::string_view line, int limit)
 {
@@ -79,7 +142,7 @@ int CSurveyAcquisition::OpenGps1Port(int mode)
         return 1;
     m_bNewRecordFile = 1;
     if (!openInstrumentPort(port, platform::msg::WM_PORT_GPS1, !IsBinaryFormat(s.nGPS1Format), ACQ_PORT_LINE(s, Gps1))) {
-        m_host.MessageBox(k61511, text::kCaption);
+        m_host.MessageBox(PortRefusal(k61511, port), text::kCaption);
         return 0;
     }
     sendModelScript(port, *model, s.nGPS1Type, s.nGPS1Frequency);
@@ -192,6 +255,7 @@ void CSurveyAcquisition::OnConnect()
     const auto& s = settings();
     m_bConnectOnly = 1;
     autoLineChange();
+    readPortMap();
     if (!OpenGps1Port(0))
         return;
     m_frame.bConnected = 1;
@@ -321,6 +385,7 @@ void CSurveyAcquisition::OnStartSurvey()
         m_frame.bSurveying = 1;
         m_frame.bSurveyStarted = 1;
     } else {
+        readPortMap();
         if (!m_frame.gps1.IsThreadAlive()) {
             if (!OpenGps1Port(0))
                 return;

@@ -16,11 +16,33 @@
 
 using platform::msg::kNoDelivery;
 
+namespace {
+
+// Opens a device with the line settings and brings its modem lines to them; nothing read before
+// counts. Null with the reason in `error` when it cannot be opened.
+std::unique_ptr<platform::SerialDevice> openDevice(const std::string& path, const platform::SerialSettings& settings,
+                                                   std::string* error)
+{
+    auto device = platform::SerialDevice::open(path, settings, error);
+    if (!device)
+        return nullptr;
+    device->setRts(false);
+    device->setRts(settings.rts);
+    device->setDtr(settings.dtr);
+    device->purge(true, true);
+    return device;
+}
+
+} // namespace
+
 // Everything one open of the port shares with its watcher thread. The watcher holds it too, so a
 // watcher that ends after its object has moved on (closed from inside a delivery, reopened,
 // destroyed) never touches freed memory.
 struct CCommunication::Session {
+    // The device; null while it is away (the watcher then looks for it again at `path`).
     std::unique_ptr<platform::SerialDevice> device;
+    std::string path;
+    platform::SerialSettings settings;
     platform::WakeEvent wake;
     platform::SendCanceller canceller;
     std::atomic<bool> running{false};
@@ -43,14 +65,17 @@ struct CCommunication::Session {
     std::array<char, kMaxLineLength + 2> line{};
     int lineLength = 0;
 
-    void deliver(platform::WPARAM wParam, int count)
+    void send(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
     {
         const std::uint64_t to = owner.load();
-        const platform::UINT msg = message.load();
-        if (to == 0 || msg == kNoDelivery)
+        if (to == 0 || message.load() == kNoDelivery)
             return;
-        platform::sendMessage(platform::HWND{to}, msg, wParam, count, &canceller);
+        platform::sendMessage(platform::HWND{to}, msg, wParam, lParam, &canceller);
     }
+
+    void deliver(platform::WPARAM wParam, int count) { send(message.load(), wParam, count); }
+
+    void tellOwner(PortState state) { send(platform::msg::WM_PORT_STATE, message.load(), state); }
 
     // Takes one received byte; false once the port is being closed.
     bool receive(unsigned char byte)
@@ -76,38 +101,43 @@ struct CCommunication::Session {
     void writeQueued()
     {
         std::lock_guard guard(lock);
-        if (pending.empty() || !device)
-            return;
         // Nothing is purged before a queued command: purging the receive side would lose bytes not
         // yet read, and purging the transmit side would lose what was just written directly.
-        device->writeAll(pending.data(), pending.size(), kDirectWriteTimeoutMs);
+        if (device && !pending.empty())
+            device->writeAll(pending.data(), pending.size(), kDirectWriteTimeoutMs);
+        // Commands queued while the device is away are for a receiver that may have restarted since.
         pending.clear();
     }
 
-    // Waits for the wake event alone, for a device that hung up or failed: no busy loop.
-    void idle()
+    // The device went away: its descriptor is closed (a device that comes back is a new one) and
+    // the owner is told. A line cut off by the loss is not joined to what comes after.
+    void loseDevice()
     {
-        pollfd pfd{wake.fd(), POLLIN, 0};
-        ::poll(&pfd, 1, 200);
+        {
+            std::lock_guard direct(directLock);
+            std::lock_guard guard(lock);
+            device.reset();
+            pending.clear();
+        }
+        lineLength = 0;
+        tellOwner(kPortLost);
     }
 
-    void run(std::promise<void>& started)
+    // Reads and writes until the port is closed or the device goes away (a hang-up, a read error
+    // or the end of its data).
+    void serve()
     {
-        running = true;
-        started.set_value();
         const int fd = device->fd();
         pollfd fds[2] = {{fd, POLLIN, 0}, {wake.fd(), POLLIN, 0}};
         std::array<unsigned char, 4096> buffer;
         while (!stop.load()) {
-            int ready = ::poll(fds, 2, -1);
-            if (ready < 0) {
+            if (::poll(fds, 2, -1) < 0) {
                 if (errno == EINTR)
                     continue;
-                idle();
-                continue;
+                return loseDevice();
             }
             if (stop.load())
-                break;
+                return;
             if (fds[1].revents & POLLIN) {
                 wake.drain();
                 writeQueued();
@@ -121,13 +151,47 @@ struct CCommunication::Session {
                 if (n > 0) {
                     for (ssize_t i = 0; i < n; ++i)
                         if (!receive(buffer[i]))
-                            break;
+                            return;
                 } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                    idle();
+                    return loseDevice();
                 }
             } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-                idle();
+                return loseDevice();
             }
+        }
+    }
+
+    // Looks for the lost device at its path once, after a pause that the port's closing cuts short.
+    void lookForDevice()
+    {
+        pollfd pfd{wake.fd(), POLLIN, 0};
+        if (::poll(&pfd, 1, kReopenIntervalMs) > 0) {
+            wake.drain();
+            writeQueued();
+        }
+        if (stop.load())
+            return;
+        auto back = openDevice(path, settings, nullptr);
+        if (!back)
+            return;
+        {
+            std::lock_guard direct(directLock);
+            std::lock_guard guard(lock);
+            device = std::move(back);
+            pending.clear(); // queued for the device before it went
+        }
+        tellOwner(kPortBack);
+    }
+
+    void run(std::promise<void>& started)
+    {
+        running = true;
+        started.set_value();
+        while (!stop.load()) {
+            if (device)
+                serve();
+            else
+                lookForDevice();
         }
         running = false;
     }
@@ -174,8 +238,19 @@ bool CCommunication::IsThreadAlive() const
 
 void CCommunication::GetDCB(platform::DCB* dcb) const
 {
-    if (dcb)
-        *dcb = m_session && m_session->device ? m_session->device->readBack() : platform::DCB{};
+    if (!dcb)
+        return;
+    *dcb = platform::DCB{};
+    if (!m_session)
+        return;
+    std::lock_guard guard(m_session->directLock);
+    if (m_session->device)
+        *dcb = m_session->device->readBack();
+}
+
+std::string CCommunication::DevicePath() const
+{
+    return m_session ? m_session->path : std::string();
 }
 
 bool CCommunication::SetBaudRate(int baud)
@@ -211,18 +286,15 @@ bool CCommunication::InitPort(int port, int baud, int parity, int dataBits, int 
 
     platform::SerialSettings settings{baud, parity & 0xFF, dataBits & 0xFF, stopBits & 0xFF, dtr, rts};
     const std::string path = platform::SerialPortMap::instance().devicePath(port);
-    auto device = platform::SerialDevice::open(path, settings, &m_lastError);
+    auto device = openDevice(path, settings, &m_lastError);
     if (!device)
         return false;
     m_lastError.clear();
 
-    device->setRts(false);
-    device->setRts(rts);
-    device->setDtr(dtr);
-    device->purge(true, true);
-
     auto session = std::make_shared<Session>();
     session->device = std::move(device);
+    session->path = path;
+    session->settings = settings;
     session->lineMode = m_lineMode;
     session->writeBufferSize = writeBufferSize;
     session->owner = m_owner.id;
@@ -251,12 +323,14 @@ void CCommunication::stopWatcher()
 
 void CCommunication::ClosePort()
 {
-    if (!m_session || !m_session->device)
+    if (!m_session || m_session->stop)
         return;
     stopWatcher();
     Session& s = *m_session;
     std::lock_guard direct(s.directLock);
     std::lock_guard guard(s.lock);
+    if (!s.device) // it went away: nothing left to send or to reset
+        return;
     // What the caller wrote just before closing still goes out (a receiver's last set-up command);
     // output is dropped only when the device did not take it in time; what came in and was not
     // read is dropped.

@@ -19,6 +19,12 @@
 // Closing never dead-locks: it disowns the port first (no new delivery starts), releases a watcher
 // that waits for the owner, then ends the watcher. Closing from inside the owner's handler of a
 // delivery from this same port is allowed: the watcher ends as soon as that handler returns.
+//
+// A device that goes away while the port is open (a USB adapter pulled, a cable's converter
+// unpowered) is let go of at once, and the owner is told with WM_PORT_STATE (wParam the owner
+// message, lParam kPortLost). The port stays open: the watcher looks for the device at the same path
+// at a modest rhythm, reopens it with the same settings when it is back, tells the owner (kPortBack)
+// and delivers again. Writes while the device is away fail; queued texts are dropped.
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -40,6 +46,10 @@ public:
     static constexpr int kMaxBinaryPiece = 11;    // one piece of that text
     static constexpr int kDirectWriteTimeoutMs = 1000;
     static constexpr int kCloseDrainMs = 500;        // longest wait for output to leave on close
+    static constexpr int kReopenIntervalMs = 500;    // how often a lost device is looked for
+
+    // lParam of WM_PORT_STATE.
+    enum PortState : int { kPortLost = 0, kPortBack = 1 };
 
     CCommunication();
     virtual ~CCommunication();
@@ -65,6 +75,8 @@ public:
     bool SetBaudRate(int baud);
     // Why the last open failed (device missing, in use, no rights), for the caller's message.
     const std::string& LastOpenError() const { return m_lastError; }
+    // The device path of the current (or last) open; empty before the first.
+    std::string DevicePath() const;
 
     // Opens with the stored settings and starts the watcher; an open port is closed and reopened.
     bool OpenPort();

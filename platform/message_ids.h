@@ -62,5 +62,8 @@ inline constexpr UINT WM_DOCK_REDRAW = 3024;
 
 // The owner message of a port that delivers nothing.
 inline constexpr UINT kNoDelivery = 11023;
+// A port's device went away or came back at its path (lParam, CCommunication::PortState); wParam is
+// the port's owner message, which tells an owner of several ports which one it is.
+inline constexpr UINT WM_PORT_STATE = 11024;
 
 } // namespace platform::msg

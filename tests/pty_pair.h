@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
+#include <memory>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -85,6 +87,53 @@ private:
     int m_master = -1;
     int m_slave = -1;
     std::string m_slavePath;
+};
+
+// A device that can be pulled out and plugged in again as "the same device": COMn is mapped to a
+// link path, and each plug() points the link at a fresh pseudo-terminal, as udev points a by-id name
+// at whatever node the adapter gets. unplug() removes the link, then hangs the terminal up.
+class ReplugPty {
+public:
+    ReplugPty(int comPort, std::filesystem::path link) : m_port(comPort), m_link(std::move(link)) {}
+    ~ReplugPty()
+    {
+        unplug();
+        platform::SerialPortMap::instance().clear(m_port);
+    }
+    ReplugPty(const ReplugPty&) = delete;
+    ReplugPty& operator=(const ReplugPty&) = delete;
+
+    bool plug()
+    {
+        unplug();
+        m_pty = std::make_unique<PtyPair>(m_port);
+        if (!m_pty->ok())
+            return false;
+        std::error_code ec;
+        const std::filesystem::path fresh = m_link.string() + ".new";
+        std::filesystem::remove(fresh, ec);
+        std::filesystem::create_symlink(m_pty->slavePath(), fresh, ec);
+        if (!ec)
+            std::filesystem::rename(fresh, m_link, ec); // the path never points nowhere meanwhile
+        platform::SerialPortMap::instance().setPath(m_port, m_link.string());
+        return !ec;
+    }
+    void unplug()
+    {
+        std::error_code ec;
+        std::filesystem::remove(m_link, ec);
+        m_pty.reset();
+        platform::SerialPortMap::instance().setPath(m_port, m_link.string());
+    }
+
+    bool plugged() const { return m_pty && m_pty->ok(); }
+    PtyPair& pty() { return *m_pty; }
+    const std::filesystem::path& link() const { return m_link; }
+
+private:
+    int m_port;
+    std::filesystem::path m_link;
+    std::unique_ptr<PtyPair> m_pty;
 };
 
 } // namespace testsupport

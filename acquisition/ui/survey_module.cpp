@@ -397,6 +397,11 @@ void CSurveyModule::SurveyStateChanged()
     }
 }
 
+void CSurveyModule::LiveDataLost()
+{
+    m_frame.ClearLiveDisplay();
+}
+
 void CSurveyModule::SendViewCommand(int command)
 {
     if (m_frame.m_pChartView)

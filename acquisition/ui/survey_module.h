@@ -55,6 +55,7 @@ public:
     void MessageBox(std::string_view text, std::string_view caption) override;
     void SetStatusPane(std::string_view text) override;
     void SurveyStateChanged() override;
+    void LiveDataLost() override;
     void SendViewCommand(int command) override;
     void SendMarkToSounderApp(std::string_view mark) override;
     platform::HWND PointScanWindow() override;

@@ -241,6 +241,11 @@ struct SurveyWithSounder : Engine {
     int prompts(std::string_view text) const { return int(std::count(host.prompts.begin(), host.prompts.end(), text)); }
 };
 
+// A clock of the sounder's depths that a test moves by hand.
+struct DepthRhythmClock {
+    acquisition::DepthRhythm::Clock::time_point now{std::chrono::hours(1)};
+};
+
 TEST(DepthIntake, ADepthBelongsToSurveyPointsOnlyWhileTheSounderDeliversDepths)
 {
     struct Case {
@@ -307,6 +312,66 @@ TEST(DepthIntake, ADepthBelongsToSurveyPointsOnlyWhileTheSounderDeliversDepths)
             EXPECT_EQ(r[i][20], expected[i].samples) << i;
             EXPECT_EQ(r[i][21], expected[i].depth) << i;
         }
+    }
+}
+
+// While the sounder program is down for a few seconds the vessel moves on: a depth older than the
+// sounder's own rhythm allows belongs to a place the vessel left, and the fix is recorded as one
+// without a depth.
+TEST(DepthIntake, ADepthStaysCurrentForAFewOfTheSoundersIntervalsAndAtLeastASecond)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* what;
+        std::vector<int> intervalsMs; // between the depths the sounder sends before it falls silent
+        int quietMs;                  // from its last depth to the fix
+        bool current;
+    };
+    const Case cases[] = {
+        {"a single depth: no pace yet, a second", {}, 1000, true},
+        {"a single depth, a moment past the second", {}, 1001, false},
+        {"10 Hz: under the one-second floor", {100, 100, 100, 100}, 900, true},
+        {"10 Hz: past the floor", {100, 100, 100, 100}, 1100, false},
+        {"deep water, a ping in 2 s: three intervals", {2000, 2000, 2000}, 6000, true},
+        {"deep water, past three intervals", {2000, 2000, 2000}, 6100, false},
+        {"one long pause among quick pings does not set the pace", {100, 100, 5000, 100, 100}, 1200, false},
+        {"one quick double ping among slow ones does not either", {2000, 10, 2000, 2000}, 5900, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SurveyWithSounder e;
+        auto& s = e.settings();
+        s.nSounderUse = 1;
+        s.nSounderType = 0;
+        e.intake.SelectSounderFormat();
+        DepthRhythmClock clock;
+        e.survey.SetSteadyClock([&clock] { return clock.now; });
+        e.startRecording();
+        int second = 0;
+
+        e.sounderLine("$GPTLV,012.34,1480,0.50,0.10,0.0,,");
+        for (int interval : c.intervalsMs) {
+            clock.now += milliseconds(interval);
+            e.sounderLine("$GPTLV,012.34,1480,0.50,0.10,0.0,,");
+        }
+        e.feed(gga(12, 0, second++)); // takes the depths that came
+        const auto pace = e.survey.m_DepthRhythm.Limit();
+        clock.now += milliseconds(c.quietMs);
+        e.feed(gga(12, 0, second++));
+        const project::OrgFileStruct& r = e.survey.m_Gps1Record;
+        EXPECT_EQ(r.strDepth, c.current ? "12.340" : "0.000");
+        EXPECT_EQ(r.strDepthList, "#0") << "no sounding came since the previous fix";
+        EXPECT_EQ(e.pf.frame->m_mapLiveValues.at("水 深"), c.current ? "12.34" : "");
+        EXPECT_EQ(e.prompts(acquisition::text::kNoSounderData), 0) << "the watchdog's warning keeps its own time";
+
+        // The sounder back: its next depth is current at once, and a silence that outlived the
+        // depth is no interval of its pace.
+        clock.now += std::chrono::seconds(30);
+        e.sounderLine("$GPTLV,007.50,1480,0.50,0.10,0.0,,");
+        e.feed(gga(12, 0, second++));
+        EXPECT_EQ(r.strDepth, "7.500");
+        if (!c.current)
+            EXPECT_EQ(e.survey.m_DepthRhythm.Limit(), pace);
     }
 }
 

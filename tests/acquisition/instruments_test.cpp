@@ -295,7 +295,9 @@ TEST(SurveyControl, AMissingDeviceIsReportedAndTheSurveyGoesOn)
         for (auto [number, port] : f.ports())
             EXPECT_EQ(port->IsThreadAlive(), number != c.missing) << c.what << " " << number;
         if (c.box)
-            EXPECT_TRUE(contains(f.e.host.boxes, c.box)) << c.what;
+            // The box keeps its text and says why beneath it.
+            EXPECT_TRUE(contains(f.e.host.boxes, std::string(c.box) + "\n/nonexistent/tty-missing: 串口不存在"))
+                << c.what;
         else
             EXPECT_TRUE(f.e.host.boxes.empty()) << c.what;
         bool reason = false;

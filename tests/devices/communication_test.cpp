@@ -1,6 +1,8 @@
 // The serial port object over real pseudo-terminals: framing, written bytes, closing.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -26,6 +28,8 @@ public:
     explicit Owner(const CCommunication* port = nullptr) : m_port(port) {}
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM w, platform::LPARAM l) override
     {
+        if (msg == platform::msg::WM_PORT_STATE)
+            states.emplace_back(static_cast<platform::UINT>(w), static_cast<int>(l));
         if (msg != kMsg)
             return 0;
         if (!m_port || m_port->IsLineMode())
@@ -40,6 +44,8 @@ public:
     std::vector<std::string> lines;
     std::vector<int> bytes;
     std::vector<int> counts;
+    // WM_PORT_STATE: the owner message it named, and the state.
+    std::vector<std::pair<platform::UINT, int>> states;
     std::function<void()> onDelivery;
 
 private:
@@ -294,6 +300,55 @@ TEST(Communication, OneAndAHalfStopBitsOpenAsTwoWithAWarning)
     EXPECT_EQ(dcb.BaudRate, 4800u);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(pty.slavePath()), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+using State = std::pair<platform::UINT, int>;
+
+// A USB adapter pulled out mid-survey and plugged in again: its node comes back at the same path.
+TEST(Communication, ADeviceThatGoesAwayIsReportedAndReadAgainWhenItComesBackAtItsPath)
+{
+    QTemporaryDir dir;
+    testsupport::ReplugPty device(44, std::filesystem::path(dir.path().toStdString()) / "gps-by-id");
+    ASSERT_TRUE(device.plug());
+    CCommunication port;
+    Owner owner(&port);
+    port.SetPortSettings(44, 9600, 0, 8, 0, true, true);
+    port.SetOwner(owner.hwnd(), kMsg);
+    ASSERT_TRUE(port.OpenPort()) << port.LastOpenError();
+    EXPECT_EQ(port.DevicePath(), device.link().string());
+
+    device.pty().send("before\rcut off by the pull");
+    ASSERT_TRUE(waitFor([&] { return owner.lines.size() == 1; }));
+    device.unplug();
+    ASSERT_TRUE(waitFor([&] { return !owner.states.empty(); }));
+    EXPECT_EQ(owner.states, (std::vector<State>{{kMsg, CCommunication::kPortLost}}));
+    EXPECT_TRUE(port.IsThreadAlive()) << "the port stays open, waiting for its device";
+    EXPECT_FALSE(port.WriteString("nowhere")) << "a write while the device is away reports failure";
+    port.SendCommand("queued while away");
+
+    ASSERT_TRUE(device.plug());
+    ASSERT_TRUE(waitFor([&] { return owner.states.size() == 2; }, 10000));
+    EXPECT_EQ(owner.states[1], State(kMsg, CCommunication::kPortBack));
+    device.pty().send("after\r");
+    ASSERT_TRUE(waitFor([&] { return owner.lines.size() == 2; }));
+    EXPECT_EQ(owner.lines, (std::vector<std::string>{"before", "after"})) << "no piece of the cut line joins the next";
+    // Writes reach the device that came back; what was queued for the old one does not.
+    ASSERT_TRUE(port.WriteString("hello"));
+    EXPECT_EQ(device.pty().receive(5), "hello");
+    EXPECT_EQ(device.pty().drain(), "");
+
+    // Pulled again and closed while away: the close ends the search, and nothing more is said.
+    device.unplug();
+    ASSERT_TRUE(waitFor([&] { return owner.states.size() == 3; }));
+    port.ClosePort();
+    EXPECT_FALSE(port.IsThreadAlive());
+    ASSERT_TRUE(device.plug());
+    waitFor([] { return false; }, 3 * CCommunication::kReopenIntervalMs);
+    EXPECT_EQ(owner.states.size(), 3u);
 }
 
 } // namespace

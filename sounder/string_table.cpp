@@ -85,6 +85,8 @@ constexpr Text kTexts[] = {
     {ids::SettingRefused, "This %s cannot be used.", "无法使用该%s。"},
     {ids::OutputTypeField, "output type", "输出类型"},
     {ids::MarkTimerField, "mark timer", "定时打标间隔"},
+    {ids::TemperatureField, "temperature (-2 to 40 °C)", "温度(-2 至 40 °C)"},
+    {ids::SalinityField, "salinity (0 to 45 ‰)", "盐度(0 至 45 ‰)"},
     {ids::PortNameInvalid, "Invalid port name: %s", "串口名称无效: %s"},
     {ids::PortNoRights, "%s: no right to use the port (the user must be in the dialout group)",
      "%s: 没有使用该串口的权限(用户需属于 dialout 组)"},
@@ -256,6 +258,13 @@ bool ChineseStrings() { return g_chinese; }
 std::string LoadString(int id) { return LoadString(id, g_chinese); }
 
 std::string LoadString(int id, bool chinese) { return column(lookup(kTexts, id), chinese); }
+
+std::string RefusedFieldText(int field)
+{
+    const std::string pattern = LoadString(ids::SettingRefused);
+    const std::size_t at = pattern.find("%s");
+    return at == std::string::npos ? pattern : pattern.substr(0, at) + LoadString(field) + pattern.substr(at + 2);
+}
 
 bool HasString(int id) { return lookup(kTexts, id) != nullptr; }
 

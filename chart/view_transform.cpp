@@ -8,6 +8,15 @@
 
 namespace chart {
 
+int SaturatePixel(double v)
+{
+    if (!(v > -kPixelLimit)) // also NaN
+        return v > 0 ? kPixelLimit : -kPixelLimit;
+    if (v > kPixelLimit)
+        return kPixelLimit;
+    return static_cast<int>(std::trunc(v));
+}
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -20,15 +29,6 @@ constexpr int kBarStep = 25;
 constexpr int kMapScaleBar = 72;
 constexpr int kScaleBarPixels = 70;
 constexpr const char* kMetreText = "米";
-
-int saturate(double v)
-{
-    if (!(v > -kPixelLimit)) // also NaN
-        return v > 0 ? kPixelLimit : -kPixelLimit;
-    if (v > kPixelLimit)
-        return kPixelLimit;
-    return static_cast<int>(std::trunc(v));
-}
 
 bool sameValue(double a, double t)
 {
@@ -161,7 +161,7 @@ ScreenMapping::ScreenMapping(const ViewTransform& t)
 QPoint ScreenMapping::ToScreen(double x, double y) const
 {
     const QPointF p = ToScreenF(x, y);
-    return {saturate(p.x()), saturate(p.y())};
+    return {SaturatePixel(p.x()), SaturatePixel(p.y())};
 }
 
 void ViewTransform::ScreenToWorld(double px, double py, double& x, double& y) const

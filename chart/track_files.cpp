@@ -9,7 +9,7 @@
 #include "chart/dxf.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
-#include "project/gps_date.h"
+#include "project/date_checks.h"
 #include "project/number_text.h"
 
 namespace chart {

@@ -5,17 +5,9 @@
 #include <cstdio>
 
 #include "chart/chart_geometry.h"
+#include "platform/pixel.h"
 
 namespace chart {
-
-int SaturatePixel(double v)
-{
-    if (!(v > -kPixelLimit)) // also NaN
-        return v > 0 ? kPixelLimit : -kPixelLimit;
-    if (v > kPixelLimit)
-        return kPixelLimit;
-    return static_cast<int>(std::trunc(v));
-}
 
 namespace {
 
@@ -161,7 +153,7 @@ ScreenMapping::ScreenMapping(const ViewTransform& t)
 QPoint ScreenMapping::ToScreen(double x, double y) const
 {
     const QPointF p = ToScreenF(x, y);
-    return {SaturatePixel(p.x()), SaturatePixel(p.y())};
+    return {platform::SaturatePixel(p.x(), kPixelLimit), platform::SaturatePixel(p.y(), kPixelLimit)};
 }
 
 void ViewTransform::ScreenToWorld(double px, double py, double& x, double& y) const

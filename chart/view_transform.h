@@ -26,9 +26,6 @@
 namespace chart {
 
 inline constexpr int kPixelLimit = 1 << 29; // differences of two saturated values still fit an int
-// A drawing coordinate as a pixel: truncated toward zero and held within kPixelLimit either way (a
-// NaN at the negative limit), so no coordinate of an absurd file overflows an int.
-int SaturatePixel(double v);
 inline constexpr double kMinViewScale = 0.0001;
 
 struct ViewTransform {

@@ -1,4 +1,5 @@
 #include "platform/c_number.h"
+#include "platform/finite_number.h"
 
 #include <charconv>
 #include <cmath>

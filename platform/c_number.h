@@ -5,7 +5,6 @@
 // taken, the number ends at the first character that cannot continue it, and a text that starts
 // with no number reads as 0. Unlike atof these never give an infinity or a NaN (such a text reads as
 // 0), and unlike atoi an integer out of range is clamped instead of being undefined.
-#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -15,8 +14,5 @@ long long parseLeadingInt(std::string_view text, int base = 10);
 
 // atof, finite values only.
 double parseLeadingDouble(std::string_view text);
-// atof, telling a text that starts with no finite number ("nan", "inf", "1e999": what atof gives
-// as such and parseLeadingDouble as 0) apart: none for it. A text with no number at all reads as 0.
-std::optional<double> parseLeadingFiniteDouble(std::string_view text);
 
 } // namespace platform

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "chart/view_transform.h"
+#include "platform/pixel.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
 #include "project/ifstream_in08.h"
@@ -144,8 +144,8 @@ SectionLayout LayOutSection(const std::vector<CrossStruct>& points, int width, i
     for (int k = 0; k < 6; ++k)
         l.distanceLabels.push_back({k * l.columnWidth + 5, height - 15, fixed2((k - 3) * s)});
     for (const CrossStruct& p : points)
-        l.curve.emplace_back(chart::SaturatePixel(width * 0.5 + std::trunc(p.dDistance * width / (6 * s))),
-                             chart::SaturatePixel(p.dElevation * height / (4 * -v)));
+        l.curve.emplace_back(platform::SaturatePixel(width * 0.5 + std::trunc(p.dDistance * width / (6 * s))),
+                             platform::SaturatePixel(p.dElevation * height / (4 * -v)));
     return l;
 }
 

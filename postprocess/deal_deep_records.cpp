@@ -10,7 +10,7 @@
 #include "geodesy/convert.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
-#include "project/gps_date.h"
+#include "project/date_checks.h"
 #include "postprocess/line_source.h"
 #include "postprocess/work_record.h"
 

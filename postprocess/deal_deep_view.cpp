@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/view_transform.h"
+#include "platform/pixel.h"
 #include "postprocess/deal_deep_sampling.h"
 
 namespace postprocess {
@@ -88,8 +88,8 @@ ClippedLine ClipLine(int x1, int y1, int x2, int y2, int xmin, int xmax, int ymi
 
 void DealDeepView::DataToScreen(std::int64_t t, std::int32_t d, int& sx, int& sy) const
 {
-    sx = chart::SaturatePixel(double(t) * dTimeScale + nOffsetX + rcDraw.left);
-    sy = chart::SaturatePixel(d * dDepthScale) + rcDraw.top + nOffsetY;
+    sx = platform::SaturatePixel(double(t) * dTimeScale + nOffsetX + rcDraw.left);
+    sy = platform::SaturatePixel(d * dDepthScale) + rcDraw.top + nOffsetY;
 }
 
 void DealDeepView::ScreenToData(int sx, int sy, std::int64_t& t, std::int32_t& d) const
@@ -143,26 +143,26 @@ void DealDeepView::SetHorizontalPosition(int position)
 {
     nHorizontalPos = std::clamp(position, 0, kHorizontalRange);
     const double extent = double(std::max<std::int64_t>(nTimeExtent, 0));
-    nOffsetX = -chart::SaturatePixel(nHorizontalPos * 0.001 * dTimeScale * extent);
+    nOffsetX = -platform::SaturatePixel(nHorizontalPos * 0.001 * dTimeScale * extent);
 }
 
 void DealDeepView::SetVerticalPosition(int position)
 {
     nVerticalPos = std::clamp(position, 0, kVerticalRange);
-    nOffsetY = -chart::SaturatePixel(nDepthExtent * dDepthScale * nVerticalPos * 0.01);
+    nOffsetY = -platform::SaturatePixel(nDepthExtent * dDepthScale * nVerticalPos * 0.01);
 }
 
 void DealDeepView::Pan(int pressX, int pressY, int pressOffsetX, int pressOffsetY, int x, int y)
 {
     const double a = double(pressX - pressOffsetX - x);
     const double h = nTimeExtent > 0 ? std::clamp(a * 1000.0 * dTimeScale / double(nTimeExtent), -10.0, 1000.0) : 0.0;
-    nHorizontalPos = chart::SaturatePixel(h);
-    nOffsetX = std::min(chart::SaturatePixel(nHorizontalPos * double(std::max<std::int64_t>(nTimeExtent, 0)) * -0.001 * dTimeScale),
+    nHorizontalPos = platform::SaturatePixel(h);
+    nOffsetX = std::min(platform::SaturatePixel(nHorizontalPos * double(std::max<std::int64_t>(nTimeExtent, 0)) * -0.001 * dTimeScale),
                         kPanLimit);
     const int b = pressY - pressOffsetY - y;
     const double v = nDepthExtent > 0 ? std::clamp((b * 100 / nDepthExtent) / dDepthScale, -2.0, 100.0) : 0.0;
-    nVerticalPos = chart::SaturatePixel(v);
-    const int w = chart::SaturatePixel(nDepthExtent * dDepthScale * nVerticalPos / -100.0);
+    nVerticalPos = platform::SaturatePixel(v);
+    const int w = platform::SaturatePixel(nDepthExtent * dDepthScale * nVerticalPos / -100.0);
     nOffsetY = w < 1 ? w + kPanLimit : kPanLimit;
 }
 
@@ -173,7 +173,7 @@ void DealDeepView::BringIntoView(std::int64_t t)
     nOffsetX += kIntoViewMargin - sx;
     nOffsetY += kIntoViewMargin - sy;
     nHorizontalPos = nTimeExtent > 0 ? int(std::int64_t(nOffsetX) * -1000 / nTimeExtent) : 0;
-    nVerticalPos = nDepthExtent > 0 ? chart::SaturatePixel((nOffsetY * -100 / nDepthExtent) / dDepthScale) : 0;
+    nVerticalPos = nDepthExtent > 0 ? platform::SaturatePixel((nOffsetY * -100 / nDepthExtent) / dDepthScale) : 0;
 }
 
 long DealDeepView::Pick(const DealDeepRecords& records, int sx) const
@@ -192,7 +192,7 @@ long DealDeepView::Pick(const DealDeepRecords& records, int sx) const
     return long(it - records.begin());
 }
 
-int DealDeepView::LineBottom() const { return chart::SaturatePixel(nDepthExtent * dDepthScale) + nLineMargin; }
+int DealDeepView::LineBottom() const { return platform::SaturatePixel(nDepthExtent * dDepthScale) + nLineMargin; }
 
 void DealDeepView::BuildDisplayLists(const DealDeepRecords& orig, const DealDeepRecords& work,
                                      const DepthSummary& summary, DisplayLists& lists)
@@ -231,7 +231,7 @@ void DealDeepView::BuildDisplayLists(const DealDeepRecords& orig, const DealDeep
     nDepthExtent = std::max(nDepthExtent, summary.nDeepest);
     // Scroll position 1000 puts the last record at 95 % of the width.
     std::int64_t tEdge = 0;
-    ScreenToData(chart::SaturatePixel(rcDraw.width() * 19 / 20.0), 0, tEdge, d);
+    ScreenToData(platform::SaturatePixel(rcDraw.width() * 19 / 20.0), 0, tEdge, d);
     nTimeExtent += t0 - tEdge;
 }
 

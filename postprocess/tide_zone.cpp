@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "chart/view_transform.h"
+#include "platform/pixel.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
 
@@ -72,8 +72,8 @@ double PointDistance(int x1, int y1, int x2, int y2) { return std::hypot(double(
 
 void TideZoneView::WorldToScreen(double x, double y, int& sx, int& sy) const
 {
-    sx = chart::SaturatePixel((x - dCenterX) * nGridPixels / dGridUnits + width / 2);
-    sy = chart::SaturatePixel(height / 2 - (y - dCenterY) * nGridPixels / dGridUnits);
+    sx = platform::SaturatePixel((x - dCenterX) * nGridPixels / dGridUnits + width / 2);
+    sy = platform::SaturatePixel(height / 2 - (y - dCenterY) * nGridPixels / dGridUnits);
 }
 
 void TideZoneView::ScreenToWorld(int sx, int sy, double& x, double& y) const

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "project/date_checks.h"
 #include "project/number_text.h"
 
 namespace project {

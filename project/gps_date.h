@@ -19,12 +19,6 @@ struct GpsTimeOfDay {
     int flag = 0; // non-zero once converted to local time
 };
 
-// A day the calendar has, in the years files write with four digits from 1900 on.
-bool IsCalendarDate(int year, int month, int day);
-// A time of day as files write it: hour 0-23, minute 0-59, seconds from 0 to below 61 (a leap
-// second); the parts as read, before any narrowing.
-bool IsTimeOfDay(long long hour, long long minute, double seconds);
-
 // "2004-3-8": year, month, day; a missing or non-numeric part reads as 0.
 GpsDate ParseDateText(std::string_view text);
 // "12-5-7.25": hour, minute, seconds (with a fraction); the flag is 0.

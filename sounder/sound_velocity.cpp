@@ -1,6 +1,8 @@
 #include "sounder/sound_velocity.h"
 
 #include "platform/c_number.h"
+#include "platform/finite_number.h"
+#include "sounder/ini_file.h"
 #include "sounder/string_table.h"
 
 namespace sounder {
@@ -31,7 +33,7 @@ std::string CalibrationRefusalText(CalibrationRefusal refusal)
     if (refusal == CalibrationRefusal::None)
         return {};
     const int field = refusal == CalibrationRefusal::Temperature ? ids::TemperatureField : ids::SalinityField;
-    return RefusedFieldText(field);
+    return format(LoadString(ids::SettingRefused).c_str(), LoadString(field).c_str());
 }
 
 float BarCheckVelocity(double barDepth, double draft, double velocity, float reading)

@@ -32,6 +32,11 @@ struct WaterRange {
 inline constexpr WaterRange kWaterTemperature{-2.0, 40.0}; // °C
 inline constexpr WaterRange kWaterSalinity{0.0, 45.0};     // ‰
 
+namespace ids {
+inline constexpr int TemperatureField = 40917; // string ids of the two fields' names
+inline constexpr int SalinityField = 40918;
+} // namespace ids
+
 enum class CalibrationRefusal { None, Temperature, Salinity };
 struct TemperatureSalinityResult {
     CalibrationRefusal refusal = CalibrationRefusal::None;

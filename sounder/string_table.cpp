@@ -1,4 +1,5 @@
 #include "sounder/string_table.h"
+#include "sounder/sound_velocity.h"
 
 #include <atomic>
 #include <string_view>
@@ -258,13 +259,6 @@ bool ChineseStrings() { return g_chinese; }
 std::string LoadString(int id) { return LoadString(id, g_chinese); }
 
 std::string LoadString(int id, bool chinese) { return column(lookup(kTexts, id), chinese); }
-
-std::string RefusedFieldText(int field)
-{
-    const std::string pattern = LoadString(ids::SettingRefused);
-    const std::size_t at = pattern.find("%s");
-    return at == std::string::npos ? pattern : pattern.substr(0, at) + LoadString(field) + pattern.substr(at + 2);
-}
 
 bool HasString(int id) { return lookup(kTexts, id) != nullptr; }
 

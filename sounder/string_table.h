@@ -75,8 +75,6 @@ inline constexpr int FileOpenFailed = 40905;
 inline constexpr int SettingRefused = 40907;     // "This %s cannot be used."
 inline constexpr int OutputTypeField = 40908;
 inline constexpr int MarkTimerField = 40909;
-inline constexpr int TemperatureField = 40917;
-inline constexpr int SalinityField = 40918;
 // Serial port messages: "%s" is the port (and its device).
 inline constexpr int PortNameInvalid = 40910;
 inline constexpr int PortNoRights = 40911;
@@ -139,8 +137,6 @@ bool ChineseStrings();
 std::string LoadString(int id);
 // The text of the id in the given language.
 std::string LoadString(int id, bool chinese);
-// "This <field> cannot be used." with the field's name (a string id), in the program's language.
-std::string RefusedFieldText(int field);
 // Whether the table has the id (for the tests of the table itself).
 bool HasString(int id);
 // The prompt of a command in the current language: its status text, a line feed and its short name;

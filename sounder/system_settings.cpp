@@ -37,7 +37,7 @@ std::string RefusalText(SettingsRefusal refusal)
     if (refusal == SettingsRefusal::None)
         return {};
     const int field = refusal == SettingsRefusal::OutputType ? ids::OutputTypeField : ids::MarkTimerField;
-    return RefusedFieldText(field);
+    return format(LoadString(ids::SettingRefused).c_str(), LoadString(field).c_str());
 }
 
 void ApplySystemSettings(CFathomixDoc& doc, const SystemSettings& s)

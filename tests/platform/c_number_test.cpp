@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/c_number.h"
+#include "platform/finite_number.h"
 
 TEST(CNumber, LeadingNumbersAsTheCLibraryReadsThem)
 {

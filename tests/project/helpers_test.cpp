@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 
+#include "project/date_checks.h"
 #include "project/gps_date.h"
 #include "project/plane_geometry.h"
 #include "project/point_name.h"

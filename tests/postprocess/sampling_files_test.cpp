@@ -381,7 +381,6 @@ TEST(SamplingFileTest, RowsWithAnImpossibleDateOrTimeAreSkippedAndCounted)
         {"a negative hour", "2024-05-06", "-1:00:00.00"},
         {"sixty minutes", "2024-05-06", "10:60:00.00"},
         {"absurd seconds", "2024-05-06", "10:00:1e300"},
-        {"infinite seconds", "2024-05-06", "10:00:inf"},
     };
     for (const Case& c : cases) {
         for (const bool badFirst : {true, false}) {

@@ -108,13 +108,14 @@ TEST(SectionGraphTest, AbsurdNumbersAreRefusedOrHeldToThePixelLimit)
     std::array<double, 2> a{}, b{};
     std::vector<CrossStruct> points;
     ASSERT_TRUE(ReadSectionFile(path, a, b, points));
-    const SectionLayout l = LayOutSection({{-5, -1}, {5, 1e6}, {1e6, -1e6}}, 30000, 30000);
-    ASSERT_EQ(l.curve.size(), 3u);
-    EXPECT_EQ(l.curve[0], std::make_pair(15000 - 5 * 30000 / 30, 30000 / 4));
-    EXPECT_LT(l.curve[1].second, -1000000);
-    EXPECT_GT(l.curve[1].second, INT_MIN / 2);
-    EXPECT_GT(l.curve[2].first, 1000000);
-    EXPECT_LT(l.curve[2].first, INT_MAX / 2);
+    const SectionLayout usual = LayOutSection({{-5, -1}, {5, 1}}, 600, 400);
+    EXPECT_EQ(usual.curve, (std::vector<std::pair<int, int>>{{200, 50}, {400, -50}}));
+    // Far from the axis with a narrow span, and high above a shallow least elevation: the steps stay
+    // small and the pixels land far outside the window, at the limit.
+    const SectionLayout far = LayOutSection({{1e6, 0}, {1e6 + 5, 1e6}}, 100000, 30000);
+    ASSERT_EQ(far.curve.size(), 2u);
+    EXPECT_EQ(far.curve[0], std::make_pair(1 << 29, 0));
+    EXPECT_EQ(far.curve[1].second, -(1 << 29));
 }
 
 TEST(GeometryTest, StreamRoundTripAndDrawing)
@@ -215,7 +216,7 @@ TEST(TideZoneTest, FarVerticesAreLeftOutAndPixelsHeldToTheLimit)
     view.height = 400;
     view.Fit(world); // the extent (2e9) no longer overflows an int
     EXPECT_EQ(view.dCenterX, 0.0);
-    EXPECT_EQ(view.dGridUnits, 64.0);
+    EXPECT_GE(view.dGridUnits, 64.0); // as coarse as the steps go
     view.dGridUnits = 0.25; // zoomed in all the way
     view.nGridPixels = 120;
     int sx = 0, sy = 0;

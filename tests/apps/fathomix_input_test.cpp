@@ -6,6 +6,7 @@
 #include "composed_fathomix.h"
 #include "sounder/ui/sound_speed_dlg.h"
 #include "sounder/ui/survey_set_dlg.h"
+#include "sounder/view_commands.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ using apptest::ModalWindows;
 using apptest::answerLater;
 using namespace sounder;
 
-constexpr int kNewRecording = 57600;
 constexpr int kSurveySettings = 32771;
 
 // A Config.ini with timed marks every 0 s started a timer that fired on every pass of the event loop
@@ -28,7 +28,7 @@ TEST(FathomixInput, AMarkTimerOfZeroInConfigRecordsWithTheDefaultPeriod)
     EXPECT_EQ(fathomix.doc().MarkOut().MarkTimer, 10u);
     ModalWindows modals;
     modals.answerFile(QString::fromStdString((fathomix.folders().data() / "day1.pl1").string()));
-    ASSERT_TRUE(fathomix.run(kNewRecording));
+    fathomix.view().Button(cmd::Record)->click();
     ASSERT_TRUE(fathomix.view().Recording());
     EXPECT_EQ(fathomix.view().MarkTimerInterval(), 10000);
     fathomix.frame().CloseWithoutAsking();
@@ -71,7 +71,7 @@ TEST(FathomixInput, TheCalibrationRefusesATemperatureOrSalinityNoWaterHas)
                                               QStringLiteral("无法使用该盐度(0 至 45 ‰)。")}));
     EXPECT_FALSE(before.isEmpty());
     EXPECT_EQ(afterRefusal, before);
-    EXPECT_EQ(afterCalibration, QStringLiteral("1483.79"));
+    EXPECT_EQ(afterCalibration, QStringLiteral("1483.79m"));
     fathomix.frame().CloseWithoutAsking();
 }
 

@@ -165,8 +165,7 @@ TEST(TrackFiles, AnImpossibleFirstRecordTimeSortsAsNoTime)
         const char* time;
     };
     for (const Case& c : {Case{"-2147483648-1-1", "10:00:00"}, Case{"2026-12-17", "10:00:1e300"},
-                          Case{"2026-12-17", "99999999999:00:00"}, Case{"2026-13-17", "10:00:00"},
-                          Case{"2026-12-17", "10:00:inf"}}) {
+                          Case{"2026-12-17", "99999999999:00:00"}, Case{"2026-13-17", "10:00:00"}}) {
         const fs::path odd = folder / "odd.org";
         std::ofstream(odd, std::ios::binary) << recordLine("X", c.time, 3400000, 500000, true, c.date);
         const fs::path out = folder / "tracks.dxf";

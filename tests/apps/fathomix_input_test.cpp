@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "composed_fathomix.h"
+#include "sounder/pty_sounder.h"
 #include "sounder/ui/sound_speed_dlg.h"
 #include "sounder/ui/survey_set_dlg.h"
 #include "sounder/view_commands.h"
@@ -16,22 +17,31 @@ using apptest::answerLater;
 using namespace sounder;
 
 constexpr int kSurveySettings = 32771;
+constexpr int kManual = 32831;
 
 // A Config.ini with timed marks every 0 s started a timer that fired on every pass of the event loop
 // once recording began; the program now runs it with the default period.
 TEST(FathomixInput, AMarkTimerOfZeroInConfigRecordsWithTheDefaultPeriod)
 {
+    constexpr int kSounderCom = 72;
+    testsupport::PtySounder sounder(kSounderCom);
+    ASSERT_TRUE(sounder.ok());
+    sounder.script([](const std::string& line) { return line == "$ESHAND\r\n" ? std::string("$ESOK\r\n") : std::string(); });
     ComposedFathomix::Start start;
-    start.settingsFiles = {{"Config.ini", "[COM_ES]\r\nPort=\r\n[DepthOut]\r\nMarkType=2\r\nMarkTimer=0\r\n"}};
+    start.settingsFiles = {{"Config.ini", "[COM_ES]\r\nPort=COM" + std::to_string(kSounderCom) +
+                                              "\r\n[DepthOut]\r\nMarkType=2\r\nMarkTimer=0\r\n"}};
     ComposedFathomix fathomix(start);
     ASSERT_TRUE(fathomix.ok());
     EXPECT_EQ(fathomix.doc().MarkOut().MarkTimer, 10u);
+    ASSERT_TRUE(fathomix.run(kManual)); // the sounder starts: timed marks go out while recording
+    ASSERT_EQ(fathomix.doc().m_sounderRunning, 1);
     ModalWindows modals;
     modals.answerFile(QString::fromStdString((fathomix.folders().data() / "day1.pl1").string()));
     fathomix.view().Button(cmd::Record)->click();
     ASSERT_TRUE(fathomix.view().Recording());
     EXPECT_EQ(fathomix.view().MarkTimerInterval(), 10000);
     fathomix.frame().CloseWithoutAsking();
+    sounder.stopScript();
 }
 
 // A temperature or salinity no water has is refused with the field's message and the survey

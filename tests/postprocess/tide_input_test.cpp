@@ -183,6 +183,7 @@ TEST_F(TideInputTest, AStationNameWithAPointActsOnTheFileShown)
     d->Stations()->setCurrentRow(3);
     ASSERT_EQ(d->Current(), 3);
     EXPECT_EQ(cell(*d, 0, 2), QStringLiteral("2.12"));
+    testsupport::saveScreenshot(*d, "deal_tide_input_point_name");
     d->Rows()->item(0, 2)->setText(QStringLiteral("2.30"));
     d->OnSaveStation();
     EXPECT_EQ(file("S1.2024"), "1.500,2.500\r\n2024-06-01,12:00,230,\r\n");

@@ -11,6 +11,7 @@
 #include "devices/solution_texts.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
+#include "project/date_checks.h"
 #include "project/gbk_text.h"
 #include "project/number_text.h"
 #include "project/plane_geometry.h"
@@ -59,8 +60,16 @@ std::optional<RecDate> ParseRecDateLine(std::string_view line)
     const std::string_view t = project::TrimWhiteSpace(line);
     if (!t.starts_with("DATE") || t.size() < 13)
         return std::nullopt;
-    return RecDate{project::ParseInt(t.substr(5, 4)), project::ParseInt(t.substr(9, 2)),
-                   project::ParseInt(t.substr(11, 2))};
+    // "2019XX07" would read as month 0: a date of eight digits that is no day of the calendar is no
+    // date line, and the records keep the date they have.
+    const std::string_view digits = t.substr(5, 8);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const RecDate date{project::ParseInt(digits.substr(0, 4)), project::ParseInt(digits.substr(4, 2)),
+                       project::ParseInt(digits.substr(6, 2))};
+    if (!project::IsCalendarDate(date.nYear, date.nMonth, date.nDay))
+        return std::nullopt;
+    return date;
 }
 
 bool ParseSerecDepths(std::string_view line, std::vector<double>& depths)
@@ -105,9 +114,9 @@ int RecDateRule::LocalHour(int utcHour, int zone, bool* advance)
 RecDate NextDay(RecDate date)
 {
     using namespace std::chrono;
-    const year_month_day ymd{year(date.nYear), month(unsigned(date.nMonth)), day(unsigned(date.nDay))};
-    if (date.nYear < 1900 || !ymd.ok())
+    if (!project::IsCalendarDate(date.nYear, date.nMonth, date.nDay))
         return date;
+    const year_month_day ymd{year(date.nYear), month(unsigned(date.nMonth)), day(unsigned(date.nDay))};
     const year_month_day next{sys_days(ymd) + days(1)};
     return {int(next.year()), int(unsigned(next.month())), int(unsigned(next.day()))};
 }

@@ -1,12 +1,16 @@
 #include "chart/track_files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 
 #include "chart/dxf.h"
+#include "platform/c_number.h"
 #include "platform/text.h"
+#include "project/date_checks.h"
+#include "project/number_text.h"
 
 namespace chart {
 namespace {
@@ -24,40 +28,27 @@ std::vector<std::string_view> split(std::string_view s, char by)
     }
 }
 
-double real(std::string_view s)
-{
-    return std::strtod(std::string(s).c_str(), nullptr);
-}
+// The C reading of a field, finite and within int: a damaged line gives no infinity to draw.
+double real(std::string_view s) { return platform::parseLeadingDouble(s); }
 
-int whole(std::string_view s)
-{
-    return static_cast<int>(std::strtol(std::string(s).c_str(), nullptr, 10));
-}
+int whole(std::string_view s) { return project::ParseInt(s); }
 
 // Calls line(text) for each line of a record file up to its first empty line; false when the file
-// cannot be read. progress(bytes of lines so far) after each line.
+// cannot be read. Lines are read by their length, so a NUL byte (a file zero-filled after a power
+// cut) neither ends the reading nor joins a line to the next; a line ends at its first NUL, as the
+// recorder's C strings did, and one that starts with a NUL counts as empty.
 template <class Line>
 bool forEachLine(const std::filesystem::path& path, bool stopAtEmpty, Line&& line)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
     std::string text;
-    char buf[4096];
-    bool more = true;
-    while (more) {
-        text.clear();
-        more = false;
-        while (std::fgets(buf, sizeof buf, f)) {
-            text += buf;
-            if (text.back() == '\n') {
-                more = true;
-                break;
-            }
-        }
-        if (!more && text.empty())
-            break;
-        more = true;
+    for (ssize_t n; (n = ::getline(&buffer, &capacity, f)) >= 0;) {
+        text.assign(buffer, std::size_t(n));
+        text.resize(std::min(text.size(), text.find('\0')));
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
             text.pop_back();
         if (text.empty()) {
@@ -68,6 +59,7 @@ bool forEachLine(const std::filesystem::path& path, bool stopAtEmpty, Line&& lin
         if (!line(text))
             break;
     }
+    std::free(buffer);
     std::fclose(f);
     return true;
 }
@@ -240,7 +232,9 @@ std::time_t firstRecordTime(const std::filesystem::path& path)
         first = ParseRecordLine(line);
         return false;
     });
-    if (!first)
+    // A file whose first line holds no date and time of day sorts as one without records.
+    if (!first || !project::IsCalendarDate(first->year, first->month, first->day) ||
+        !project::IsTimeOfDay(first->time.hour, first->time.minute, first->time.seconds))
         return 0;
     std::tm tm{};
     tm.tm_year = first->year - 1900, tm.tm_mon = first->month - 1, tm.tm_mday = first->day;

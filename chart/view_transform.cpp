@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "chart/chart_geometry.h"
+#include "platform/pixel.h"
 
 namespace chart {
 
@@ -20,15 +21,6 @@ constexpr int kBarStep = 25;
 constexpr int kMapScaleBar = 72;
 constexpr int kScaleBarPixels = 70;
 constexpr const char* kMetreText = "米";
-
-int saturate(double v)
-{
-    if (!(v > -kPixelLimit)) // also NaN
-        return v > 0 ? kPixelLimit : -kPixelLimit;
-    if (v > kPixelLimit)
-        return kPixelLimit;
-    return static_cast<int>(std::trunc(v));
-}
 
 bool sameValue(double a, double t)
 {
@@ -161,7 +153,7 @@ ScreenMapping::ScreenMapping(const ViewTransform& t)
 QPoint ScreenMapping::ToScreen(double x, double y) const
 {
     const QPointF p = ToScreenF(x, y);
-    return {saturate(p.x()), saturate(p.y())};
+    return {platform::SaturatePixel(p.x(), kPixelLimit), platform::SaturatePixel(p.y(), kPixelLimit)};
 }
 
 void ViewTransform::ScreenToWorld(double px, double py, double& x, double& y) const

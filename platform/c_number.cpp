@@ -1,4 +1,5 @@
 #include "platform/c_number.h"
+#include "platform/finite_number.h"
 
 #include <charconv>
 #include <cmath>
@@ -45,7 +46,7 @@ long long parseLeadingInt(std::string_view text, int base)
     return negative ? -value : value;
 }
 
-double parseLeadingDouble(std::string_view text)
+std::optional<double> parseLeadingFiniteDouble(std::string_view text)
 {
     bool negative = takeSign(text);
     // A second sign ("+-1") is no number for atof either; from_chars would take the '-'.
@@ -53,9 +54,13 @@ double parseLeadingDouble(std::string_view text)
         return 0.0;
     double value = 0.0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (ec != std::errc() || !std::isfinite(value))
+    if (ec == std::errc::invalid_argument)
         return 0.0;
+    if (ec != std::errc() || !std::isfinite(value))
+        return std::nullopt;
     return negative ? -value : value;
 }
+
+double parseLeadingDouble(std::string_view text) { return parseLeadingFiniteDouble(text).value_or(0.0); }
 
 } // namespace platform

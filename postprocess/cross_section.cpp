@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/pixel.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
 #include "project/ifstream_in08.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr std::size_t kLineRoom = 301;
 constexpr double kDistancePerStep = 30.0, kDistanceStep = 5.0;
 constexpr double kDepthPerStep = 8.0, kElevationStep = 2.0;
+// No section reaches farther from its axis or its design level (m): a larger number is a damaged file.
+constexpr double kMostSectionMetres = 1e6;
 
 std::array<std::string, 2> firstTwo(const std::string& line)
 {
@@ -63,12 +66,22 @@ bool ReadSectionFile(const std::filesystem::path& path, std::array<double, 2>& s
     SectionFileText text;
     if (!ReadSectionFile(path, text))
         return false;
-    auto number = [](const std::string& s) { return platform::parseLeadingDouble(s); };
-    start = {number(text.start[0]), number(text.start[1])};
-    end = {number(text.end[0]), number(text.end[1])};
-    points.clear();
+    bool inReach = true;
+    auto number = [&inReach](const std::string& s) {
+        const double v = platform::parseLeadingDouble(s);
+        inReach = inReach && std::fabs(v) <= kMostSectionMetres;
+        return v;
+    };
+    const std::array<double, 2> a{number(text.start[0]), number(text.start[1])};
+    const std::array<double, 2> b{number(text.end[0]), number(text.end[1])};
+    std::vector<CrossStruct> read;
     for (const auto& row : text.rows)
-        points.push_back({number(row[0]), number(row[1])});
+        read.push_back({number(row[0]), number(row[1])});
+    if (!inReach)
+        return false;
+    start = a;
+    end = b;
+    points = std::move(read);
     return true;
 }
 
@@ -131,8 +144,8 @@ SectionLayout LayOutSection(const std::vector<CrossStruct>& points, int width, i
     for (int k = 0; k < 6; ++k)
         l.distanceLabels.push_back({k * l.columnWidth + 5, height - 15, fixed2((k - 3) * s)});
     for (const CrossStruct& p : points)
-        l.curve.emplace_back(int(width * 0.5 + int(p.dDistance * width / (6 * s))),
-                             int(p.dElevation * height / (4 * -v)));
+        l.curve.emplace_back(platform::SaturatePixel(width * 0.5 + std::trunc(p.dDistance * width / (6 * s))),
+                             platform::SaturatePixel(p.dElevation * height / (4 * -v)));
     return l;
 }
 

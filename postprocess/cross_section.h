@@ -27,7 +27,8 @@ struct SectionFileText {
 
 // Reads the non-empty lines (of at most 300 characters); false (nothing set) with fewer than two.
 bool ReadSectionFile(const std::filesystem::path& path, SectionFileText& text);
-// The same as numbers (atof of the texts).
+// The same as numbers (atof of the texts); false (nothing set) as well when a number lies beyond
+// 1000 km, where no section reaches.
 bool ReadSectionFile(const std::filesystem::path& path, std::array<double, 2>& start, std::array<double, 2>& end,
                      std::vector<CrossStruct>& points);
 // Writes the design "%.4f,%.4f" per line, CR LF, through a temporary file; false when it cannot.

@@ -82,8 +82,9 @@ OpenOutcome DealDeepEditor::Open(const std::filesystem::path& path)
     bModified = 0;
     RecordsChanged();
     outcome.bOpened = true;
-    if (orgResult.nBadDates > 0)
-        outcome.strMessage = std::to_string(orgResult.nBadDates) + text(deal_deep_text::kBadDates);
+    const int badDates = orgResult.nBadDates + sampling.nBadDates;
+    if (badDates > 0)
+        outcome.strMessage = std::to_string(badDates) + text(deal_deep_text::kBadDates);
     return outcome;
 }
 

@@ -10,6 +10,7 @@
 #include "geodesy/convert.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
+#include "project/date_checks.h"
 #include "postprocess/line_source.h"
 #include "postprocess/work_record.h"
 
@@ -68,15 +69,6 @@ bool threeParts(std::string_view text, char separator, std::string_view (&parts)
     return n == 3;
 }
 
-bool validDate(int year, int month, int day)
-{
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1900 || month < 1 || month > 12 || day < 1)
-        return false;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= kDays[month - 1] + (month == 2 && leap);
-}
-
 double round3(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
@@ -117,7 +109,7 @@ std::int64_t SecondsToCentiseconds(double seconds) { return std::llround(seconds
 
 bool LocalMidnight(int year, int month, int day, std::int64_t& seconds)
 {
-    if (!validDate(year, month, day))
+    if (!project::IsCalendarDate(year, month, day))
         return false;
     std::tm tm{};
     tm.tm_year = year - 1900;
@@ -131,19 +123,23 @@ bool LocalMidnight(int year, int month, int day, std::int64_t& seconds)
     return true;
 }
 
-std::int64_t ParseTimeOfDay(std::string_view time)
+bool ParseTimeOfDay(std::string_view time, std::int64_t& centiseconds)
 {
-    return toInt(fixedPart(time, 0, 2)) * kCsPerHour + toInt(fixedPart(time, 3, 2)) * kCsPerMinute +
-           SecondsToCentiseconds(ParseNumber(fixedPart(time, 6, std::string_view::npos)));
+    const long long hour = toInt(fixedPart(time, 0, 2)), minute = toInt(fixedPart(time, 3, 2));
+    const double seconds = ParseNumber(fixedPart(time, 6, std::string_view::npos));
+    if (!project::IsTimeOfDay(hour, minute, seconds))
+        return false;
+    centiseconds = hour * kCsPerHour + minute * kCsPerMinute + SecondsToCentiseconds(seconds);
+    return true;
 }
 
 bool ParseDateTime(std::string_view date, std::string_view time, std::int64_t& centiseconds)
 {
     MidnightCache cache;
-    std::int64_t midnight = 0;
-    if (!cache.get(date, midnight))
+    std::int64_t midnight = 0, ofDay = 0;
+    if (!cache.get(date, midnight) || !ParseTimeOfDay(time, ofDay))
         return false;
-    centiseconds = midnight * kCsPerSecond + ParseTimeOfDay(time);
+    centiseconds = midnight * kCsPerSecond + ofDay;
     return true;
 }
 
@@ -190,9 +186,12 @@ SurveyRecordsReader::LineResult SurveyRecordsReader::ParseOrgLine(std::string_vi
     if (!m_cachedValid)
         return LineResult::BadDate;
     midnight = m_cachedMidnight;
-    const double secondsOfDay =
-        double(toInt(time[0])) * 3600.0 + double(toInt(time[1])) * 60.0 + platform::parseLeadingDouble(time[2]);
-    const std::int64_t absolute = midnight * kCsPerSecond + SecondsToCentiseconds(secondsOfDay);
+    const long long hour = toInt(time[0]), minute = toInt(time[1]);
+    const double seconds = platform::parseLeadingDouble(time[2]);
+    if (!project::IsTimeOfDay(hour, minute, seconds))
+        return LineResult::BadDate;
+    const std::int64_t absolute =
+        midnight * kCsPerSecond + hour * kCsPerHour + minute * kCsPerMinute + SecondsToCentiseconds(seconds);
     if (!bHaveBase) {
         bHaveBase = true;
         base.szDate.assign(fields.Field(field::kDate));
@@ -338,9 +337,12 @@ SamplingReadResult ReadSamplingFile(const std::filesystem::path& path, SamplingF
     bool first = true;
     while (source.next(line)) {
         fields.Split(line);
-        std::int64_t day = 0;
-        midnight.get(fields.Field(field::kDate), day);
-        const std::int64_t absolute = day * kCsPerSecond + ParseTimeOfDay(fields.Field(field::kTime));
+        std::int64_t day = 0, ofDay = 0;
+        if (!midnight.get(fields.Field(field::kDate), day) || !ParseTimeOfDay(fields.Field(field::kTime), ofDay)) {
+            ++content.nBadDates;
+            continue;
+        }
+        const std::int64_t absolute = day * kCsPerSecond + ofDay;
         if (first) {
             first = false;
             DealTimeBase& base = content.base;

@@ -62,8 +62,9 @@ bool LocalMidnight(int year, int month, int day, std::int64_t& seconds);
 // "y-m-d" and "h:m:s.ss" as the files write them: absolute centiseconds, local time. The date's
 // parts are read at the fixed positions of "%04d-%02d-%02d"; false when it is no date.
 bool ParseDateTime(std::string_view date, std::string_view time, std::int64_t& centiseconds);
-// Centiseconds after midnight of "h:m:s.ss" read at its fixed positions.
-std::int64_t ParseTimeOfDay(std::string_view time);
+// Centiseconds after midnight of "h:m:s.ss" read at its fixed positions; false when it is no time
+// of day.
+bool ParseTimeOfDay(std::string_view time, std::int64_t& centiseconds);
 
 // ---- survey record file
 
@@ -86,7 +87,7 @@ struct SurveyRecordsReader {
     bool bHaveBase = false;
 
     // Parses one line (without its line end); Skipped for too few fields or a date or time that is
-    // not three parts, BadDate for three numbers that are no calendar date.
+    // not three parts, BadDate for three numbers that are no calendar date or time of day.
     LineResult ParseOrgLine(std::string_view line, OrgRecord& out);
     // Places the soundings between two neighbouring records and then the later record.
     void PlaceRecordPair(const OrgRecord& earlier, const OrgRecord& later, DealDeepRecords& out);
@@ -100,7 +101,7 @@ private:
 
 struct SurveyRecordsResult {
     bool bOpened = false;
-    int nBadDates = 0; // lines skipped for an impossible date
+    int nBadDates = 0; // lines skipped for an impossible date or time
     DealTimeBase base;
 };
 
@@ -126,12 +127,13 @@ enum class SamplingReadResult { Read, CannotOpen, NotSamplingFile };
 struct SamplingFileContent {
     SamplingSettings settings;
     bool bHeaderRead = false;
+    int nBadDates = 0; // rows skipped for an impossible date or time
     DealTimeBase base;
     DealDeepRecords records;
 };
 
 // Reads a sampling file (header "sampling,...,VER1," or later version); the header's settings are
-// brought into the dialog's ranges.
+// brought into the dialog's ranges. Rows with an impossible date or time are skipped and counted.
 SamplingReadResult ReadSamplingFile(const std::filesystem::path& path, SamplingFileContent& content);
 
 // Turns a record's grid position into latitude and longitude (packed dd.mmss) and ellipsoidal

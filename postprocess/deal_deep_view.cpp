@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/pixel.h"
 #include "postprocess/deal_deep_sampling.h"
 
 namespace postprocess {
@@ -12,8 +13,6 @@ namespace {
 constexpr int kCodeLeft = 1, kCodeRight = 2, kCodeAbove = 4, kCodeBelow = 8;
 constexpr int kRejected = -1000;
 constexpr int kIntoViewMargin = 20;
-
-int truncInt(double v) { return int(v); }
 
 // [start, end) of the records around the visible span, one more on each side so the profile reaches
 // its neighbours off screen; false when no record is visible.
@@ -89,8 +88,8 @@ ClippedLine ClipLine(int x1, int y1, int x2, int y2, int xmin, int xmax, int ymi
 
 void DealDeepView::DataToScreen(std::int64_t t, std::int32_t d, int& sx, int& sy) const
 {
-    sx = truncInt(double(t) * dTimeScale + nOffsetX + rcDraw.left);
-    sy = truncInt(d * dDepthScale) + rcDraw.top + nOffsetY;
+    sx = platform::SaturatePixel(double(t) * dTimeScale + nOffsetX + rcDraw.left);
+    sy = platform::SaturatePixel(d * dDepthScale) + rcDraw.top + nOffsetY;
 }
 
 void DealDeepView::ScreenToData(int sx, int sy, std::int64_t& t, std::int32_t& d) const
@@ -144,26 +143,26 @@ void DealDeepView::SetHorizontalPosition(int position)
 {
     nHorizontalPos = std::clamp(position, 0, kHorizontalRange);
     const double extent = double(std::max<std::int64_t>(nTimeExtent, 0));
-    nOffsetX = -truncInt(nHorizontalPos * 0.001 * dTimeScale * extent);
+    nOffsetX = -platform::SaturatePixel(nHorizontalPos * 0.001 * dTimeScale * extent);
 }
 
 void DealDeepView::SetVerticalPosition(int position)
 {
     nVerticalPos = std::clamp(position, 0, kVerticalRange);
-    nOffsetY = -truncInt(nDepthExtent * dDepthScale * nVerticalPos * 0.01);
+    nOffsetY = -platform::SaturatePixel(nDepthExtent * dDepthScale * nVerticalPos * 0.01);
 }
 
 void DealDeepView::Pan(int pressX, int pressY, int pressOffsetX, int pressOffsetY, int x, int y)
 {
     const double a = double(pressX - pressOffsetX - x);
     const double h = nTimeExtent > 0 ? std::clamp(a * 1000.0 * dTimeScale / double(nTimeExtent), -10.0, 1000.0) : 0.0;
-    nHorizontalPos = truncInt(h);
-    nOffsetX = std::min(truncInt(nHorizontalPos * double(std::max<std::int64_t>(nTimeExtent, 0)) * -0.001 * dTimeScale),
+    nHorizontalPos = platform::SaturatePixel(h);
+    nOffsetX = std::min(platform::SaturatePixel(nHorizontalPos * double(std::max<std::int64_t>(nTimeExtent, 0)) * -0.001 * dTimeScale),
                         kPanLimit);
     const int b = pressY - pressOffsetY - y;
     const double v = nDepthExtent > 0 ? std::clamp((b * 100 / nDepthExtent) / dDepthScale, -2.0, 100.0) : 0.0;
-    nVerticalPos = truncInt(v);
-    const int w = truncInt(nDepthExtent * dDepthScale * nVerticalPos / -100.0);
+    nVerticalPos = platform::SaturatePixel(v);
+    const int w = platform::SaturatePixel(nDepthExtent * dDepthScale * nVerticalPos / -100.0);
     nOffsetY = w < 1 ? w + kPanLimit : kPanLimit;
 }
 
@@ -174,7 +173,7 @@ void DealDeepView::BringIntoView(std::int64_t t)
     nOffsetX += kIntoViewMargin - sx;
     nOffsetY += kIntoViewMargin - sy;
     nHorizontalPos = nTimeExtent > 0 ? int(std::int64_t(nOffsetX) * -1000 / nTimeExtent) : 0;
-    nVerticalPos = nDepthExtent > 0 ? truncInt((nOffsetY * -100 / nDepthExtent) / dDepthScale) : 0;
+    nVerticalPos = nDepthExtent > 0 ? platform::SaturatePixel((nOffsetY * -100 / nDepthExtent) / dDepthScale) : 0;
 }
 
 long DealDeepView::Pick(const DealDeepRecords& records, int sx) const
@@ -193,7 +192,7 @@ long DealDeepView::Pick(const DealDeepRecords& records, int sx) const
     return long(it - records.begin());
 }
 
-int DealDeepView::LineBottom() const { return truncInt(nDepthExtent * dDepthScale) + nLineMargin; }
+int DealDeepView::LineBottom() const { return platform::SaturatePixel(nDepthExtent * dDepthScale) + nLineMargin; }
 
 void DealDeepView::BuildDisplayLists(const DealDeepRecords& orig, const DealDeepRecords& work,
                                      const DepthSummary& summary, DisplayLists& lists)
@@ -232,7 +231,7 @@ void DealDeepView::BuildDisplayLists(const DealDeepRecords& orig, const DealDeep
     nDepthExtent = std::max(nDepthExtent, summary.nDeepest);
     // Scroll position 1000 puts the last record at 95 % of the width.
     std::int64_t tEdge = 0;
-    ScreenToData(truncInt(rcDraw.width() * 19 / 20.0), 0, tEdge, d);
+    ScreenToData(platform::SaturatePixel(rcDraw.width() * 19 / 20.0), 0, tEdge, d);
     nTimeExtent += t0 - tEdge;
 }
 

@@ -85,9 +85,13 @@ std::vector<std::string> ListTideStations(const std::filesystem::path& adjustDir
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(adjustDir, ec)) {
         const std::string file = entry.path().filename().string();
-        const bool tdd = file.size() >= 4 && file.compare(file.size() - 4, 4, adjust::kStationExtension) == 0;
+        const std::size_t extension = adjust::kStationExtension.size();
+        const bool tdd = file.size() >= extension &&
+                         file.compare(file.size() - extension, extension, adjust::kStationExtension) == 0;
+        // The name is the whole file name before ".tdd": "S1.2024.tdd" is station "S1.2024", so the
+        // station loaded, saved or deleted is the file listed, not some "S1.tdd" beside it.
         if (tdd && !entry.is_directory(ec))
-            names.push_back(StationNameOf(entry.path()));
+            names.push_back(file.substr(0, file.size() - extension));
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -33,7 +33,8 @@ inline constexpr std::string_view kOpenStationError = "打开*.tdd文件错误,�
 // The station name of a file: its name without folder, cut before its first ".".
 std::string StationNameOf(const std::filesystem::path& file);
 std::filesystem::path StationPath(const std::filesystem::path& adjustDir, std::string_view name);
-// The stations of the folder (regular *.tdd files), by name.
+// The stations of the folder (regular *.tdd files), by name: the file name less ".tdd", so that
+// StationPath of a listed name is the file itself.
 std::vector<std::string> ListTideStations(const std::filesystem::path& adjustDir);
 
 // False when the file cannot be read. An empty first line leaves bHasPosition false and no rows.

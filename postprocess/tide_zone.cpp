@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/pixel.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
 
@@ -14,6 +15,9 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 constexpr double kFinestUnits = 0.25, kCoarsestUnits = 64.0;
 constexpr int kBasePixels = 30, kMostPixels = 120;
+// Farther than any grid coordinate (a million kilometres), and near enough that differences of two
+// vertices stay exact in a double and their pixels within reach.
+constexpr double kMostWorldUnits = 1e9;
 
 std::string_view trim(std::string_view s)
 {
@@ -44,6 +48,8 @@ std::vector<ZonePoint> ReadZonePolygon(const std::filesystem::path& path)
         const std::size_t comma = line.find(',');
         const double x = platform::parseLeadingDouble(line.substr(0, comma));
         const double y = comma == std::string_view::npos ? 0.0 : platform::parseLeadingDouble(line.substr(comma + 1));
+        if (std::fabs(x) > kMostWorldUnits || std::fabs(y) > kMostWorldUnits)
+            continue; // no grid position: a damaged line
         out.push_back({int(x), int(y)});
     }
     return out;
@@ -66,8 +72,8 @@ double PointDistance(int x1, int y1, int x2, int y2) { return std::hypot(double(
 
 void TideZoneView::WorldToScreen(double x, double y, int& sx, int& sy) const
 {
-    sx = int((x - dCenterX) * nGridPixels / dGridUnits + width / 2);
-    sy = int(height / 2 - (y - dCenterY) * nGridPixels / dGridUnits);
+    sx = platform::SaturatePixel((x - dCenterX) * nGridPixels / dGridUnits + width / 2);
+    sy = platform::SaturatePixel(height / 2 - (y - dCenterY) * nGridPixels / dGridUnits);
 }
 
 void TideZoneView::ScreenToWorld(int sx, int sy, double& x, double& y) const
@@ -116,7 +122,7 @@ void TideZoneView::Fit(const std::vector<ZonePoint>& world)
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    const double r = std::max(double(maxX - minX) / width, double(maxY - minY) / height);
+    const double r = std::max((double(maxX) - minX) / width, (double(maxY) - minY) / height);
     auto ratio = [this] { return dGridUnits / nGridPixels; };
     // Out: halve the pixels down to 30, then double the units up to 64.
     while (ratio() < r) {

@@ -16,7 +16,7 @@ struct ZonePoint {
 };
 
 // The first POLYGON block's vertices (truncated to whole units); empty when the file is missing or
-// does not start with POLYGON.
+// does not start with POLYGON. A vertex farther than a million kilometres is left out.
 std::vector<ZonePoint> ReadZonePolygon(const std::filesystem::path& path);
 // Writes one block through a temporary file; false when the file cannot be written.
 bool WriteZonePolygons(const std::filesystem::path& path, const std::vector<ZonePoint>& world);

@@ -1,7 +1,9 @@
 #include "project/gps_date.h"
 
+#include <chrono>
 #include <cmath>
 
+#include "project/date_checks.h"
 #include "project/number_text.h"
 
 namespace project {
@@ -35,6 +37,19 @@ std::time_t localMoment(const GpsDate& d, const GpsTimeOfDay& t)
 }
 
 } // namespace
+
+bool IsCalendarDate(int year, int month, int day)
+{
+    using namespace std::chrono;
+    if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    return year_month_day{std::chrono::year(year), std::chrono::month(unsigned(month)), std::chrono::day(unsigned(day))}.ok();
+}
+
+bool IsTimeOfDay(long long hour, long long minute, double seconds)
+{
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && seconds >= 0.0 && seconds < 61.0;
+}
 
 GpsDate ParseDateText(std::string_view text)
 {

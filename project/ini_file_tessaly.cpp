@@ -83,6 +83,10 @@ std::string datumName(double a, double invF)
     return std::string(kestrova::strings::k61499);
 }
 
+// The older product numbered its serial lines from 0 (COM1) to 254 (COM255).
+constexpr int kOldPortCount = 255;
+constexpr long long kMostBaud = 4000000;
+
 // Lookups of the older file by kind; each leaves the target alone when the key is missing.
 class Lookup {
 public:
@@ -118,8 +122,15 @@ public:
     {
         const std::string l(letter), s(suffix);
         const std::string_view sec = suffix.empty() ? "Port Setup" : "Assistant GPS";
-        integer(sec, "n" + l + "Port" + s, p.nPort);
-        whole(sec, "l" + l + "Baud" + s, p.lBaud);
+        // A port or rate no serial line has (a damaged file) leaves the default, as a missing key does.
+        int port = p.nPort;
+        integer(sec, "n" + l + "Port" + s, port);
+        if (port >= 0 && port < kOldPortCount)
+            p.nPort = port;
+        long long baud = p.lBaud;
+        whole(sec, "l" + l + "Baud" + s, baud);
+        if (baud > 0 && baud <= kMostBaud)
+            p.lBaud = baud;
         character(sec, "c" + l + "Parity" + s, p.cParity);
         integer(sec, "n" + l + "DataBit" + s, p.nDataBit);
         integer(sec, "n" + l + "StopBit" + s, p.nStopBit);

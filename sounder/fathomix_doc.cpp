@@ -9,6 +9,7 @@
 #include "sounder/depth_para.h"
 #include "sounder/ini_file.h"
 #include "sounder/program_folder.h"
+#include "sounder/settings_forms.h"
 #include "sounder/string_table.h"
 #include "sounder/test_options.h"
 #include "sounder/unit_ctrl.h"
@@ -50,7 +51,7 @@ CFathomixDoc::CFathomixDoc(std::filesystem::path folder) : m_folder(folder.empty
     m_ports[kPipePort].AttachDevice(&m_markPipe);
     m_ports[kHeavePort].AttachDevice(&m_heave);
     m_ports[kSounderPort].Settings().PortName = "COM3";
-    m_markOut.MarkTimer = m_markPipe.MarkTimer = 10;
+    m_markOut.MarkTimer = m_markPipe.MarkTimer = kDefaultMarkTimer;
     m_markOut.MarkType = m_markPipe.MarkType = 1;
     m_markOut.OutType = m_markPipe.OutType = 1;
     m_store.SetErrorSink([](const std::string& text) { platform::warn(text); });
@@ -115,7 +116,9 @@ void CFathomixDoc::LoadConfig()
     DepthPara().Load(config, "DepthPara");
     CUnitCtrl::SetLogicClass(config.getInt("Unit", "Type", 0) != 0 ? 1 : 0);
     m_heave.SetInputType(config.getInt("HeaveSensor", "InputType", 0));
-    m_markOut.MarkTimer = std::uint32_t(config.getInt("DepthOut", "MarkTimer", 10));
+    // A timer the dialog would refuse (0 fires on every pass of the event loop) gives the default.
+    const int markTimer = config.getInt("DepthOut", "MarkTimer", kDefaultMarkTimer);
+    m_markOut.MarkTimer = std::uint32_t(MarkTimerValid(markTimer) ? markTimer : kDefaultMarkTimer);
     m_markOut.MarkType = config.getInt("DepthOut", "MarkType", 0);
     m_markOut.OutType = config.getInt("DepthOut", "OutType", 1);
     m_markPipe.OutType = config.getInt("DepthPipe", "OutType", 1);

@@ -90,8 +90,9 @@ inline constexpr int kOutputTypes = 12;
 inline constexpr std::array<int, 5> kRulerIncrements{0, 60, 120, 300, 600};
 int RulerIndexOf(int seconds);
 
-// Mark timer accepted by the system settings: 1 to 3600 s.
+// Mark timer accepted by the system settings: 1 to 3600 s; the timer a fresh installation has.
 bool MarkTimerValid(int seconds);
+inline constexpr int kDefaultMarkTimer = 10;
 // The view's timed-mark period.
 inline int MarkTimerPeriodMs(int seconds) { return seconds * 1000; }
 

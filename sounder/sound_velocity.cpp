@@ -1,7 +1,9 @@
 #include "sounder/sound_velocity.h"
 
-#include <cstdlib>
-#include <string>
+#include "platform/c_number.h"
+#include "platform/finite_number.h"
+#include "sounder/ini_file.h"
+#include "sounder/string_table.h"
 
 namespace sounder {
 
@@ -13,10 +15,25 @@ float VelocityFromTemperatureSalinity(double temperature, double salinity)
     return float(c);
 }
 
-double LeadingNumber(std::string_view text)
+double LeadingNumber(std::string_view text) { return platform::parseLeadingDouble(text); }
+
+TemperatureSalinityResult VelocityFromTexts(std::string_view temperature, std::string_view salinity)
 {
-    const std::string copy(text);
-    return std::strtod(copy.c_str(), nullptr);
+    const std::optional<double> t = platform::parseLeadingFiniteDouble(temperature);
+    if (!t || !kWaterTemperature.holds(*t))
+        return {CalibrationRefusal::Temperature, 0.0f};
+    const std::optional<double> s = platform::parseLeadingFiniteDouble(salinity);
+    if (!s || !kWaterSalinity.holds(*s))
+        return {CalibrationRefusal::Salinity, 0.0f};
+    return {CalibrationRefusal::None, VelocityFromTemperatureSalinity(*t, *s)};
+}
+
+std::string CalibrationRefusalText(CalibrationRefusal refusal)
+{
+    if (refusal == CalibrationRefusal::None)
+        return {};
+    const int field = refusal == CalibrationRefusal::Temperature ? ids::TemperatureField : ids::SalinityField;
+    return format(LoadString(ids::SettingRefused).c_str(), LoadString(field).c_str());
 }
 
 float BarCheckVelocity(double barDepth, double draft, double velocity, float reading)

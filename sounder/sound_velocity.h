@@ -8,6 +8,7 @@
 // Results are single precision, as the sounder takes them.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace sounder {
@@ -19,8 +20,33 @@ inline constexpr float kMaxCalibratedVelocity = 1700.0f;
 // c(T, S) in m/s; T in °C and S in ‰ are taken in single precision first.
 float VelocityFromTemperatureSalinity(double temperature, double salinity);
 
-// The number a text starts with (blanks skipped); 0 when it starts with none.
+// The number a text starts with (blanks skipped); 0 when it starts with none or with no finite one.
 double LeadingNumber(std::string_view text);
+
+// What the water can be where a sounder works: from sea water at its freezing point to a warm
+// lagoon, and from fresh water to the saltiest open sea.
+struct WaterRange {
+    double low, high;
+    bool holds(double v) const { return v >= low && v <= high; }
+};
+inline constexpr WaterRange kWaterTemperature{-2.0, 40.0}; // °C
+inline constexpr WaterRange kWaterSalinity{0.0, 45.0};     // ‰
+
+namespace ids {
+inline constexpr int TemperatureField = 40917; // string ids of the two fields' names
+inline constexpr int SalinityField = 40918;
+} // namespace ids
+
+enum class CalibrationRefusal { None, Temperature, Salinity };
+struct TemperatureSalinityResult {
+    CalibrationRefusal refusal = CalibrationRefusal::None;
+    float velocity = 0.0f; // when not refused
+};
+// The velocity of the calibration dialog's two texts, each read by the C rules (no number gives 0);
+// a text with no finite number ("nan", "inf") or a number outside its range is refused.
+TemperatureSalinityResult VelocityFromTexts(std::string_view temperature, std::string_view salinity);
+// "This temperature (-2 to 40 °C) cannot be used." in the program's language; empty for None.
+std::string CalibrationRefusalText(CalibrationRefusal refusal);
 
 // (bar - draft) x velocity / (reading - draft); 0 when the reading is at or above the draft
 // (shallower), where no velocity follows from it.

@@ -1,4 +1,5 @@
 #include "sounder/string_table.h"
+#include "sounder/sound_velocity.h"
 
 #include <atomic>
 #include <string_view>
@@ -85,6 +86,8 @@ constexpr Text kTexts[] = {
     {ids::SettingRefused, "This %s cannot be used.", "无法使用该%s。"},
     {ids::OutputTypeField, "output type", "输出类型"},
     {ids::MarkTimerField, "mark timer", "定时打标间隔"},
+    {ids::TemperatureField, "temperature (-2 to 40 °C)", "温度(-2 至 40 °C)"},
+    {ids::SalinityField, "salinity (0 to 45 ‰)", "盐度(0 至 45 ‰)"},
     {ids::PortNameInvalid, "Invalid port name: %s", "串口名称无效: %s"},
     {ids::PortNoRights, "%s: no right to use the port (the user must be in the dialout group)",
      "%s: 没有使用该串口的权限(用户需属于 dialout 组)"},

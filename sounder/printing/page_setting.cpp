@@ -23,6 +23,12 @@ constexpr int kBandPadding = 10;
 // A number kept as text is read through a buffer of this size.
 constexpr std::size_t kNumberBuffer = 50;
 constexpr std::size_t kTextBuffer = kFormatTextMax + 1;
+// No paper is larger (m): a margin beyond it, or below 0, comes from a damaged file.
+constexpr double kMostMargin = 1.0;
+
+// A stored margin within [0, 1 m], else 0 (a margin the file lacks): a huge one overflowed the
+// conversion to the printer's units.
+double CheckedMargin(double metres) { return metres >= 0.0 && metres <= kMostMargin ? metres : 0.0; }
 
 }
 
@@ -89,7 +95,7 @@ public:
     }
     void real(const std::string& key, double& value)
     {
-        value = scanDouble(m_file.getString(m_section, key, "", kNumberBuffer));
+        value = CheckedMargin(scanDouble(m_file.getString(m_section, key, "", kNumberBuffer)));
     }
 
 private:
@@ -150,6 +156,8 @@ void CPageSetting::Serialize(QDataStream& archive, bool storing)
         item = {type, CutFormatText(text.toStdString())};
     }
     archive >> m_dTop >> m_dLeft >> m_dBottom >> m_dRight >> scale >> paper;
+    for (double* margin : {&m_dTop, &m_dLeft, &m_dBottom, &m_dRight})
+        *margin = CheckedMargin(*margin);
     m_nOrientation = orientation;
     m_nPaperSize = paper;
     PrintScale() = ClampPrintScale(scale);

@@ -243,11 +243,16 @@ CCalculateSoundspeedDlg::CCalculateSoundspeedDlg(double velocity, double draft, 
 
 void CCalculateSoundspeedDlg::OnCalculate()
 {
-    const double t = LeadingNumber(m_temperature->text().toStdString());
-    const double s = LeadingNumber(m_salinity->text().toStdString());
-    const float c = VelocityFromTemperatureSalinity(t, s);
-    m_resultLabel->setText(VelocityResultText(m_current, c));
-    m_result = c;
+    const TemperatureSalinityResult r =
+        VelocityFromTexts(m_temperature->text().toStdString(), m_salinity->text().toStdString());
+    if (r.refusal != CalibrationRefusal::None) {
+        // The dialog stays as it was: an earlier result, if any, is still the one OK hands back.
+        ShowMessage(QString::fromStdString(CalibrationRefusalText(r.refusal)), MB_KIND_WARNING, QStringLiteral("warn"));
+        (r.refusal == CalibrationRefusal::Temperature ? m_temperature : m_salinity)->setFocus();
+        return;
+    }
+    m_resultLabel->setText(VelocityResultText(m_current, r.velocity));
+    m_result = r.velocity;
 }
 
 QString CCalculateSoundspeedDlg::ResultText() const { return m_resultLabel->text(); }

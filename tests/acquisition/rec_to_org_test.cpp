@@ -295,6 +295,10 @@ TEST(RecToOrg, FileParts)
     EXPECT_EQ(date->nMonth, 4);
     EXPECT_EQ(date->nDay, 7);
     EXPECT_FALSE(ParseRecDateLine("DATE 2019040"));
+    // A date line whose digits are no calendar day is no date line: "2019XX07" once gave 2019-00-07.
+    for (const char* line : {"DATE:2019XX07", "DATE:20191307", "DATE:20190231", "DATE:-0190407", "DATE:2019 4 7",
+                             "DATE:18991231"})
+        EXPECT_FALSE(ParseRecDateLine(line)) << line;
     EXPECT_EQ(NextDay({2019, 12, 31}).nYear, 2020);
     EXPECT_EQ(NextDay({2020, 2, 28}).nDay, 29);
     EXPECT_EQ(NextDay({0, 0, 0}).nDay, 0);

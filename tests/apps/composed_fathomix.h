@@ -250,4 +250,14 @@ private:
     fathomix::MainWindow m_window;
 };
 
+// Runs `act` on the dialog from an event of its own, so that a dialog or box `act` opens in turn is
+// seen and answered by the modal watcher while `act` waits for it.
+template <class Dialog>
+void answerLater(ModalWindows& modals, std::function<void(Dialog&)> act)
+{
+    modals.answerDialog<Dialog>([act](Dialog& dialog) {
+        QTimer::singleShot(0, &dialog, [act, &dialog] { act(dialog); });
+    });
+}
+
 } // namespace apptest

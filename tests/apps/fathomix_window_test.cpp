@@ -27,19 +27,10 @@ namespace {
 
 using apptest::ComposedFathomix;
 using apptest::ModalWindows;
+using apptest::answerLater;
 using namespace sounder;
 
 constexpr int kSystemSettings = 32785;
-
-// Runs `act` on the dialog from an event of its own, so that a dialog `act` opens in turn is seen
-// and answered by the modal watcher while `act` waits for it.
-template <class Dialog>
-void answerLater(ModalWindows& modals, std::function<void(Dialog&)> act)
-{
-    modals.answerDialog<Dialog>([act](Dialog& dialog) {
-        QTimer::singleShot(0, &dialog, [act, &dialog] { act(dialog); });
-    });
-}
 
 TEST(FathomixWindow, StartsInTheStoredLanguage)
 {

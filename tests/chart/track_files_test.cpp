@@ -23,10 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string recordLine(const char* name, const char* time, double x, double y, bool survey)
+std::string recordLine(const char* name, const char* time, double x, double y, bool survey,
+                       const char* date = "2026-12-17")
 {
     project::OrgFileStruct r;
-    r.strPtName = name, r.strDate = "2026-12-17", r.strTime = time;
+    r.strPtName = name, r.strDate = date, r.strTime = time;
     r.strX = std::to_string(x), r.strY = std::to_string(y), r.strH = "1.5";
     r.strSolution = "固定解", r.strSatellites = "12", r.strMark = survey ? "1" : "";
     return r.FileLine(); // GBK, with its line end
@@ -125,4 +126,54 @@ TEST(TrackFiles, ExportWritesTheSurveyPointsOfEachFileLatestFirst)
     EXPECT_TRUE(o["errors"].toArray().isEmpty());
     EXPECT_EQ(o["points"].toArray().size(), 4);
     EXPECT_EQ(o["arcs"].toArray().size(), 4);
+}
+
+// A record file zero-filled after a power cut: a line of NUL bytes is an empty line, and the lines
+// around it stay apart (the line reader used to look at the last byte of an empty text and join the
+// NUL line to the next one). A zero-filled tail without a line end ends the file.
+TEST(TrackFiles, NulBytesNeitherEndNorJoinTheRecordLines)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const std::string zeros(700, '\0');
+    const fs::path damaged = folder / "damaged.org";
+    std::ofstream(damaged, std::ios::binary) << recordLine("A", "09:00:00", 3400000, 500000, true) << zeros << "\r\n"
+                                              << recordLine("B", "09:00:01", 3400001, 500001, true)
+                                              << recordLine("C", "09:00:02", 3400002, 500002, true) << zeros;
+    const fs::path out = folder / "tracks.dxf";
+    const ExportResult r = ExportTracks({damaged}, out);
+    ASSERT_TRUE(r.ok) << r.message;
+    const DxfImport back = ImportDxfFile(out);
+    ASSERT_TRUE(back.result.ok()) << back.result.message;
+    ASSERT_EQ(back.entities.points.size(), 3u);
+    EXPECT_EQ(back.entities.points[1].point.x, 3400001.0);
+    std::vector<std::string> names;
+    for (const auto& t : back.entities.texts)
+        names.push_back(t.text);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "damaged", "B", "C", "damaged"}));
+}
+
+// The first record's date and time order the exported files; one that is no date or time of day
+// (a damaged line) sorts as a file without records instead of overflowing the calendar's fields.
+TEST(TrackFiles, AnImpossibleFirstRecordTimeSortsAsNoTime)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const fs::path good = writeRecords(folder, "good.org", "10:00:00", 1);
+    struct Case {
+        const char* date;
+        const char* time;
+    };
+    for (const Case& c : {Case{"-2147483648-1-1", "10:00:00"}, Case{"2026-12-17", "10:00:1e300"},
+                          Case{"2026-12-17", "99999999999:00:00"}, Case{"2026-13-17", "10:00:00"}}) {
+        const fs::path odd = folder / "odd.org";
+        std::ofstream(odd, std::ios::binary) << recordLine("X", c.time, 3400000, 500000, true, c.date);
+        const fs::path out = folder / "tracks.dxf";
+        const ExportResult r = ExportTracks({odd, good}, out);
+        ASSERT_TRUE(r.ok) << r.message;
+        const DxfImport back = ImportDxfFile(out);
+        ASSERT_TRUE(back.result.ok()) << back.result.message;
+        ASSERT_EQ(back.entities.texts.size(), 4u) << c.date << " " << c.time;
+        EXPECT_EQ(back.entities.texts[1].text, "good") << c.date << " " << c.time; // the good file comes first
+    }
 }

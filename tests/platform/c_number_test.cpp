@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/c_number.h"
+#include "platform/finite_number.h"
 
 TEST(CNumber, LeadingNumbersAsTheCLibraryReadsThem)
 {
@@ -27,4 +28,22 @@ TEST(CNumber, LeadingNumbersAsTheCLibraryReadsThem)
     };
     for (const DoubleCase& c : doubles)
         EXPECT_DOUBLE_EQ(platform::parseLeadingDouble(c.text), c.value) << c.text;
+}
+
+// The checked reading keeps atof's rules for texts with or without a number, and has nothing for a
+// text that starts with a number no finite value can hold.
+TEST(CNumber, ALeadingNumberThatIsNoFiniteValueIsToldApart)
+{
+    for (const char* text : {"nan", "inf", "-inf", " INFINITY", "1e999", "-1e400x", "nan(1)"})
+        EXPECT_FALSE(platform::parseLeadingFiniteDouble(text).has_value()) << text;
+    struct Case {
+        const char* text;
+        double value;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"abc", 0}, Case{"+-1", 0}, Case{" 25.5°", 25.5}, Case{"-1.8", -1.8},
+                          Case{"1e300", 1e300}, Case{"in", 0}}) {
+        const std::optional<double> value = platform::parseLeadingFiniteDouble(c.text);
+        ASSERT_TRUE(value.has_value()) << c.text;
+        EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
+    }
 }

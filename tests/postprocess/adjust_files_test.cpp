@@ -97,10 +97,12 @@ TEST_F(AdjustFilesTest, StationFilesAndTheirList)
     pptest::writeBytes(dir.path() / "A.1.tdd", "1,2\r\n");
     std::filesystem::create_directories(dir.path() / "folder.tdd");
     pptest::writeBytes(dir.path() / "other.txt", "");
-    EXPECT_EQ(ListTideStations(dir.path()), (std::vector<std::string>{"A", "海旺码头"}));
+    // A name with a point is the whole name before ".tdd", and its path is the file listed.
+    EXPECT_EQ(ListTideStations(dir.path()), (std::vector<std::string>{"A.1", "海旺码头"}));
+    EXPECT_EQ(StationPath(dir.path(), "A.1"), dir.path() / "A.1.tdd");
     EXPECT_TRUE(DeleteStation(dir.path(), "海旺码头"));
     EXPECT_FALSE(DeleteStation(dir.path(), "海旺码头"));
-    EXPECT_EQ(ListTideStations(dir.path()), std::vector<std::string>{"A"});
+    EXPECT_EQ(ListTideStations(dir.path()), std::vector<std::string>{"A.1"});
 }
 
 TEST_F(AdjustFilesTest, ImportOfForeignTideFiles)

@@ -358,3 +358,63 @@ TEST(SamplingFileTest, HeadersAndBrokenFiles)
     SamplingFileContent content;
     EXPECT_EQ(ReadSamplingFile("/nonexistent/a.dep", content), SamplingReadResult::CannotOpen);
 }
+
+// A row whose date or time is impossible is skipped and counted, as the survey record reader does:
+// it used to give its neighbours times of about 1e11 cs (or overflow the centiseconds), and a save
+// rewrote its date as 1970-01-01. The first good row is the series' base.
+TEST(SamplingFileTest, RowsWithAnImpossibleDateOrTimeAreSkippedAndCounted)
+{
+    auto row = [](const char* name, const char* date, const char* time) {
+        return std::string(name) + "," + date + "," + time + ",0,0,0,,1,2,3,,,,,,,,,,,1.15,,,,,1,,,,,,,\r\n";
+    };
+    struct Case {
+        const char* what;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"no such month", "2024-13-06", "10:00:00.00"},
+        {"no such day", "2024-02-30", "10:00:00.00"},
+        {"letters in the month", "2024-XX-06", "10:00:00.00"},
+        {"an empty date", "", "10:00:00.00"},
+        {"an hour past the day", "2024-05-06", "25:00:00.00"},
+        {"a negative hour", "2024-05-06", "-1:00:00.00"},
+        {"sixty minutes", "2024-05-06", "10:60:00.00"},
+        {"absurd seconds", "2024-05-06", "10:00:1e300"},
+    };
+    for (const Case& c : cases) {
+        for (const bool badFirst : {true, false}) {
+            pptest::TempDir dir;
+            const auto path = dir.path() / "a.dep";
+            const std::string bad = row("BAD", c.date, c.time);
+            const std::string p1 = row("P1", "2024-05-06", "10:00:00.00"), p2 = row("P2", "2024-05-06", "10:00:01.00");
+            pptest::writeBytes(path, "sampling,2,5,1,5,VER1,\r\n" + (badFirst ? bad + p1 + p2 : p1 + bad + p2));
+            SamplingFileContent content;
+            ASSERT_EQ(ReadSamplingFile(path, content), SamplingReadResult::Read) << c.what;
+            EXPECT_EQ(content.nBadDates, 1) << c.what;
+            ASSERT_EQ(content.records.size(), 2u) << c.what;
+            EXPECT_EQ(content.records[0].szName, "P1") << c.what;
+            EXPECT_EQ(content.records[0].nTime, 0) << c.what;
+            EXPECT_EQ(content.records[1].nTime, 100) << c.what;
+            EXPECT_EQ(content.base.DateText(100), "2024-05-06") << c.what;
+            EXPECT_EQ(content.base.TimeText(100), "10:00:01.00") << c.what;
+        }
+    }
+}
+
+// The survey record reader holds the time of day to the clock as well: an hour of 1e18 overflowed
+// the centiseconds.
+TEST(SurveyRecordsTest, ImpossibleTimesOfDayAreSkippedAndCounted)
+{
+    pptest::TempDir dir;
+    DealDeepRecords records;
+    const auto path = writeOrg(dir, {{"P1", "2024-05-06", "10:00:00.00", "1.0", "1.0", 10, 20, 1},
+                                     {"BAD", "2024-05-06", "999999999999999999:00:01.00", "9.0", "9.0"},
+                                     {"BAD", "2024-05-06", "10:00:1e308", "9.0", "9.0"},
+                                     {"BAD", "2024-05-06", "10:-5:00", "9.0", "9.0"},
+                                     {"P2", "2024-05-06", "10:00:02.00", "2.0", "2.0", 20, 40, 3}});
+    const SurveyRecordsResult result = ReadSurveyRecords(path, records);
+    EXPECT_EQ(result.nBadDates, 3);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].nTime, 200);
+}

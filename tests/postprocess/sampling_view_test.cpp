@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -80,6 +81,21 @@ TEST(SamplingViewTest, TransformZoomLimitsAndReset)
     EXPECT_EQ(v.nOffsetY, 0);
     EXPECT_EQ(v.nTimeExtent, 1);
     EXPECT_EQ(v.nHorizontalPos, 0);
+}
+
+// A time or depth far off the screen becomes a pixel at the drawing's limit, not an int overflow.
+TEST(SamplingViewTest, FarValuesMapToTheEdgeOfTheDrawing)
+{
+    const DealDeepView v = view800x600();
+    int sx = 0, sy = 0;
+    v.DataToScreen(std::int64_t(1) << 50, 0, sx, sy);
+    EXPECT_GT(sx, 800);
+    EXPECT_LT(sx, INT_MAX / 2);
+    v.DataToScreen(-(std::int64_t(1) << 50), INT32_MAX, sx, sy);
+    EXPECT_LT(sx, 0);
+    EXPECT_GT(sx, INT_MIN / 2);
+    EXPECT_GT(sy, 600);
+    EXPECT_LT(sy, INT_MAX / 2);
 }
 
 TEST(SamplingViewTest, PickingIgnoresDepthAndTakesTheEarlierRecord)

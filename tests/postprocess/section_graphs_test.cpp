@@ -1,6 +1,7 @@
 // Dredging sections, drawing geometry and tide zones.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sstream>
 
 #include "postprocess/cross_section.h"
@@ -89,6 +90,34 @@ TEST(SectionGraphTest, DesignFileRoundTripAndBlankLines)
     EXPECT_FALSE(WriteSectionFile(dir.path() / "none" / "a.dmf", a, b, points));
 }
 
+// A design file with a number no section has is refused as a whole (nothing set), and a section far
+// larger than the window still lays out into pixels at the drawing's limit, never past an int.
+TEST(SectionGraphTest, AbsurdNumbersAreRefusedOrHeldToThePixelLimit)
+{
+    pptest::TempDir dir;
+    const auto path = dir.path() / "a.dmf";
+    for (const char* file : {"1,2\r\n3,4\r\n-12,1e300\r\n", "1e7,2\r\n3,4\r\n-12,0\r\n", "1,2\r\n3,4\r\n-2e6,-7\r\n"}) {
+        pptest::writeBytes(path, file);
+        std::array<double, 2> a{7, 7}, b{7, 7};
+        std::vector<CrossStruct> points{{9, 9}};
+        EXPECT_FALSE(ReadSectionFile(path, a, b, points)) << file;
+        EXPECT_EQ(a[0], 7) << file;
+        EXPECT_EQ(points.size(), 1u) << file;
+    }
+    pptest::writeBytes(path, "1,2\r\n3,4\r\n-1000000,0\r\n0,1000000\r\n");
+    std::array<double, 2> a{}, b{};
+    std::vector<CrossStruct> points;
+    ASSERT_TRUE(ReadSectionFile(path, a, b, points));
+    const SectionLayout usual = LayOutSection({{-5, -1}, {5, 1}}, 600, 400);
+    EXPECT_EQ(usual.curve, (std::vector<std::pair<int, int>>{{200, 50}, {400, -50}}));
+    // Far from the axis with a narrow span, and high above a shallow least elevation: the steps stay
+    // small and the pixels land far outside the window, at the limit.
+    const SectionLayout far = LayOutSection({{1e6, 0}, {1e6 + 5, 1e6}}, 100000, 30000);
+    ASSERT_EQ(far.curve.size(), 2u);
+    EXPECT_EQ(far.curve[0], std::make_pair(1 << 29, 0));
+    EXPECT_EQ(far.curve[1].second, -(1 << 29));
+}
+
 TEST(GeometryTest, StreamRoundTripAndDrawing)
 {
     CCurve c;
@@ -171,6 +200,34 @@ TEST(TideZoneTest, FileKeptByOpenFitAndWrite)
     EXPECT_TRUE(ReadZonePolygon(path).empty());
     EXPECT_TRUE(ReadZonePolygon(dir.path() / "none.txt").empty());
     EXPECT_FALSE(WriteZonePolygons(dir.path() / "none" / "PolyGon.txt", e.world));
+}
+
+// A vertex no grid holds (a damaged line) is left out of the zone; the zone's extent and its pixels
+// stay within int however far its vertices lie.
+TEST(TideZoneTest, FarVerticesAreLeftOutAndPixelsHeldToTheLimit)
+{
+    pptest::TempDir dir;
+    const auto path = dir.path() / "PolyGon.txt";
+    pptest::writeBytes(path, "POLYGON\n1e300,5\n10,20\n5,-3e9\n-1000000000,1000000000\n1000000000,-1000000000\nEND\n");
+    const std::vector<ZonePoint> world = ReadZonePolygon(path);
+    EXPECT_EQ(world, (std::vector<ZonePoint>{{10, 20}, {-1000000000, 1000000000}, {1000000000, -1000000000}}));
+    TideZoneView view;
+    view.width = 600;
+    view.height = 400;
+    view.Fit(world); // the extent (2e9) no longer overflows an int
+    EXPECT_EQ(view.dCenterX, 0.0);
+    EXPECT_GE(view.dGridUnits, 64.0); // as coarse as the steps go
+    view.dGridUnits = 0.25; // zoomed in all the way
+    view.nGridPixels = 120;
+    int sx = 0, sy = 0;
+    view.WorldToScreen(1e9, -1e9, sx, sy);
+    EXPECT_GT(sx, 600);
+    EXPECT_GT(sy, 400);
+    EXPECT_LT(sx, INT_MAX / 2);
+    EXPECT_LT(sy, INT_MAX / 2);
+    view.WorldToScreen(-1e9, 1e9, sx, sy);
+    EXPECT_LT(sx, 0);
+    EXPECT_GT(sx, INT_MIN / 2);
 }
 
 TEST(TideZoneTest, ZoomLimitsAndTools)

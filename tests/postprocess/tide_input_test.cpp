@@ -158,3 +158,40 @@ TEST_F(TideInputTest, ImportSavesTheShownStationAndAsksForAPosition)
 }
 
 } // namespace
+
+namespace {
+
+// A station whose file name holds a point, beside the station its first part names: the list shows
+// the file's whole name, and loading, saving and deleting act on that file (they used to act on
+// "S1.tdd", the other station).
+TEST_F(TideInputTest, AStationNameWithAPointActsOnTheFileShown)
+{
+    for (const auto& [name, level] : {std::pair{"S1.2024", 212.0}, std::pair{"S1", 999.0}}) {
+        TideStationFile s;
+        s.bHasPosition = true;
+        s.x = 1.5;
+        s.y = 2.5;
+        s.rows = {{"2024-06-01", "12:00", level}};
+        ASSERT_TRUE(WriteStationFile(StationPath(dir.path(), name), s));
+    }
+    const std::string other = file("S1");
+    auto d = dialog();
+    QStringList shown;
+    for (int r = 0; r < d->Stations()->count(); ++r)
+        shown << d->Stations()->item(r)->text();
+    ASSERT_EQ(shown, (QStringList{"A", "B", "S1", "S1.2024"}));
+    d->Stations()->setCurrentRow(3);
+    ASSERT_EQ(d->Current(), 3);
+    EXPECT_EQ(cell(*d, 0, 2), QStringLiteral("2.12"));
+    testsupport::saveScreenshot(*d, "deal_tide_input_point_name");
+    d->Rows()->item(0, 2)->setText(QStringLiteral("2.30"));
+    d->OnSaveStation();
+    EXPECT_EQ(file("S1.2024"), "1.500,2.500\r\n2024-06-01,12:00,230,\r\n");
+    d->OnDeleteStation();
+    EXPECT_FALSE(std::filesystem::exists(StationPath(dir.path(), "S1.2024")));
+    EXPECT_EQ(file("S1"), other);
+    EXPECT_EQ(ListTideStations(dir.path()), (std::vector<std::string>{"A", "B", "S1"}));
+    EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("保存验潮数据文件成功")}));
+}
+
+} // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
 
+#include "project/date_checks.h"
 #include "project/gps_date.h"
 #include "project/plane_geometry.h"
 #include "project/point_name.h"
@@ -117,6 +120,32 @@ TEST_F(LocalTime, UtcToLocalTime)
         EXPECT_EQ(t2.hour, t.hour) << c.what;
         EXPECT_EQ(d2.day, d.day) << c.what;
     }
+}
+
+// The checks every reader of dated records applies before a date or time reaches the calendar
+// functions, whose int fields overflow on what a damaged file holds.
+TEST(DateTexts, CalendarDatesAndTimesOfDay)
+{
+    struct DateCase {
+        int year, month, day;
+        bool valid;
+    };
+    for (const DateCase& c : {DateCase{2024, 2, 29, true}, DateCase{2023, 2, 29, false}, DateCase{1900, 1, 1, true},
+                              DateCase{1899, 12, 31, false}, DateCase{9999, 12, 31, true}, DateCase{10000, 1, 1, false},
+                              DateCase{2019, 0, 7, false}, DateCase{2019, 13, 7, false}, DateCase{2019, 4, 31, false},
+                              DateCase{2019, 1, 0, false}, DateCase{2019, 1, 287, false},
+                              DateCase{INT_MIN, 1, 1, false}, DateCase{2019, INT_MAX, 1, false}})
+        EXPECT_EQ(project::IsCalendarDate(c.year, c.month, c.day), c.valid) << c.year << "-" << c.month << "-" << c.day;
+    struct TimeCase {
+        long long hour, minute;
+        double seconds;
+        bool valid;
+    };
+    for (const TimeCase& c : {TimeCase{0, 0, 0, true}, TimeCase{23, 59, 60.99, true}, TimeCase{24, 0, 0, false},
+                              TimeCase{-1, 0, 0, false}, TimeCase{12, 60, 0, false}, TimeCase{12, 0, 61, false},
+                              TimeCase{12, 0, -0.01, false}, TimeCase{LLONG_MAX, 0, 0, false},
+                              TimeCase{12, 0, std::nan(""), false}, TimeCase{12, 0, 1e300, false}})
+        EXPECT_EQ(project::IsTimeOfDay(c.hour, c.minute, c.seconds), c.valid) << c.hour << ":" << c.minute << ":" << c.seconds;
 }
 
 TEST(TimeStamps, Order)

@@ -199,6 +199,19 @@ TEST(SpjImport, Files)
              EXPECT_EQ(r.settings.nSounderParity, 2);
              EXPECT_EQ(r.settings.nCompassParity, 1);
          }},
+        {"a port or rate no serial line has leaves the default (the port once overflowed adding 1)",
+         "[Port Setup]\nnGPort=2147483647\nlGBaud=99999999999999\nnSPort=-1\nlSBaud=-9600\nnLPort=255\n"
+         "[Assistant GPS]\nnGPort2=7\nlGBaud2=0\n",
+         [](const SpjResult& r) {
+             const ProjectSettings& s = r.settings;
+             EXPECT_EQ(s.nGps1Port, 1);
+             EXPECT_EQ(s.nGps1Bandrate, 0);
+             EXPECT_EQ(s.nSounderPort, 1);
+             EXPECT_EQ(s.nSounderBandrate, 0);
+             EXPECT_EQ(s.nCompassPort, 1);
+             EXPECT_EQ(s.nGps2Port, 8);
+             EXPECT_EQ(s.nGps2Bandrate, 9600);
+         }},
         {"no Assistant GPS section: second receiver defaults", "[Port Setup]\nnGPort=4\n",
          [](const SpjResult& r) {
              const ProjectSettings& s = r.settings;

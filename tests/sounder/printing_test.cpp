@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "fixture.h"
 #include "screenshot.h"
@@ -217,6 +218,41 @@ TEST(PrintIni, MissingKeysTakeTheReadDefaultsAndTheScaleIsHeldInRange)
     CPageSetting page;
     page.LoadFromIni(kPrintSection, PrintIniPath());
     EXPECT_EQ(page.m_aFormat[kHeaderRight].szText, std::string(kFormatTextMax, 'x'));
+}
+
+// A margin no paper has (below 0, beyond a metre, or overflowing a double's conversion to the
+// printer's units) is read as a missing one, from Print.ini and from the archive form alike.
+TEST(PrintIni, AMarginNoPaperHasReadsAsNone)
+{
+    testsupport::ProgramFolders folders;
+    PrintGlobals keep;
+    std::ofstream(PrintIniPath(), std::ios::binary)
+        << "[ESPrint]\r\nTop=1e300\r\nLeft=-0.01\r\nBottom=1.000001\r\nRight=0.025\r\n";
+    CPageSetting page;
+    page.LoadFromIni(kPrintSection, PrintIniPath());
+    EXPECT_EQ(page.m_dTop, 0.0);
+    EXPECT_EQ(page.m_dLeft, 0.0);
+    EXPECT_EQ(page.m_dBottom, 0.0);
+    EXPECT_EQ(page.m_dRight, 0.025);
+    EXPECT_LT(std::abs(page.GetOriginYLU()), 10000);
+
+    CPageSetting saved;
+    saved.m_dTop = std::numeric_limits<double>::infinity();
+    saved.m_dLeft = std::nan("");
+    saved.m_dBottom = 2e9;
+    saved.m_dRight = 0.5;
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        saved.Serialize(out, true);
+    }
+    CPageSetting loaded;
+    QDataStream in(bytes);
+    loaded.Serialize(in, false);
+    EXPECT_EQ(loaded.m_dTop, 0.0);
+    EXPECT_EQ(loaded.m_dLeft, 0.0);
+    EXPECT_EQ(loaded.m_dBottom, 0.0);
+    EXPECT_EQ(loaded.m_dRight, 0.5);
 }
 
 TEST(PrintIni, ArchiveFormRestoresMembersAndReappliesThePrinterDefaults)

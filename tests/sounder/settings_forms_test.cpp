@@ -28,6 +28,51 @@ TEST(SoundVelocity, FromTemperatureAndSalinity)
     EXPECT_EQ(LeadingNumber("x25"), 0.0);
 }
 
+// The calibration's texts are read by the C rules, but what no water can be is refused with the
+// field it came from: before, "nan" showed "nan" and an absurd temperature -3990.80 m/s, which the
+// survey settings then sent as 1300 m/s without a word.
+TEST(SoundVelocity, TemperatureAndSalinityTextsOutsideRealWaterAreRefused)
+{
+    SetChineseStrings(false);
+    struct Case {
+        const char* t;
+        const char* s;
+        CalibrationRefusal refusal;
+        float velocity;
+    };
+    const Case cases[] = {
+        {"25", "35", CalibrationRefusal::None, 1534.3562f},
+        {"abc", "", CalibrationRefusal::None, 1402.30f}, // no number reads as 0
+        {" 10°C", "30‰", CalibrationRefusal::None, 1483.79f},
+        {"-2", "45", CalibrationRefusal::None, VelocityFromTemperatureSalinity(-2, 45)},
+        {"40", "0", CalibrationRefusal::None, VelocityFromTemperatureSalinity(40, 0)},
+        {"nan", "35", CalibrationRefusal::Temperature, 0},
+        {"inf", "35", CalibrationRefusal::Temperature, 0},
+        {"1e999", "35", CalibrationRefusal::Temperature, 0},
+        {"-2.01", "35", CalibrationRefusal::Temperature, 0},
+        {"40.5", "35", CalibrationRefusal::Temperature, 0},
+        {"250", "35", CalibrationRefusal::Temperature, 0},
+        {"25", "-1", CalibrationRefusal::Salinity, 0},
+        {"25", "45.1", CalibrationRefusal::Salinity, 0},
+        {"25", "-nan", CalibrationRefusal::Salinity, 0},
+        {"nan", "nan", CalibrationRefusal::Temperature, 0},
+    };
+    for (const Case& c : cases) {
+        const TemperatureSalinityResult r = VelocityFromTexts(c.t, c.s);
+        EXPECT_EQ(r.refusal, c.refusal) << c.t << "/" << c.s;
+        if (c.refusal == CalibrationRefusal::None) {
+            EXPECT_NEAR(r.velocity, c.velocity, 0.005) << c.t << "/" << c.s;
+            EXPECT_TRUE(IsUsableVelocity(r.velocity)) << c.t << "/" << c.s;
+        }
+    }
+    EXPECT_EQ(CalibrationRefusalText(CalibrationRefusal::Temperature), "This temperature (-2 to 40 °C) cannot be used.");
+    EXPECT_EQ(CalibrationRefusalText(CalibrationRefusal::Salinity), "This salinity (0 to 45 ‰) cannot be used.");
+    EXPECT_EQ(CalibrationRefusalText(CalibrationRefusal::None), "");
+    SetChineseStrings(true);
+    EXPECT_EQ(CalibrationRefusalText(CalibrationRefusal::Salinity), "无法使用该盐度(0 至 45 ‰)。");
+    SetChineseStrings(false);
+}
+
 TEST(SoundVelocity, BarCheck)
 {
     struct Case {

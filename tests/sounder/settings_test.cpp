@@ -237,3 +237,20 @@ TEST_F(Settings, UnitsRoundTripAndRounding)
 }
 
 } // namespace
+
+// A mark timer the settings dialog would refuse is not taken from Config.ini either: 0 fired the
+// timed mark on every pass of the event loop, and a huge one overflowed the period in milliseconds.
+TEST_F(Settings, AMarkTimerOutOfRangeInConfigGivesTheDefault)
+{
+    struct Case {
+        const char* stored;
+        std::uint32_t loaded;
+    };
+    for (const Case& c : {Case{"0", 10}, Case{"3601", 10}, Case{"-1", 10}, Case{"99999999999", 10},
+                          Case{"2147483", 10}, Case{"x", 10}, Case{"1", 1}, Case{"3600", 3600}, Case{"25", 25}}) {
+        write("Config.ini", std::string("[DepthOut]\r\nMarkType=2\r\nMarkTimer=") + c.stored + "\r\n");
+        CFathomixDoc doc(root);
+        EXPECT_EQ(doc.MarkOut().MarkTimer, c.loaded) << c.stored;
+        EXPECT_EQ(doc.MarkOut().MarkType, 2);
+    }
+}

@@ -6,14 +6,17 @@
 
 namespace {
 
-// Qt reads "inf" and "nan" as numbers: neither is one a field can hold.
-QString rangeRefusal(bool isNumber, double number, double min, double max)
+// The value set when the typed number is one within [min, max]; otherwise the refusal. Qt reads
+// "inf" and "nan" as numbers: neither is one a field can hold.
+template <class T>
+QString takeInRange(bool isNumber, T number, double min, double max, T& value)
 {
-    if (!isNumber || !std::isfinite(number))
+    if (!isNumber || !std::isfinite(double(number)))
         return QString::fromUtf8(kNumberMessage);
-    if (number >= min && number <= max)
-        return {};
-    return QString::fromUtf8(kNumberRangeMessage).arg(NumberFieldText(min), NumberFieldText(max));
+    if (!(number >= min && number <= max))
+        return QString::fromUtf8(kNumberRangeMessage).arg(NumberFieldText(min), NumberFieldText(max));
+    value = number;
+    return {};
 }
 
 bool refused(QLineEdit* box, const QString& message, const FieldRefusal& refuse)
@@ -31,20 +34,14 @@ QString NumberFieldRefusal(const QString& text, double min, double max, double& 
 {
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
-    QString refusal = rangeRefusal(ok, number, min, max);
-    if (refusal.isEmpty())
-        value = number;
-    return refusal;
+    return takeInRange(ok, number, min, max, value);
 }
 
 QString IntFieldRefusal(const QString& text, int min, int max, int& value)
 {
     bool ok = false;
     const int number = text.trimmed().toInt(&ok);
-    QString refusal = rangeRefusal(ok, number, min, max);
-    if (refusal.isEmpty())
-        value = number;
-    return refusal;
+    return takeInRange(ok, number, min, max, value);
 }
 
 bool ReadNumberField(QLineEdit* box, double min, double max, double& value, const FieldRefusal& refuse)

@@ -49,9 +49,13 @@ bool ReadPointFileLines(const std::filesystem::path& path, std::string& storage,
     return true;
 }
 
-bool IsStorableField(std::string_view text)
+std::string_view StorableFieldRefusal(std::string_view text)
 {
-    return text.find_first_of(",\r\n") == std::string_view::npos;
+    if (text.find_first_of(",\r\n") != std::string_view::npos)
+        return kFieldSeparatorText;
+    if (!platform::fitsGbk(text))
+        return kFieldCharacterText;
+    return {};
 }
 
 std::string Fixed3(double value) { return project::FormatFixed(value, 3); }

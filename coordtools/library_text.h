@@ -24,12 +24,16 @@ std::string_view TrimBlanks(std::string_view text);
 // ends there and the rest is ignored. False when the file cannot be read.
 bool ReadPointFileLines(const std::filesystem::path& path, std::string& storage, std::vector<std::string_view>& lines);
 
-// True when the text can be stored in a field of these files: a comma or a line break would move the
-// later fields of the line, or end the file, when it is read back.
-bool IsStorableField(std::string_view text);
-
 // Shown when a typed name or code holds a comma or a line break.
 inline constexpr std::string_view kFieldSeparatorText = "点名和属性中不能有逗号或换行符,请重新输入！";
+// Shown when it holds a character the GBK files cannot hold (it would come back as '?').
+inline constexpr std::string_view kFieldCharacterText = "点名和属性中不能有无法保存的字符(如表情符号),请重新输入！";
+
+// Why the text cannot be stored in a field of these files, or empty when it can: a comma or a line
+// break would move the later fields of the line, or end the file, when it is read back; a character
+// outside GBK would be changed.
+std::string_view StorableFieldRefusal(std::string_view text);
+inline bool IsStorableField(std::string_view text) { return StorableFieldRefusal(text).empty(); }
 
 // "%.3f" in the C locale.
 std::string Fixed3(double value);

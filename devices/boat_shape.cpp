@@ -156,9 +156,13 @@ int CBoatShape::WriteShapeFile(const std::filesystem::path& path) const
     return out.commit(path) ? 1 : 0;
 }
 
-bool IsBoatPointName(std::string_view name)
+const char* BoatPointNameRefusal(std::string_view name)
 {
-    return name.find_first_of(kBlanks) == std::string_view::npos;
+    if (name.find_first_of(kBlanks) != std::string_view::npos)
+        return kBoatNameSpaceMessage;
+    if (!platform::fitsGbk(name))
+        return kBoatNameCharacterMessage;
+    return nullptr;
 }
 
 CBoatShape& CBoatShape::Copy(const CBoatShape& other)

@@ -38,9 +38,13 @@ struct BoatShapeItem {
 
 // Names are one field of their line and are read back up to the first space, so a name that is to
 // come back as it was holds no blank. Names are picked by other dialogs, so an empty one is allowed
-// (it reads back empty) but a name with a space is refused where it is typed.
-bool IsBoatPointName(std::string_view name);
+// (it reads back empty) but a name with a space is refused where it is typed. So is a name with a
+// character the GBK file cannot hold, which would come back as '?'.
 inline constexpr const char* kBoatNameSpaceMessage = "名称中不能含有空格！";
+inline constexpr const char* kBoatNameCharacterMessage = "名称中不能含有无法保存的字符(如表情符号)！";
+// The message refusing a typed name, or nullptr when the name is kept as typed.
+const char* BoatPointNameRefusal(std::string_view name);
+inline bool IsBoatPointName(std::string_view name) { return BoatPointNameRefusal(name) == nullptr; }
 
 class CBoatShape {
 public:

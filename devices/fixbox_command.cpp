@@ -36,3 +36,11 @@ std::string FixboxCommandToAscii(std::string_view command)
             out += static_cast<char>(b);
     return out;
 }
+
+std::optional<std::string> FixboxCommandAsciiForm(std::string_view command)
+{
+    std::string ascii = FixboxCommandToAscii(command);
+    if (ascii.find_first_of("\r\n") != std::string::npos)
+        return std::nullopt;
+    return ascii;
+}

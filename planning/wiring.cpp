@@ -22,13 +22,18 @@ std::size_t InsertIndex(const std::vector<int>& selected, std::size_t rows)
     return rows == 0 ? 0 : rows - 1;
 }
 
+namespace {
+// A width or spacing a layout can lay out with; an infinity or a NaN fails too.
+bool IsLayoutWidth(double metres) { return metres >= kLeast && metres <= kMaxLayoutLength; }
+} // namespace
+
 std::string CheckChannelNumbers(double fairwayWidth, double surveyWidth, double spacing)
 {
-    if (!(fairwayWidth >= kLeast))
+    if (!IsLayoutWidth(fairwayWidth))
         return "请输入航道宽！";
-    if (!(surveyWidth >= kLeast))
+    if (!IsLayoutWidth(surveyWidth))
         return "请输入测量宽！";
-    if (!(spacing >= kLeast))
+    if (!IsLayoutWidth(spacing))
         return kNoSpacing;
     return {};
 }
@@ -37,7 +42,7 @@ std::string CheckLayoutNumbers(chart::LayoutKind kind, const WiringPar& n)
 {
     if (kind == chart::LayoutKind::kChannel)
         return CheckChannelNumbers(n.fairwayWidth, n.surveyWidth, n.spacing);
-    return n.spacing >= kLeast ? std::string() : kNoSpacing;
+    return IsLayoutWidth(n.spacing) ? std::string() : kNoSpacing;
 }
 
 std::string CheckLayoutPointCount(chart::LayoutKind kind, std::size_t points)

@@ -20,7 +20,15 @@ using chart::WiringPar;
 // last, else the last row (0 in an empty list). selected lists the selected rows in any order.
 std::size_t InsertIndex(const std::vector<int>& selected, std::size_t rows);
 
-// The first failing check of the channel numbers, as the message to show; empty when all pass.
+// The ranges the layout dialogs read their numbers in. Beyond them a layout's coordinates would
+// overflow or lose all precision on the chart; a grid coordinate with its zone number stays well
+// inside kMaxLayoutCoordinate.
+inline constexpr double kMaxLayoutLength = 1.0e6;     // m: spacings, widths, offsets, radii
+inline constexpr double kMaxLayoutCoordinate = 1.0e8; // m: grid north and east
+inline constexpr double kMaxLayoutAngle = 36000.0;    // degrees, either sign
+
+// The first failing check of the channel numbers (each a finite length of at least 0.0001 m and
+// at most kMaxLayoutLength), as the message to show; empty when all pass.
 std::string CheckChannelNumbers(double fairwayWidth, double surveyWidth, double spacing);
 
 // The same for the numbers a layout of this kind uses (every kind checks its spacing).

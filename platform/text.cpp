@@ -156,6 +156,11 @@ std::string gbkToUtf8(std::string_view gbk)
     return utf8;
 }
 
+bool fitsGbk(std::string_view utf8)
+{
+    return gbkToUtf8(utf8ToGbk(utf8)) == utf8;
+}
+
 std::string utf8ToGbk(std::string_view utf8)
 {
     std::string gbk;

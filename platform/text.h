@@ -21,6 +21,10 @@ std::string utf8ToGbk(std::string_view utf8);
 // The same into gbk, reusing its room (no allocation once it is large enough).
 void utf8ToGbk(std::string_view utf8, std::string& gbk);
 
+// True when every character of the text comes back unchanged from GBK: a text for which this is
+// false (an emoji, "Å", bytes that are no UTF-8) would be stored with '?' in its place.
+bool fitsGbk(std::string_view utf8);
+
 // Line end of every text file the programs write.
 inline constexpr std::string_view kCrLf = "\r\n";
 

@@ -114,6 +114,15 @@ bool ProjectSession::OpenProject(const fs::path& path)
     std::string fileName;
     SplitProjectPath(path, folder, fileName);
 
+    // A settings file that is there but cannot be read as one is not opened on defaults: the project
+    // would record in the default grid on the default ports, and the defaults written back would
+    // replace what might still be recovered. The open project stays as it is.
+    if (IsDamagedProjectSettingsFile(folder / fileName)) {
+        m_host.MessageBox(std::string(kReadProjectFailedMessage) + "\n" + (folder / fileName).string(), kErrorCaption,
+                          MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
+
     // Asked before anything of the new project is taken over: a refusal leaves the open one as it is.
     std::string version = ReadProjectVersion(folder / fileName, m_frame.m_szSoftVersion);
     ProjectAge age = CompareProjectVersion(version, m_frame.m_szSoftVersion);

@@ -126,7 +126,8 @@ public:
     std::string ProjectFilePath() const;
 
     // Makes the project of the settings file at path the open one; false when the user refused to
-    // open a project of a later program version (nothing changed then).
+    // open a project of a later program version, or when the settings file is there but damaged
+    // (reported with its path); nothing changed then.
     bool OpenProject(const std::filesystem::path& path);
     // 1 when a project was created and is now open.
     int CreateProject(std::string name, int bTemplate);

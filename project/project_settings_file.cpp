@@ -1,6 +1,11 @@
 // The project settings record's defaults and its file (.tak).
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
+#include "platform/text.h"
 #include "project/config_file.h"
 #include "project/number_text.h"
 #include "project/settings_visitors.h"
@@ -243,7 +248,46 @@ void parseMultichannel(const std::string& text, std::array<MultiChnOffset, 16>& 
 
 bool lastRecordWasGps2(const ProjectFrameData& f) { return f.m_szLastRecordStem.find("_2") != std::string::npos; }
 
+// The section names of the file's layout, collected by walking it.
+struct SectionNames {
+    std::vector<std::string> names;
+    void section(std::string_view name) { names.emplace_back(name); }
+    void integer(std::string_view, int&) {}
+    void fixed(std::string_view, double&, int) {}
+    void text(std::string_view, std::string&) {}
+    void integerAsFixed(std::string_view, int&, int) {}
+};
+
+// A settings file holds text and at least one section of the layout. An older file may lack keys
+// and sections, but one with none at all, or with a zero byte no text file holds, is not this
+// program's settings: reading it would leave every setting at its default.
+bool isSettingsText(const std::string& bytes)
+{
+    if (bytes.find('\0') != std::string::npos)
+        return false;
+    CConfigFile file;
+    file.LoadText(platform::gbkToUtf8(bytes));
+    SectionNames layout;
+    ProjectSettings settings;
+    ProjectFrameData frame;
+    visitSettings(layout, settings, frame, true);
+    layout.names.emplace_back(kMultiChnSection);
+    for (const auto& section : file.Sections())
+        if (std::find(layout.names.begin(), layout.names.end(), section.name) != layout.names.end())
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool IsDamagedProjectSettingsFile(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return false;
+    std::string bytes;
+    return !ReadExistingFile(path, bytes) || !isSettingsText(bytes);
+}
 
 void CSurveyFileSave::InitProjectSettingsDefaults(ProjectSettings& s) const
 {
@@ -375,12 +419,26 @@ int CSurveyFileSave::WriteProjectSettings(const std::filesystem::path& folder, c
                                           ProjectSettings settings)
 {
     m_lastError.clear();
-    CConfigFile file;
-    // No folder means no project is open: a bare file name would land in the working directory.
-    if (folder.empty() || fileName.empty() || !file.Open(folder / fileName)) {
+    // No folder means no project is open: a bare file name would land in the working directory, and
+    // there is nothing to tell the user about.
+    if (folder.empty() || fileName.empty()) {
         m_lastError = std::string(kWriteFailedMessage) + (folder / fileName).string();
         return 0;
     }
+    CConfigFile file;
+    file.Open(folder / fileName);
+    writeSettingsText(file, settings);
+    if (!file.Close()) {
+        m_lastError = file.LastError();
+        reportSettingsWriteFailure(folder / fileName);
+        return 0;
+    }
+    m_reportedSettingsError.clear();
+    return 1;
+}
+
+void CSurveyFileSave::writeSettingsText(CConfigFile& file, ProjectSettings& settings)
+{
     SettingsWriter writer(file, false);
     visitSettings(writer, settings, m_frame, true);
 
@@ -402,19 +460,25 @@ int CSurveyFileSave::WriteProjectSettings(const std::filesystem::path& folder, c
         file.WriteInt("GPS2PotNum", m_frame.m_nGPS2PtCount);
     else
         file.WriteInt("GPS1PotNum", m_frame.m_nGPS1PtCount);
+}
 
-    if (!file.Close()) {
-        m_lastError = file.LastError();
-        return 0;
-    }
-    return 1;
+void CSurveyFileSave::reportSettingsWriteFailure(const std::filesystem::path& path)
+{
+    // Every later change meets the same refusal until the value is mended; saying so once is
+    // enough, and a new cause is told again.
+    if (m_lastError == m_reportedSettingsError)
+        return;
+    m_reportedSettingsError = m_lastError;
+    showMessage(std::string(kRecordFileFailedMessage) + path.string() + "\n" + m_lastError, kApplicationName,
+                MsgIcon::Exclamation);
 }
 
 int CSurveyFileSave::ReadProjectSettings(const std::filesystem::path& folder, const std::string& fileName,
                                          ProjectSettings* pSettings, bool bTemplate)
 {
     CConfigFile file;
-    if (!pSettings || fileName.empty() || !file.Load(folder / fileName)) {
+    if (!pSettings || fileName.empty() || IsDamagedProjectSettingsFile(folder / fileName) ||
+        !file.Load(folder / fileName)) {
         showMessage(kReadSettingsFailedMessage);
         return 0;
     }

@@ -27,6 +27,8 @@
 
 namespace project {
 
+class CConfigFile;
+
 // Messages of the project files, shown with the caption kMessageCaption.
 inline constexpr std::string_view kMessageCaption = "提示";
 // The caption of messages that stand for the program as a whole.
@@ -58,6 +60,10 @@ struct OrgWriteStatus {
     bool clockRefused = false;         // the system refused to set the clock (not an error)
 };
 
+// True when a file exists at path but is no project settings file: it cannot be read, or holds no
+// text of the settings layout (a file overwritten with other bytes). A missing file is not damaged.
+bool IsDamagedProjectSettingsFile(const std::filesystem::path& path);
+
 class CSurveyFileSave {
 public:
     explicit CSurveyFileSave(ProjectFrameData& frame);
@@ -71,6 +77,8 @@ public:
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
 
     // Why the last write of a settings or parameter file was refused or failed; empty after success.
+    // A project settings file that an open project cannot write is also reported through the message
+    // sink, with its path and the reason (once for the same reason until a write succeeds).
     const std::string& LastError() const { return m_lastError; }
 
     // Project settings.
@@ -105,12 +113,15 @@ private:
 
     void showMessage(std::string_view text, std::string_view caption = kMessageCaption,
                      MsgIcon icon = MsgIcon::Information) const;
+    void writeSettingsText(CConfigFile& file, ProjectSettings& settings);
+    void reportSettingsWriteFailure(const std::filesystem::path& path);
     bool writeWaiting(RecordSet& set);
     void writeCopies(RecordSet& set);
 
     ProjectFrameData& m_frame;
     MessageSink m_messageSink;
     std::string m_lastError;
+    std::string m_reportedSettingsError; // the settings write failure last told to the user
 
     std::unique_ptr<RecordSet> m_set1;
     std::unique_ptr<RecordSet> m_set2;

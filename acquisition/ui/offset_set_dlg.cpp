@@ -17,6 +17,9 @@
 namespace acquisition::ui {
 
 namespace {
+// m: the largest offset, antenna height or circle radius a vessel has; a number beyond it is a typing
+// slip that would carry absurd coordinates into every record.
+constexpr double kMaxOffset = 10000.0;
 
 QString metres(double v) { return QString::number(v, 'f', 3); }
 
@@ -111,7 +114,6 @@ void COffsetSetDlg::accept()
 {
     readControls();
     // Every offset the crew can edit is a finite length within the vessel's reach, or refused.
-    constexpr double kMaxOffset = 10000.0;
     for (int g = 0; g < kGroups; ++g) {
         if (!m_edits[g][0]->isEnabled())
             continue;
@@ -122,7 +124,7 @@ void COffsetSetDlg::accept()
         }
     }
     double radius = m_dCircleRadius;
-    if (!ReadNumberField(this, m_editRadius, -1e308, 1e308, radius))
+    if (!ReadNumberField(this, m_editRadius, 0.0, kMaxOffset, radius))
         return;
     m_dCircleRadius = radius;
     QDialog::accept();
@@ -154,7 +156,8 @@ void CDialogAntHgtSetup::OnInitDialog()
 void CDialogAntHgtSetup::accept()
 {
     double h1 = m_dGps1, h2 = m_dGps2;
-    if (!ReadNumberField(this, m_edit1, -1e308, 1e308, h1) || !ReadNumberField(this, m_edit2, -1e308, 1e308, h2))
+    if (!ReadNumberField(this, m_edit1, -kMaxOffset, kMaxOffset, h1) ||
+        !ReadNumberField(this, m_edit2, -kMaxOffset, kMaxOffset, h2))
         return;
     m_dGps1 = h1;
     m_dGps2 = h2;

@@ -1,6 +1,7 @@
 #include "acquisition/ui/record_settings_dlg.h"
 
 #include "platform/ui/dialog_buttons.h"
+#include "shell/ui/number_field.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -124,6 +125,13 @@ void CDataSaveSetDlg::applyGps2State()
 
 void CDataSaveSetDlg::accept()
 {
+    // A recording distance is a finite length a vessel can run between two points; GPS2's counts
+    // only while its group can be edited (otherwise it keeps what it was).
+    constexpr double kMaxRecordDistance = 100000.0;
+    double gps1Distance = m_config.GPS1Dis, gps2Distance = m_config.GPS2Dis;
+    if (!ReadNumberField(this, m_gps1Dis, 0.0, kMaxRecordDistance, gps1Distance) ||
+        (m_gps2Controls->isEnabled() && !ReadNumberField(this, m_gps2Dis, 0.0, kMaxRecordDistance, gps2Distance)))
+        return;
     project::DataSaveConfig& c = m_config;
     c.GPS1Condition = m_gps1Condition->checkedId();
     c.GPS1Mode = m_gps1Mode->checkedId();
@@ -131,9 +139,9 @@ void CDataSaveSetDlg::accept()
     c.GPS2Mode = m_gps2Mode->checkedId();
     c.DeepMode = m_depthMode->checkedId();
     c.GPS1Time = m_gps1Time->text().toInt();
-    c.GPS1Dis = m_gps1Dis->text().toDouble();
+    c.GPS1Dis = gps1Distance;
     c.GPS2Time = m_gps2Time->text().toInt();
-    c.GPS2Dis = m_gps2Dis->text().toDouble();
+    c.GPS2Dis = gps2Distance;
     c.GPS2Collect = m_checkCollect->isChecked() ? 1 : 0;
     c.GPS2SaveSync = m_checkSync->isChecked() ? 1 : 0;
     QDialog::accept();

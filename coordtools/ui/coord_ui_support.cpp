@@ -57,8 +57,8 @@ bool AskYesNo(QWidget* parent, std::string_view text)
 bool CheckStorableFields(QWidget* parent, std::initializer_list<QLineEdit*> edits)
 {
     for (QLineEdit* edit : edits) {
-        if (!IsStorableField(utf8(edit->text()))) {
-            Inform(parent, kFieldSeparatorText);
+        if (const std::string_view refusal = StorableFieldRefusal(utf8(edit->text())); !refusal.empty()) {
+            Inform(parent, refusal);
             edit->setFocus();
             return false;
         }

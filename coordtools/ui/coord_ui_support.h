@@ -44,7 +44,8 @@ QLineEdit* addLabelledEdit(QGridLayout* grid, int row, std::string_view label, c
 void Inform(QWidget* parent, std::string_view text);
 bool AskYesNo(QWidget* parent, std::string_view text);
 
-// Refuses a typed name or code that holds a comma or line break (it would split the file line).
+// Refuses a typed name or code that holds a comma or line break (it would split the file line) or a
+// character the GBK files cannot hold.
 bool CheckStorableFields(QWidget* parent, std::initializer_list<QLineEdit*> edits);
 
 } // namespace coordtools::ui

@@ -62,9 +62,10 @@ CBoatShapeListPage::CBoatShapeListPage(const BoatListPageSpec& spec, QWidget* pa
     m_inform = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("提示"), text); };
     if (m_spec.kind != 1)
         m_pList->SetCellCheck([this](int, int column, const QString& text) {
-            if (column != 0 || IsBoatPointName(text.toStdString()))
+            const char* refusal = column == 0 ? BoatPointNameRefusal(text.toStdString()) : nullptr;
+            if (!refusal)
                 return true;
-            m_inform(QString::fromUtf8(kBoatNameSpaceMessage));
+            m_inform(QString::fromUtf8(refusal));
             return false;
         });
     connect(m_pList, &QTreeWidget::itemPressed, this, [this] { OnListPressed(); });

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -58,6 +59,7 @@ CSurveyFixboxPage1::CSurveyFixboxPage1(QWidget* parent) : QWidget(parent)
     m_checkUse = new QCheckBox(QStringLiteral("使用设备"), this);
     m_editCommand = new QLineEdit(this);
     m_editCommand->setMaxLength(255);
+    m_inform = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("提示"), text); };
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("FixBox型号:"), m_cbModel);
     form->addRow(m_radioAscii);
@@ -99,16 +101,31 @@ void CSurveyFixboxPage1::OnBinary()
     showMembers();
 }
 
+bool CSurveyFixboxPage1::toAscii()
+{
+    const std::optional<std::string> ascii = FixboxCommandAsciiForm(m_strFixCommand.toLatin1().toStdString());
+    if (ascii)
+        m_strFixCommand = QString::fromLatin1(*ascii);
+    return ascii.has_value();
+}
+
 void CSurveyFixboxPage1::OnAscii()
 {
     readControls();
-    m_strFixCommand = QString::fromLatin1(FixboxCommandToAscii(m_strFixCommand.toLatin1().toStdString()));
+    if (!toAscii()) {
+        m_nCommandType = 1;
+        m_inform(QString::fromUtf8(kFixboxLineBreakMessage));
+    }
     showMembers();
 }
 
+// The use switch converts to ASCII by the way; a command whose ASCII form cannot be kept simply stays
+// in HEX form, without a message for a click that asked for nothing else.
 void CSurveyFixboxPage1::OnUse()
 {
-    OnAscii();
+    readControls();
+    toAscii();
+    showMembers();
 }
 
 CModelUsePage::CModelUsePage(const QString& caption, const QString& modelLabel, const QStringList& models,

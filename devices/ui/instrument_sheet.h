@@ -47,9 +47,13 @@ public:
     int m_nCommandType = 0; // 0 ASCII, 1 binary
     bool m_bFixboxUse = false;
     QString m_strFixCommand;
+    // Tells why the command keeps its HEX form; a warning box unless a test answers it.
+    std::function<void(const QString&)> m_inform;
 
 private:
     void showMembers();
+    // The command in ASCII form when that form fits a line; false (command untouched) otherwise.
+    bool toAscii();
     QComboBox* m_cbModel;
     QRadioButton* m_radioAscii;
     QRadioButton* m_radioBinary;

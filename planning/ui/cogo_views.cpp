@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 #include "coordtools/library_text.h"
 #include "shell/ui/images.h"
@@ -79,7 +80,11 @@ void CCogoShowResult::OnSave()
     if (!m_bValid)
         return;
     switch (AppendToCoordLibrary(m_context.libraryPath, m_result)) {
-    case LibraryAppend::BadName: m_context.showMessage(this, qs(coordtools::kFieldSeparatorText), false); break;
+    case LibraryAppend::BadName: {
+        const std::string_view name = coordtools::StorableFieldRefusal(m_result.name);
+        m_context.showMessage(this, qs(name.empty() ? coordtools::StorableFieldRefusal(m_result.code) : name), false);
+        break;
+    }
     case LibraryAppend::OpenFailed: m_context.showMessage(this, qs(kLibraryOpenFailedText), false); break;
     case LibraryAppend::Saved: m_context.showMessage(this, qs(kLibrarySavedText), true); break;
     }
@@ -275,36 +280,15 @@ QLineEdit* CCogoInput::AddText(QGridLayout* grid, int row, int id, const QString
     return edit;
 }
 
-namespace {
-
-bool refused(QLineEdit* box, const std::function<void(const QString&)>& refuse)
-{
-    refuse(QString::fromUtf8(kNumberMessage));
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
-    return false;
-}
-
-} // namespace
-
 bool ReadNumberBox(QLineEdit* box, double& value, const std::function<void(const QString&)>& refuse)
 {
-    bool ok = false;
-    const double number = box->text().trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return refused(box, refuse);
-    value = number;
-    return true;
+    constexpr double kAny = std::numeric_limits<double>::max();
+    return ReadNumberField(box, -kAny, kAny, value, refuse);
 }
 
 bool ReadIntBox(QLineEdit* box, int& value, const std::function<void(const QString&)>& refuse)
 {
-    bool ok = false;
-    const int number = box->text().trimmed().toInt(&ok);
-    if (!ok)
-        return refused(box, refuse);
-    value = number;
-    return true;
+    return ReadIntField(box, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value, refuse);
 }
 
 bool CCogoInput::ReadNumber(QLineEdit* box, double& value)

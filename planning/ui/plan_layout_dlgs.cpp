@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "planning/wiring.h"
 #include "platform/message_ids.h"
+#include "shell/ui/number_field.h"
 
 namespace planning::ui {
 
@@ -25,6 +27,22 @@ QLineEdit* addField(QWidget* owner, QGridLayout* grid, int row, int column, cons
 }
 
 QString number(double value) { return QString::number(value, 'g', 15); }
+
+// The three kinds of number the two dialogs take, each within the range a chart can draw.
+bool readCoordinate(QLineEdit* box, double& value, const FieldRefusal& refuse)
+{
+    return ReadNumberField(box, -kMaxLayoutCoordinate, kMaxLayoutCoordinate, value, refuse);
+}
+
+bool readLength(QLineEdit* box, double& value, const FieldRefusal& refuse)
+{
+    return ReadNumberField(box, -kMaxLayoutLength, kMaxLayoutLength, value, refuse);
+}
+
+bool readAngle(QLineEdit* box, double& value, const FieldRefusal& refuse)
+{
+    return ReadNumberField(box, -kMaxLayoutAngle, kMaxLayoutAngle, value, refuse);
+}
 
 QDialogButtonBox* okCancel(QDialog* dialog)
 {
@@ -93,9 +111,9 @@ CPlanlinePara::~CPlanlinePara() { unregisterReceiver(); }
 bool CPlanlinePara::ReadControls()
 {
     const auto refuse = [this](const QString& text) { m_host.showMessage(this, text); };
-    return ReadNumberBox(m_editStartX, m_in.startX, refuse) && ReadNumberBox(m_editStartY, m_in.startY, refuse) &&
-           ReadNumberBox(m_editEndX, m_in.endX, refuse) && ReadNumberBox(m_editEndY, m_in.endY, refuse) &&
-           ReadNumberBox(m_editSpacing, m_in.spacing, refuse) && ReadIntBox(m_editLeft, m_in.leftCount, refuse) &&
+    return readCoordinate(m_editStartX, m_in.startX, refuse) && readCoordinate(m_editStartY, m_in.startY, refuse) &&
+           readCoordinate(m_editEndX, m_in.endX, refuse) && readCoordinate(m_editEndY, m_in.endY, refuse) &&
+           readLength(m_editSpacing, m_in.spacing, refuse) && ReadIntBox(m_editLeft, m_in.leftCount, refuse) &&
            ReadIntBox(m_editRight, m_in.rightCount, refuse) && (m_in.drawBaseLine = m_checkBase->isChecked(), true);
 }
 
@@ -185,10 +203,10 @@ CPlanArcDesign::CPlanArcDesign(LayoutHost host, QWidget* parent) : QDialog(paren
 bool CPlanArcDesign::ReadControls()
 {
     const auto refuse = [this](const QString& text) { m_host.showMessage(this, text); };
-    return ReadNumberBox(m_editX, m_in.centreX, refuse) && ReadNumberBox(m_editY, m_in.centreY, refuse) &&
-           ReadNumberBox(m_editStart, m_in.startAngle, refuse) && ReadNumberBox(m_editStep, m_in.stepAngle, refuse) &&
-           ReadIntBox(m_editCount, m_in.count, refuse) && ReadNumberBox(m_editInner, m_in.innerRadius, refuse) &&
-           ReadNumberBox(m_editOuter, m_in.outerRadius, refuse) &&
+    return readCoordinate(m_editX, m_in.centreX, refuse) && readCoordinate(m_editY, m_in.centreY, refuse) &&
+           readAngle(m_editStart, m_in.startAngle, refuse) && readAngle(m_editStep, m_in.stepAngle, refuse) &&
+           ReadIntBox(m_editCount, m_in.count, refuse) && readLength(m_editInner, m_in.innerRadius, refuse) &&
+           readLength(m_editOuter, m_in.outerRadius, refuse) &&
            (m_in.drawBoundary = m_checkBoundary->isChecked(), true);
 }
 

@@ -13,10 +13,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cstdlib>
 
 #include "chart/ui/graph_view.h"
 #include "planning/area_layouts.h"
+#include "platform/c_number.h"
+#include "shell/ui/number_field.h"
 
 namespace planning::ui {
 
@@ -24,8 +25,8 @@ namespace {
 
 using chart::LayoutKind;
 
-// Reads a cell like atof: text that is no number counts as 0.
-double AsNumber(const QString& text) { return std::atof(text.toUtf8().constData()); }
+// Reads a cell like atof: text that is no number (an infinity or a NaN included) counts as 0.
+double AsNumber(const QString& text) { return platform::parseLeadingDouble(text.toStdString()); }
 
 QString Fixed4(double v) { return QString::asprintf("%.4f", v); }
 
@@ -176,9 +177,15 @@ void CWiringDlg::SetNumber(std::size_t index, double value)
 
 void CWiringDlg::SetDrawLine(bool on) { m_drawLine->setChecked(on); }
 
-XY CWiringDlg::editedPoint() const
+std::optional<XY> CWiringDlg::editedPoint()
 {
-    return XY{m_name->text().toStdString(), AsNumber(m_x->text()), AsNumber(m_y->text()), AsNumber(m_h->text())};
+    XY p{m_name->text().toStdString(), 0.0, 0.0, 0.0};
+    const auto refuse = [this](const QString& text) { m_prompts.inform(text); };
+    const double most = kMaxLayoutCoordinate;
+    if (!ReadNumberField(m_x, -most, most, p.x, refuse) || !ReadNumberField(m_y, -most, most, p.y, refuse) ||
+        !ReadNumberField(m_h, -most, most, p.z, refuse))
+        return std::nullopt;
+    return p;
 }
 
 int CWiringDlg::firstSelected(int from, int to) const
@@ -189,17 +196,24 @@ int CWiringDlg::firstSelected(int from, int to) const
     return -1;
 }
 
-void CWiringDlg::OnAdd() { appendRow(editedPoint()); }
+void CWiringDlg::OnAdd()
+{
+    if (const std::optional<XY> p = editedPoint())
+        appendRow(*p);
+}
 
 void CWiringDlg::OnInsert()
 {
+    const std::optional<XY> edited = editedPoint();
+    if (!edited)
+        return;
     std::vector<XY> points = ReadPoints();
     std::vector<int> selected;
     for (int r = 0; r < m_list->rowCount(); ++r)
         if (m_list->item(r, 0) && m_list->item(r, 0)->isSelected())
             selected.push_back(r);
     const std::size_t at = InsertIndex(selected, points.size());
-    points.insert(points.begin() + std::ptrdiff_t(at), editedPoint());
+    points.insert(points.begin() + std::ptrdiff_t(at), *edited);
     SetPoints(points);
 }
 
@@ -256,15 +270,12 @@ void CWiringDlg::OnDigitise() { leaveFor(chart::DigitiseMode(m_form.kind)); }
 
 void CWiringDlg::OnPickLine() { leaveFor(chart::PickMode(m_form.kind)); }
 
-bool CWiringDlg::readNumbers(WiringPar& into) const
+bool CWiringDlg::readNumbers(WiringPar& into, const std::function<void(const QString&)>& refuse) const
 {
     for (std::size_t i = 0; i < m_form.numbers.size(); ++i) {
-        bool ok = false;
-        const QString text = m_numbers[i]->text().trimmed();
-        if (const WiringNumber& n = m_form.numbers[i]; n.real)
-            into.*n.real = text.toDouble(&ok);
-        else
-            into.*n.whole = text.toInt(&ok);
+        const WiringNumber& n = m_form.numbers[i];
+        const bool ok = n.real ? ReadNumberField(m_numbers[i], -n.most, n.most, into.*n.real, refuse)
+                               : ReadIntField(m_numbers[i], -int(n.most), int(n.most), into.*n.whole, refuse);
         if (!ok)
             return false;
     }
@@ -275,10 +286,8 @@ bool CWiringDlg::readNumbers(WiringPar& into) const
 void CWiringDlg::OnOK()
 {
     WiringPar in = m_form.defaults;
-    if (!readNumbers(in)) {
-        m_prompts.inform(QStringLiteral("请输入一个数字。"));
+    if (!readNumbers(in, [this](const QString& text) { m_prompts.inform(text); }))
         return;
-    }
     if (const std::string message = CheckLayoutNumbers(m_form.kind, in); !message.empty()) {
         m_prompts.inform(QString::fromStdString(message));
         return;
@@ -314,7 +323,7 @@ void CWiringDlg::done(int result)
 {
     // Every way out keeps the numbers and the check box in the record, when they read as numbers;
     // the points change only through the chart's point input.
-    if (WiringPar typed = m_record ? *m_record : WiringPar{}; m_record && readNumbers(typed)) {
+    if (WiringPar typed = m_record ? *m_record : WiringPar{}; m_record && readNumbers(typed, nullptr)) {
         typed.points = m_record->points;
         *m_record = typed;
     }
@@ -375,8 +384,8 @@ CWiringParallelDlg::CWiringParallelDlg(WiringPar* record, chart::ui::CGraphView*
                   "布线参数",
                   "基准线点集(按顺序)",
                   "画出基准线",
-                  {{"左边条数:", nullptr, &WiringPar::leftCount},
-                   {"右边条数:", nullptr, &WiringPar::rightCount},
+                  {{"左边条数:", nullptr, &WiringPar::leftCount, double(kMaxLayoutLines)},
+                   {"右边条数:", nullptr, &WiringPar::rightCount, double(kMaxLayoutLines)},
                    {"间距(米):", &WiringPar::spacing}},
                   WiringPar{}},
                  record, view, style, parent)
@@ -399,7 +408,7 @@ CWiringAreaDlg::CWiringAreaDlg(WiringPar* record, chart::ui::CGraphView* view, L
                   "布线参数",
                   "边界线点集(按顺序)",
                   "画出边界线",
-                  {{"间距(m):", &WiringPar::spacing}, {"倾角(°):", &WiringPar::angle}},
+                  {{"间距(m):", &WiringPar::spacing}, {"倾角(°):", &WiringPar::angle, nullptr, kMaxLayoutAngle}},
                   Defaults([](WiringPar& p) { p.angle = 0.0; })},
                  record, view, style, parent)
 {

@@ -38,11 +38,13 @@ struct WiringPrompts {
 // The plane-point library in pick mode: the points chosen, in order; empty when cancelled.
 using LibraryPointsPicker = std::function<std::vector<XY>(QWidget* parent)>;
 
-// One number of a dialog: its label and the record's field (a real or a whole number).
+// One number of a dialog: its label, the record's field (a real or a whole number) and the
+// largest magnitude the field takes.
 struct WiringNumber {
     const char* label;
     double WiringPar::*real = nullptr;
     int WiringPar::*whole = nullptr;
+    double most = kMaxLayoutLength;
 };
 
 // What tells the four dialogs apart besides their computation.
@@ -97,9 +99,11 @@ protected:
 private:
     void buildList(QWidget* area);
     void buildSide(QLayout* into, const WiringPar& start);
-    // The numbers and the check box as typed; false when a field is no number.
-    bool readNumbers(WiringPar& into) const;
-    XY editedPoint() const;
+    // The numbers and the check box as typed; false after refuse(message) at the first field that is
+    // no finite number within its range.
+    bool readNumbers(WiringPar& into, const std::function<void(const QString&)>& refuse) const;
+    // The point editor's fields; nothing after the message when a coordinate is refused.
+    std::optional<XY> editedPoint();
     void appendRow(const XY& p);
     void swapRows(int a, int b);
     int firstSelected(int from, int to) const;

@@ -99,6 +99,18 @@ TEST(PointFiles, FieldsWithSeparatorsAreRefused)
         EXPECT_EQ(IsStorableField(c.text), c.storable) << c.text;
 }
 
+TEST(PointFiles, FieldsGbkCannotHoldAreRefusedWithTheirOwnMessage)
+{
+    struct Case {
+        const char* text;
+        std::string_view refusal;
+    };
+    for (const Case& c : {Case{"测点α", ""}, Case{"P?", ""}, Case{"P\xF0\x9F\x98\x80", kFieldCharacterText},
+                          Case{"\xC3\x85ngstr\xC3\xB6m", kFieldCharacterText}, Case{"P\xC3", kFieldCharacterText},
+                          Case{"P,\xF0\x9F\x98\x80", kFieldSeparatorText}})
+        EXPECT_EQ(StorableFieldRefusal(c.text), c.refusal) << c.text;
+}
+
 TEST(PointFiles, GbkNamesRoundTrip)
 {
     Folder dir;

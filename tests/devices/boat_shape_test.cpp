@@ -149,3 +149,11 @@ TEST(BoatShape, NamesWithBlanksAreRefused)
     EXPECT_FALSE(devices::IsBoatPointName("GPS 1"));
     EXPECT_FALSE(devices::IsBoatPointName("GPS\t1"));
 }
+
+TEST(BoatShape, NamesGbkCannotHoldAreRefusedWithTheirOwnMessage)
+{
+    EXPECT_EQ(devices::BoatPointNameRefusal("偏移1"), nullptr);
+    EXPECT_STREQ(devices::BoatPointNameRefusal("GPS\xF0\x9F\x9A\xA2"), devices::kBoatNameCharacterMessage);
+    EXPECT_STREQ(devices::BoatPointNameRefusal("\xC3\x85"), devices::kBoatNameCharacterMessage);
+    EXPECT_STREQ(devices::BoatPointNameRefusal("A \xC3\x85"), devices::kBoatNameSpaceMessage);
+}

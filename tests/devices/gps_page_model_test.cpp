@@ -132,4 +132,18 @@ TEST(FixboxCommand, BothFormsConvert)
     EXPECT_EQ(FixboxCommandToAscii("HEX:41 00 42"), "AB");
 }
 
+TEST(FixboxCommand, AnAsciiFormWithALineBreakIsRefused)
+{
+    const struct {
+        const char* command;
+        std::optional<std::string> ascii;
+    } cases[] = {{"HEX:24 46 49 58 0D 0A", std::nullopt},
+                 {"HEX:24 0A", std::nullopt},
+                 {"HEX:0D", std::nullopt},
+                 {"HEX:24 46 49 58", "$FIX"},
+                 {"$FIX", "$FIX"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FixboxCommandAsciiForm(c.command), c.ascii) << c.command;
+}
+
 } // namespace

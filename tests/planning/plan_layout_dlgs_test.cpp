@@ -102,3 +102,32 @@ TEST(PlanLayoutDialogs, NumberTextsAreRefusedWithTheMessage)
     EXPECT_EQ(f.messages[0], QString::fromUtf8("请输入一个数字。"));
     EXPECT_EQ(f.lines(), 0u);
 }
+
+TEST(PlanLayoutDialogs, NumbersNoChartCanDrawAreRefusedAtTheirField)
+{
+    HostFixture f;
+    CPlanlinePara parallel(f.host);
+    CPlanArcDesign fan(f.host);
+    parallel.show();
+    fan.show();
+    const struct {
+        QDialog* dlg;
+        QLineEdit* edit;
+    } fields[] = {{&parallel, parallel.m_editStartX}, {&parallel, parallel.m_editEndY}, {&parallel, parallel.m_editSpacing},
+                  {&fan, fan.m_editX},                {&fan, fan.m_editStart},        {&fan, fan.m_editStep},
+                  {&fan, fan.m_editInner},            {&fan, fan.m_editOuter}};
+    parallel.m_editLeft->setText("1");
+    parallel.m_editEndX->setText("100");
+    for (const char* text : {"inf", "-inf", "nan", "1e400", "1e300"}) {
+        for (const auto& field : fields) {
+            const QString before = field.edit->text();
+            field.edit->setText(QString::fromLatin1(text));
+            f.messages.clear();
+            field.dlg->accept();
+            EXPECT_EQ(f.messages.size(), 1u) << text;
+            EXPECT_TRUE(field.dlg->isVisible()) << text;
+            field.edit->setText(before);
+        }
+    }
+    EXPECT_EQ(f.lines(), 0u);
+}

@@ -1,6 +1,9 @@
 // The channel layout dialog on the chart view, and the point-list rules the layout dialogs share.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -64,6 +67,31 @@ TEST(Wiring, ChannelNumberChecksInOrder)
                  {0.0001, 0.0001, 0.0001, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(CheckChannelNumbers(c.fairway, c.survey, c.spacing), c.message);
+}
+
+TEST(Wiring, NumbersThatAreNoFiniteLengthFailTheirOwnCheck)
+{
+    // Infinities and NaN compare past every lower bound test; each must still be refused by the
+    // check of the field that holds it, as must a length no chart can draw.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    const struct {
+        double fairway, survey, spacing;
+        const char* message;
+    } cases[] = {{inf, 40, 5, "请输入航道宽！"},
+                 {nan, 40, 5, "请输入航道宽！"},
+                 {20, inf, 5, "请输入测量宽！"},
+                 {20, 40, inf, "请输入间距！"},
+                 {20, 40, nan, "请输入间距！"},
+                 {20, 40, kMaxLayoutLength * 2, "请输入间距！"},
+                 {kMaxLayoutLength, kMaxLayoutLength, kMaxLayoutLength, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckChannelNumbers(c.fairway, c.survey, c.spacing), c.message)
+            << c.fairway << " " << c.survey << " " << c.spacing;
+    WiringPar numbers;
+    numbers.spacing = inf;
+    for (chart::LayoutKind k : {chart::LayoutKind::kParallel, chart::LayoutKind::kArea, chart::LayoutKind::kVertical})
+        EXPECT_EQ(CheckLayoutNumbers(k, numbers), "请输入间距！");
 }
 
 TEST(WiringChannelDlg, OkAddsTheChannelThatTheAutomaticLineChangeFinds)
@@ -374,4 +402,52 @@ TEST(WiringDialogs, DigitiseOnTheChartAndLayTheChannelOut)
     EXPECT_EQ(record.spacing, 10);
     ASSERT_EQ(record.points.size(), 2u);
     EXPECT_EQ(record.points[1].name, "1");
+}
+
+TEST(WiringDialogs, NumbersThatAreNoFiniteLengthAreRefusedAtTheirField)
+{
+    project::ProjectSettings s = ViewSettings();
+    chart::ui::CGraphView view(s);
+    WiringPar record;
+    record.points = Pts({{0, 0}, {100, 0}, {100, 100}});
+    record.leftCount = 1;
+    ui::CWiringChannelDlg channel(&record, &view, LayoutStyle{});
+    ui::CWiringParallelDlg parallel(&record, &view, LayoutStyle{});
+    ui::CWiringAreaDlg area(&record, &view, LayoutStyle{});
+    ui::CWiringVerticalDlg vertical(&record, &view, LayoutStyle{});
+    const struct {
+        ui::CWiringDlg* dlg;
+        std::size_t field;
+    } fields[] = {{&channel, 0}, {&channel, 1}, {&channel, 2}, {&parallel, 0}, {&parallel, 2}, {&area, 0},
+                  {&area, 1},    {&vertical, 0}, {&vertical, 1}, {&vertical, 2}};
+    for (const char* text : {"inf", "-inf", "nan", "1e400", "1e300"}) {
+        for (const auto& f : fields) {
+            Prompts prompts;
+            f.dlg->SetPrompts(prompts.Hook());
+            QLineEdit* edit = f.dlg->NumberEdit(f.field);
+            const QString before = edit->text();
+            edit->setText(QString::fromLatin1(text));
+            f.dlg->OnOK();
+            EXPECT_EQ(prompts.told.size(), 1u) << text << " in " << f.dlg->windowTitle().toStdString() << " #" << f.field;
+            EXPECT_NE(f.dlg->result(), QDialog::Accepted);
+            edit->setText(before);
+        }
+    }
+    EXPECT_TRUE(view.Layer(0)->m_lines.m_lines.empty());
+    EXPECT_TRUE(view.Layer(0)->m_plines.m_plines.empty());
+
+    // Leaving the dialog with such a number keeps the record's number as it was.
+    const double left = record.leftOffset;
+    vertical.NumberEdit(0)->setText("inf");
+    vertical.reject();
+    EXPECT_EQ(record.leftOffset, left);
+
+    // A point typed with an infinite coordinate does not reach the list.
+    Prompts prompts;
+    area.SetPrompts(prompts.Hook());
+    area.SetEditor(XY{"P", std::numeric_limits<double>::infinity(), 0, 0});
+    area.OnAdd();
+    area.OnInsert();
+    EXPECT_EQ(area.ReadPoints().size(), 3u);
+    EXPECT_EQ(prompts.told.size(), 2u);
 }

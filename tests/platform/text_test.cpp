@@ -28,6 +28,19 @@ TEST(Text, BadBytesAreReplacedNotFatal)
 
 // A static object converts in its constructor, before main, and in its destructor, after every
 // thread-local object of the main thread has gone.
+TEST(Text, FitsGbkOnlyWhenEveryCharacterComesBack)
+{
+    struct Case {
+        const char* utf8;
+        bool fits;
+    };
+    for (const Case& c : {Case{"", true}, Case{"水上工程 P-1?", true}, Case{"测点α", true},
+                          Case{"a\xF0\x9F\x98\x80", false}, // emoji
+                          Case{"\xC3\x85", false},            // Å
+                          Case{"a\xC3", false}})               // broken UTF-8
+        EXPECT_EQ(platform::fitsGbk(c.utf8), c.fits) << c.utf8;
+}
+
 TEST(Text, ConvertsBeforeMainAndWhileTheProgramEnds)
 {
     QProcess program;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -189,6 +191,91 @@ TEST(ProjectSettingsFile, RefusedValueLeavesTheOldFile)
     EXPECT_EQ(w.save.WriteProjectSettings(dir / "no-such-folder", "p.tak", s), 0);
     EXPECT_FALSE(w.save.LastError().empty());
     EXPECT_EQ(bytesOf(dir / "p.tak"), before);
+}
+
+TEST(ProjectSettingsFile, AFailedWriteIsToldWithThePathAndTheKeyOnceForTheSameCause)
+{
+    ScratchDir dir;
+    Writer w;
+    ProjectSettings s = fixtureSettings(w);
+    const std::string path = (dir / "p.tak").string();
+    ProjectSettings broken = s;
+    broken.szfixcommand = "$FIX\r\n"; // a command turned from HEX to ASCII with its line end
+    EXPECT_EQ(w.save.WriteProjectSettings(dir.path(), "p.tak", broken), 0);
+    ASSERT_EQ(w.messages.size(), 1u);
+    EXPECT_EQ(w.messages[0].rfind(std::string(kRecordFileFailedMessage) + path, 0), 0u) << w.messages[0];
+    EXPECT_NE(w.messages[0].find("szfixcommand"), std::string::npos) << w.messages[0];
+
+    // Every later change fails the same way until the value is mended: told once, not at each write.
+    broken.GPS1Anth = 2.0;
+    EXPECT_EQ(w.save.WriteProjectSettings(dir.path(), "p.tak", broken), 0);
+    EXPECT_EQ(w.messages.size(), 1u);
+    // Another cause is told again; after a write that succeeds, the first cause is told anew.
+    ProjectSettings otherCause = s;
+    otherCause.BaseInfo.strOther = "a=b";
+    EXPECT_EQ(w.save.WriteProjectSettings(dir.path(), "p.tak", otherCause), 0);
+    EXPECT_EQ(w.messages.size(), 2u);
+    EXPECT_EQ(w.save.WriteProjectSettings(dir.path(), "p.tak", s), 1);
+    EXPECT_EQ(w.save.WriteProjectSettings(dir.path(), "p.tak", otherCause), 0);
+    EXPECT_EQ(w.messages.size(), 3u);
+
+    // Without an open project there is no file to write and nothing to tell.
+    EXPECT_EQ(w.save.WriteProjectSettings({}, {}, broken), 0);
+    EXPECT_EQ(w.messages.size(), 3u);
+}
+
+TEST(ProjectSettingsFile, StoredNumbersThatAreNotFiniteReadAsZero)
+{
+    ScratchDir dir;
+    Writer w;
+    {
+        std::ofstream out(dir / "p.tak", std::ios::binary);
+        out << "[Data Format]\r\nGPS1Anth=inf\r\nGPS2Anth=nan\r\nGPS1Offsetx=1e400\r\nGPS1Offsety=-1e999\r\n\r\n"
+               "[Data Save Config]\r\nGPS1Dis=NAN\r\nGPS2Dis=-infinity\r\n\r\n"
+               "[UseDefStr Port]\r\ndCircleRaduis=inf\r\n";
+    }
+    ProjectSettings s;
+    w.save.InitProjectSettingsDefaults(s);
+    ASSERT_EQ(w.save.ReadProjectSettings(dir.path(), "p.tak", &s, false), 1);
+    for (double v : {s.GPS1Anth, s.GPS2Anth, s.GPS1Offsetx, s.GPS1Offsety, s.SaveConfig.GPS1Dis, s.SaveConfig.GPS2Dis,
+                     s.dCircleRaduis})
+        EXPECT_EQ(v, 0.0);
+    // And so the record is written again as it was read.
+    EXPECT_EQ(w.save.WriteProjectSettings(dir.path(), "p.tak", s), 1);
+}
+
+TEST(ProjectSettingsFile, AFileThatHoldsNoSettingsIsDamagedButAnOldOneIsNot)
+{
+    ScratchDir dir;
+    std::mt19937 random(7);
+    std::string noise(4096, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random() & 0xFF);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {{"noise.tak", noise, true},
+                 {"text.tak", "hello\r\nworld=1\r\n", true},
+                 {"other.tak", "[Graph]\r\nscale=2\r\n", true},
+                 {"zero.tak", "[SoftInfo]\r\nszSoftVersion=2014.08.08" + std::string(2, '\0'), true},
+                 {"empty.tak", "", true},
+                 {"old.tak", "[GPS1 Port]\r\nnGps1Port=5\r\n", false},
+                 {"channels.tak", "[MultiChnConifgData]\r\nChnNum=0\r\n", false}};
+    Writer w;
+    for (const auto& c : cases) {
+        {
+            std::ofstream out(dir / c.name, std::ios::binary);
+            out << c.bytes;
+        }
+        EXPECT_EQ(IsDamagedProjectSettingsFile(dir / c.name), c.damaged) << c.name;
+        ProjectSettings s;
+        w.save.InitProjectSettingsDefaults(s);
+        w.messages.clear();
+        EXPECT_EQ(w.save.ReadProjectSettings(dir.path(), c.name, &s, false), c.damaged ? 0 : 1) << c.name;
+        EXPECT_EQ(w.messages.size(), c.damaged ? 1u : 0u) << c.name;
+    }
+    EXPECT_FALSE(IsDamagedProjectSettingsFile(dir / "missing.tak"));
 }
 
 CoordPar fixtureCoordPar()

@@ -322,6 +322,47 @@ TEST(OpenProject, MissingSettingsFileGivesDefaultsWrittenBack)
     EXPECT_EQ(f.frame.m_ProjectSettings.SaveConfig.strSaveFileName, "Ln");
 }
 
+TEST(OpenProject, ADamagedSettingsFileIsToldByNameAndTheOpenProjectStays)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    fs::create_directories(dir / "good" / "Adjust");
+    writeGbk(dir / "good" / "good.tak", "[SoftInfo]\r\nszSoftVersion=2014.08.08\r\n\r\n[GPS1 Port]\r\nnGps1Port=5\r\n");
+    ASSERT_TRUE(f.session.OpenProject(dir / "good" / "good.tak"));
+    f.host.calls.clear();
+
+    // Bytes that are no settings file: opening on the defaults would record on the default ports in
+    // the default grid, and writing the defaults back would lose what might be recovered.
+    fs::create_directories(dir / "bad" / "Adjust");
+    std::string noise;
+    for (int i = 0; i < 2048; ++i)
+        noise += static_cast<char>((i * 7919 + 13) & 0xFF);
+    {
+        std::ofstream out(dir / "bad" / "bad.tak", std::ios::binary);
+        out << noise;
+    }
+    EXPECT_FALSE(f.session.OpenProject(dir / "bad" / "bad.tak"));
+    ASSERT_EQ(f.host.boxes.size(), 1u);
+    EXPECT_EQ(f.host.boxes[0].text, std::string(kReadProjectFailedMessage) + "\n" + (dir / "bad" / "bad.tak").string());
+    EXPECT_EQ(f.host.boxes[0].caption, kErrorCaption);
+    EXPECT_EQ(bytesOf(dir / "bad" / "bad.tak"), noise);
+    EXPECT_FALSE(fs::exists(dir / "bad" / "bad.apr"));
+    EXPECT_EQ(f.frame.m_szProjectFolder, dir / "good" / "");
+    EXPECT_EQ(f.frame.m_ProjectSettings.nGps1Port, 5);
+    EXPECT_TRUE(f.host.calls.empty()) << "nothing of the damaged project is loaded";
+
+    // Through the recent list the same: the list is kept, the title names the project still open.
+    f.frame.m_arrRecentProjects = {(dir / "good" / "good.tak").string(), (dir / "bad" / "bad.tak").string()};
+    f.host.newOpen = [](NewOpenChoice& c) {
+        c.m_nSelProject = 2;
+        return true;
+    };
+    f.session.NewOrOpenProject(0, 1);
+    EXPECT_EQ(f.host.boxes.size(), 2u);
+    EXPECT_EQ(f.frame.m_szProjectFolder, dir / "good" / "");
+    EXPECT_EQ(f.host.title, (dir / "good" / "good.tak").string());
+}
+
 TEST(OpenProject, VersionQuestionsAndUpgrade)
 {
     ScratchDir dir;

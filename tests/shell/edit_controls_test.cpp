@@ -14,6 +14,7 @@
 #include "shell/ui/color_picker.h"
 #include "shell/ui/combo_box_ext.h"
 #include "shell/ui/list_ctrl_ex.h"
+#include "shell/ui/number_field.h"
 
 namespace {
 
@@ -256,3 +257,28 @@ TEST(ListCtrlEx, TypingPastTheCellWidensTheBoxUpToTheListEdge)
 }
 
 } // namespace
+
+TEST(NumberField, RefusesWhatIsNoFiniteNumberWithinTheFieldsRange)
+{
+    const QString notANumber = QString::fromUtf8(kNumberMessage);
+    const QString outOfRange = QString::fromUtf8(kNumberRangeMessage).arg("-10", "10");
+    const struct {
+        const char* text;
+        QString refusal;
+        double value; // what the field holds afterwards (it starts at 7)
+    } cases[] = {{" 2.5 ", QString(), 2.5}, {"-10", QString(), -10},  {"10.0001", outOfRange, 7},
+                 {"inf", notANumber, 7},    {"-inf", notANumber, 7},  {"nan", notANumber, 7},
+                 {"1e400", notANumber, 7},  {"1e300", outOfRange, 7}, {"abc", notANumber, 7},
+                 {"", notANumber, 7}};
+    for (const auto& c : cases) {
+        double value = 7;
+        EXPECT_EQ(NumberFieldRefusal(QString::fromLatin1(c.text), -10, 10, value), c.refusal) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+    int whole = 7;
+    EXPECT_EQ(IntFieldRefusal(QStringLiteral("2.5"), -10, 10, whole), notANumber);
+    EXPECT_EQ(IntFieldRefusal(QStringLiteral("11"), -10, 10, whole), outOfRange);
+    EXPECT_EQ(whole, 7);
+    EXPECT_TRUE(IntFieldRefusal(QStringLiteral("-3"), -10, 10, whole).isEmpty());
+    EXPECT_EQ(whole, -3);
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/c_number.h"
 
 TEST(CNumber, LeadingNumbersAsTheCLibraryReadsThem)
@@ -27,4 +30,28 @@ TEST(CNumber, LeadingNumbersAsTheCLibraryReadsThem)
     };
     for (const DoubleCase& c : doubles)
         EXPECT_DOUBLE_EQ(platform::parseLeadingDouble(c.text), c.value) << c.text;
+}
+
+TEST(CNumber, FiniteReaderRefusesWhatADoubleCannotHoldAndReadsTooSmallAsZero)
+{
+    struct Case {
+        std::string text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"1e308", 1e308},
+        {"-1.7e308", -1.7e308},
+        {"1e309", std::nullopt},
+        {"-1e999x", std::nullopt},
+        {"1" + std::string(400, '0'), std::nullopt}, // too large without an exponent
+        {"inf", std::nullopt},
+        {" -nan", std::nullopt},
+        {"1e-400", 0.0},
+        {"0." + std::string(400, '0') + "1", 0.0}, // too small without an exponent
+        {"", 0.0},
+        {"abc", 0.0},
+        {" 12.5 ", 12.5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::parseLeadingFinite(c.text), c.value) << c.text.substr(0, 20);
 }

@@ -38,7 +38,13 @@ int CImportProgressDlg::BarValue() const
 
 void CImportProgressDlg::Refresh()
 {
-    m_bar->setValue(m_progress->Percent());
+    const int percent = m_progress->Percent();
+    if (percent == ImportProgress::kUnknown) {
+        m_bar->setRange(0, 0); // a busy bar: how much is left cannot be told
+        return;
+    }
+    m_bar->setRange(0, 100);
+    m_bar->setValue(percent);
 }
 
 void CImportProgressDlg::reject()

@@ -2,7 +2,8 @@
 // CImportProgressDlg: the small window that shows how far a file import on a worker has got, a
 // text above a bar of per cent, and lets the user cancel it ("取消"). It watches an ImportProgress on
 // a timer, so it never waits on the worker; Cancel only asks, and the owner closes the window when
-// the worker has handed over. Escape and the window's close button cancel as the button does.
+// the worker has handed over. Escape and the window's close button cancel as the button does. A
+// file whose size cannot be known (a pipe) gets a busy bar.
 //
 // User-interface thread only; the owner (the chart view) keeps it as a child window for one import.
 #include <QDialog>

@@ -392,23 +392,22 @@ TEST(DxfImport, NestedBlocksExpandWithinTheBoundWithoutRecursion)
     EXPECT_EQ(refused.result.message, "DXF文件的块插入展开后超过200万个图元，导入失败，图形未改变!");
     EXPECT_EQ(refused.entities.Count(), 0u);
 
-    // Up to the bound a file is placed in full: a polyline's vertices count towards it.
-    const std::string square = "  0\nLWPOLYLINE\n 90\n4\n 70\n1\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n 10\n1\n 20\n1\n 10\n0\n 20\n1\n";
+    // A polyline's vertices count towards the bound: 10^5 insertions of a polyline of 50 vertices are
+    // far fewer entities than the bound, but five million items.
+    std::string fifty = "  0\nLWPOLYLINE\n 90\n50\n 70\n0\n";
+    for (int i = 0; i < 50; ++i)
+        fifty += " 10\n" + std::to_string(i) + "\n 20\n0\n";
     std::string tens;
     for (int i = 0; i < 10; ++i)
-        tens += insert("SQ");
-    std::string wide = block("SQ", square) + block("T1", tens);
+        tens += insert("P50");
+    std::string tree = block("P50", fifty) + block("T1", tens);
     for (int level = 2; level <= 5; ++level) {
         std::string body;
         for (int i = 0; i < 10; ++i)
             body += insert("T" + std::to_string(level - 1));
-        wide += block("T" + std::to_string(level), body);
+        tree += block("T" + std::to_string(level), body);
     }
-    // 10^5 squares of 6 items each (the polyline and its 5 vertices), with the blocks between them
-    // some 1.3 million placed: below the bound.
-    const DxfImport placed = importText(folder, drawing(wide, insert("T5")));
-    ASSERT_TRUE(placed.result.ok()) << placed.result.message;
-    EXPECT_EQ(placed.entities.plines.size(), 100000u);
+    EXPECT_EQ(importText(folder, drawing(tree, insert("T5"))).result.status, DxfStatus::TooLarge);
 }
 
 TEST(DxfImport, NamesAndTextsAreKeptAsTheFileHasThem)

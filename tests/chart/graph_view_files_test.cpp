@@ -286,6 +286,7 @@ TEST(DxfViewImport, TheProgressWindowsCancelAndClosingTheViewEndAnImportThatWoul
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     ASSERT_TRUE(waitFor([&] { return endless.fed() > 100000; }, 30000)) << "the worker reads the file";
+    window->Refresh();
     testsupport::saveScreenshot(*window, QStringLiteral("dxf_import_progress"));
     EXPECT_FALSE(done);
 

@@ -107,65 +107,86 @@ enum class Expansion { Done, TooLarge, Cancelled };
 // Blocks flattened once each (their insertions placed), found by name: the first of a name counts.
 // The blocks under way are a stack of frames on the heap: a chain of nested blocks as deep as the
 // file likes costs no thread stack. An insertion of a block that is under way (a block that
-// contains itself, directly or through others) is passed over.
+// contains itself, directly or through others) is passed over. A first pass only counts what the
+// second would place, so a file past the bound is refused before anything is placed.
 class Flattener {
 public:
     Flattener(CDxfReader& r, const ImportProgress* progress, DxfRefusals& refused)
-        : m_r(r), m_progress(progress), m_refused(refused), m_state(r.blocks.size(), State::Untouched)
+        : m_r(r), m_progress(progress), m_refused(refused)
     {
         for (std::size_t i = 0; i < r.blocks.size(); ++i)
             m_byName.emplace(r.blocks[i].name, i); // keeps the first
     }
 
-    Expansion place(std::vector<SurveyInsert> inserts, DxfEntities& into)
+    Expansion place(const std::vector<SurveyInsert>& inserts, DxfEntities& into)
     {
-        std::vector<Frame> stack;
-        stack.push_back({std::nullopt, std::move(inserts), 0, &into});
+        const Expansion counted = pass(inserts, into, Pass::Count);
+        return counted == Expansion::Done ? pass(inserts, into, Pass::Place) : counted;
+    }
+
+private:
+    enum class State : unsigned char { Untouched, UnderWay, Done };
+    enum class Pass { Count, Place };
+    struct Frame {
+        std::optional<std::size_t> block; // none: the ENTITIES section
+        const std::vector<SurveyInsert>* inserts;
+        std::size_t next;
+        DxfEntities* into;
+    };
+
+    Expansion pass(const std::vector<SurveyInsert>& inserts, DxfEntities& into, Pass mode)
+    {
+        m_state.assign(m_r.blocks.size(), State::Untouched);
+        m_weight.assign(m_r.blocks.size(), 0);
+        std::size_t placed = 0;
+        std::vector<Frame> stack{{std::nullopt, &inserts, 0, &into}};
         while (!stack.empty()) {
             if (m_progress && m_progress->Cancelled())
                 return Expansion::Cancelled;
             Frame& f = stack.back();
-            if (f.next == f.inserts.size()) {
+            if (f.next == f.inserts->size()) {
                 if (f.block)
-                    m_state[*f.block] = State::Done;
+                    finish(*f.block, mode);
                 stack.pop_back();
                 continue;
             }
-            const SurveyInsert& s = f.inserts[f.next];
+            const SurveyInsert& s = (*f.inserts)[f.next];
             const auto found = m_byName.find(s.block);
             if (found == m_byName.end() || m_state[found->second] == State::UnderWay) {
                 ++f.next; // a missing block, or one that would insert itself
                 continue;
             }
-            DxfBlock& block = m_r.blocks[found->second];
-            if (m_state[found->second] == State::Untouched) {
-                stack.push_back(start(found->second)); // placed once it is flat
+            const std::size_t k = found->second;
+            if (m_state[k] == State::Untouched) {
+                stack.push_back(start(k, mode)); // placed once it is flat
                 continue;
             }
-            m_placed += PlacedWeight(block);
-            if (m_placed > kMaxPlacedEntities)
+            if ((placed += m_weight[k]) > kMaxPlacedEntities)
                 return Expansion::TooLarge;
-            Placement(s, block.baseNorth, block.baseEast).append(block, *f.into, m_refused);
+            if (f.block)
+                m_weight[*f.block] += m_weight[k];
+            if (mode == Pass::Place)
+                Placement(s, m_r.blocks[k].baseNorth, m_r.blocks[k].baseEast).append(m_r.blocks[k], *f.into, m_refused);
             ++f.next;
         }
         return Expansion::Done;
     }
 
-private:
-    enum class State : unsigned char { Untouched, UnderWay, Done };
-    struct Frame {
-        std::optional<std::size_t> block; // none: the ENTITIES section
-        std::vector<SurveyInsert> inserts;
-        std::size_t next;
-        DxfEntities* into;
-    };
-
-    Frame start(std::size_t index)
+    Frame start(std::size_t index, Pass mode)
     {
         DxfBlock& b = m_r.blocks[index];
         m_state[index] = State::UnderWay;
-        completeArcs(b.arcs);
-        return {index, std::exchange(b.inserts, {}), 0, &b};
+        m_weight[index] = PlacedWeight(b) - b.inserts.size();
+        if (mode == Pass::Place)
+            completeArcs(b.arcs);
+        return {index, &b.inserts, 0, &b};
+    }
+
+    void finish(std::size_t index, Pass mode)
+    {
+        m_state[index] = State::Done;
+        if (mode == Pass::Place)
+            m_r.blocks[index].inserts.clear(); // flat now: nothing to place twice
     }
 
     CDxfReader& m_r;
@@ -173,7 +194,7 @@ private:
     DxfRefusals& m_refused;
     std::map<std::string, std::size_t> m_byName;
     std::vector<State> m_state;
-    std::size_t m_placed = 0;
+    std::vector<std::size_t> m_weight; // what placing a flat block costs
 };
 
 template <class T>
@@ -190,8 +211,8 @@ DxfImport FlattenDxf(CDxfReader& reader, const ImportProgress* progress)
     out.refused = std::exchange(reader.refused, {});
     out.entities = std::exchange(reader.entities, {});
     completeArcs(out.entities.arcs);
-    std::vector<SurveyInsert> inserts = std::exchange(out.entities.inserts, {});
-    const Expansion expansion = Flattener(reader, progress, out.refused).place(std::move(inserts), out.entities);
+    const std::vector<SurveyInsert> inserts = std::exchange(out.entities.inserts, {});
+    const Expansion expansion = Flattener(reader, progress, out.refused).place(inserts, out.entities);
     reader.blocks.clear();
     if (expansion == Expansion::Done)
         return out;

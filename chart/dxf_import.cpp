@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <map>
+#include <new>
 #include <optional>
-#include <set>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace chart {
 namespace {
@@ -24,6 +27,55 @@ public:
     {
     }
 
+    // Appends the block's entities, placed, to into; an entity placed beyond reach is refused.
+    void append(const DxfEntities& block, DxfEntities& into, DxfRefusals& refused) const
+    {
+        const auto keep = [&](const char* what, std::initializer_list<const XY*> points) {
+            for (const XY* p : points) {
+                if (!InDxfReach(*p)) {
+                    refused.Add(std::string("INSERT ") + m_s.block + " " + what);
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (SurveyLine l : block.lines) {
+            place(l.start), place(l.end);
+            if (keep("LINE", {&l.start, &l.end}))
+                into.lines.push_back(std::move(l));
+        }
+        for (RefPoint p : block.points) {
+            place(p.point);
+            if (keep("POINT", {&p.point}))
+                into.points.push_back(std::move(p));
+        }
+        for (SurveyText t : block.texts) {
+            place(t.anchor);
+            t.rotation += m_s.rotation;
+            if (keep("TEXT", {&t.anchor}))
+                into.texts.push_back(std::move(t));
+        }
+        for (SurveyArc a : block.arcs) {
+            place(a.centre), place(a.startPoint), place(a.midPoint), place(a.endPoint);
+            a.startAzimuth = inTurn(a.startAzimuth - m_s.rotation);
+            a.endAzimuth = inTurn(a.endAzimuth - m_s.rotation);
+            a.midAzimuth = inTurn(a.midAzimuth - m_s.rotation);
+            if (keep("ARC", {&a.centre, &a.startPoint, &a.midPoint, &a.endPoint}))
+                into.arcs.push_back(std::move(a));
+        }
+        for (const auto& source : block.plines) {
+            auto p = std::make_shared<CDrawSurveyBasePLine>();
+            p->penColour = source->penColour, p->penWidth = 1, p->penStyle = 0;
+            p->vertices = source->vertices;
+            bool inReach = true;
+            for (XY& v : p->vertices)
+                place(v), inReach = inReach && keep("POLYLINE", {&v});
+            if (inReach)
+                into.plines.push_back(std::move(p));
+        }
+    }
+
+private:
     void place(XY& p) const
     {
         const double dn = p.x - m_bn, de = p.y - m_be;
@@ -31,47 +83,18 @@ public:
         p.y = m_s.east + de * m_cos * m_s.scaleEast - dn * m_sin * m_s.scaleNorth;
     }
 
-    // Appends the block's entities, placed, to into; false when that would pass the limit.
-    bool append(const DxfEntities& block, DxfEntities& into, std::size_t& placed) const
-    {
-        placed += block.Count();
-        if (placed > kMaxPlacedEntities)
-            return false;
-        for (SurveyLine l : block.lines) {
-            place(l.start), place(l.end);
-            into.lines.push_back(std::move(l));
-        }
-        for (RefPoint p : block.points) {
-            place(p.point);
-            into.points.push_back(std::move(p));
-        }
-        for (SurveyText t : block.texts) {
-            place(t.anchor);
-            t.rotation += m_s.rotation;
-            into.texts.push_back(std::move(t));
-        }
-        for (SurveyArc a : block.arcs) {
-            place(a.centre), place(a.startPoint), place(a.midPoint), place(a.endPoint);
-            a.startAzimuth = inTurn(a.startAzimuth - m_s.rotation);
-            a.endAzimuth = inTurn(a.endAzimuth - m_s.rotation);
-            a.midAzimuth = inTurn(a.midAzimuth - m_s.rotation);
-            into.arcs.push_back(std::move(a));
-        }
-        for (const auto& source : block.plines) {
-            auto p = std::make_shared<CDrawSurveyBasePLine>();
-            p->penColour = source->penColour, p->penWidth = 1, p->penStyle = 0;
-            p->vertices = source->vertices;
-            for (XY& v : p->vertices)
-                place(v);
-            into.plines.push_back(std::move(p));
-        }
-        return true;
-    }
-
-private:
     const SurveyInsert& m_s;
     double m_bn, m_be, m_cos, m_sin;
 };
+
+// What placing the entities costs in memory: one for each entity and one for each polyline vertex.
+std::size_t PlacedWeight(const DxfEntities& e)
+{
+    std::size_t weight = e.Count();
+    for (const auto& p : e.plines)
+        weight += p->vertices.size();
+    return weight;
+}
 
 void completeArcs(std::vector<SurveyArc>& arcs)
 {
@@ -79,48 +102,99 @@ void completeArcs(std::vector<SurveyArc>& arcs)
         CDrawSurveyArc::CompleteArc(a);
 }
 
+enum class Expansion { Done, TooLarge, Cancelled };
+
 // Blocks flattened once each (their insertions placed), found by name: the first of a name counts.
+// The blocks under way are a stack of frames on the heap: a chain of nested blocks as deep as the
+// file likes costs no thread stack. An insertion of a block that is under way (a block that
+// contains itself, directly or through others) is passed over. A first pass only counts what the
+// second would place, so a file past the bound is refused before anything is placed.
 class Flattener {
 public:
-    explicit Flattener(CDxfReader& r) : m_r(r)
+    Flattener(CDxfReader& r, const ImportProgress* progress, DxfRefusals& refused)
+        : m_r(r), m_progress(progress), m_refused(refused)
     {
         for (std::size_t i = 0; i < r.blocks.size(); ++i)
             m_byName.emplace(r.blocks[i].name, i); // keeps the first
     }
 
-    bool place(const std::vector<SurveyInsert>& inserts, DxfEntities& into)
+    Expansion place(const std::vector<SurveyInsert>& inserts, DxfEntities& into)
     {
-        for (const SurveyInsert& s : inserts) {
-            const auto found = m_byName.find(s.block);
-            if (found == m_byName.end() || m_busy.count(found->second))
-                continue; // a missing block, or one that would insert itself
-            const DxfBlock* block = flattened(found->second);
-            if (!block || !Placement(s, block->baseNorth, block->baseEast).append(*block, into, m_placed))
-                return false;
-        }
-        return true;
+        const Expansion counted = pass(inserts, into, Pass::Count);
+        return counted == Expansion::Done ? pass(inserts, into, Pass::Place) : counted;
     }
 
 private:
-    const DxfBlock* flattened(std::size_t index)
+    enum class State : unsigned char { Untouched, UnderWay, Done };
+    enum class Pass { Count, Place };
+    struct Frame {
+        std::optional<std::size_t> block; // none: the ENTITIES section
+        const std::vector<SurveyInsert>* inserts;
+        std::size_t next;
+        DxfEntities* into;
+    };
+
+    Expansion pass(const std::vector<SurveyInsert>& inserts, DxfEntities& into, Pass mode)
+    {
+        m_state.assign(m_r.blocks.size(), State::Untouched);
+        m_weight.assign(m_r.blocks.size(), 0);
+        std::size_t placed = 0;
+        std::vector<Frame> stack{{std::nullopt, &inserts, 0, &into}};
+        while (!stack.empty()) {
+            if (m_progress && m_progress->Cancelled())
+                return Expansion::Cancelled;
+            Frame& f = stack.back();
+            if (f.next == f.inserts->size()) {
+                if (f.block)
+                    finish(*f.block, mode);
+                stack.pop_back();
+                continue;
+            }
+            const SurveyInsert& s = (*f.inserts)[f.next];
+            const auto found = m_byName.find(s.block);
+            if (found == m_byName.end() || m_state[found->second] == State::UnderWay) {
+                ++f.next; // a missing block, or one that would insert itself
+                continue;
+            }
+            const std::size_t k = found->second;
+            if (m_state[k] == State::Untouched) {
+                stack.push_back(start(k, mode)); // placed once it is flat
+                continue;
+            }
+            if ((placed += m_weight[k]) > kMaxPlacedEntities)
+                return Expansion::TooLarge;
+            if (f.block)
+                m_weight[*f.block] += m_weight[k];
+            if (mode == Pass::Place)
+                Placement(s, m_r.blocks[k].baseNorth, m_r.blocks[k].baseEast).append(m_r.blocks[k], *f.into, m_refused);
+            ++f.next;
+        }
+        return Expansion::Done;
+    }
+
+    Frame start(std::size_t index, Pass mode)
     {
         DxfBlock& b = m_r.blocks[index];
-        if (m_done.count(index))
-            return &b;
-        m_busy.insert(index);
-        completeArcs(b.arcs);
-        const std::vector<SurveyInsert> inserts = std::move(b.inserts);
-        b.inserts.clear();
-        const bool ok = place(inserts, b);
-        m_busy.erase(index);
-        m_done.insert(index);
-        return ok ? &b : nullptr;
+        m_state[index] = State::UnderWay;
+        m_weight[index] = PlacedWeight(b) - b.inserts.size();
+        if (mode == Pass::Place)
+            completeArcs(b.arcs);
+        return {index, &b.inserts, 0, &b};
+    }
+
+    void finish(std::size_t index, Pass mode)
+    {
+        m_state[index] = State::Done;
+        if (mode == Pass::Place)
+            m_r.blocks[index].inserts.clear(); // flat now: nothing to place twice
     }
 
     CDxfReader& m_r;
+    const ImportProgress* m_progress;
+    DxfRefusals& m_refused;
     std::map<std::string, std::size_t> m_byName;
-    std::set<std::size_t> m_busy, m_done;
-    std::size_t m_placed = 0;
+    std::vector<State> m_state;
+    std::vector<std::size_t> m_weight; // what placing a flat block costs
 };
 
 template <class T>
@@ -131,32 +205,48 @@ void moveAppend(std::vector<T>& to, std::vector<T>& from)
 
 } // namespace
 
-DxfImport FlattenDxf(CDxfReader& reader)
+DxfImport FlattenDxf(CDxfReader& reader, const ImportProgress* progress)
 {
     DxfImport out;
-    out.entities = std::move(reader.entities);
-    reader.entities = {};
+    out.refused = std::exchange(reader.refused, {});
+    out.entities = std::exchange(reader.entities, {});
     completeArcs(out.entities.arcs);
-    const std::vector<SurveyInsert> inserts = std::move(out.entities.inserts);
-    out.entities.inserts.clear();
-    if (!Flattener(reader).place(inserts, out.entities)) {
-        out.entities = {};
-        out.result = {DxfStatus::NotDxf, "DXF文件的块插入过多，导入失败!"};
-    }
+    const std::vector<SurveyInsert> inserts = std::exchange(out.entities.inserts, {});
+    const Expansion expansion = Flattener(reader, progress, out.refused).place(inserts, out.entities);
     reader.blocks.clear();
-    return out;
+    if (expansion == Expansion::Done)
+        return out;
+    if (expansion == Expansion::Cancelled)
+        return {{DxfStatus::Cancelled, kDxfCancelledText}, {}, {}};
+    return {{DxfStatus::TooLarge, "DXF文件的块插入展开后超过" + std::to_string(kMaxPlacedEntities / 10000) +
+                                      "万个图元，导入失败，图形未改变!"},
+            {},
+            {}};
 }
 
-DxfImport ImportDxfFile(const std::filesystem::path& path)
+DxfImport ImportDxfFile(const std::filesystem::path& path, ImportProgress* progress)
 {
     CDxfReader reader;
-    const DxfReadResult read = reader.ReadDxfFile(path);
+    const DxfReadResult read = reader.ReadDxfFile(path, progress);
     if (!read.ok())
-        return {read, {}};
-    DxfImport out = FlattenDxf(reader);
+        return {read, {}, {}};
+    DxfImport out = FlattenDxf(reader, progress);
     if (out.result.ok())
         out.result = read;
     return out;
+}
+
+DxfImport ImportDxfFileOnWorker(const std::filesystem::path& path, ImportProgress* progress) noexcept
+{
+    try {
+        return ImportDxfFile(path, progress);
+    } catch (const std::bad_alloc&) {
+        return {{DxfStatus::Failed, "DXF文件所需内存超出本机可用内存，导入失败，图形未改变!"}, {}, {}};
+    } catch (const std::exception& e) {
+        return {{DxfStatus::Failed, std::string("导入DXF文件出错（") + e.what() + "），图形未改变!"}, {}, {}};
+    } catch (...) {
+        return {{DxfStatus::Failed, kDxfFailedText}, {}, {}};
+    }
 }
 
 void AppendDxf(CLayer& layer, DxfEntities e)

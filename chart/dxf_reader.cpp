@@ -1,10 +1,13 @@
 #include "chart/dxf_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -29,20 +32,15 @@ std::string trimmed(std::string_view s)
     return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
 }
 
-// A value that is no finite number reads as 0, as text does: it must not reach the chart's geometry.
-double number(const std::string& s)
+// An integer field (flags, counts, colour numbers), clamped to an int.
+int integer(std::string_view s)
 {
-    return platform::parseLeadingDouble(s);
-}
-
-int integer(const std::string& s)
-{
-    return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
+    return static_cast<int>(std::clamp<long long>(platform::parseLeadingInt(s), INT_MIN, INT_MAX));
 }
 
 struct Pair {
     int code = 0;
-    std::string value;
+    std::string value; // as the line holds it; a code 0 word without its blanks
 };
 
 // The pairs of one entity after its type line.
@@ -57,14 +55,65 @@ struct Entity {
                 return &p.value;
         return nullptr;
     }
-    double real(int code, double otherwise = 0.0) const
+    // The value of whichever of the codes comes last.
+    const std::string* findLast(int a, int b) const
     {
-        const std::string* v = find(code);
-        return v ? number(*v) : otherwise;
+        for (auto p = pairs.rbegin(); p != pairs.rend(); ++p)
+            if (p->code == a || p->code == b)
+                return &p->value;
+        return nullptr;
     }
+    int flags(int code) const { return find(code) ? integer(*find(code)) : 0; }
 };
 
-enum class Read { Pair, End, BadCode };
+// A value as the report shows it: its start, in plain characters (the file's bytes may be anything).
+std::string shown(std::string_view text)
+{
+    std::string out = trimmed(text).substr(0, 40);
+    for (char& c : out)
+        if (c < 0x20 || c > 0x7e)
+            c = '?';
+    return out;
+}
+
+// An entity's numbers through one check: finite and within the field's reach. The first that fails
+// refuses the entity; its field and text are kept for the report.
+class Numbers {
+public:
+    explicit Numbers(const Entity& e) : m_e(e) {}
+
+    double operator()(int code, double reach, double otherwise = 0.0) { return in(m_e, code, reach, otherwise); }
+    // A number of another entity that belongs to this one (a polyline's vertex).
+    double in(const Entity& e, int code, double reach, double otherwise = 0.0)
+    {
+        const std::string* text = e.find(code);
+        return text ? value(code, *text, reach) : otherwise;
+    }
+    double value(int code, const std::string& text, double reach)
+    {
+        const std::optional<double> v = platform::parseLeadingFinite(text);
+        if (v && std::fabs(*v) <= reach)
+            return *v;
+        if (m_refused.empty())
+            m_refused = m_e.type + " " + std::to_string(code) + " " + shown(text);
+        return 0.0;
+    }
+    // True when every number was within reach; otherwise the entity is counted as refused.
+    bool accepted(DxfRefusals& refusals)
+    {
+        if (m_refused.empty())
+            return true;
+        refusals.Add(std::move(m_refused));
+        m_refused.clear();
+        return false;
+    }
+
+private:
+    const Entity& m_e;
+    std::string m_refused;
+};
+
+enum class Read { Pair, End, BadCode, Stop };
 
 // Group-code/value pairs from a file, line by line through a buffer.
 class PairReader {
@@ -74,34 +123,50 @@ public:
     Read next(Pair& p)
     {
         if (!line(m_code))
-            return Read::End;
+            return m_tooLong ? Read::BadCode : Read::End;
         const std::string code = trimmed(m_code);
         char* end = nullptr;
         const long n = std::strtol(code.c_str(), &end, 10);
         if (code.empty() || *end != '\0' || n < -5 || n > 1071)
             return Read::BadCode;
         if (!line(m_value))
-            return Read::End;
+            return m_tooLong ? Read::BadCode : Read::End;
         p.code = static_cast<int>(n);
-        p.value = trimmed(m_value);
+        p.value = n == 0 ? trimmed(m_value) : m_value;
         return Read::Pair;
     }
+    std::uint64_t BytesRead() const { return m_bytes; }
 
 private:
+    // A line without its ending (LF, and a CR before it). No DXF line comes near the limit: a file
+    // with such a line is no drawing, and is not read into memory whole.
     bool line(std::string& out)
     {
+        constexpr std::size_t kLongestLine = 1 << 20;
         out.clear();
         char buf[4096];
         while (std::fgets(buf, sizeof buf, m_file)) {
             out += buf;
-            if (!out.empty() && out.back() == '\n')
+            if (!out.empty() && out.back() == '\n') {
+                m_bytes += out.size();
+                out.pop_back();
+                if (!out.empty() && out.back() == '\r')
+                    out.pop_back();
                 return true;
+            }
+            if (out.size() > kLongestLine) {
+                m_tooLong = true;
+                return false;
+            }
         }
+        m_bytes += out.size();
         return !out.empty(); // a last line without its ending
     }
 
     std::FILE* m_file;
     std::string m_code, m_value;
+    std::uint64_t m_bytes = 0;
+    bool m_tooLong = false;
 };
 
 std::string utf8(const std::string& gbk)
@@ -154,16 +219,31 @@ std::string StripMTextFormat(std::string w)
     return out;
 }
 
+bool InDxfReach(const XY& p)
+{
+    return std::fabs(p.x) <= DxfReach::kCoordinate && std::fabs(p.y) <= DxfReach::kCoordinate;
+}
+
+std::string DxfRefusals::Message() const
+{
+    if (count == 0)
+        return {};
+    return "DXF文件中" + std::to_string(count) + "个图元的数值超出范围，未导入（第一个：" + first + "）";
+}
+
 // ---- the reader
 
 class CDxfReader::Impl {
 public:
-    Impl(CDxfReader& r, std::FILE* f) : m_r(r), m_in(f) {}
+    Impl(CDxfReader& r, std::FILE* f, ImportProgress* progress, std::uint64_t size)
+        : m_r(r), m_in(f), m_progress(progress), m_size(size)
+    {
+    }
 
     DxfReadResult run();
 
 private:
-    Read next() { return m_have ? (m_have = false, Read::Pair) : m_in.next(m_pair); }
+    Read next();
     void pushBack() { m_have = true; }
     // The pairs up to the next code 0, whose value becomes the next entity's type.
     Read entity(Entity& e);
@@ -175,10 +255,15 @@ private:
     Read blocksSection();
     Read entitiesSection(DxfEntities& into, const char* end);
     Read polyline(Entity& head, DxfEntities& into);
+    DxfReadResult failure(Read r) const;
 
     // Colour of an entity; nullopt when its layer is off.
     std::optional<ColorRef> colourOf(const Entity& e) const;
     void add(const Entity& e, DxfEntities& into);
+    void addLine(const Entity& e, ColorRef colour, DxfEntities& into);
+    void addPoint(const Entity& e, DxfEntities& into);
+    void addInsert(const Entity& e, DxfEntities& into);
+    void addFace(const Entity& e, ColorRef colour, DxfEntities& into);
     void addArc(const Entity& e, ColorRef colour, DxfEntities& into);
     void addText(const Entity& e, ColorRef colour, DxfEntities& into);
     void addLwPolyline(const Entity& e, ColorRef colour, DxfEntities& into);
@@ -188,9 +273,29 @@ private:
 
     CDxfReader& m_r;
     PairReader m_in;
+    ImportProgress* m_progress;
+    std::uint64_t m_size;
+    std::uint64_t m_pairs = 0;
     Pair m_pair;
     bool m_have = false;
 };
+
+Read CDxfReader::Impl::next()
+{
+    if (m_have) {
+        m_have = false;
+        return Read::Pair;
+    }
+    // The share read and the cancel, every few thousand pairs: often enough for a bar that moves and a
+    // cancel that is felt at once, rarely enough to cost nothing.
+    constexpr std::uint64_t kPairsPerStep = 4096;
+    if (m_progress && m_pairs++ % kPairsPerStep == 0) {
+        m_progress->Report(m_in.BytesRead(), m_size);
+        if (m_progress->Cancelled())
+            return Read::Stop;
+    }
+    return m_in.next(m_pair);
+}
 
 Read CDxfReader::Impl::entity(Entity& e)
 {
@@ -226,7 +331,7 @@ Read CDxfReader::Impl::header(bool& version)
             return r;
         if (m_pair.code == 0 && m_pair.value == "ENDSEC")
             return Read::Pair;
-        if (m_pair.value == "AC1015")
+        if (trimmed(m_pair.value) == "AC1015")
             version = true;
     }
 }
@@ -244,6 +349,7 @@ Read CDxfReader::Impl::itemsOf(std::string_view type, const std::function<Read(E
             return Read::Pair;
         if (m_pair.value != type)
             continue;
+        e.type = m_pair.value;
         if ((r = entity(e)) != Read::Pair || (r = take(e)) != Read::Pair)
             return r;
     }
@@ -269,11 +375,12 @@ Read CDxfReader::Impl::blocksSection()
 {
     return itemsOf("BLOCK", [this](Entity& e) {
         DxfBlock block;
-        const std::string* name = e.find(2) ? e.find(2) : e.find(3);
+        const std::string* name = e.findLast(2, 3);
         block.name = name ? utf8(*name) : std::string();
-        block.baseEast = e.real(10), block.baseNorth = e.real(20);
+        Numbers n(e);
+        block.baseEast = n(10, DxfReach::kCoordinate), block.baseNorth = n(20, DxfReach::kCoordinate);
         const Read r = entitiesSection(block, "ENDBLK");
-        if (r == Read::Pair && name)
+        if (r == Read::Pair && name && n.accepted(m_r.refused))
             m_r.blocks.push_back(std::move(block));
         return r;
     });
@@ -331,52 +438,83 @@ std::optional<ColorRef> CDxfReader::Impl::colourOf(const Entity& e) const
 
 void CDxfReader::Impl::add(const Entity& e, DxfEntities& into)
 {
-    if (e.type == "VIEWPORT" || e.real(67) == 1.0)
+    if (e.type == "VIEWPORT" || e.flags(67) == 1)
         return; // paper space
     const std::optional<ColorRef> colour = colourOf(e);
     if (!colour)
         return;
-    if (e.type == "LINE") {
-        SurveyLine l;
-        l.start.y = e.real(10), l.start.x = e.real(20), l.end.y = e.real(11), l.end.x = e.real(21);
-        l.penColour = *colour, l.penWidth = 1, l.penStyle = 0;
-        into.lines.push_back(std::move(l));
-    } else if (e.type == "ARC" || e.type == "CIRCLE") {
+    if (e.type == "LINE")
+        addLine(e, *colour, into);
+    else if (e.type == "ARC" || e.type == "CIRCLE")
         addArc(e, *colour, into);
-    } else if (e.type == "TEXT" || e.type == "MTEXT") {
+    else if (e.type == "TEXT" || e.type == "MTEXT")
         addText(e, *colour, into);
-    } else if (e.type == "POINT") {
-        RefPoint p;
-        p.point.y = e.real(10), p.point.x = e.real(20);
-        into.points.push_back(std::move(p));
-    } else if (e.type == "INSERT") {
-        SurveyInsert s;
-        const std::string* name = e.find(2);
-        s.block = name ? utf8(*name) : std::string();
-        s.east = e.real(10), s.north = e.real(20);
-        s.scaleEast = e.real(41, 1.0), s.scaleNorth = e.real(42, 1.0), s.rotation = e.real(50);
-        into.inserts.push_back(std::move(s));
-    } else if (e.type == "3DFACE") {
-        std::vector<XY> v;
-        for (int n = 0; n < 4; ++n)
-            v.push_back({"", e.real(20 + n), e.real(10 + n), 0.0});
-        v.push_back(v.front());
-        addPieces(v, v.size(), *colour, false, into);
-    } else if (e.type == "LWPOLYLINE") {
+    else if (e.type == "POINT")
+        addPoint(e, into);
+    else if (e.type == "INSERT")
+        addInsert(e, into);
+    else if (e.type == "3DFACE")
+        addFace(e, *colour, into);
+    else if (e.type == "LWPOLYLINE")
         addLwPolyline(e, *colour, into);
-    } else if (e.type == "SPLINE") {
+    else if (e.type == "SPLINE")
         addSpline(e, *colour, into);
-    }
+}
+
+void CDxfReader::Impl::addLine(const Entity& e, ColorRef colour, DxfEntities& into)
+{
+    constexpr double reach = DxfReach::kCoordinate;
+    Numbers n(e);
+    SurveyLine l;
+    l.start.y = n(10, reach), l.start.x = n(20, reach), l.end.y = n(11, reach), l.end.x = n(21, reach);
+    l.penColour = colour, l.penWidth = 1, l.penStyle = 0;
+    if (n.accepted(m_r.refused))
+        into.lines.push_back(std::move(l));
+}
+
+void CDxfReader::Impl::addPoint(const Entity& e, DxfEntities& into)
+{
+    Numbers n(e);
+    RefPoint p;
+    p.point.y = n(10, DxfReach::kCoordinate), p.point.x = n(20, DxfReach::kCoordinate);
+    if (n.accepted(m_r.refused))
+        into.points.push_back(std::move(p));
+}
+
+void CDxfReader::Impl::addInsert(const Entity& e, DxfEntities& into)
+{
+    Numbers n(e);
+    SurveyInsert s;
+    const std::string* name = e.find(2);
+    s.block = name ? utf8(*name) : std::string();
+    s.east = n(10, DxfReach::kCoordinate), s.north = n(20, DxfReach::kCoordinate);
+    s.scaleEast = n(41, DxfReach::kScale, 1.0), s.scaleNorth = n(42, DxfReach::kScale, 1.0);
+    s.rotation = n(50, DxfReach::kAngle);
+    if (n.accepted(m_r.refused))
+        into.inserts.push_back(std::move(s));
+}
+
+void CDxfReader::Impl::addFace(const Entity& e, ColorRef colour, DxfEntities& into)
+{
+    Numbers n(e);
+    std::vector<XY> v;
+    for (int corner = 0; corner < 4; ++corner)
+        v.push_back({"", n(20 + corner, DxfReach::kCoordinate), n(10 + corner, DxfReach::kCoordinate), 0.0});
+    v.push_back(v.front());
+    if (n.accepted(m_r.refused))
+        addPieces(v, v.size(), colour, false, into);
 }
 
 void CDxfReader::Impl::addArc(const Entity& e, ColorRef colour, DxfEntities& into)
 {
+    Numbers n(e);
     SurveyArc a;
-    a.centre.y = e.real(10), a.centre.x = e.real(20), a.radius = e.real(40);
-    if (!(a.radius > 0.0) || !std::isfinite(a.radius))
-        return; // no arc to draw; a zero radius would never end the arc drawing
+    a.centre.y = n(10, DxfReach::kCoordinate), a.centre.x = n(20, DxfReach::kCoordinate);
+    a.radius = n(40, DxfReach::kCoordinate);
     const bool circle = e.type == "CIRCLE";
-    const double s = circle ? 0.0 : e.real(50), en = circle ? 359.9 : e.real(51);
+    const double s = circle ? 0.0 : n(50, DxfReach::kAngle), en = circle ? 359.9 : n(51, DxfReach::kAngle);
+    if (!n.accepted(m_r.refused) || !(a.radius > 0.0))
+        return; // no arc to draw; a zero radius would never end the arc drawing
     double m = circle ? 179.95 : s <= en ? s + (en - s) * 0.5 : s + (en + 360.0 - s) * 0.5;
     if (m > 360.0)
         m -= 360.0;
@@ -390,17 +528,18 @@ void CDxfReader::Impl::addArc(const Entity& e, ColorRef colour, DxfEntities& int
 
 void CDxfReader::Impl::addText(const Entity& e, ColorRef colour, DxfEntities& into)
 {
+    Numbers n(e);
     SurveyText t;
     t.font = "Gulim";
-    t.anchor.y = e.real(10), t.anchor.x = e.real(20);
-    t.size = std::trunc(e.real(40) * 6.0);
-    t.rotation = e.real(50);
+    t.anchor.y = n(10, DxfReach::kCoordinate), t.anchor.x = n(20, DxfReach::kCoordinate);
+    t.size = std::trunc(n(40, DxfReach::kTextHeight) * 6.0);
+    t.rotation = n(50, DxfReach::kAngle);
     t.colour = colour;
     const std::string* value = e.find(1);
     t.text = value ? utf8(*value) : std::string();
     if (e.type == "MTEXT")
         t.text = StripMTextFormat(std::move(t.text));
-    if (!t.text.empty())
+    if (n.accepted(m_r.refused) && !t.text.empty())
         into.texts.push_back(std::move(t));
 }
 
@@ -427,16 +566,16 @@ void CDxfReader::Impl::addPieces(const std::vector<XY>& vertices, std::size_t pi
 }
 
 // Vertices from consecutive (east, north) pairs of the codes eastCode and eastCode + 10.
-std::vector<XY> vertexPairs(const Entity& e, int eastCode)
+std::vector<XY> vertexPairs(const Entity& e, int eastCode, Numbers& n)
 {
     std::vector<XY> v;
     for (std::size_t i = 0; i < e.pairs.size(); ++i) {
         if (e.pairs[i].code != eastCode)
             continue;
         XY p;
-        p.y = number(e.pairs[i].value);
+        p.y = n.value(eastCode, e.pairs[i].value, DxfReach::kCoordinate);
         if (i + 1 < e.pairs.size() && e.pairs[i + 1].code == eastCode + 10)
-            p.x = number(e.pairs[++i].value);
+            p.x = n.value(eastCode + 10, e.pairs[++i].value, DxfReach::kCoordinate);
         v.push_back(p);
     }
     return v;
@@ -444,22 +583,24 @@ std::vector<XY> vertexPairs(const Entity& e, int eastCode)
 
 void CDxfReader::Impl::addLwPolyline(const Entity& e, ColorRef colour, DxfEntities& into)
 {
-    std::vector<XY> v = vertexPairs(e, 10);
-    const int declared = integer(e.find(90) ? *e.find(90) : std::string("0"));
+    Numbers n(e);
+    std::vector<XY> v = vertexPairs(e, 10, n);
+    const int declared = e.flags(90);
     if (declared >= 0 && static_cast<std::size_t>(declared) < v.size())
         v.resize(static_cast<std::size_t>(declared));
-    if (v.size() < 2)
+    if (!n.accepted(m_r.refused) || v.size() < 2)
         return;
-    if (integer(e.find(70) ? *e.find(70) : std::string("0")) & 1)
+    if (e.flags(70) & 1)
         v.push_back(v.front());
     addPieces(v, kLwPolylinePiece, colour, false, into);
 }
 
 void CDxfReader::Impl::addSpline(const Entity& e, ColorRef colour, DxfEntities& into)
 {
-    const bool fit = e.real(74) != 0.0;
-    const std::vector<XY> v = vertexPairs(e, fit ? 11 : 10);
-    if (v.size() < 2)
+    Numbers n(e);
+    const bool fit = e.flags(74) != 0;
+    const std::vector<XY> v = vertexPairs(e, fit ? 11 : 10, n);
+    if (!n.accepted(m_r.refused) || v.size() < 2)
         return;
     addPieces(v, kSplinePiece, colour, true, into);
 }
@@ -467,21 +608,22 @@ void CDxfReader::Impl::addSpline(const Entity& e, ColorRef colour, DxfEntities& 
 Read CDxfReader::Impl::polyline(Entity& head, DxfEntities& into)
 {
     const std::optional<ColorRef> colour = colourOf(head);
-    const int flags = integer(head.find(70) ? *head.find(70) : std::string("0"));
+    const int flags = head.flags(70);
     bool markers = false, twoD = false;
     for (const Pair& p : head.pairs) {
         if (p.code == 100) {
             markers = true;
-            twoD = twoD || p.value == "AcDb2dPolyline";
+            twoD = twoD || trimmed(p.value) == "AcDb2dPolyline";
         }
     }
     // Files without subclass markers (R12) tell a 3D polyline or a mesh by its flags only.
     if (!markers)
         twoD = (flags & (8 | 16 | 64)) == 0;
-    const bool splineFit = (flags & 4) || head.real(75) == 6.0;
+    const bool splineFit = (flags & 4) || head.flags(75) == 6;
     const bool closed = flags & 1;
-    const bool skip = !colour || head.real(67) == 1.0;
+    const bool skip = !colour || head.flags(67) == 1;
 
+    Numbers n(head);
     std::vector<XY> vertices;
     Entity v;
     for (;;) {
@@ -494,8 +636,10 @@ Read CDxfReader::Impl::polyline(Entity& head, DxfEntities& into)
             break;
         if ((r = entity(v)) != Read::Pair)
             return r;
-        const XY p{"", v.real(20), v.real(10), 0.0};
-        if (splineFit ? (v.find(70) && integer(*v.find(70)) != 16) : twoD)
+        if (skip)
+            continue;
+        const XY p{"", n.in(v, 20, DxfReach::kCoordinate), n.in(v, 10, DxfReach::kCoordinate), 0.0};
+        if (splineFit ? (v.find(70) && v.flags(70) != 16) : twoD)
             vertices.push_back(p);
     }
     if (m_pair.value == "SEQEND") {
@@ -505,12 +649,21 @@ Read CDxfReader::Impl::polyline(Entity& head, DxfEntities& into)
     } else {
         pushBack(); // the next entity follows without SEQEND
     }
-    if (skip || vertices.empty())
+    if (skip || !n.accepted(m_r.refused) || vertices.empty())
         return Read::Pair;
     if (closed)
         vertices.push_back(vertices.front());
     addPieces(vertices, kPolylinePiece, *colour, false, into);
     return Read::Pair;
+}
+
+DxfReadResult CDxfReader::Impl::failure(Read r) const
+{
+    if (r == Read::Stop)
+        return {DxfStatus::Cancelled, kDxfCancelledText};
+    if (r == Read::BadCode)
+        return {DxfStatus::NotDxf, "文件不是DXF格式，导入失败!"};
+    return {DxfStatus::EndedEarly, "DXF文件不完整（文件提前结束），导入失败!"};
 }
 
 DxfReadResult CDxfReader::Impl::run()
@@ -525,12 +678,10 @@ DxfReadResult CDxfReader::Impl::run()
             continue;
         if (r == Read::Pair && (r = next()) == Read::Pair && m_pair.code != 2)
             r = Read::BadCode;
-        if (r == Read::BadCode)
-            return {DxfStatus::NotDxf, "文件不是DXF格式，导入失败!"};
-        if (r == Read::End)
-            return {DxfStatus::EndedEarly, "DXF文件不完整（文件提前结束），导入失败!"};
+        if (r != Read::Pair)
+            return failure(r);
         sawSection = true;
-        const std::string name = m_pair.value;
+        const std::string name = trimmed(m_pair.value);
         bool version = false;
         if (name == "HEADER")
             r = header(version);
@@ -544,26 +695,32 @@ DxfReadResult CDxfReader::Impl::run()
             r = skipSection();
         if (r == Read::Pair && name == "HEADER" && !version)
             return {DxfStatus::WrongVersion, "DXF文件并非2000格式，导入失败!"};
-        if (r == Read::BadCode)
-            return {DxfStatus::NotDxf, "文件不是DXF格式，导入失败!"};
-        if (r == Read::End)
-            return {DxfStatus::EndedEarly, "DXF文件不完整（文件提前结束），导入失败!"};
+        if (r != Read::Pair)
+            return failure(r);
     }
 }
 
-DxfReadResult CDxfReader::ReadDxfFile(const std::filesystem::path& path)
+DxfReadResult CDxfReader::ReadDxfFile(const std::filesystem::path& path, ImportProgress* progress)
 {
     layers.clear();
     entities = {};
     blocks.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    refused = {};
+    struct Close {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return {DxfStatus::CannotOpen, path.string() + "无法打开！"};
-    DxfReadResult result = Impl(*this, file).run();
-    std::fclose(file);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    DxfReadResult result = Impl(*this, file.get(), progress, ec ? 0 : size).run();
+    if (progress && result.ok())
+        progress->Report(1, 1);
     if (!result.ok()) {
         entities = {};
         blocks.clear();
+        refused = {};
     }
     return result;
 }

@@ -1,6 +1,6 @@
 #include "platform/c_number.h"
-#include "platform/finite_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -28,6 +28,27 @@ bool takeSign(std::string_view& s)
     return negative;
 }
 
+// Whether a decimal number that a double cannot hold is too large rather than too small: the
+// position of its first significant digit, counted from the decimal point, plus its exponent.
+bool beyondLargest(std::string_view number)
+{
+    constexpr long long kExponentReach = 1'000'000; // far past any double; keeps the sum in range
+    std::size_t i = 0;
+    while (i < number.size() && number[i] == '0')
+        ++i;
+    long long magnitude = 0;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+        ++magnitude;
+    if (magnitude == 0 && i < number.size() && number[i] == '.') {
+        for (++i; i < number.size() && number[i] == '0'; ++i)
+            --magnitude;
+    }
+    const std::size_t e = number.find_first_of("eE");
+    if (e != std::string_view::npos)
+        magnitude += std::clamp(parseLeadingInt(number.substr(e + 1)), -kExponentReach, kExponentReach);
+    return magnitude > 0;
+}
+
 } // namespace
 
 long long parseLeadingInt(std::string_view text, int base)
@@ -46,7 +67,12 @@ long long parseLeadingInt(std::string_view text, int base)
     return negative ? -value : value;
 }
 
-std::optional<double> parseLeadingFiniteDouble(std::string_view text)
+double parseLeadingDouble(std::string_view text)
+{
+    return parseLeadingFinite(text).value_or(0.0);
+}
+
+std::optional<double> parseLeadingFinite(std::string_view text)
 {
     bool negative = takeSign(text);
     // A second sign ("+-1") is no number for atof either; from_chars would take the '-'.
@@ -56,11 +82,12 @@ std::optional<double> parseLeadingFiniteDouble(std::string_view text)
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (ec == std::errc::invalid_argument)
         return 0.0;
-    if (ec != std::errc() || !std::isfinite(value))
+    if (ec == std::errc::result_out_of_range)
+        return beyondLargest(text.substr(0, static_cast<std::size_t>(end - text.data()))) ? std::nullopt
+                                                                                          : std::optional(0.0);
+    if (!std::isfinite(value))
         return std::nullopt;
     return negative ? -value : value;
 }
-
-double parseLeadingDouble(std::string_view text) { return parseLeadingFiniteDouble(text).value_or(0.0); }
 
 } // namespace platform

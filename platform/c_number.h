@@ -5,6 +5,7 @@
 // taken, the number ends at the first character that cannot continue it, and a text that starts
 // with no number reads as 0. Unlike atof these never give an infinity or a NaN (such a text reads as
 // 0), and unlike atoi an integer out of range is clamped instead of being undefined.
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -14,5 +15,9 @@ long long parseLeadingInt(std::string_view text, int base = 10);
 
 // atof, finite values only.
 double parseLeadingDouble(std::string_view text);
+
+// atof for a reader that refuses what it cannot hold: a text that starts with a number too large
+// for a double, an infinity or a NaN gives nullopt; a text with no number reads as 0.
+std::optional<double> parseLeadingFinite(std::string_view text);
 
 } // namespace platform

@@ -1,7 +1,6 @@
 #include "sounder/sound_velocity.h"
 
 #include "platform/c_number.h"
-#include "platform/finite_number.h"
 #include "sounder/ini_file.h"
 #include "sounder/string_table.h"
 
@@ -19,10 +18,10 @@ double LeadingNumber(std::string_view text) { return platform::parseLeadingDoubl
 
 TemperatureSalinityResult VelocityFromTexts(std::string_view temperature, std::string_view salinity)
 {
-    const std::optional<double> t = platform::parseLeadingFiniteDouble(temperature);
+    const std::optional<double> t = platform::parseLeadingFinite(temperature);
     if (!t || !kWaterTemperature.holds(*t))
         return {CalibrationRefusal::Temperature, 0.0f};
-    const std::optional<double> s = platform::parseLeadingFiniteDouble(salinity);
+    const std::optional<double> s = platform::parseLeadingFinite(salinity);
     if (!s || !kWaterSalinity.holds(*s))
         return {CalibrationRefusal::Salinity, 0.0f};
     return {CalibrationRefusal::None, VelocityFromTemperatureSalinity(*t, *s)};

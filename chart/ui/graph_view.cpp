@@ -73,6 +73,8 @@ CGraphView::CGraphView(project::ProjectSettings& settings, QWidget* parent)
 
 CGraphView::~CGraphView()
 {
+    if (m_importProgress)
+        m_importProgress->Cancel(); // closing the view does not wait for the whole file
     // The frame composer and the renderer read the layers and the view state: both threads end
     // before any of it goes.
     {

@@ -55,6 +55,7 @@ namespace chart::ui {
 using namespace chart::view_commands;
 
 class CGraphViewReadFileProgressDlg;
+class CImportProgressDlg;
 
 // What the view needs of a fix.
 struct FixPose {
@@ -197,6 +198,11 @@ public:
     void OnImportGraphics();
     bool ImportGraphicsFile(const std::filesystem::path& path, std::function<void()> done = {});
     bool ImportBusy() const { return m_bImportBusy.load(); }
+    // The DXF import under way shows its share in a window of the view whose "取消" (or Escape)
+    // cancels it; so does CancelImport, and so does closing the view. A cancelled import leaves the
+    // chart as it was. The window is null while no DXF import runs.
+    CImportProgressDlg* ImportProgressWindow() const;
+    void CancelImport();
     // Reference points from a file, by its extension: DAT a point list ("name,code,east,north,height"
     // lines), ORG a survey record file; any other reads nothing (opened false, no message). What was
     // read is appended to the first layer at once.
@@ -339,7 +345,10 @@ private:
     // What an import read, appended to the first layer (emptied).
     void appendPoints(PointImport& import);
     void drainTracks();
+    void showImportProgress();
     void finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done);
+    // What a DXF import came to, in the message log, and a failure also in a message box.
+    void reportDxfImport(const DxfImport& import);
     // The drawing tools' share of the commands and the mouse; true when it was theirs.
     bool drawCommand(int code);
     bool drawPress(QPoint pt);
@@ -442,6 +451,8 @@ private:
     std::thread m_loadThread; // joined before the next load and by the destructor
     std::atomic<bool> m_bImportBusy{false};
     std::thread m_importThread; // joined before the next import and by the destructor
+    std::shared_ptr<ImportProgress> m_importProgress;  // of the DXF import under way
+    QPointer<CImportProgressDlg> m_pImportProgressDlg; // a child: goes with the view
     bool m_trackLoadActive = false; // from the start to the last hand-over
     std::atomic<bool> m_trackDrainQueued{false};
     TrackLoader m_trackLoader; // stopped and joined by the destructor

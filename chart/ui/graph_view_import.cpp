@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <new>
 #include <utility>
 
 #include "chart/point_imports.h"
 #include "chart/ui/graph_view.h"
+#include "chart/ui/import_progress_dlg.h"
 
 namespace chart::ui {
 
@@ -61,14 +63,43 @@ bool CGraphView::ImportGraphicsFile(const std::filesystem::path& path, std::func
         m_importThread.join(); // the previous import has handed over already
     if (m_filesLink.log)
         m_filesLink.log("正在读取Dxf文件...", 0);
-    m_importThread = std::thread([this, path, done = std::move(done)]() mutable {
-        auto import = std::make_shared<DxfImport>(ImportDxfFile(path));
+    m_importProgress = std::make_shared<ImportProgress>();
+    showImportProgress();
+    m_importThread = std::thread([this, path, progress = m_importProgress, done = std::move(done)]() mutable {
+        // Nothing may leave the worker: the import reports its own failures, memory included; a
+        // result that finds no memory to be handed over in is handed over as none.
+        std::shared_ptr<DxfImport> import;
+        try {
+            import = std::make_shared<DxfImport>(ImportDxfFileOnWorker(path, progress.get()));
+        } catch (const std::bad_alloc&) {
+        }
         // Handed to the user-interface thread, the only one that changes the layer; a call queued
         // while the view goes is dropped with the view's context (the destructor joins this thread).
         QMetaObject::invokeMethod(
             this, [this, import, done = std::move(done)] { finishImport(import, done); }, Qt::QueuedConnection);
     });
     return true;
+}
+
+CImportProgressDlg* CGraphView::ImportProgressWindow() const
+{
+    return m_pImportProgressDlg.data();
+}
+
+void CGraphView::CancelImport()
+{
+    if (m_importProgress)
+        m_importProgress->Cancel();
+}
+
+void CGraphView::showImportProgress()
+{
+    if (m_pImportProgressDlg)
+        m_pImportProgressDlg->deleteLater();
+    m_pImportProgressDlg = new CImportProgressDlg(QStringLiteral("正在读取Dxf文件..."), m_importProgress, this);
+    m_pImportProgressDlg->adjustSize();
+    m_pImportProgressDlg->move(mapToGlobal(rect().center()) - m_pImportProgressDlg->rect().center());
+    m_pImportProgressDlg->show();
 }
 
 PointImport CGraphView::PlotRefPoints(const std::filesystem::path& path)
@@ -99,8 +130,17 @@ void CGraphView::appendPoints(PointImport& import)
 
 void CGraphView::finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done)
 {
-    if (m_filesLink.log)
-        m_filesLink.log(import->result.message, import->result.ok() ? 0 : 2);
+    // A cancel that came after the worker had finished still keeps the chart as it was.
+    const bool cancelled = std::exchange(m_importProgress, {})->Cancelled();
+    if (m_pImportProgressDlg) {
+        m_pImportProgressDlg->hide(); // closing would be the user's cancel
+        m_pImportProgressDlg->deleteLater();
+        m_pImportProgressDlg = nullptr;
+    }
+    if (cancelled)
+        import = std::make_shared<DxfImport>(DxfImport{{DxfStatus::Cancelled, kDxfCancelledText}, {}, {}});
+    else if (!import)
+        import = std::make_shared<DxfImport>(DxfImport{{DxfStatus::Failed, kDxfFailedText}, {}, {}});
     const std::shared_ptr<CLayer> layer = Layer(0);
     if (layer && import->entities.Count() > 0) {
         AppendDxf(*layer, std::move(import->entities));
@@ -110,8 +150,24 @@ void CGraphView::finishImport(std::shared_ptr<DxfImport> import, const std::func
     reportLoads();
     m_control->RequestRedraw(true);
     RequestFrame();
+    reportDxfImport(*import);
     if (done)
         done();
+}
+
+void CGraphView::reportDxfImport(const DxfImport& import)
+{
+    const DxfReadResult& result = import.result;
+    const bool cancelled = result.status == DxfStatus::Cancelled;
+    constexpr int kDone = 0, kNote = 1, kFailed = 2; // message log levels: green, blue, red
+    if (m_filesLink.log) {
+        m_filesLink.log(result.message, result.ok() ? kDone : cancelled ? kNote : kFailed);
+        if (import.refused.count > 0)
+            m_filesLink.log(import.refused.Message(), kFailed);
+    }
+    // A file the user chose that brought nothing is worth more than a red line among many.
+    if (!result.ok() && !cancelled && m_filesLink.warn)
+        m_filesLink.warn("提示", result.message);
 }
 
 } // namespace chart::ui

@@ -261,3 +261,221 @@ TEST(DxfImport, PaletteRows)
     EXPECT_EQ(DxfColourNumber(0x000000), 7);
     EXPECT_EQ(DxfColourNumber(0x010203), 7);
 }
+
+namespace {
+
+// A drawing of the given sections' bodies, as AutoCAD writes its group-code lines.
+std::string drawing(std::string_view blocks, std::string_view entities)
+{
+    std::string s;
+    if (!blocks.empty())
+        s.append("  0\nSECTION\n  2\nBLOCKS\n").append(blocks).append("  0\nENDSEC\n");
+    return s.append("  0\nSECTION\n  2\nENTITIES\n").append(entities).append("  0\nENDSEC\n  0\nEOF\n");
+}
+
+std::string block(std::string_view name, std::string_view body)
+{
+    return std::string("  0\nBLOCK\n  2\n").append(name).append("\n 10\n0\n 20\n0\n").append(body).append("  0\nENDBLK\n");
+}
+
+std::string insert(std::string_view name, std::string_view north = "0", std::string_view more = "")
+{
+    return std::string("  0\nINSERT\n  2\n").append(name).append("\n 10\n0\n 20\n").append(north).append("\n").append(more);
+}
+
+const std::string kGoodLine = "  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n";
+
+DxfImport importText(const fs::path& folder, std::string_view text)
+{
+    const fs::path path = folder / "case.dxf";
+    write(path, text);
+    return ImportDxfFile(path);
+}
+
+// Every coordinate, size and angle of what an import placed: finite and within reach.
+bool allWithinReach(const DxfEntities& e)
+{
+    bool ok = true;
+    const auto point = [&](const XY& p) { ok = ok && std::isfinite(p.x) && std::isfinite(p.y) && InDxfReach(p); };
+    for (const SurveyLine& l : e.lines)
+        point(l.start), point(l.end);
+    for (const RefPoint& p : e.points)
+        point(p.point);
+    for (const SurveyText& t : e.texts)
+        point(t.anchor), ok = ok && std::isfinite(t.size) && std::isfinite(t.rotation);
+    for (const SurveyArc& a : e.arcs) {
+        point(a.centre), point(a.startPoint), point(a.midPoint), point(a.endPoint);
+        ok = ok && std::isfinite(a.radius) && a.radius <= DxfReach::kCoordinate;
+    }
+    for (const auto& p : e.plines)
+        for (const XY& v : p->vertices)
+            point(v);
+    return ok;
+}
+
+} // namespace
+
+TEST(DxfImport, ANumberBeyondItsFieldsReachRefusesItsEntityAndIsCounted)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const std::string farBlock = block("FAR", "  0\nLINE\n 10\n0\n 20\n1e8\n 11\n0\n 21\n0\n");
+    const struct {
+        const char* name;
+        std::string blocks, entity;
+        const char* first; // the refused field as the report names it
+    } cases[] = {
+        {"text height", "", "  0\nTEXT\n 10\n1\n 20\n2\n 40\n1e308\n  1\nDepth\n", "TEXT 40 1e308"},
+        {"arc radius", "", "  0\nARC\n 10\n1\n 20\n2\n 40\n1e308\n 50\n0\n 51\n90\n", "ARC 40 1e308"},
+        {"circle radius beyond a double", "", "  0\nCIRCLE\n 10\n1\n 20\n2\n 40\n1e999\n", "CIRCLE 40 1e999"},
+        {"line end", "", "  0\nLINE\n 10\n1\n 20\n2\n 11\n-1e308\n 21\n4\n", "LINE 11 -1e308"},
+        {"point", "", "  0\nPOINT\n 10\ninf\n 20\n2\n", "POINT 10 inf"},
+        {"text rotation", "", "  0\nTEXT\n 10\n1\n 20\n2\n 40\n2\n  1\nA\n 50\n1e300\n", "TEXT 50 1e300"},
+        {"insertion scale", farBlock, insert("FAR", "0", " 41\n1e308\n"), "INSERT 41 1e308"},
+        {"light polyline vertex", "", "  0\nLWPOLYLINE\n 90\n2\n 70\n0\n 10\n0\n 20\n0\n 10\n1e300\n 20\n1\n",
+         "LWPOLYLINE 10 1e300"},
+        {"polyline vertex", "",
+         "  0\nPOLYLINE\n100\nAcDb2dPolyline\n 70\n0\n  0\nVERTEX\n 10\n0\n 20\n0\n  0\nVERTEX\n 10\n1\n 20\n1e300\n"
+         "  0\nSEQEND\n",
+         "POLYLINE 20 1e300"},
+        {"block base", "  0\nBLOCK\n  2\nBASE\n 10\n1e300\n 20\n0\n" + kGoodLine + "  0\nENDBLK\n", insert("BASE"),
+         "BLOCK 10 1e300"},
+        // Each number is within reach, the placed line is not: 1e8 north scaled 1e5 times.
+        {"placed beyond reach", farBlock, insert("FAR", "0", " 42\n100000\n"), "INSERT FAR LINE"},
+    };
+    for (const auto& c : cases) {
+        const DxfImport r = importText(folder, drawing(c.blocks, c.entity + kGoodLine));
+        ASSERT_TRUE(r.result.ok()) << c.name << ": " << r.result.message;
+        EXPECT_EQ(r.refused.count, 1u) << c.name;
+        EXPECT_EQ(r.refused.first, c.first) << c.name;
+        EXPECT_NE(r.refused.Message().find(c.first), std::string::npos) << c.name;
+        EXPECT_EQ(r.entities.Count(), 1u) << c.name << ": only the good line is kept";
+        EXPECT_EQ(r.entities.lines.size(), 1u) << c.name;
+        EXPECT_TRUE(allWithinReach(r.entities)) << c.name;
+    }
+    // At the reach itself a value is taken, and nothing is reported.
+    const DxfImport edge = importText(folder, drawing("", "  0\nLINE\n 10\n1e9\n 20\n-1e9\n 11\n0\n 21\n0\n"));
+    EXPECT_EQ(edge.entities.lines.size(), 1u);
+    EXPECT_EQ(edge.refused.count, 0u);
+    EXPECT_EQ(edge.refused.Message(), "");
+}
+
+TEST(DxfImport, NestedBlocksExpandWithinTheBoundWithoutRecursion)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+
+    // A chain of 40,000 blocks, each inserting the next one metre north: the last one's line ends up
+    // 40,000 m north, however deep the chain.
+    constexpr int kChain = 40000;
+    std::string chain;
+    for (int i = 0; i < kChain; ++i)
+        chain += block("C" + std::to_string(i), i + 1 < kChain ? insert("C" + std::to_string(i + 1), "1") : kGoodLine);
+    const DxfImport deep = importText(folder, drawing(chain, insert("C0")));
+    ASSERT_TRUE(deep.result.ok()) << deep.result.message;
+    ASSERT_EQ(deep.entities.lines.size(), 1u);
+    EXPECT_NEAR(deep.entities.lines[0].start.x, 2 + kChain - 1, kTol);
+
+    // Blocks that insert each other in a ring are each placed once through the ring.
+    const DxfImport ring =
+        importText(folder, drawing(block("A", kGoodLine + insert("B")) + block("B", kGoodLine + insert("A")), insert("A")));
+    ASSERT_TRUE(ring.result.ok()) << ring.result.message;
+    EXPECT_EQ(ring.entities.lines.size(), 2u);
+
+    // 24 blocks each inserting the next twice ask for 2^24 lines from 2.5 KB: refused, nothing kept,
+    // and the message says why.
+    std::string bomb;
+    for (int i = 0; i < 24; ++i)
+        bomb += block("B" + std::to_string(i), i + 1 < 24 ? insert("B" + std::to_string(i + 1)) + insert("B" + std::to_string(i + 1))
+                                                          : kGoodLine);
+    const DxfImport refused = importText(folder, drawing(bomb, kGoodLine + insert("B0")));
+    EXPECT_EQ(refused.result.status, DxfStatus::TooLarge);
+    EXPECT_EQ(refused.result.message, "DXF文件的块插入展开后超过200万个图元，导入失败，图形未改变!");
+    EXPECT_EQ(refused.entities.Count(), 0u);
+
+    // A polyline's vertices count towards the bound: 10^5 insertions of a polyline of 50 vertices are
+    // far fewer entities than the bound, but five million items.
+    std::string fifty = "  0\nLWPOLYLINE\n 90\n50\n 70\n0\n";
+    for (int i = 0; i < 50; ++i)
+        fifty += " 10\n" + std::to_string(i) + "\n 20\n0\n";
+    std::string tens;
+    for (int i = 0; i < 10; ++i)
+        tens += insert("P50");
+    std::string tree = block("P50", fifty) + block("T1", tens);
+    for (int level = 2; level <= 5; ++level) {
+        std::string body;
+        for (int i = 0; i < 10; ++i)
+            body += insert("T" + std::to_string(level - 1));
+        tree += block("T" + std::to_string(level), body);
+    }
+    EXPECT_EQ(importText(folder, drawing(tree, insert("T5"))).result.status, DxfStatus::TooLarge);
+}
+
+TEST(DxfImport, NamesAndTextsAreKeptAsTheFileHasThem)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const std::string layers = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n"
+                               "  0\nLAYER\n  2\nDepth \n 62\n3\n  0\nLAYER\n  2\nDepth\n 62\n-5\n  0\nENDTAB\n  0\nENDSEC\n";
+    const auto text = [](std::string_view layer, std::string_view value) {
+        return std::string("  0\nTEXT\n  8\n").append(layer).append("\n 10\n1\n 20\n2\n 40\n1\n  1\n").append(value).append("\n");
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"blanks around a text", drawing("", text("0", " 12.5 ")), {" 12.5 "}},
+        {"a text of blanks only", drawing("", text("0", "   ")), {"   "}},
+        {"an empty text", drawing("", text("0", "")), {}},
+        {"line ends CR LF", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nTEXT\r\n 10\r\n1\r\n 20\r\n2\r\n  1\r\n12.5 \r\n"
+                            "  0\r\nENDSEC\r\n  0\r\nEOF\r\n", {"12.5 "}},
+        // "Depth " is on; "Depth" is off: a layer name with a blank is another layer.
+        {"layer names", layers + drawing("", text("Depth ", "on") + text("Depth", "off")), {"on"}},
+        {"block names", drawing(block("P ", text("0", "in P ")) + block("P", text("0", "in P")), insert("P ")), {"in P "}},
+        {"structure words with blanks", "  0\n SECTION \n  2\n ENTITIES\n  0\nTEXT \n  1\nx\n  0\nENDSEC  \n  0\nEOF\n", {"x"}},
+    };
+    for (const auto& c : cases) {
+        const DxfImport r = importText(folder, c.file);
+        ASSERT_TRUE(r.result.ok()) << c.name << ": " << r.result.message;
+        std::vector<std::string> texts;
+        for (const SurveyText& t : r.entities.texts)
+            texts.push_back(t.text);
+        EXPECT_EQ(texts, c.texts) << c.name;
+    }
+    // The layer's colour comes with the name as written.
+    const DxfImport coloured = importText(folder, layers + drawing("", text("Depth ", "on")));
+    ASSERT_EQ(coloured.entities.texts.size(), 1u);
+    EXPECT_EQ(coloured.entities.texts[0].colour, AciColour(3));
+}
+
+TEST(DxfImport, ProgressReachesTheEndAndACancelKeepsNothing)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    std::string lines;
+    for (int i = 0; i < 5000; ++i)
+        lines += kGoodLine;
+    const fs::path path = folder / "many.dxf";
+    write(path, drawing(block("B", kGoodLine), lines + insert("B")));
+
+    ImportProgress progress;
+    const DxfImport read = ImportDxfFile(path, &progress);
+    ASSERT_TRUE(read.result.ok()) << read.result.message;
+    EXPECT_EQ(read.entities.lines.size(), 5001u);
+    EXPECT_EQ(progress.Percent(), 100);
+
+    ImportProgress cancelled;
+    cancelled.Cancel();
+    const DxfImport none = ImportDxfFile(path, &cancelled);
+    EXPECT_EQ(none.result.status, DxfStatus::Cancelled);
+    EXPECT_EQ(none.result.message, kDxfCancelledText);
+    EXPECT_EQ(none.entities.Count(), 0u);
+
+    // A cancel after the read stops the placing of the insertions too.
+    CDxfReader reader;
+    ASSERT_TRUE(reader.ReadDxfFile(path).ok());
+    const DxfImport unplaced = FlattenDxf(reader, &cancelled);
+    EXPECT_EQ(unplaced.result.status, DxfStatus::Cancelled);
+    EXPECT_EQ(unplaced.entities.Count(), 0u);
+}

@@ -1,15 +1,20 @@
 // The chart view's save and reload of its graphics files.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/ui/graph_view.h"
+#include "chart/ui/import_progress_dlg.h"
+#include "endless_dxf.h"
 #include "mouse_events.h"
+#include "screenshot.h"
 #include "test_support.h"
 
 using namespace chart;
@@ -256,4 +261,92 @@ TEST(GraphViewFiles, PlottedRefPointsComeFromDatAndOrgFilesOnly)
     }
     EXPECT_TRUE(view.PlotRefPoints(folder / "k.xyz").message.empty()) << "another kind reads nothing, silently";
     EXPECT_EQ(view.PlotRefPoints(folder / "gone.dat").message, (folder / "gone.dat").string() + "无法打开！");
+}
+
+// The DXF import on its worker: the progress window, its cancel, the view closed while a file is
+// being read, and what the user is told.
+TEST(DxfViewImport, TheProgressWindowsCancelAndClosingTheViewEndAnImportThatWouldNeverEnd)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    testsupport::EndlessDxf endless(folder);
+    ASSERT_TRUE(endless.ok());
+    project::ProjectSettings settings;
+    auto view = std::make_unique<CGraphView>(settings);
+    view->resize(400, 300);
+    Messages m;
+    view->SetGraphicsFilesLink(linkTo(folder, m));
+    SurveyLine line;
+    line.end.x = 10;
+    view->Layer(0)->m_lines.m_lines.Append(line);
+
+    bool done = false;
+    ASSERT_TRUE(view->ImportGraphicsFile(endless.path(), [&] { done = true; }));
+    CImportProgressDlg* window = view->ImportProgressWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(waitFor([&] { return endless.fed() > 100000; }, 30000)) << "the worker reads the file";
+    window->Refresh();
+    testsupport::saveScreenshot(*window, QStringLiteral("dxf_import_progress"));
+    EXPECT_FALSE(done);
+
+    window->CancelButton()->click();
+    ASSERT_TRUE(waitFor([&] { return done; }, 30000));
+    EXPECT_FALSE(view->ImportBusy());
+    EXPECT_EQ(view->ImportProgressWindow(), nullptr);
+    EXPECT_EQ(view->Layer(0)->m_lines.m_lines.size(), 1u) << "nothing of the cancelled file is added";
+    EXPECT_FALSE(view->GraphicsModified());
+    EXPECT_EQ(m.log, (std::vector<std::string>{"正在读取Dxf文件...", kDxfCancelledText}));
+    EXPECT_TRUE(m.warnings.empty()) << "a cancel is the user's own doing, not a failure to report";
+
+    // The view closed while the file is read: it goes once the worker has ended, which the file
+    // itself never lets it do.
+    const std::size_t before = endless.fed();
+    ASSERT_TRUE(view->ImportGraphicsFile(endless.path()));
+    ASSERT_TRUE(waitFor([&] { return endless.fed() > before + 100000; }, 30000));
+    view.reset();
+}
+
+TEST(DxfViewImport, AFailedImportIsShownInABoxAndTheLogASuccessInTheLog)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    project::ProjectSettings settings;
+    CGraphView view(settings);
+    Messages m;
+    view.SetGraphicsFilesLink(linkTo(folder, m));
+    std::string bomb;
+    for (int i = 0; i < 24; ++i) {
+        const std::string next = "  0\nINSERT\n  2\nB" + std::to_string(i + 1) + "\n 10\n0\n 20\n0\n";
+        bomb += "  0\nBLOCK\n  2\nB" + std::to_string(i) + "\n 10\n0\n 20\n0\n" +
+                (i < 23 ? next + next : "  0\nLINE\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n") + "  0\nENDBLK\n";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> log, warnings;
+    } cases[] = {
+        {"text", "hello\nworld\n", {"文件不是DXF格式，导入失败!"}, {"文件不是DXF格式，导入失败!"}},
+        {"bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {"文件不是DXF格式，导入失败!"}, {"文件不是DXF格式，导入失败!"}},
+        {"bomb",
+         "  0\nSECTION\n  2\nBLOCKS\n" + bomb + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nB0\n"
+         "  0\nENDSEC\n  0\nEOF\n",
+         {"DXF文件的块插入展开后超过200万个图元，导入失败，图形未改变!"},
+         {"DXF文件的块插入展开后超过200万个图元，导入失败，图形未改变!"}},
+        {"beyond reach", "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n 40\n1e308\n  1\nA\n  0\nENDSEC\n  0\nEOF\n",
+         {"成功读取DXF文件!", "DXF文件中1个图元的数值超出范围，未导入（第一个：TEXT 40 1e308）"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder / "in.dxf", std::ios::binary) << c.text;
+        m = {};
+        bool done = false;
+        ASSERT_TRUE(view.ImportGraphicsFile(folder / "in.dxf", [&] { done = true; }));
+        ASSERT_TRUE(waitFor([&] { return done; }, 30000)) << c.name;
+        std::vector<std::string> log = c.log;
+        log.insert(log.begin(), "正在读取Dxf文件...");
+        EXPECT_EQ(m.log, log) << c.name;
+        EXPECT_EQ(m.warnings, c.warnings) << c.name;
+        EXPECT_EQ(view.Layer(0)->m_lines.m_lines.size() + view.Layer(0)->m_texts.m_texts.size(), 0u) << c.name;
+        EXPECT_FALSE(view.GraphicsModified()) << c.name;
+    }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/c_number.h"
-#include "platform/finite_number.h"
 
 TEST(CNumber, LeadingNumbersAsTheCLibraryReadsThem)
 {
@@ -35,15 +37,39 @@ TEST(CNumber, LeadingNumbersAsTheCLibraryReadsThem)
 TEST(CNumber, ALeadingNumberThatIsNoFiniteValueIsToldApart)
 {
     for (const char* text : {"nan", "inf", "-inf", " INFINITY", "1e999", "-1e400x", "nan(1)"})
-        EXPECT_FALSE(platform::parseLeadingFiniteDouble(text).has_value()) << text;
+        EXPECT_FALSE(platform::parseLeadingFinite(text).has_value()) << text;
     struct Case {
         const char* text;
         double value;
     };
     for (const Case& c : {Case{"", 0}, Case{"abc", 0}, Case{"+-1", 0}, Case{" 25.5°", 25.5}, Case{"-1.8", -1.8},
                           Case{"1e300", 1e300}, Case{"in", 0}}) {
-        const std::optional<double> value = platform::parseLeadingFiniteDouble(c.text);
+        const std::optional<double> value = platform::parseLeadingFinite(c.text);
         ASSERT_TRUE(value.has_value()) << c.text;
         EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
     }
+}
+
+TEST(CNumber, FiniteReaderRefusesWhatADoubleCannotHoldAndReadsTooSmallAsZero)
+{
+    struct Case {
+        std::string text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"1e308", 1e308},
+        {"-1.7e308", -1.7e308},
+        {"1e309", std::nullopt},
+        {"-1e999x", std::nullopt},
+        {"1" + std::string(400, '0'), std::nullopt}, // too large without an exponent
+        {"inf", std::nullopt},
+        {" -nan", std::nullopt},
+        {"1e-400", 0.0},
+        {"0." + std::string(400, '0') + "1", 0.0}, // too small without an exponent
+        {"", 0.0},
+        {"abc", 0.0},
+        {" 12.5 ", 12.5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::parseLeadingFinite(c.text), c.value) << c.text.substr(0, 20);
 }

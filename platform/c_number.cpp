@@ -45,17 +45,33 @@ long long parseLeadingInt(std::string_view text, int base)
     return negative ? -value : value;
 }
 
-double parseLeadingDouble(std::string_view text)
+LeadingNumber readLeadingDouble(std::string_view text, double& value)
 {
+    value = 0.0;
     bool negative = takeSign(text);
     // A second sign ("+-1") is no number for atof either; from_chars would take the '-'.
     if (text.empty() || text[0] == '+' || text[0] == '-')
-        return 0.0;
+        return LeadingNumber::None;
+    double read = 0.0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), read, std::chars_format::general);
+    if (ec == std::errc::invalid_argument)
+        return LeadingNumber::None;
+    if (ec != std::errc() || !std::isfinite(read))
+        return LeadingNumber::NotFinite;
+    value = negative ? -read : read;
+    return LeadingNumber::Finite;
+}
+
+bool readBoundedDouble(std::string_view text, double limit, double& value)
+{
+    return readLeadingDouble(text, value) != LeadingNumber::NotFinite && std::fabs(value) <= limit;
+}
+
+double parseLeadingDouble(std::string_view text)
+{
     double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (ec != std::errc() || !std::isfinite(value))
-        return 0.0;
-    return negative ? -value : value;
+    readLeadingDouble(text, value);
+    return value;
 }
 
 } // namespace platform

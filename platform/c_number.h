@@ -15,4 +15,14 @@ long long parseLeadingInt(std::string_view text, int base = 10);
 // atof, finite values only.
 double parseLeadingDouble(std::string_view text);
 
+// What a text begins with, as atof would read it: no number at all (value 0), a finite number
+// (value set), or a number that is no finite double ("inf", "nan", or beyond the range of double,
+// value 0). Readers that must refuse a value rather than take it as 0 tell the last case apart.
+enum class LeadingNumber { None, Finite, NotFinite };
+LeadingNumber readLeadingDouble(std::string_view text, double& value);
+
+// A field of a file that is read as atof reads it, but must give a usable value: true with value set
+// for a text with no number (0) or a finite number within [-limit, limit]; false for any other.
+bool readBoundedDouble(std::string_view text, double limit, double& value);
+
 } // namespace platform

@@ -21,15 +21,6 @@ constexpr int kMapScaleBar = 72;
 constexpr int kScaleBarPixels = 70;
 constexpr const char* kMetreText = "米";
 
-int saturate(double v)
-{
-    if (!(v > -kPixelLimit)) // also NaN
-        return v > 0 ? kPixelLimit : -kPixelLimit;
-    if (v > kPixelLimit)
-        return kPixelLimit;
-    return static_cast<int>(std::trunc(v));
-}
-
 bool sameValue(double a, double t)
 {
     return std::fabs(a - t) < kTableEpsilon;
@@ -161,7 +152,7 @@ ScreenMapping::ScreenMapping(const ViewTransform& t)
 QPoint ScreenMapping::ToScreen(double x, double y) const
 {
     const QPointF p = ToScreenF(x, y);
-    return {saturate(p.x()), saturate(p.y())};
+    return {platform::SaturatedPixel(p.x()), platform::SaturatedPixel(p.y())};
 }
 
 void ViewTransform::ScreenToWorld(double px, double py, double& x, double& y) const
@@ -329,6 +320,30 @@ void CGraphViewTransform::ZoomToWorkRange()
     } else {
         m_s.GraphCellLength = m_s.GraphScale * m_s.GraphCellPixel;
     }
+}
+
+bool CGraphViewTransform::ZoomToExtents(const WorldRect& box)
+{
+    const QSize client = ClientSize();
+    if (client.isEmpty())
+        return false;
+    const double north = box.maxX - box.minX, east = box.maxY - box.minY;
+    const double centreX = box.minX / 2 + box.maxX / 2, centreY = box.minY / 2 + box.maxY / 2;
+    const double scale = std::max({north / client.height(), east / client.width(), kMinViewScale}) * 1.05;
+    if (!std::isfinite(scale) || !std::isfinite(centreX) || !std::isfinite(centreY))
+        return false;
+    m_s.GraphScale = scale;
+    m_s.m_dViewRotation = 0.0;
+    m_s.GraphX1 = centreX;
+    m_s.GraphY1 = centreY;
+    m_s.GraphX2 = client.width() / 2;
+    m_s.GraphY2 = client.height() / 2;
+    const double bar = m_s.GraphCellPixel * scale;
+    if (bar < m_s.GraphCellLength)
+        m_s.GraphCellLength /= std::trunc(std::trunc(m_s.GraphCellLength / scale) / 125) + 1;
+    else
+        m_s.GraphCellLength = bar;
+    return true;
 }
 
 void CGraphViewTransform::ZoomToWindow(ZoomWindowDrag& drag)

@@ -5,6 +5,7 @@
 #include <QPolygon>
 #include <cmath>
 
+#include "platform/pixel_cast.h"
 #include "shell/ui/gdi_font.h"
 
 namespace devices::ui {
@@ -26,7 +27,7 @@ QPoint qt(PixelPoint p)
 
 PixelPoint pixel(const QPointF& p)
 {
-    return {int(std::floor(p.x())), int(std::floor(p.y()))};
+    return {platform::SaturatedPixel(std::floor(p.x())), platform::SaturatedPixel(std::floor(p.y()))};
 }
 
 } // namespace

@@ -49,6 +49,7 @@
 #include "project/project_settings.h"
 
 class QDialog;
+class QProgressDialog;
 
 namespace chart::ui {
 
@@ -190,13 +191,18 @@ public:
     bool GraphicsLoading() const { return m_bLoadingGraphics.load(); }
     ChartLoads Loads() const;
 
-    // Graphics import (graph_view_import.cpp). The command asks for a file; ImportGraphicsFile reads a
-    // DXF on a worker thread and appends what it holds to the first layer on this thread in one step;
-    // point and background files (XYZ, BLC, MIF, DAT, SSD) are read at once.
+    // Graphics import (graph_view_import.cpp). The command asks for a file; ImportGraphicsFile reads it
+    // on a worker thread and appends what it holds to the first layer on this thread in one step.
+    // Point and background files (XYZ, BLC, MIF, DAT, SSD; graph_view_points.cpp) show a progress
+    // window whose Cancel (or the view's end) stops the read and leaves the layer as it was.
     // False when an import already runs or the file kind is not imported here. done runs at the end.
     void OnImportGraphics();
     bool ImportGraphicsFile(const std::filesystem::path& path, std::function<void()> done = {});
     bool ImportBusy() const { return m_bImportBusy.load(); }
+    // The progress window of the point import under way; null else.
+    QProgressDialog* PointImportProgressWindow() const;
+    // The progress of the last point import (null before the first).
+    std::shared_ptr<const ImportProgress> PointImportProgress() const { return m_pointImport; }
     // Reference points from a file, by its extension: DAT a point list ("name,code,east,north,height"
     // lines), ORG a survey record file; any other reads nothing (opened false, no message). What was
     // read is appended to the first layer at once.
@@ -338,6 +344,9 @@ private:
     void finishGraphicsLoad(std::shared_ptr<GraphicsFiles> files, const std::function<void()>& done);
     // What an import read, appended to the first layer (emptied).
     void appendPoints(PointImport& import);
+    void startPointImport(const std::filesystem::path& path, std::function<void()> done);
+    void finishPointImport(std::shared_ptr<PointImport> import, const ImportProgress& progress,
+                           const std::function<void()>& done);
     void drainTracks();
     void finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done);
     // The drawing tools' share of the commands and the mouse; true when it was theirs.
@@ -442,6 +451,8 @@ private:
     std::thread m_loadThread; // joined before the next load and by the destructor
     std::atomic<bool> m_bImportBusy{false};
     std::thread m_importThread; // joined before the next import and by the destructor
+    std::shared_ptr<ImportProgress> m_pointImport; // of the last point import; cancelled by the destructor
+    QPointer<QProgressDialog> m_pPointImportDlg;     // a child: goes with the view
     bool m_trackLoadActive = false; // from the start to the last hand-over
     std::atomic<bool> m_trackDrainQueued{false};
     TrackLoader m_trackLoader; // stopped and joined by the destructor

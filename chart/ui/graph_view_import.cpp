@@ -37,7 +37,8 @@ void CGraphView::OnImportGraphics()
     if (file.isEmpty())
         return;
     const std::filesystem::path path = file.toStdString();
-    if (!confirmLargeFile(this, path))
+    // The size question is the DXF reader's; point files of any size stream with a progress window.
+    if (!IsPointImportFile(path) && !confirmLargeFile(this, path))
         return;
     ImportGraphicsFile(path);
 }
@@ -46,14 +47,8 @@ bool CGraphView::ImportGraphicsFile(const std::filesystem::path& path, std::func
 {
     if (m_bImportBusy.exchange(true))
         return false;
-    const std::string kind = UpperExtension(path);
-    if (kind == "XYZ" || kind == "BLC" || kind == "MIF" || kind == "DAT" || kind == "SSD") {
-        // Read at once, on this thread: no command gets the chance to run meanwhile.
-        PointImport import = ImportPointFile(path);
-        appendPoints(import);
-        m_bImportBusy = false;
-        if (done)
-            done();
+    if (IsPointImportFile(path)) {
+        startPointImport(path, std::move(done));
         return true;
     }
     reportLoads();
@@ -88,7 +83,7 @@ void CGraphView::appendPoints(PointImport& import)
     if (added)
         AppendGraphics(*layer, std::exchange(import.files, {}));
     if (m_filesLink.log)
-        m_filesLink.log(import.message, import.opened ? 0 : 2);
+        m_filesLink.log(import.message, import.opened && !import.failed ? 0 : 2);
     if (added) {
         GraphicsEdited();
     } else {

@@ -1,10 +1,14 @@
 // The chart view's save and reload of its graphics files.
 #include <gtest/gtest.h>
 
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,11 +136,67 @@ TEST(GraphViewFiles, PointImportsMarkTheDrawingChangedWhenTheyAddSomething)
     for (const auto& c : cases) {
         bool done = false;
         ASSERT_TRUE(view.ImportGraphicsFile(folder / c.file, [&] { done = true; }));
-        EXPECT_TRUE(done);
+        ASSERT_TRUE(waitFor([&] { return done; }, 30000)) << c.file;
         EXPECT_EQ(view.GraphicsModified(), c.changed) << c.file;
         EXPECT_EQ(view.Layer(0)->m_texts.m_texts.size(), c.texts) << c.file;
     }
     EXPECT_EQ(m.log.back(), "数据导入完毕! 共导入1项。");
+}
+
+// A point import reads on the worker while its progress window shows; the layer changes only at the
+// hand-over, so Cancel, even after the reader has finished, leaves it exactly as it was; and a view
+// that goes while an import runs stops the read instead of waiting for the whole file.
+TEST(GraphViewFiles, PointImportsRunOnAWorkerWithAProgressWindowThatCancels)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    project::ProjectSettings settings;
+    auto view = std::make_unique<ui::CGraphView>(settings);
+    Messages m;
+    view->SetGraphicsFilesLink(linkTo(folder, m));
+    std::ofstream(folder / "few.xyz") << "1,2,3\n4,5,6\n";
+    {
+        std::ofstream big(folder / "big.xyz");
+        big << "7,8,9\n";
+        for (int i = 0; i < 5000000; ++i)
+            big << "1 2\n"; // too short to be a row: read and passed over
+    }
+
+    bool done = false;
+    ASSERT_TRUE(view->ImportGraphicsFile(folder / "few.xyz", [&] { done = true; }));
+    EXPECT_TRUE(view->ImportBusy());
+    ASSERT_NE(view->PointImportProgressWindow(), nullptr);
+    EXPECT_TRUE(view->PointImportProgressWindow()->isVisible());
+    EXPECT_FALSE(view->ImportGraphicsFile(folder / "few.xyz")) << "one import at a time";
+    ASSERT_TRUE(waitFor([&] { return done; }, 30000));
+    EXPECT_EQ(view->PointImportProgressWindow(), nullptr);
+    EXPECT_EQ(view->Layer(0)->m_texts.m_texts.size(), 2u);
+
+    // Cancelled at once by Escape, then at the first progress shown by the button: nothing of the file
+    // is added.
+    for (bool waitForProgress : {false, true}) {
+        done = false;
+        ASSERT_TRUE(view->ImportGraphicsFile(folder / "big.xyz", [&] { done = true; }));
+        QProgressDialog* progress = view->PointImportProgressWindow();
+        ASSERT_NE(progress, nullptr);
+        if (waitForProgress) {
+            ASSERT_TRUE(waitFor([&] { return progress->value() > 0; }, 30000)) << "the bar moves while it reads";
+            progress->findChild<QPushButton*>()->click();
+        } else {
+            QTest::keyClick(progress, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(waitFor([&] { return done; }, 30000));
+        EXPECT_FALSE(view->ImportBusy());
+        EXPECT_EQ(view->Layer(0)->m_texts.m_texts.size(), 2u);
+        EXPECT_EQ(m.log.back(), kPointImportCancelled);
+    }
+
+    // The view goes while the big file is read: the read is cancelled, not finished.
+    ASSERT_TRUE(view->ImportGraphicsFile(folder / "big.xyz"));
+    const std::shared_ptr<const ImportProgress> reading = view->PointImportProgress();
+    view.reset();
+    EXPECT_TRUE(reading->Cancelled());
+    EXPECT_LT(reading->Percent(), 100);
 }
 
 // The frame keeps the view's "graphics changed" flag, its tool and its loads: the view reads the

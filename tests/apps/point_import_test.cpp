@@ -34,6 +34,18 @@ chart::ui::CGraphView& ChartOf(const ComposedKestrova& kestrova)
     return *view;
 }
 
+bool HasLabelBlue(const QImage& frame)
+{
+    // Above the scale bar, whose text is blue too.
+    for (int y = 0; y < frame.height() - 60; ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            if (qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60)
+                return true;
+        }
+    return false;
+}
+
 // The import command with the file dialog answered by the file's full path.
 void Import(const ComposedKestrova& kestrova, ModalWindows& modals, const fs::path& file)
 {
@@ -69,8 +81,11 @@ TEST(PointImport, XyzThroughTheMenuThenZoomToAllKeepsAFiniteView)
     EXPECT_LT(in.transform.scale, 1.0) << "100 m across the window";
     const QPoint first = in.transform.WorldToScreen(3400000, 500000);
     EXPECT_TRUE(chart::InClient(first, in.client)) << first.x() << "," << first.y();
+    // The chart is not blank: a frame composed after the zoom shows the depth labels in their blue.
     const std::uint64_t composed = view.FramesComposed();
-    ASSERT_TRUE(waitFor([&] { return view.FramesComposed() > composed; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return view.FramesComposed() >= composed + 2; }, 30000));
+    EXPECT_TRUE(waitFor([&] { return HasLabelBlue(view.NewestFrame()); }, 10000));
+    view.update();
     testsupport::saveScreenshot(kestrova.frame(), QStringLiteral("point_import_zoom_all"));
 }
 

@@ -4,6 +4,7 @@
 // leaves the chart as it was.
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -103,7 +104,7 @@ TEST(PointImport, TheProgressWindowShowsAndCancelLeavesTheChartAsItWas)
         std::ofstream out(big);
         for (int i = 0; i < 1000; ++i)
             out << i << ",200,3.5\n";
-        for (int i = 0; i < 5000000; ++i)
+        for (int i = 0; i < 15000000; ++i)
             out << "1 2\n";
     }
     Import(kestrova, modals, few);
@@ -111,11 +112,12 @@ TEST(PointImport, TheProgressWindowShowsAndCancelLeavesTheChartAsItWas)
     ASSERT_EQ(view.Layer(0)->m_texts.m_texts.size(), 1u);
 
     Import(kestrova, modals, big);
-    QProgressDialog* progress = view.PointImportProgressWindow();
+    const QPointer<QProgressDialog> progress = view.PointImportProgressWindow();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
     EXPECT_FALSE(kestrova.enabled(kImportGraphics)) << "one import at a time";
-    ASSERT_TRUE(waitFor([&] { return progress->value() > 0; }, 30000)) << "the bar moves while the file is read";
+    ASSERT_TRUE(waitFor([&] { return !progress || progress->value() > 0; }, 30000));
+    ASSERT_NE(progress, nullptr) << "the bar moves while the file is read";
     testsupport::saveScreenshot(*progress, QStringLiteral("point_import_progress"));
     QPushButton* cancel = progress->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);

@@ -172,19 +172,17 @@ TEST(GraphViewFiles, PointImportsRunOnAWorkerWithAProgressWindowThatCancels)
     EXPECT_EQ(view->PointImportProgressWindow(), nullptr);
     EXPECT_EQ(view->Layer(0)->m_texts.m_texts.size(), 2u);
 
-    // Cancelled at once by Escape, then at the first progress shown by the button: nothing of the file
-    // is added.
-    for (bool waitForProgress : {false, true}) {
+    // Cancelled by Escape, then by the button, before the hand-over (the reader may have finished
+    // already): nothing of the file is added.
+    for (bool byButton : {false, true}) {
         done = false;
         ASSERT_TRUE(view->ImportGraphicsFile(folder / "big.xyz", [&] { done = true; }));
         QProgressDialog* progress = view->PointImportProgressWindow();
         ASSERT_NE(progress, nullptr);
-        if (waitForProgress) {
-            ASSERT_TRUE(waitFor([&] { return progress->value() > 0; }, 30000)) << "the bar moves while it reads";
+        if (byButton)
             progress->findChild<QPushButton*>()->click();
-        } else {
+        else
             QTest::keyClick(progress, Qt::Key_Escape);
-        }
         ASSERT_TRUE(waitFor([&] { return done; }, 30000));
         EXPECT_FALSE(view->ImportBusy());
         EXPECT_EQ(view->Layer(0)->m_texts.m_texts.size(), 2u);

@@ -54,10 +54,7 @@ std::string gridText(double value, double spacing, bool north)
 // line through a window corner keeps that corner exactly, whatever the inverse's last bit.
 QPoint roundedPixel(QPointF p)
 {
-    auto one = [](double v) {
-        return static_cast<int>(std::clamp(std::round(v), -double(kPixelLimit), double(kPixelLimit)));
-    };
-    return QPoint(one(p.x()), one(p.y()));
+    return QPoint(platform::SaturatePixel(std::round(p.x())), platform::SaturatePixel(std::round(p.y())));
 }
 
 // The visible piece of a slanted grid line, first end first. The line's crossings with the four

@@ -2,10 +2,15 @@
 
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "chart/chart_geometry.h"
+#include "chart/drawing_extents.h"
 #include "chart/dxf.h"
 #include "chart/dxf_reader.h"
 #include "platform/text.h"
@@ -23,34 +28,70 @@ ExportResult cannotCreate(const std::filesystem::path& path)
 
 struct Extents {
     double minE = 0, minN = 0, maxE = 0, maxN = 0;
-    bool any = false;
-    void add(const XY& p)
-    {
-        if (!any) {
-            minE = maxE = p.y, minN = maxN = p.x, any = true;
-            return;
-        }
-        minE = std::min(minE, p.y), maxE = std::max(maxE, p.y);
-        minN = std::min(minN, p.x), maxN = std::max(maxN, p.x);
-    }
 };
 
 Extents extentsOf(const CLayer& layer)
 {
-    Extents e;
-    for (const SurveyLine& l : *layer.m_lines.m_lines.Get())
-        e.add(l.start), e.add(l.end);
-    for (const SurveyText& t : *layer.m_texts.m_texts.Get())
-        e.add(t.anchor);
-    for (const RefPoint& r : *layer.m_refPoints.m_refPoints.Get())
-        e.add(r.point);
-    for (const SurveyArc& a : *layer.m_arcs.m_arcs.Get())
-        e.add({"", a.centre.x - a.radius, a.centre.y - a.radius, 0}), e.add({"", a.centre.x + a.radius, a.centre.y + a.radius, 0});
-    for (const auto& p : *layer.m_plines.m_plines.Get())
-        for (const XY& v : p->vertices)
-            e.add(v);
-    return e;
+    DrawingExtents d;
+    d.AddLayer(layer, false);
+    if (d.Empty())
+        return {};
+    const WorldRect& b = d.Box();
+    return {b.minY, b.minX, b.maxY, b.maxX};
 }
+
+// An entity with a value that is no finite number is left out of the file: a DXF reader cannot
+// take "nan" or "inf", and one damaged entity must not cost the drawing.
+bool finite(const XY& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+bool finite(const SurveyLine& l)
+{
+    return finite(l.start) && finite(l.end);
+}
+bool finite(const SurveyText& t)
+{
+    return finite(t.anchor) && std::isfinite(t.size) && std::isfinite(t.rotation);
+}
+bool finite(const RefPoint& r)
+{
+    return finite(r.point);
+}
+bool finite(const SurveyArc& a)
+{
+    return finite(a.centre) && finite(a.startPoint) && finite(a.midPoint) && finite(a.endPoint) &&
+           std::isfinite(a.radius) && std::isfinite(a.startAzimuth) && std::isfinite(a.endAzimuth) &&
+           std::isfinite(a.midAzimuth);
+}
+bool finite(const CDrawSurveyBasePLine& p)
+{
+    return std::all_of(p.vertices.begin(), p.vertices.end(), [](const XY& v) { return finite(v); });
+}
+
+// The finite entities of a collection, in order, with the snapshot that keeps them alive.
+template <class Snapshot>
+class FiniteOnes {
+public:
+    explicit FiniteOnes(Snapshot all) : m_all(std::move(all))
+    {
+        for (const auto& e : *m_all)
+            if (finite(deref(e)))
+                m_items.push_back(&deref(e));
+    }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    template <class T>
+    static const T& deref(const T& e) { return e; }
+    template <class T>
+    static const T& deref(const std::shared_ptr<const T>& e) { return *e; }
+    using Item = std::remove_cvref_t<decltype(deref(*std::declval<Snapshot>()->begin()))>;
+
+    Snapshot m_all;
+    std::vector<const Item*> m_items;
+};
 
 // Writes the drawing as dxflib lays out an AutoCAD 2000 file.
 class Writer2000 {
@@ -123,27 +164,27 @@ public:
     {
         m_dw.sectionEntities();
         if (k.lines)
-            for (const SurveyLine& l : *layer.m_lines.m_lines.Get()) {
-                m_dxf.writeLine(m_dw, DL_LineData(l.start.y, l.start.x, 0, l.end.y, l.end.x, 0),
-                                attributes("LineLayer", DxfColourNumber(l.penColour)));
-                nameLabels(l.name, {l.start, l.end}, "LineLayer", DxfColourNumber(l.penColour));
+            for (const SurveyLine* l : FiniteOnes(layer.m_lines.m_lines.Get())) {
+                m_dxf.writeLine(m_dw, DL_LineData(l->start.y, l->start.x, 0, l->end.y, l->end.x, 0),
+                                attributes("LineLayer", DxfColourNumber(l->penColour)));
+                nameLabels(l->name, {l->start, l->end}, "LineLayer", DxfColourNumber(l->penColour));
             }
         if (k.texts)
-            for (const SurveyText& t : *layer.m_texts.m_texts.Get())
-                mtext(t.anchor, t.text, t.size / 6.0, (gbkLength(t.text) + 1) * t.size / 7.0, t.rotation, "TextLayer",
-                      DxfColourNumber(t.colour));
+            for (const SurveyText* t : FiniteOnes(layer.m_texts.m_texts.Get()))
+                mtext(t->anchor, t->text, t->size / 6.0, (gbkLength(t->text) + 1) * t->size / 7.0, t->rotation, "TextLayer",
+                      DxfColourNumber(t->colour));
         if (k.arcs)
-            for (const SurveyArc& a : *layer.m_arcs.m_arcs.Get())
-                m_dxf.writeArc(m_dw, DL_ArcData(a.centre.y, a.centre.x, 0, a.radius, DxfAzimuth(a.endAzimuth), DxfAzimuth(a.startAzimuth)),
-                               attributes("ArcLayer", DxfColourNumber(a.penColour)));
+            for (const SurveyArc* a : FiniteOnes(layer.m_arcs.m_arcs.Get()))
+                m_dxf.writeArc(m_dw, DL_ArcData(a->centre.y, a->centre.x, 0, a->radius, DxfAzimuth(a->endAzimuth), DxfAzimuth(a->startAzimuth)),
+                               attributes("ArcLayer", DxfColourNumber(a->penColour)));
         if (k.refPoints)
-            for (const RefPoint& r : *layer.m_refPoints.m_refPoints.Get()) {
-                m_dxf.writePoint(m_dw, DL_PointData(r.point.y, r.point.x, 0), attributes("RefPointLayer", 1));
-                if (!r.code.empty())
-                    mtext(r.point, r.code, 0.7, 0.6 * (gbkLength(r.code) + 1), 0, "RefPointLayer", 1);
+            for (const RefPoint* r : FiniteOnes(layer.m_refPoints.m_refPoints.Get())) {
+                m_dxf.writePoint(m_dw, DL_PointData(r->point.y, r->point.x, 0), attributes("RefPointLayer", 1));
+                if (!r->code.empty())
+                    mtext(r->point, r->code, 0.7, 0.6 * (gbkLength(r->code) + 1), 0, "RefPointLayer", 1);
             }
         if (k.plines)
-            for (const auto& p : *layer.m_plines.m_plines.Get())
+            for (const CDrawSurveyBasePLine* p : FiniteOnes(layer.m_plines.m_plines.Get()))
                 polyline(*p);
         m_dw.sectionEnd();
         m_dxf.writeObjects(m_dw);
@@ -254,30 +295,30 @@ ExportResult ExportDxfR12(const std::filesystem::path& path, const CLayer& layer
         dxf.WriteText(t);
     };
     if (k.lines) {
-        const auto lines = layer.m_lines.m_lines.Get();
-        for (const SurveyLine& l : *lines)
-            dxf.WriteLine(l);
-        for (const SurveyLine& l : *lines)
-            label(l.name, l.start, 3.0), label(l.name, l.end, 3.0);
+        const auto lines = FiniteOnes(layer.m_lines.m_lines.Get());
+        for (const SurveyLine* l : lines)
+            dxf.WriteLine(*l);
+        for (const SurveyLine* l : lines)
+            label(l->name, l->start, 3.0), label(l->name, l->end, 3.0);
     }
     if (k.refPoints) {
-        const auto points = layer.m_refPoints.m_refPoints.Get();
-        for (const RefPoint& r : *points)
-            dxf.WritePoint(&r);
-        for (const RefPoint& r : *points)
-            label(r.code, r.point, 4.0);
+        const auto points = FiniteOnes(layer.m_refPoints.m_refPoints.Get());
+        for (const RefPoint* r : points)
+            dxf.WritePoint(r);
+        for (const RefPoint* r : points)
+            label(r->code, r->point, 4.0);
     }
     if (k.texts)
-        for (const SurveyText& t : *layer.m_texts.m_texts.Get())
-            dxf.WriteText(t);
+        for (const SurveyText* t : FiniteOnes(layer.m_texts.m_texts.Get()))
+            dxf.WriteText(*t);
     if (k.arcs)
-        for (const SurveyArc& a : *layer.m_arcs.m_arcs.Get())
-            dxf.WriteArc(a);
+        for (const SurveyArc* a : FiniteOnes(layer.m_arcs.m_arcs.Get()))
+            dxf.WriteArc(*a);
     if (k.plines) {
-        const auto plines = layer.m_plines.m_plines.Get();
-        for (const auto& p : *plines)
+        const auto plines = FiniteOnes(layer.m_plines.m_plines.Get());
+        for (const CDrawSurveyBasePLine* p : plines)
             dxf.WritePolyline(*p);
-        for (const auto& p : *plines)
+        for (const CDrawSurveyBasePLine* p : plines)
             if (!p->vertices.empty())
                 label(p->name, p->vertices.front(), 3.0), label(p->name, p->vertices.back(), 3.0);
     }

@@ -32,14 +32,9 @@ constexpr int kWrittenTextHeight = 10; // smaller texts stand as their outline
 constexpr int kCellLimit = 10000;
 constexpr int kLabelLimit = 1 << 20; // farther labels cannot reach the image
 
-int clampToInt(double v)
-{
-    return int(std::clamp(v, double(-kPixelLimit), double(kPixelLimit)));
-}
-
 QPoint truncated(QPointF p)
 {
-    return {clampToInt(std::trunc(p.x())), clampToInt(std::trunc(p.y()))};
+    return {platform::SaturatePixel(std::trunc(p.x())), platform::SaturatePixel(std::trunc(p.y()))};
 }
 
 QString text16(const std::string& s)
@@ -600,8 +595,8 @@ std::pair<QPoint, QPoint> ArcMarkPoints(QPointF c, double r, double startAzimuth
 {
     auto mark = [&](double azimuth) {
         const double a = (viewAzimuth(azimuth, rotation) - 90.0) * kRad;
-        return QPoint(clampToInt(c.x() + std::trunc(r * std::cos(a) + 0.5)),
-                      clampToInt(c.y() + std::trunc(r * std::sin(a) + 0.5)));
+        return QPoint(platform::SaturatePixel(c.x() + std::trunc(r * std::cos(a) + 0.5)),
+                      platform::SaturatePixel(c.y() + std::trunc(r * std::sin(a) + 0.5)));
     };
     return {mark(startAzimuth), mark(endAzimuth)};
 }
@@ -741,7 +736,7 @@ int PointCircleRadius(const PointStyle& style)
 {
     if (!style.displayCircle)
         return 3;
-    return clampToInt(std::trunc(style.circleRadius / style.viewScale));
+    return platform::SaturatePixel(std::trunc(style.circleRadius / style.viewScale));
 }
 
 void DrawSurveyPointSymbol(QPainter& painter, const SurveyPoint& point, QPoint at, const PointStyle& style)

@@ -88,8 +88,7 @@ BitmapMapping::BitmapMapping(const ImageExtent& e, QSize size)
 QPoint BitmapMapping::ToBitmap(double x, double y) const
 {
     const QPointF p = ToBitmapF(x, y);
-    auto sat = [](double v) { return int(std::clamp(v, double(-kPixelLimit), double(kPixelLimit))); };
-    return {sat(p.x()), sat(p.y())};
+    return {platform::SaturatePixel(p.x()), platform::SaturatePixel(p.y())};
 }
 
 // ---- the points pass

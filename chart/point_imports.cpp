@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/c_number.h"
 #include "platform/text.h"
@@ -13,12 +16,102 @@ namespace {
 
 constexpr ColorRef kLabelBlue = 0xFF0000;
 constexpr std::string_view kFullWidthComma = "，";
+// XYZ, BLC and MIF lines are read into a buffer of 200 characters; the other kinds have no limit of
+// their own, but one line without an end must not fill the memory.
+constexpr std::size_t kShortLine = 199;
+constexpr std::size_t kLongLine = 1 << 20;
+constexpr std::size_t kLinesBetweenChecks = 1024;
 
-// A value the file gives: "nan", "inf" or an overflow read as 0 like any other text that is no
-// number, so that nothing non-finite reaches the drawing or the graphics files.
-double number(const std::string& s)
+// The lines of a file read through a fixed buffer: each line's first `keep` bytes without its CR LF;
+// the rest of a longer line is passed over.
+class LineStream {
+public:
+    LineStream(const std::filesystem::path& path, std::size_t keep) : m_keep(keep)
+    {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            return;
+        m_file.reset(std::fopen(path.c_str(), "rb"));
+        if (m_file)
+            m_total = std::filesystem::file_size(path, ec);
+    }
+    bool opened() const { return m_file != nullptr; }
+    std::uint64_t consumed() const { return m_consumed; }
+    std::uint64_t total() const { return m_total; }
+
+    // False at the end of the file (or at a read error).
+    bool next(std::string& line)
+    {
+        line.clear();
+        bool any = false;
+        while (refill()) {
+            any = true;
+            const char* start = m_buffer + m_at;
+            const std::size_t left = m_size - m_at;
+            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', left));
+            const std::size_t piece = lf ? static_cast<std::size_t>(lf - start) : left;
+            if (line.size() < m_keep)
+                line.append(start, std::min(piece, m_keep - line.size()));
+            m_at += piece + (lf ? 1 : 0);
+            m_consumed += piece + (lf ? 1 : 0);
+            if (lf)
+                break;
+        }
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return any;
+    }
+
+private:
+    bool refill()
+    {
+        if (m_at < m_size)
+            return true;
+        m_at = 0;
+        m_size = m_file ? std::fread(m_buffer, 1, sizeof m_buffer, m_file.get()) : 0;
+        return m_size > 0;
+    }
+
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> m_file;
+    std::size_t m_keep;
+    std::uint64_t m_total = 0, m_consumed = 0;
+    char m_buffer[1 << 16];
+    std::size_t m_at = 0, m_size = 0;
+};
+
+// The lines of one import, with its progress reported and its cancelling looked at between lines.
+class Reading {
+public:
+    Reading(LineStream& in, ImportProgress* progress) : m_in(in), m_progress(progress) {}
+    bool next(std::string& line)
+    {
+        if (m_progress && m_lines++ % kLinesBetweenChecks == 0) {
+            if (m_progress->Cancelled()) {
+                m_cancelled = true;
+                return false;
+            }
+            m_progress->Report(m_in.consumed(), m_in.total());
+        }
+        return m_in.next(line);
+    }
+    bool cancelled() const { return m_cancelled; }
+
+private:
+    LineStream& m_in;
+    ImportProgress* m_progress;
+    std::size_t m_lines = 0;
+    bool m_cancelled = false;
+};
+
+// A row's place: a text that is no number reads as 0; a number that is not finite or lies beyond
+// the grid refuses the row (false).
+bool place(std::string_view north, std::string_view east, XY& at)
 {
-    return platform::parseLeadingDouble(s);
+    return platform::readBoundedDouble(north, kMaxGridCoordinate, at.x) &&
+           platform::readBoundedDouble(east, kMaxGridCoordinate, at.y);
 }
 
 std::string printed(const char* format, double v)
@@ -28,10 +121,10 @@ std::string printed(const char* format, double v)
     return buf;
 }
 
-// Tokens cut at runs of spaces and commas.
-std::vector<std::string> tokens(std::string_view line)
+// Tokens cut at runs of spaces and commas (GBK trail bytes are never either).
+std::vector<std::string_view> tokens(std::string_view line)
 {
-    std::vector<std::string> out;
+    std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == ','))
@@ -40,19 +133,19 @@ std::vector<std::string> tokens(std::string_view line)
         while (i < line.size() && line[i] != ' ' && line[i] != ',')
             ++i;
         if (i > start)
-            out.emplace_back(line.substr(start, i - start));
+            out.push_back(line.substr(start, i - start));
     }
     return out;
 }
 
 // Comma-separated fields; a field past the end is empty.
-std::vector<std::string> fields(std::string_view line, std::size_t count)
+std::vector<std::string_view> fields(std::string_view line, std::size_t count)
 {
-    std::vector<std::string> out;
+    std::vector<std::string_view> out;
     std::size_t start = 0;
     while (start <= line.size()) {
         const std::size_t comma = line.find(',', start);
-        out.emplace_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        out.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos)
             break;
         start = comma + 1;
@@ -61,114 +154,171 @@ std::vector<std::string> fields(std::string_view line, std::size_t count)
     return out;
 }
 
-SurveyText label(const char* font, double size, double north, double east, std::string text)
+// The file's word in a line, looked for in its own text (a GBK character may hold the bytes).
+bool holds(const std::string& gbkLine, std::string_view word)
+{
+    return gbkLine.find(word) != std::string::npos && platform::gbkToUtf8(gbkLine).find(word) != std::string::npos;
+}
+
+SurveyText label(const char* font, double size, const XY& at, std::string text)
 {
     SurveyText t;
     t.font = font, t.size = size, t.colour = kLabelBlue;
-    t.anchor.x = north, t.anchor.y = east;
+    t.anchor.x = at.x, t.anchor.y = at.y;
     t.text = std::move(text);
     return t;
 }
 
-// The file's lines (UTF-8); false when it cannot be read.
-bool fileLines(const std::filesystem::path& path, std::vector<std::string>& lines)
+struct Imported {
+    GraphicsFiles files;
+    std::size_t refused = 0;
+};
+
+void readXyzBlc(Reading& in, bool depth, Imported& out)
 {
-    std::string bytes;
-    if (!platform::readFileBytes(path, bytes))
+    for (std::string line; in.next(line);) {
+        const std::vector<std::string_view> t = tokens(line);
+        if (t.size() < 3)
+            continue;
+        XY at;
+        double value = 0.0;
+        if (!place(t[1], t[0], at) || (depth && !platform::readBoundedDouble(t[2], kMaxImportHeight, value))) {
+            ++out.refused;
+            continue;
+        }
+        out.files.texts.push_back(depth ? label("Gulim", 5.0, at, printed("%.1f", value))
+                                        : label("宋体", 3.0, at, platform::gbkToUtf8(t[2])));
+    }
+}
+
+// One region after its "Region" line: false when the file ends inside it.
+bool readRegion(Reading& in, Imported& out)
+{
+    std::string line;
+    if (!in.next(line))
         return false;
-    for (std::string_view l : platform::splitLines(bytes))
-        lines.push_back(platform::gbkToUtf8(l));
+    const long long n = platform::parseLeadingInt(line);
+    auto p = std::make_shared<CDrawSurveyBasePLine>();
+    bool valid = n >= 0;
+    for (long long k = 0; k < n; ++k) {
+        if (!in.next(line))
+            return false;
+        const std::vector<std::string_view> t = tokens(line);
+        XY v;
+        valid = place(t.size() > 1 ? t[1] : "", t.empty() ? "" : t[0], v) && valid;
+        if (valid)
+            p->vertices.push_back(v);
+    }
+    if (!in.next(line))
+        return false;
+    const std::size_t open = line.find('(');
+    const std::vector<std::string_view> pen = fields(open == std::string::npos ? "" : std::string_view(line).substr(open + 1), 3);
+    p->penColour = static_cast<ColorRef>(platform::parseLeadingInt(pen[2]));
+    p->penWidth = 1, p->penStyle = 0;
+    // The brush and centre clauses must be there too.
+    if (!in.next(line) || !in.next(line))
+        return false;
+    if (valid)
+        out.files.plines.push_back(std::move(p));
+    else
+        ++out.refused;
     return true;
 }
 
-void readXyzBlc(const std::vector<std::string>& lines, bool depth, GraphicsFiles& out)
+void readMif(Reading& in, Imported& out)
 {
-    for (const std::string& line : lines) {
-        const std::vector<std::string> t = tokens(std::string_view(line).substr(0, 199));
-        if (t.size() < 3)
-            continue;
-        out.texts.push_back(depth ? label("Gulim", 5.0, number(t[1]), number(t[0]), printed("%.1f", number(t[2])))
-                                  : label("宋体", 3.0, number(t[1]), number(t[0]), t[2]));
-    }
+    for (std::string line; in.next(line);)
+        if (holds(line, "Region") && !readRegion(in, out))
+            return;
 }
 
-void readMif(const std::vector<std::string>& lines, GraphicsFiles& out)
+void readDatSsd(Reading& in, bool ssd, Imported& out)
 {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find("Region") == std::string::npos || i + 1 >= lines.size())
-            continue;
-        const long n = std::strtol(lines[i + 1].c_str(), nullptr, 10);
-        // The vertices, the pen clause and the two clauses after it must all be there.
-        if (n < 0 || i + 2 + static_cast<std::size_t>(n) + 3 > lines.size())
-            break;
-        auto p = std::make_shared<CDrawSurveyBasePLine>();
-        std::size_t at = i + 2;
-        for (long k = 0; k < n; ++k, ++at) {
-            const std::vector<std::string> t = tokens(lines[at]);
-            XY v;
-            v.y = t.size() > 0 ? number(t[0]) : 0.0;
-            v.x = t.size() > 1 ? number(t[1]) : 0.0;
-            p->vertices.push_back(v);
-        }
-        const std::string& pen = lines[at];
-        const std::size_t open = pen.find('(');
-        const std::vector<std::string> v = fields(open == std::string::npos ? "" : pen.substr(open + 1), 3);
-        p->penColour = static_cast<ColorRef>(std::strtol(v[2].c_str(), nullptr, 10));
-        p->penWidth = 1, p->penStyle = 0;
-        out.plines.push_back(std::move(p));
-        i = at + 2;
-    }
-}
-
-void readDatSsd(const std::vector<std::string>& lines, bool ssd, GraphicsFiles& out)
-{
-    for (const std::string& line : lines) {
-        if (ssd && line.find("TRACK") != std::string::npos)
-            break;
+    for (std::string line; in.next(line);) {
+        if (ssd && holds(line, "TRACK"))
+            return;
         if (line.empty())
             continue;
-        const std::vector<std::string> f = fields(line, 5);
-        out.texts.push_back(label("宋体", 10.0, number(f[3]), number(f[2]), printed("%.2f", number(f[4]))));
+        const std::vector<std::string_view> f = fields(line, 5);
+        XY at;
+        double height = 0.0;
+        if (!place(f[3], f[2], at) || !platform::readBoundedDouble(f[4], kMaxImportHeight, height)) {
+            ++out.refused;
+            continue;
+        }
+        out.files.texts.push_back(label("宋体", 10.0, at, printed("%.2f", height)));
     }
 }
 
-std::string innerName(std::string s)
+std::string innerName(std::string_view gbk)
 {
+    std::string s = platform::gbkToUtf8(gbk);
     // A bare comma would cut the name in the graphics files.
     for (std::size_t at; (at = s.find(',')) != std::string::npos;)
         s.replace(at, 1, kFullWidthComma);
     return s;
 }
 
-PointImport finished(const std::filesystem::path& path, bool opened, GraphicsFiles files)
+void readRefPoints(Reading& in, bool recordFile, Imported& out)
 {
-    PointImport r;
-    r.opened = opened;
-    r.files = std::move(files);
-    r.message = opened ? "数据导入完毕! 共导入" + std::to_string(r.files.Count()) + "项。"
-                       : path.string() + "无法打开！";
-    return r;
-}
-
-PointImport loadRefPoints(const std::filesystem::path& path, bool recordFile)
-{
-    std::vector<std::string> lines;
-    GraphicsFiles files;
-    if (!fileLines(path, lines))
-        return finished(path, false, {});
-    for (const std::string& line : lines) {
+    for (std::string line; in.next(line);) {
         if (line.empty())
             continue;
-        const std::vector<std::string> f = fields(line, 10);
+        const std::vector<std::string_view> f = fields(line, 10);
         RefPoint r;
+        if (!place(recordFile ? f[7] : f[3], recordFile ? f[8] : f[2], r.point) ||
+            !platform::readBoundedDouble(recordFile ? f[9] : f[4], kMaxImportHeight, r.point.z)) {
+            ++out.refused;
+            continue;
+        }
         r.point.name = innerName(f[0]);
         r.code = recordFile ? "00000000" : innerName(f[1]);
-        r.point.y = number(recordFile ? f[8] : f[2]);
-        r.point.x = number(recordFile ? f[7] : f[3]);
-        r.point.z = number(recordFile ? f[9] : f[4]);
-        files.refPoints.push_back(std::move(r));
+        out.files.refPoints.push_back(std::move(r));
     }
-    return finished(path, true, std::move(files));
+}
+
+std::string doneMessage(const Imported& read)
+{
+    std::string text = "数据导入完毕! 共导入" + std::to_string(read.files.Count()) + "项。";
+    if (read.refused > 0)
+        text += "另有" + std::to_string(read.refused) + "项数值无效，未导入。";
+    return text;
+}
+
+// Opens the file, runs the reader and says what happened; nothing is kept of a cancelled read or of
+// one that ran out of memory.
+template <class Read>
+PointImport runImport(const std::filesystem::path& path, std::size_t keep, ImportProgress* progress, Read&& read)
+{
+    PointImport r;
+    try {
+        LineStream stream(path, keep);
+        r.opened = stream.opened();
+        if (!r.opened) {
+            r.message = path.string() + "无法打开！";
+            return r;
+        }
+        Reading in(stream, progress);
+        Imported out;
+        read(in, out);
+        r.cancelled = in.cancelled();
+        if (r.cancelled) {
+            r.message = kPointImportCancelled;
+            return r;
+        }
+        r.message = doneMessage(out);
+        r.refused = out.refused;
+        r.files = std::move(out.files);
+        if (progress)
+            progress->Report(1, 1);
+    } catch (const std::bad_alloc&) {
+        r.files = {}, r.failed = true;
+        r.message = path.string() + kPointImportNoMemory;
+    } catch (const std::exception&) {
+        r.files = {}, r.failed = true;
+        r.message = path.string() + "导入失败！";
+    }
+    return r;
 }
 
 } // namespace
@@ -182,30 +332,34 @@ std::string UpperExtension(const std::filesystem::path& path)
     return e;
 }
 
-PointImport ImportPointFile(const std::filesystem::path& path)
+bool IsPointImportFile(const std::filesystem::path& path)
 {
-    std::vector<std::string> lines;
-    GraphicsFiles files;
-    if (!fileLines(path, lines))
-        return finished(path, false, {});
     const std::string kind = UpperExtension(path);
-    if (kind == "XYZ" || kind == "BLC")
-        readXyzBlc(lines, kind == "XYZ", files);
-    else if (kind == "MIF")
-        readMif(lines, files);
-    else if (kind == "DAT" || kind == "SSD")
-        readDatSsd(lines, kind == "SSD", files);
-    return finished(path, true, std::move(files));
+    return kind == "XYZ" || kind == "BLC" || kind == "MIF" || kind == "DAT" || kind == "SSD";
+}
+
+PointImport ImportPointFile(const std::filesystem::path& path, ImportProgress* progress)
+{
+    const std::string kind = UpperExtension(path);
+    const bool shortLines = kind == "XYZ" || kind == "BLC" || kind == "MIF";
+    return runImport(path, shortLines ? kShortLine : kLongLine, progress, [&kind](Reading& in, Imported& out) {
+        if (kind == "XYZ" || kind == "BLC")
+            readXyzBlc(in, kind == "XYZ", out);
+        else if (kind == "MIF")
+            readMif(in, out);
+        else if (kind == "DAT" || kind == "SSD")
+            readDatSsd(in, kind == "SSD", out);
+    });
 }
 
 PointImport LoadRefPointsCsv(const std::filesystem::path& path)
 {
-    return loadRefPoints(path, false);
+    return runImport(path, kLongLine, nullptr, [](Reading& in, Imported& out) { readRefPoints(in, false, out); });
 }
 
 PointImport LoadRefPointsOrg(const std::filesystem::path& path)
 {
-    return loadRefPoints(path, true);
+    return runImport(path, kLongLine, nullptr, [](Reading& in, Imported& out) { readRefPoints(in, true, out); });
 }
 
 } // namespace chart

@@ -323,6 +323,30 @@ void CGraphViewTransform::ZoomToWorkRange()
     }
 }
 
+bool CGraphViewTransform::ZoomToExtents(const WorldRect& box)
+{
+    const QSize client = ClientSize();
+    if (client.isEmpty())
+        return false;
+    const double north = box.maxX - box.minX, east = box.maxY - box.minY;
+    const double centreX = box.minX / 2 + box.maxX / 2, centreY = box.minY / 2 + box.maxY / 2;
+    const double scale = std::max({north / client.height(), east / client.width(), kMinViewScale}) * 1.05;
+    if (!std::isfinite(scale) || !std::isfinite(centreX) || !std::isfinite(centreY))
+        return false;
+    m_s.GraphScale = scale;
+    m_s.m_dViewRotation = 0.0;
+    m_s.GraphX1 = centreX;
+    m_s.GraphY1 = centreY;
+    m_s.GraphX2 = client.width() / 2;
+    m_s.GraphY2 = client.height() / 2;
+    const double bar = m_s.GraphCellPixel * scale;
+    if (bar < m_s.GraphCellLength)
+        m_s.GraphCellLength /= std::trunc(std::trunc(m_s.GraphCellLength / scale) / 125) + 1;
+    else
+        m_s.GraphCellLength = bar;
+    return true;
+}
+
 void CGraphViewTransform::ZoomToWindow(ZoomWindowDrag& drag)
 {
     drag.lastDrawn = {-1, -1};

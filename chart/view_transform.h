@@ -20,12 +20,14 @@
 #include <cstdint>
 #include <string>
 
+#include "chart/chart_geometry.h"
 #include "chart/survey_entities.h"
+#include "platform/pixel.h"
 #include "project/project_settings.h"
 
 namespace chart {
 
-inline constexpr int kPixelLimit = 1 << 29; // differences of two saturated values still fit an int
+inline constexpr int kPixelLimit = platform::kPixelReach;
 inline constexpr double kMinViewScale = 0.0001;
 
 struct ViewTransform {
@@ -122,6 +124,10 @@ public:
     void Pan(PanDirection direction);
     void ApplyMapScale();
     void ZoomToWorkRange();
+    // Zoom to all: the box (x north, y east) fills the window with a 5 % margin, unrotated, and the
+    // scale bar follows. False, and nothing changes, for an empty window or a box whose spans or
+    // centre are no finite numbers (the view must stay drawable whatever the drawing holds).
+    bool ZoomToExtents(const WorldRect& box);
     void ZoomToWindow(ZoomWindowDrag& drag);
     // Returns true when the view should be invalidated.
     bool FollowVessel(double x, double y, const FollowFlags& flags);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/pixel.h"
+
 namespace devices {
 
 namespace {
@@ -124,7 +126,7 @@ PixelPoint BoatCanvasView::ModelToPixel(double x, double y) const
 {
     const double px = (x - centreX) * scale.cellPixels / scale.cellMetres + width / 2;
     const double py = height / 2 - (y - centreY) * scale.cellPixels / scale.cellMetres;
-    return {int(px), int(py)};
+    return {platform::SaturatePixel(px), platform::SaturatePixel(py)};
 }
 
 void BoatCanvasView::PixelToModel(PixelPoint pixel, double& x, double& y) const

@@ -1,6 +1,9 @@
 #include "devices/boat_shape.h"
 
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -45,9 +48,20 @@ std::string_view field(std::string_view line, int k)
     return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-double number(std::string_view line, int k)
+// Field k as a length of the vessel: a text that is no number reads as 0; a number that is not
+// finite or lies beyond kMaxBoatMetres makes the item unusable (false), and the reader leaves it out
+// rather than draw a hull a billion metres long.
+bool length(std::string_view line, int k, double& value)
 {
-    return platform::parseLeadingDouble(field(line, k));
+    return platform::readBoundedDouble(field(line, k), kMaxBoatMetres, value);
+}
+
+bool lengths(std::string_view line, std::initializer_list<std::pair<int, double*>> wanted)
+{
+    for (const auto& [k, value] : wanted)
+        if (!length(line, k, *value))
+            return false;
+    return true;
 }
 
 bool contains(std::string_view line, std::string_view word)
@@ -84,7 +98,9 @@ void readCountForm(CBoatShape& shape, const std::vector<std::string_view>& lines
     std::vector<BoatDesignShape> vertices; // x1, y1 used
     for (long long i = 1; i < (long long)lines.size() && i <= n; ++i) {
         const std::string_view line = trimmed(lines[std::size_t(i)]);
-        vertices.push_back({number(line, 0), number(line, 1)});
+        BoatDesignShape v;
+        if (lengths(line, {{0, &v.x1}, {1, &v.y1}}))
+            vertices.push_back(v);
     }
     if (vertices.size() < 2)
         return;
@@ -98,13 +114,17 @@ void readCountForm(CBoatShape& shape, const std::vector<std::string_view>& lines
 void readKeywordLine(CBoatShape& shape, std::string_view line)
 {
     const std::string_view keyword = field(line, 0);
-    if (keyword == kSegmentWord)
-        shape.outline.push_back({number(line, 1), number(line, 2), number(line, 3), number(line, 4)});
-    else if (keyword == kAnchorWord)
-        shape.anchors.push_back({platform::gbkToUtf8(leftTrimmed(field(line, 3))), number(line, 1), number(line, 2), 0.0});
-    else if (keyword == kOffsetWord)
-        shape.offsets.push_back(
-            {platform::gbkToUtf8(leftTrimmed(field(line, 4))), number(line, 1), number(line, 2), number(line, 3)});
+    BoatDesignShape s;
+    BoatDesignPoint p;
+    if (keyword == kSegmentWord && lengths(line, {{1, &s.x1}, {2, &s.y1}, {3, &s.x2}, {4, &s.y2}})) {
+        shape.outline.push_back(s);
+    } else if (keyword == kAnchorWord && lengths(line, {{1, &p.x}, {2, &p.y}})) {
+        p.name = platform::gbkToUtf8(leftTrimmed(field(line, 3)));
+        shape.anchors.push_back(std::move(p));
+    } else if (keyword == kOffsetWord && lengths(line, {{1, &p.x}, {2, &p.y}, {3, &p.z}})) {
+        p.name = platform::gbkToUtf8(leftTrimmed(field(line, 4)));
+        shape.offsets.push_back(std::move(p));
+    }
 }
 
 std::string formatted(const char* format, double a, double b, double c = 0.0, double d = 0.0)

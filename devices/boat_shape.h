@@ -7,13 +7,18 @@
 //   (empty line) "ARC x1 y1 x2 y2"... (empty line) "ANC x y name"... (empty line)
 //   "OFFSET x y z name"...
 // The reader also takes the count form (a first line holding a number N, then N lines "x y" of a
-// closed outline). Plain data without locking; each owner keeps its own instance.
+// closed outline). An item with a number that is not finite or beyond kMaxBoatMetres is left out
+// (a count-form vertex too). Plain data without locking; each owner keeps its own instance.
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace devices {
+
+// Larger than any hull; a vessel's outline and offsets lie within this many metres of its
+// reference point.
+inline constexpr double kMaxBoatMetres = 1000.0;
 
 struct BoatDesignShape {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;

@@ -90,4 +90,11 @@ std::optional<double> parseLeadingFinite(std::string_view text)
     return negative ? -value : value;
 }
 
+bool readBoundedDouble(std::string_view text, double limit, double& value)
+{
+    const std::optional<double> read = parseLeadingFinite(text);
+    value = read.value_or(0.0);
+    return read && std::fabs(value) <= limit;
+}
+
 } // namespace platform

@@ -20,4 +20,8 @@ double parseLeadingDouble(std::string_view text);
 // for a double, an infinity or a NaN gives nullopt; a text with no number reads as 0.
 std::optional<double> parseLeadingFinite(std::string_view text);
 
+// A field of a file that is read as atof reads it, but must give a usable value: true with value set
+// for a text with no number (0) or a finite number within [-limit, limit]; false for any other.
+bool readBoundedDouble(std::string_view text, double limit, double& value);
+
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <exception>
 #include <optional>
 
+#include "chart/drawing_extents.h"
 #include "chart/entity_drawing.h"
 #include "chart/vessel_outline.h"
 #include "devices/boat_shape.h"
@@ -375,50 +376,11 @@ void CGraphView::rotateAtCentre()
 
 bool CGraphView::OnZoomAll()
 {
-    WorldRect box{1e300, 1e300, -1e300, -1e300};
-    auto grow = [&](double x, double y) {
-        box.minX = std::min(box.minX, x), box.maxX = std::max(box.maxX, x);
-        box.minY = std::min(box.minY, y), box.maxY = std::max(box.maxY, y);
-    };
-    for (int i = 0, n = LayerCount(); i < n; ++i) {
-        const std::shared_ptr<const CLayer> layer = Layer(i);
-        for (const SurveyText& t : *layer->m_texts.m_texts.Get())
-            grow(t.anchor.x, t.anchor.y);
-        for (const RefPoint& r : *layer->m_refPoints.m_refPoints.Get())
-            grow(r.point.x, r.point.y);
-        for (std::size_t c = 0; layer->m_points.m_points.ReadChunk(c, [&](const PointChunk& b, auto&&...) {
-                 grow(b.minX, b.minY);
-                 grow(b.maxX, b.maxY);
-             }) > 0;
-             ++c) {
-        }
-        for (const SurveyLine& l : *layer->m_lines.m_lines.Get())
-            grow(l.start.x, l.start.y), grow(l.end.x, l.end.y);
-        for (const auto& p : *layer->m_plines.m_plines.Get())
-            for (const XY& v : p->vertices)
-                grow(v.x, v.y);
-        for (const SurveyArc& a : *layer->m_arcs.m_arcs.Get())
-            grow(a.centre.x - a.radius, a.centre.y - a.radius), grow(a.centre.x + a.radius, a.centre.y + a.radius);
-    }
-    if (box.minX > box.maxX)
+    DrawingExtents extents;
+    for (int i = 0, n = LayerCount(); i < n; ++i)
+        extents.AddLayer(*Layer(i), true);
+    if (extents.Empty() || !m_transform.ZoomToExtents(extents.Box()))
         return false;
-    const QSize client = m_transform.ClientSize();
-    if (client.isEmpty())
-        return false;
-    const double scale = std::max({(box.maxX - box.minX) / client.height(), (box.maxY - box.minY) / client.width(),
-                                   kMinViewScale}) *
-                         1.05;
-    m_settings.GraphScale = scale;
-    m_settings.m_dViewRotation = 0.0;
-    m_settings.GraphX1 = (box.minX + box.maxX) / 2;
-    m_settings.GraphY1 = (box.minY + box.maxY) / 2;
-    m_settings.GraphX2 = client.width() / 2;
-    m_settings.GraphY2 = client.height() / 2;
-    const double bar = m_settings.GraphCellPixel * scale;
-    if (bar < m_settings.GraphCellLength)
-        m_settings.GraphCellLength /= std::trunc(std::trunc(m_settings.GraphCellLength / scale) / 125) + 1;
-    else
-        m_settings.GraphCellLength = bar;
     m_control->RequestRedraw(true);
     return true;
 }

@@ -191,17 +191,19 @@ public:
     bool GraphicsLoading() const { return m_bLoadingGraphics.load(); }
     ChartLoads Loads() const;
 
-    // Graphics import (graph_view_import.cpp). The command asks for a file; ImportGraphicsFile reads a
-    // DXF on a worker thread and appends what it holds to the first layer on this thread in one step;
-    // point and background files (XYZ, BLC, MIF, DAT, SSD) are read at once.
+    // Graphics import (graph_view_import.cpp). The command asks for a file; ImportGraphicsFile reads it
+    // on a worker thread and appends what it holds to the first layer on this thread in one step.
+    // Point and background files (XYZ, BLC, MIF, DAT, SSD; graph_view_points.cpp) show a progress
+    // window whose Cancel (or the view's end) stops the read and leaves the layer as it was.
     // False when an import already runs or the file kind is not imported here. done runs at the end.
     void OnImportGraphics();
     bool ImportGraphicsFile(const std::filesystem::path& path, std::function<void()> done = {});
     bool ImportBusy() const { return m_bImportBusy.load(); }
-    // The DXF import under way shows its share in a window of the view whose "取消" (or Escape)
-    // cancels it; so does CancelImport, and so does closing the view. A cancelled import leaves the
-    // chart as it was. The window is null while no DXF import runs.
+    // The import under way (DXF or points) shows its share in a window of the view whose "取消" (or
+    // Escape) cancels it; so does CancelImport, and so does closing the view. A cancelled import
+    // leaves the chart as it was. The window and the progress are null while no import runs.
     CImportProgressDlg* ImportProgressWindow() const;
+    std::shared_ptr<const ImportProgress> ImportUnderWay() const { return m_importProgress; }
     void CancelImport();
     // Reference points from a file, by its extension: DAT a point list ("name,code,east,north,height"
     // lines), ORG a survey record file; any other reads nothing (opened false, no message). What was
@@ -344,8 +346,12 @@ private:
     void finishGraphicsLoad(std::shared_ptr<GraphicsFiles> files, const std::function<void()>& done);
     // What an import read, appended to the first layer (emptied).
     void appendPoints(PointImport& import);
+    void startPointImport(const std::filesystem::path& path, std::function<void()> done);
+    void finishPointImport(std::shared_ptr<PointImport> import, const ImportProgress& progress,
+                           const std::function<void()>& done);
     void drainTracks();
-    void showImportProgress();
+    void showImportProgress(const QString& text);
+    void closeImportProgress();
     void finishImport(std::shared_ptr<DxfImport> import, const std::function<void()>& done);
     // What a DXF import came to, in the message log, and a failure also in a message box.
     void reportDxfImport(const DxfImport& import);
@@ -451,7 +457,7 @@ private:
     std::thread m_loadThread; // joined before the next load and by the destructor
     std::atomic<bool> m_bImportBusy{false};
     std::thread m_importThread; // joined before the next import and by the destructor
-    std::shared_ptr<ImportProgress> m_importProgress;  // of the DXF import under way
+    std::shared_ptr<ImportProgress> m_importProgress;  // of the import under way
     QPointer<CImportProgressDlg> m_pImportProgressDlg; // a child: goes with the view
     bool m_trackLoadActive = false; // from the start to the last hand-over
     std::atomic<bool> m_trackDrainQueued{false};

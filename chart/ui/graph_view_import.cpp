@@ -39,7 +39,8 @@ void CGraphView::OnImportGraphics()
     if (file.isEmpty())
         return;
     const std::filesystem::path path = file.toStdString();
-    if (!confirmLargeFile(this, path))
+    // The size question is the DXF reader's; point files of any size stream with a progress window.
+    if (!IsPointImportFile(path) && !confirmLargeFile(this, path))
         return;
     ImportGraphicsFile(path);
 }
@@ -48,14 +49,8 @@ bool CGraphView::ImportGraphicsFile(const std::filesystem::path& path, std::func
 {
     if (m_bImportBusy.exchange(true))
         return false;
-    const std::string kind = UpperExtension(path);
-    if (kind == "XYZ" || kind == "BLC" || kind == "MIF" || kind == "DAT" || kind == "SSD") {
-        // Read at once, on this thread: no command gets the chance to run meanwhile.
-        PointImport import = ImportPointFile(path);
-        appendPoints(import);
-        m_bImportBusy = false;
-        if (done)
-            done();
+    if (IsPointImportFile(path)) {
+        startPointImport(path, std::move(done));
         return true;
     }
     reportLoads();
@@ -64,7 +59,7 @@ bool CGraphView::ImportGraphicsFile(const std::filesystem::path& path, std::func
     if (m_filesLink.log)
         m_filesLink.log("正在读取Dxf文件...", 0);
     m_importProgress = std::make_shared<ImportProgress>();
-    showImportProgress();
+    showImportProgress(QStringLiteral("正在读取Dxf文件..."));
     m_importThread = std::thread([this, path, progress = m_importProgress, done = std::move(done)]() mutable {
         // Nothing may leave the worker: the import reports its own failures, memory included; a
         // result that finds no memory to be handed over in is handed over as none.
@@ -92,14 +87,23 @@ void CGraphView::CancelImport()
         m_importProgress->Cancel();
 }
 
-void CGraphView::showImportProgress()
+void CGraphView::showImportProgress(const QString& text)
 {
     if (m_pImportProgressDlg)
         m_pImportProgressDlg->deleteLater();
-    m_pImportProgressDlg = new CImportProgressDlg(QStringLiteral("正在读取Dxf文件..."), m_importProgress, this);
+    m_pImportProgressDlg = new CImportProgressDlg(text, m_importProgress, this);
     m_pImportProgressDlg->adjustSize();
     m_pImportProgressDlg->move(mapToGlobal(rect().center()) - m_pImportProgressDlg->rect().center());
     m_pImportProgressDlg->show();
+}
+
+void CGraphView::closeImportProgress()
+{
+    if (m_pImportProgressDlg) {
+        m_pImportProgressDlg->hide(); // closing would be the user's cancel
+        m_pImportProgressDlg->deleteLater();
+        m_pImportProgressDlg = nullptr;
+    }
 }
 
 PointImport CGraphView::PlotRefPoints(const std::filesystem::path& path)
@@ -119,7 +123,7 @@ void CGraphView::appendPoints(PointImport& import)
     if (added)
         AppendGraphics(*layer, std::exchange(import.files, {}));
     if (m_filesLink.log)
-        m_filesLink.log(import.message, import.opened ? 0 : 2);
+        m_filesLink.log(import.message, import.opened && !import.failed ? 0 : 2);
     if (added) {
         GraphicsEdited();
     } else {
@@ -132,11 +136,7 @@ void CGraphView::finishImport(std::shared_ptr<DxfImport> import, const std::func
 {
     // A cancel that came after the worker had finished still keeps the chart as it was.
     const bool cancelled = std::exchange(m_importProgress, {})->Cancelled();
-    if (m_pImportProgressDlg) {
-        m_pImportProgressDlg->hide(); // closing would be the user's cancel
-        m_pImportProgressDlg->deleteLater();
-        m_pImportProgressDlg = nullptr;
-    }
+    closeImportProgress();
     if (cancelled)
         import = std::make_shared<DxfImport>(DxfImport{{DxfStatus::Cancelled, kDxfCancelledText}, {}, {}});
     else if (!import)

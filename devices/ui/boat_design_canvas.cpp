@@ -5,6 +5,7 @@
 #include <QPolygon>
 #include <cmath>
 
+#include "platform/pixel.h"
 #include "shell/ui/gdi_font.h"
 
 namespace devices::ui {
@@ -26,7 +27,7 @@ QPoint qt(PixelPoint p)
 
 PixelPoint pixel(const QPointF& p)
 {
-    return {int(std::floor(p.x())), int(std::floor(p.y()))};
+    return {platform::SaturatePixel(std::floor(p.x())), platform::SaturatePixel(std::floor(p.y()))};
 }
 
 } // namespace

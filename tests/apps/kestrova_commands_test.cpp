@@ -176,6 +176,8 @@ void importSoundings(ComposedKestrova& k, ModalWindows& modals)
     out.close();
     modals.answerFile(file);
     ASSERT_TRUE(k.run(32888));
+    // The file is read on the chart's import worker; the commands wait for its hand-over.
+    ASSERT_TRUE(testsupport::waitFor([&] { return k.chartIdle(); }, 30000));
     const auto layer = chart::ui::CGraphView::FindIn(k.frame())->Layer(0);
     ASSERT_EQ(layer->m_texts.m_texts.size(), 3u);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "oracle.h"
 #include "chart/dxf_export.h"
@@ -159,5 +160,43 @@ TEST(DxfExport, NothingChosenWritesAnEmptyDrawing)
         const QJsonObject o = readByEzdxf(file);
         EXPECT_EQ(o["count"].toInt(), 0);
         EXPECT_TRUE(o["errors"].toArray().isEmpty());
+    }
+}
+
+// Entities with a value that is no finite number (left by an older import or a damaged file) are left
+// out of both formats and out of the extents in the header: a DXF reader cannot take "nan" or "inf".
+TEST(DxfExport, NonFiniteEntitiesAreLeftOut)
+{
+    QTemporaryDir dir;
+    CLayer layer;
+    fill(layer);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    SurveyLine l;
+    l.start = {"", nan, 500000, 0}, l.end = {"", 3400000, 500000, 0};
+    layer.m_lines.m_lines.Append(l);
+    SurveyText t;
+    t.text = "坏", t.size = 10, t.anchor = {"", inf, inf, 0};
+    layer.m_texts.m_texts.Append(t);
+    RefPoint r;
+    r.point = {"K9", 3400000, -inf, 0};
+    layer.m_refPoints.m_refPoints.Append(r);
+    SurveyArc a;
+    a.centre = {"", 3400000, 500000, 0}, a.radius = inf;
+    layer.m_arcs.m_arcs.Append(a);
+    auto p = std::make_shared<CDrawSurveyBasePLine>();
+    p->vertices = {{"", 3400000, 500000, 0}, {"", 3400001, nan, 0}};
+    layer.m_plines.m_plines.Append(p);
+    const Format formats[] = {{"2000", ExportDxf2000, 10, -30}, {"R12", ExportDxfR12, 10, 330}};
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.name);
+        const fs::path file = fs::path(dir.path().toStdString()) / (std::string(f.name) + ".dxf");
+        ASSERT_TRUE(f.write(file, layer, ExportKinds{}).ok);
+        std::string bytes;
+        ASSERT_TRUE(platform::readFileBytes(file, bytes));
+        for (const char* word : {"nan", "NAN", "inf", "INF"})
+            EXPECT_EQ(bytes.find(word), std::string::npos) << word;
+        const QJsonObject o = readByEzdxf(file);
+        EXPECT_TRUE(o["errors"].toArray().isEmpty());
+        EXPECT_EQ(o["count"].toInt(), f.count) << "only the sound entities";
     }
 }

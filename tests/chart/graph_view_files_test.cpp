@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -137,11 +138,65 @@ TEST(GraphViewFiles, PointImportsMarkTheDrawingChangedWhenTheyAddSomething)
     for (const auto& c : cases) {
         bool done = false;
         ASSERT_TRUE(view.ImportGraphicsFile(folder / c.file, [&] { done = true; }));
-        EXPECT_TRUE(done);
+        ASSERT_TRUE(waitFor([&] { return done; }, 30000)) << c.file;
         EXPECT_EQ(view.GraphicsModified(), c.changed) << c.file;
         EXPECT_EQ(view.Layer(0)->m_texts.m_texts.size(), c.texts) << c.file;
     }
     EXPECT_EQ(m.log.back(), "数据导入完毕! 共导入1项。");
+}
+
+// A point import reads on the worker while its progress window shows; the layer changes only at the
+// hand-over, so Cancel, even after the reader has finished, leaves it exactly as it was; and a view
+// that goes while an import runs stops the read instead of waiting for the whole file.
+TEST(GraphViewFiles, PointImportsRunOnAWorkerWithAProgressWindowThatCancels)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    project::ProjectSettings settings;
+    auto view = std::make_unique<ui::CGraphView>(settings);
+    Messages m;
+    view->SetGraphicsFilesLink(linkTo(folder, m));
+    std::ofstream(folder / "few.xyz") << "1,2,3\n4,5,6\n";
+    {
+        std::ofstream big(folder / "big.xyz");
+        big << "7,8,9\n";
+        for (int i = 0; i < 5000000; ++i)
+            big << "1 2\n"; // too short to be a row: read and passed over
+    }
+
+    bool done = false;
+    ASSERT_TRUE(view->ImportGraphicsFile(folder / "few.xyz", [&] { done = true; }));
+    EXPECT_TRUE(view->ImportBusy());
+    ASSERT_NE(view->ImportProgressWindow(), nullptr);
+    EXPECT_TRUE(view->ImportProgressWindow()->isVisible());
+    EXPECT_FALSE(view->ImportGraphicsFile(folder / "few.xyz")) << "one import at a time";
+    ASSERT_TRUE(waitFor([&] { return done; }, 30000));
+    EXPECT_EQ(view->ImportProgressWindow(), nullptr);
+    EXPECT_EQ(view->Layer(0)->m_texts.m_texts.size(), 2u);
+
+    // Cancelled by Escape, then by the button, before the hand-over (the reader may have finished
+    // already): nothing of the file is added.
+    for (bool byButton : {false, true}) {
+        done = false;
+        ASSERT_TRUE(view->ImportGraphicsFile(folder / "big.xyz", [&] { done = true; }));
+        CImportProgressDlg* progress = view->ImportProgressWindow();
+        ASSERT_NE(progress, nullptr);
+        if (byButton)
+            progress->CancelButton()->click();
+        else
+            QTest::keyClick(progress, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return done; }, 30000));
+        EXPECT_FALSE(view->ImportBusy());
+        EXPECT_EQ(view->Layer(0)->m_texts.m_texts.size(), 2u);
+        EXPECT_EQ(m.log.back(), kPointImportCancelled);
+    }
+
+    // The view goes while the big file is read: the read is cancelled, not finished.
+    ASSERT_TRUE(view->ImportGraphicsFile(folder / "big.xyz"));
+    const std::shared_ptr<const ImportProgress> reading = view->ImportUnderWay();
+    view.reset();
+    EXPECT_TRUE(reading->Cancelled());
+    EXPECT_LT(reading->Percent(), 100);
 }
 
 // The frame keeps the view's "graphics changed" flag, its tool and its loads: the view reads the

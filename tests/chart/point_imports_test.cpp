@@ -90,28 +90,75 @@ TEST(PointImports, MifRegionsAndReferencePoints)
     EXPECT_EQ(org.files.refPoints[0].point.z, 12.5);
 }
 
-// A coordinate spelled "nan", "inf" or past the double range is no number: it reads as 0, so that
-// nothing non-finite is drawn or written to the graphics files.
-TEST(PointImports, NonFiniteValuesReadAsZero)
+// A value spelled "nan" or "inf", past the double range or beyond any survey grid cannot be placed:
+// its row is refused whole and counted, so nothing non-finite or absurd is drawn, fitted by zoom to
+// all or written to the graphics files; a text that is no number still reads as 0.
+TEST(PointImports, RowsWithNonFiniteOrAbsurdValuesAreRefusedAndCounted)
 {
     QTemporaryDir dir;
-    const PointImport csv = LoadRefPointsCsv(write(dir, "p.dat", "P1,KZ,nan,inf,1e999\nP2,KZ,-inf,NAN,-1e400\n"));
-    const PointImport org = LoadRefPointsOrg(write(dir, "r.org", "A1,x,x,x,x,x,x,infinity,nan(1),1e999\n"));
-    const PointImport xyz = ImportPointFile(write(dir, "a.xyz", "inf nan 1e999\n"));
-    const PointImport dat = ImportPointFile(write(dir, "b.dat", "P1,KZ,inf,nan,1e999\n"));
-    std::vector<XY> places;
-    for (const PointImport* r : {&csv, &org})
-        for (const RefPoint& p : r->files.refPoints)
-            places.push_back(p.point);
-    for (const PointImport* r : {&xyz, &dat})
-        for (const SurveyText& t : r->files.texts)
-            places.push_back(t.anchor);
-    ASSERT_EQ(places.size(), 5u);
-    for (const XY& p : places) {
-        EXPECT_EQ(p.x, 0.0) << p.name;
-        EXPECT_EQ(p.y, 0.0) << p.name;
-        EXPECT_EQ(p.z, 0.0) << p.name;
+    const struct {
+        const char* file;
+        const char* text;
+        std::size_t kept, refused;
+    } cases[] = {
+        {"a.xyz", "inf nan 1e999\n1e400 2 3\n1 2 -1e400\n1e12 2 3\n1 2 1e7\n-5 abc 2\n", 1, 5},
+        {"b.blc", "1e400,2,Buoy\n1,2,Buoy\n", 1, 1},
+        {"c.dat", "P1,KZ,inf,nan,1e999\nP2,KZ,1,2,1e999\nP3,KZ,1,2,3\n", 1, 2},
+        {"d.ssd", "P1,KZ,1,1e300,3\nTRACK\n", 0, 1},
+        {"e.mif", "Region 1\n2\n1 2\n1e400 3\nPen (1,2,3)\nBrush\nCenter\nRegion 1\n1\n1 2\nPen (1,2,3)\nB\nC\n", 1, 1},
+    };
+    for (const auto& c : cases) {
+        const PointImport r = ImportPointFile(write(dir, c.file, c.text));
+        EXPECT_EQ(r.files.Count(), c.kept) << c.file;
+        EXPECT_EQ(r.refused, c.refused) << c.file;
+        EXPECT_EQ(r.message, "数据导入完毕! 共导入" + std::to_string(c.kept) + "项。另有" + std::to_string(c.refused) +
+                                 "项数值无效，未导入。")
+            << c.file;
     }
-    EXPECT_EQ(xyz.files.texts[0].text, "0.0");
-    EXPECT_EQ(dat.files.texts[0].text, "0.00");
+    const PointImport xyz = ImportPointFile(write(dir, "f.xyz", "-5 abc 2\n"));
+    ASSERT_EQ(xyz.files.texts.size(), 1u);
+    EXPECT_EQ(xyz.files.texts[0].anchor.x, 0.0) << "no number reads as 0";
+    EXPECT_EQ(xyz.files.texts[0].anchor.y, -5.0);
+
+    const PointImport csv = LoadRefPointsCsv(write(dir, "p.dat", "P1,KZ,nan,inf,1e999\nP2,KZ,1,2,3\nP3,KZ,-inf,1,1\n"));
+    const PointImport org = LoadRefPointsOrg(write(dir, "r.org", "A1,x,x,x,x,x,x,infinity,nan(1),1e999\nA2\n"));
+    ASSERT_EQ(csv.files.refPoints.size(), 1u);
+    EXPECT_EQ(csv.files.refPoints[0].point.name, "P2");
+    EXPECT_EQ(csv.refused, 2u);
+    ASSERT_EQ(org.files.refPoints.size(), 1u);
+    EXPECT_EQ(org.files.refPoints[0].point.name, "A2");
+    EXPECT_EQ(org.refused, 1u);
+}
+
+// The imports stream their file: progress rises to the end, Cancel stops the read between lines and
+// keeps nothing, and a line without an end costs no more than the part of it that is read.
+TEST(PointImports, ProgressCancelAndEndlessLines)
+{
+    QTemporaryDir dir;
+    std::string many;
+    for (int i = 0; i < 20000; ++i)
+        many += std::to_string(i) + ",200," + std::to_string(i % 50) + ".25\n";
+    const fs::path big = write(dir, "big.xyz", many);
+
+    ImportProgress progress;
+    const PointImport whole = ImportPointFile(big, &progress);
+    EXPECT_EQ(whole.files.texts.size(), 20000u);
+    EXPECT_EQ(progress.Percent(), 100);
+    EXPECT_FALSE(whole.cancelled);
+
+    ImportProgress cancelled;
+    cancelled.Cancel();
+    const PointImport none = ImportPointFile(big, &cancelled);
+    EXPECT_TRUE(none.cancelled);
+    EXPECT_EQ(none.files.Count(), 0u);
+    EXPECT_EQ(none.message, kPointImportCancelled);
+
+    // 8 MB on one line: the label takes its first 199 characters, as the line buffer always did.
+    std::string endless = "1 2 3.25";
+    endless.append(8 << 20, ' ');
+    endless += "\n4 5 6\n";
+    const PointImport r = ImportPointFile(write(dir, "long.xyz", endless));
+    ASSERT_EQ(r.files.texts.size(), 2u);
+    EXPECT_EQ(r.files.texts[0].text, "3.2");
+    EXPECT_EQ(r.files.texts[1].anchor.x, 5.0);
 }

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <limits>
+
+#include "chart/drawing_extents.h"
 #include "chart/view_transform.h"
 
 using namespace chart;
@@ -24,6 +27,10 @@ struct ViewFixture : ::testing::Test {
 
     project::ProjectSettings settings;
     CGraphViewTransform view;
+};
+
+struct ProjectView {
+    double scale, x, y, bar;
 };
 
 void expectZoom(const ZoomState& z, int pixels, double length, double scale)
@@ -219,4 +226,58 @@ TEST_F(ViewFixture, FollowingTheVessel)
     EXPECT_EQ(view.WorldToScreen(stake.targetX, stake.targetY), QPoint(400, 300));
     const QPoint vessel = view.WorldToScreen(3400000.0, 501000.0);
     EXPECT_TRUE(InClient(vessel, {800, 600}));
+}
+
+// Zoom to all fits the box with a 5 % margin about its centre; a box whose spans or centre are no
+// finite numbers leaves the view as it was, so the scale, origin and grid stay drawable.
+TEST_F(ViewFixture, ZoomToExtentsFitsFiniteBoxesOnly)
+{
+    const double big = std::numeric_limits<double>::max();
+    const ProjectView before{settings.GraphScale, settings.GraphX1, settings.GraphY1, settings.GraphCellLength};
+    const WorldRect refused[] = {{-big, 0, big, 10}, {0, -big, 10, big},
+                                 {0, 0, std::numeric_limits<double>::infinity(), 1}};
+    for (const WorldRect& box : refused) {
+        EXPECT_FALSE(view.ZoomToExtents(box)) << box.minX << " " << box.maxX;
+        EXPECT_EQ(settings.GraphScale, before.scale);
+        EXPECT_EQ(settings.GraphX1, before.x);
+        EXPECT_EQ(settings.GraphCellLength, before.bar);
+    }
+    settings.m_dViewRotation = 30;
+    ASSERT_TRUE(view.ZoomToExtents({3400000, 500000, 3400600, 500400}));
+    EXPECT_DOUBLE_EQ(settings.GraphScale, 1.05); // 600 m over 600 pixels, with the margin
+    EXPECT_EQ(settings.m_dViewRotation, 0.0);
+    EXPECT_EQ(settings.GraphX1, 3400300);
+    EXPECT_EQ(settings.GraphY1, 500200);
+    EXPECT_EQ(settings.GraphX2, 400);
+    EXPECT_EQ(settings.GraphY2, 300);
+    EXPECT_DOUBLE_EQ(settings.GraphCellLength, 105);
+    ASSERT_TRUE(view.ZoomToExtents({5, 6, 5, 6})) << "one point: the finest scale";
+    EXPECT_DOUBLE_EQ(settings.GraphScale, kMinViewScale * 1.05);
+}
+
+TEST(DrawingExtents, PassesOverPointsThatAreNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    CLayer layer;
+    SurveyText t;
+    t.anchor = {"", inf, 3, 0};
+    layer.m_texts.m_texts.Append(t);
+    t.anchor = {"", 10, 20, 0};
+    layer.m_texts.m_texts.Append(t);
+    SurveyLine l;
+    l.start = {"", nan, 0, 0}, l.end = {"", -5, 40, 0};
+    layer.m_lines.m_lines.Append(l);
+    SurveyArc a;
+    a.centre = {"", 0, 0, 0}, a.radius = inf;
+    layer.m_arcs.m_arcs.Append(a);
+    a.radius = 1e308, a.centre = {"", 1e308, 0, 0}; // centre plus radius overflows
+    layer.m_arcs.m_arcs.Append(a);
+    DrawingExtents e;
+    EXPECT_TRUE(e.Empty());
+    e.AddLayer(layer, true);
+    ASSERT_FALSE(e.Empty());
+    EXPECT_EQ(e.Box().minX, -5);
+    EXPECT_EQ(e.Box().maxX, 10);
+    EXPECT_EQ(e.Box().minY, 20);
+    EXPECT_EQ(e.Box().maxY, 40);
 }

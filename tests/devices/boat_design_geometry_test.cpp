@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/boat_design_geometry.h"
+#include "platform/pixel.h"
 
 using namespace devices;
 
@@ -44,6 +45,9 @@ TEST(BoatDesignGeometry, MappingBothWays)
     // Pixels truncate toward zero, not down.
     EXPECT_EQ(view(0, 0, 5.0, 30, 0, 0).ModelToPixel(-0.1, 0.1), (PixelPoint{0, 0}));
     EXPECT_EQ(view(0, 0, 5.0, 30, 0, 0).ModelToPixel(-0.2, -0.2), (PixelPoint{-1, 1}));
+    // Far off, a point stays on its side of the canvas instead of wrapping to the other.
+    EXPECT_EQ(kUnitView.ModelToPixel(1e12, -1e12), (PixelPoint{platform::kPixelReach, platform::kPixelReach}));
+    EXPECT_EQ(kUnitView.ModelToPixel(-1e12, 1e300), (PixelPoint{-platform::kPixelReach, -platform::kPixelReach}));
 }
 
 TEST(BoatDesignGeometry, ZoomStepSequences)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <fstream>
 
 #include "devices/boat_shape.h"
@@ -156,4 +157,34 @@ TEST(BoatShape, NamesGbkCannotHoldAreRefusedWithTheirOwnMessage)
     EXPECT_STREQ(devices::BoatPointNameRefusal("GPS\xF0\x9F\x9A\xA2"), devices::kBoatNameCharacterMessage);
     EXPECT_STREQ(devices::BoatPointNameRefusal("\xC3\x85"), devices::kBoatNameCharacterMessage);
     EXPECT_STREQ(devices::BoatPointNameRefusal("A \xC3\x85"), devices::kBoatNameSpaceMessage);
+}
+
+// A number that is not finite or lies beyond any hull leaves its item out (the chart would otherwise
+// place the outline a billion metres off and draw it across the window); a text that is no number
+// still reads as 0.
+TEST(BoatShape, ItemsWithNonFiniteOrAbsurdNumbersAreLeftOut)
+{
+    const struct {
+        const char* what;
+        const char* text;
+        std::size_t segments, anchors, offsets;
+    } cases[] = {
+        {"segment far off", "ARC 1e12 0 1 1\r\nARC 1 2 3 4\r\n", 1, 0, 0},
+        {"segment past double", "ARC 1 1e400 1 1\r\n", 0, 0, 0},
+        {"anchor nan", "ANC nan 1 a\r\nANC 1 1 b\r\n", 0, 1, 0},
+        {"offset height inf", "OFFSET 1 2 inf c\r\nOFFSET 1 2 -1000 d\r\n", 0, 0, 1},
+        {"count-form vertex", "3\r\n0 0\r\n-1e12 0\r\n1 1\r\n", 2, 0, 0},
+        {"no number is 0", "ARC x 1 2 3\r\n", 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        CBoatShape shape;
+        shape.ReadShapeFile(writeFile(dir, c.text));
+        EXPECT_EQ(shape.outline.size(), c.segments) << c.what;
+        EXPECT_EQ(shape.anchors.size(), c.anchors) << c.what;
+        EXPECT_EQ(shape.offsets.size(), c.offsets) << c.what;
+        for (const devices::BoatDesignShape& s : shape.outline)
+            for (double v : {s.x1, s.y1, s.x2, s.y2})
+                EXPECT_LE(std::fabs(v), devices::kMaxBoatMetres) << c.what;
+    }
 }

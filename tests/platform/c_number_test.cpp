@@ -73,3 +73,21 @@ TEST(CNumber, FiniteReaderRefusesWhatADoubleCannotHoldAndReadsTooSmallAsZero)
     for (const Case& c : cases)
         EXPECT_EQ(platform::parseLeadingFinite(c.text), c.value) << c.text.substr(0, 20);
 }
+
+TEST(CNumber, BoundedDoubles)
+{
+    const struct {
+        const char* text;
+        bool usable;
+        double value;
+    } cases[] = {
+        {"", true, 0},       {"abc", true, 0},     {"-10", true, -10},  {"10.000", true, 10},
+        {"10.001", false, 0}, {"-1e3", false, 0},  {"nan", false, 0},   {"1e400", false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = 99.0;
+        EXPECT_EQ(platform::readBoundedDouble(c.text, 10.0, value), c.usable) << c.text;
+        if (c.usable)
+            EXPECT_EQ(value, c.value) << c.text;
+    }
+}

@@ -1,0 +1,154 @@
+// Point and background imports in Kestrova as a crew starts it: the file chosen in the "导入图形"
+// dialog is read on a worker while a progress window shows, rows with impossible numbers are left
+// out, and zoom to all then fits what was imported with a finite view; Cancel in the progress window
+// leaves the chart as it was.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "chart/ui/graph_view.h"
+#include "chart/ui/import_progress_dlg.h"
+#include "composed_kestrova.h"
+#include "screenshot.h"
+#include "test_support.h"
+
+namespace {
+
+using apptest::ComposedKestrova;
+using apptest::ModalWindows;
+using testsupport::waitFor;
+namespace fs = std::filesystem;
+
+constexpr int kImportGraphics = 32888, kZoomAll = 32773;
+
+chart::ui::CGraphView& ChartOf(const ComposedKestrova& kestrova)
+{
+    chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(kestrova.frame());
+    EXPECT_NE(view, nullptr);
+    return *view;
+}
+
+bool HasLabelBlue(const QImage& frame)
+{
+    // Above the scale bar, whose text is blue too.
+    for (int y = 0; y < frame.height() - 60; ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            if (qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60)
+                return true;
+        }
+    return false;
+}
+
+// The import command with the file dialog answered by the file's full path.
+void Import(const ComposedKestrova& kestrova, ModalWindows& modals, const fs::path& file)
+{
+    modals.answerFile(QString::fromStdString(file.string()));
+    ASSERT_TRUE(kestrova.run(kImportGraphics));
+}
+
+} // namespace
+
+TEST(PointImport, XyzThroughTheMenuThenZoomToAllKeepsAFiniteView)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    ModalWindows modals;
+    chart::ui::CGraphView& view = ChartOf(kestrova);
+    QTemporaryDir dir;
+    const fs::path xyz = fs::path(dir.path().toStdString()) / "soundings.xyz";
+    std::ofstream(xyz) << "500000,3400000,5.5\n500100,3400050,6.25\n1e400,3400000,3\n500050,1e300,2\n";
+
+    Import(kestrova, modals, xyz);
+    ASSERT_TRUE(waitFor([&] { return !view.ImportBusy() && kestrova.chartIdle(); }, 30000));
+    const auto texts = view.Layer(0)->m_texts.m_texts.Get();
+    ASSERT_EQ(texts->size(), 2u) << "the rows of 1e400 and 1e300 are left out";
+    EXPECT_EQ((*texts)[1].text, "6.2");
+    EXPECT_TRUE(modals.boxTexts().isEmpty()) << "no size question for a point file";
+
+    ASSERT_TRUE(kestrova.run(kZoomAll));
+    const chart::FrameInputs in = view.CurrentFrameInputs();
+    for (double v : {in.transform.scale, in.transform.originX, in.transform.originY, in.gridSpacing})
+        EXPECT_TRUE(std::isfinite(v)) << v;
+    EXPECT_DOUBLE_EQ(in.transform.originX, 3400025);
+    EXPECT_DOUBLE_EQ(in.transform.originY, 500050);
+    EXPECT_LT(in.transform.scale, 1.0) << "100 m across the window";
+    const QPoint first = in.transform.WorldToScreen(3400000, 500000);
+    EXPECT_TRUE(chart::InClient(first, in.client)) << first.x() << "," << first.y();
+    // The chart is not blank: a frame composed after the zoom shows the depth labels in their blue.
+    const std::uint64_t composed = view.FramesComposed();
+    ASSERT_TRUE(waitFor([&] { return view.FramesComposed() >= composed + 2; }, 30000));
+    EXPECT_TRUE(waitFor([&] { return HasLabelBlue(view.NewestFrame()); }, 10000));
+    view.update();
+    testsupport::saveScreenshot(kestrova.frame(), QStringLiteral("point_import_zoom_all"));
+}
+
+TEST(PointImport, TheProgressWindowShowsAndCancelLeavesTheChartAsItWas)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    ModalWindows modals;
+    chart::ui::CGraphView& view = ChartOf(kestrova);
+    QTemporaryDir dir;
+    const fs::path few = fs::path(dir.path().toStdString()) / "few.xyz";
+    const fs::path big = fs::path(dir.path().toStdString()) / "big.xyz";
+    std::ofstream(few) << "1,2,3\n";
+    {
+        std::ofstream out(big);
+        for (int i = 0; i < 1000; ++i)
+            out << i << ",200,3.5\n";
+        for (int i = 0; i < 15000000; ++i)
+            out << "1 2\n";
+    }
+    Import(kestrova, modals, few);
+    ASSERT_TRUE(waitFor([&] { return !view.ImportBusy(); }, 30000));
+    ASSERT_EQ(view.Layer(0)->m_texts.m_texts.size(), 1u);
+
+    Import(kestrova, modals, big);
+    const QPointer<chart::ui::CImportProgressDlg> progress = view.ImportProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_FALSE(kestrova.enabled(kImportGraphics)) << "one import at a time";
+    ASSERT_TRUE(waitFor([&] { return !progress || progress->BarValue() > 0; }, 30000));
+    ASSERT_NE(progress, nullptr) << "the bar moves while the file is read";
+    testsupport::saveScreenshot(*progress, QStringLiteral("point_import_progress"));
+    QPushButton* cancel = progress->CancelButton();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !view.ImportBusy() && kestrova.chartIdle(); }, 30000));
+    EXPECT_EQ(view.Layer(0)->m_texts.m_texts.size(), 1u) << "nothing of the cancelled file";
+    EXPECT_EQ(view.ImportProgressWindow(), nullptr);
+    EXPECT_TRUE(kestrova.enabled(kImportGraphics));
+}
+
+// Closing the program while a point file is read (no project open, so nothing is asked) ends the
+// view, and the view's end stops the read rather than waiting for the rest of the file.
+TEST(PointImport, ClosingTheProgramDuringAnImportStopsTheRead)
+{
+    QTemporaryDir dir;
+    const fs::path big = fs::path(dir.path().toStdString()) / "big.xyz";
+    {
+        std::ofstream out(big);
+        for (int i = 0; i < 5000000; ++i)
+            out << "1 2\n";
+    }
+    auto kestrova = std::make_unique<ComposedKestrova>();
+    ASSERT_TRUE(kestrova->ok());
+    ModalWindows modals;
+    chart::ui::CGraphView& view = ChartOf(*kestrova);
+    Import(*kestrova, modals, big);
+    const std::shared_ptr<const chart::ImportProgress> reading = view.ImportUnderWay();
+    ASSERT_NE(reading, nullptr);
+    ASSERT_TRUE(kestrova->frame().m_ChartLoad.loadingDxf) << "the frame holds its commands back meanwhile";
+    EXPECT_TRUE(kestrova->close());
+    kestrova.reset();
+    EXPECT_TRUE(reading->Cancelled());
+}

@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include "platform/temporary_files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -198,10 +200,8 @@ bool ReplacingFile::open(const std::filesystem::path& target)
 {
     discard();
     m_target = target;
-    m_temp = target;
-    m_temp += ".tmp";
     m_failed = false;
-    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_fd = createTemporaryBeside(target, m_temp);
     return m_fd >= 0;
 }
 
@@ -237,6 +237,11 @@ bool ReplacingFile::commit()
         return false;
     }
     return true;
+}
+
+std::filesystem::path ReplacingFile::openedPath() const
+{
+    return m_fd < 0 ? std::filesystem::path() : std::filesystem::path("/proc/self/fd") / std::to_string(m_fd);
 }
 
 void ReplacingFile::discard()

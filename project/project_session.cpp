@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 #include "project/cp_file_reader.h"
 #include "project/ini_file_tessaly.h"
 #include "project/new_ini_file_corvenal.h"
@@ -97,6 +98,14 @@ void ProjectSession::setProjectPaths(const fs::path& folder, const std::string& 
     m_data.m_szControlPointFile = m_data.m_szAdjustFolder / ControlPointFileName(fileName);
 }
 
+void ProjectSession::removeStaleSaves() const
+{
+    // A save cut short by a kill leaves its temporary file beside the target.
+    for (const fs::path& folder : {m_frame.m_szProjectFolder, m_data.m_szGraphFolder, m_data.m_szAdjustFolder,
+                                   m_frame.m_szDataFolder})
+        platform::removeStaleTemporaries(folder);
+}
+
 void ProjectSession::clearProjectPaths()
 {
     m_frame.m_szProjectFolder.clear();
@@ -123,6 +132,7 @@ bool ProjectSession::OpenProject(const fs::path& path)
         return false;
 
     setProjectPaths(folder, fileName);
+    removeStaleSaves();
 
     // Start from the defaults, not from the previous project: the reader keeps a field's value for
     // a key the file lacks, and the previous project's tracks and counters are not this one's.

@@ -158,6 +158,17 @@ std::string gbkToUtf8(std::string_view gbk)
     return utf8;
 }
 
+bool isUtf8(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t len = utf8CharLength(bytes.data() + i, bytes.size() - i);
+        if (len == 1 && static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
 std::string utf8ToGbk(std::string_view utf8)
 {
     std::string gbk;

@@ -16,6 +16,9 @@ namespace platform {
 // still reads line by line.
 std::string gbkToUtf8(std::string_view gbk);
 
+// Whether the bytes are well-formed UTF-8.
+bool isUtf8(std::string_view bytes);
+
 // UTF-8 to GBK bytes. A character that GBK cannot hold becomes '?'; invalid UTF-8 bytes too.
 std::string utf8ToGbk(std::string_view utf8);
 // The same into gbk, reusing its room (no allocation once it is large enough).

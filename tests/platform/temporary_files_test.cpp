@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>

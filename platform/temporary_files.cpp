@@ -91,11 +91,15 @@ std::optional<time_t> processStart(pid_t pid)
 
 } // namespace
 
+std::filesystem::path temporaryNameBeside(const std::filesystem::path& target)
+{
+    return target.parent_path() / temporaryName(target.filename().string());
+}
+
 int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temp)
 {
-    const std::string name = target.filename().string();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target.parent_path() / temporaryName(name);
+        temp = temporaryNameBeside(target);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST)
             return fd;

@@ -19,6 +19,10 @@ namespace platform {
 // writing; its descriptor, or -1 with errno set. temp receives its path.
 int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temp);
 
+// A fresh name of that pattern beside target, for a file, link or node that the caller creates itself
+// with a call that fails on an existing name (link, symlink, mknod, O_EXCL); nothing is created here.
+std::filesystem::path temporaryNameBeside(const std::filesystem::path& target);
+
 // The process id in a name made by createTemporaryBeside; nothing for every other name.
 std::optional<pid_t> temporaryFileMaker(std::string_view fileName);
 

@@ -341,7 +341,7 @@ void ProjectSession::NewOrOpenProject(int bAtStartUp, int nMode)
 
 void ProjectSession::refreshTitle()
 {
-    m_host.RefreshTitle((m_frame.m_szProjectFolder / m_data.m_szProjectFileName).string());
+    m_host.RefreshTitle(platform::paths::pathText(m_frame.m_szProjectFolder / m_data.m_szProjectFileName));
 }
 
 int ProjectSession::ReadRecentProjects()

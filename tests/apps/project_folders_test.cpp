@@ -3,6 +3,7 @@
 // other; settings saves cut short by a kill leave nothing that the next start keeps.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 
@@ -13,6 +14,7 @@
 #include "geodesy/point_conversion.h"
 #include "platform/text.h"
 #include "project/recent_projects.h"
+#include "screenshot.h"
 #include "survey_receiver.h"
 
 namespace {
@@ -67,10 +69,20 @@ TEST(ProjectFolders, AProjectInAGbkNamedFolderOpensFromTheRecentListAndRecords)
     ComposedKestrova kestrova(folders);
     ASSERT_TRUE(kestrova.ok());
     ModalWindows modals;
-    ASSERT_TRUE(kestrova.openRecentProject(modals)) << modals.boxTexts().join('|').toStdString();
+    // "打开工程" lists the project by the folder's Chinese name and opens it.
+    QString shown;
+    modals.answerDialog<project::ui::CNewOpenDlg>([&shown](project::ui::CNewOpenDlg& dialog) {
+        testsupport::saveScreenshot(dialog, QStringLiteral("new_open_gbk_folder"));
+        shown = projecttest::child<QListWidget>(dialog, "projectList")->item(1)->text();
+        projecttest::click(dialog, "ok");
+    });
+    ASSERT_TRUE(kestrova.run(project::ID_OPEN_PROJECT));
     CMainFrame& frame = kestrova.frame();
+    ASSERT_TRUE(frame.IsProjectOpen()) << modals.boxTexts().join('|').toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("测量"))) << shown.toStdString();
     EXPECT_EQ(frame.m_szProjectFolder.parent_path(), gbkFolder);
     EXPECT_EQ(frame.m_szProjectFileName, takName);
+    EXPECT_TRUE(frame.windowTitle().contains(QString::fromUtf8("测量/"))) << frame.windowTitle().toStdString();
 
     testsupport::PtyPair pty(kPort);
     ASSERT_TRUE(pty.ok());

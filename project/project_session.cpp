@@ -218,7 +218,8 @@ int ProjectSession::CreateProject(std::string name, int bTemplate)
     m_save.InitProjectSettingsDefaults(request.settings);
     InitCoordParDefaults(request.coordPar);
     const fs::path projectFolder = m_data.m_szProjectRoot / name / "";
-    request.storagePath = (projectFolder / "Data" / "").string();
+    // Texts of the wizard and the settings file; read back as the folder on disk.
+    request.storagePath = platform::paths::pathText(projectFolder / "Data" / "");
 
     if (bTemplate) {
         std::optional<fs::path> file = m_host.ChooseTemplateFile(m_data.m_szUserFileFolder);
@@ -226,7 +227,7 @@ int ProjectSession::CreateProject(std::string name, int bTemplate)
             return 0;
     }
     request.settings.BaseInfo.strProjName = name;
-    request.settings.BaseInfo.strProjFilePath = projectFolder.string();
+    request.settings.BaseInfo.strProjFilePath = platform::paths::pathText(projectFolder);
 
     if (!m_host.RunWizard(request))
         return 0;

@@ -89,7 +89,7 @@ TEST(ProjectFolders, AProjectInAGbkNamedFolderOpensFromTheRecentListAndRecords)
     apptest::useReceiverOn(frame, pty);
     ASSERT_TRUE(kestrova.run(kStart));
     const fs::path recordFile = kestrova.survey().m_strRecordFile;
-    EXPECT_EQ(recordFile.parent_path().parent_path().parent_path(), gbkFolder);
+    EXPECT_EQ(recordFile.parent_path().parent_path(), gbkFolder);
     const double lonDeg = DmsToDegrees(frame.m_ConvertPar.dTCenter) + 0.1;
     int second = 0;
     const auto recorded = [&] { return platform::splitLines(bytesOf(recordFile)).size() >= 3; };

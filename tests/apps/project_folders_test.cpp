@@ -37,12 +37,16 @@ std::string bytesOf(const fs::path& path)
 
 bool closeAnswering(ComposedKestrova& kestrova, ModalWindows& modals)
 {
+    // The program ends only once the chart has finished loading the project.
+    testsupport::waitFor([&] { return kestrova.chartIdle(); }, 30000);
     modals.answerBox(QString::fromUtf8("确认退出系统?"), QMessageBox::Yes);
     return kestrova.close();
 }
 
 TEST(ProjectFolders, AProjectInAGbkNamedFolderOpensFromTheRecentListAndRecords)
 {
+    // The records would set the computer's clock from the fixes' time: it stands still here.
+    acqtest::FixedClock clock;
     auto folders = std::make_shared<testsupport::PrivateFolders>();
     fs::path made, recentFile;
     std::string takName;
@@ -196,7 +200,9 @@ TEST(ProjectFolders, TheNextStartRemovesWhatAKilledProgramLeftAndNothingElse)
         EXPECT_FALSE(fs::exists(file)) << file;
     for (const fs::path& file : kept)
         EXPECT_TRUE(fs::exists(file)) << file;
-    EXPECT_TRUE(closeAnswering(again, modals));
+    EXPECT_TRUE(closeAnswering(again, modals)) << modals.boxTexts().join(QLatin1Char('|')).toStdString() << " seen "
+                                                << modals.seen.size() << " open " << again.frame().IsProjectOpen()
+                                                << " idle " << again.chartIdle();
 }
 
 } // namespace

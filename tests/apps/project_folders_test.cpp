@@ -200,9 +200,7 @@ TEST(ProjectFolders, TheNextStartRemovesWhatAKilledProgramLeftAndNothingElse)
         EXPECT_FALSE(fs::exists(file)) << file;
     for (const fs::path& file : kept)
         EXPECT_TRUE(fs::exists(file)) << file;
-    EXPECT_TRUE(closeAnswering(again, modals)) << modals.boxTexts().join(QLatin1Char('|')).toStdString() << " seen "
-                                                << modals.seen.size() << " open " << again.frame().IsProjectOpen()
-                                                << " idle " << again.chartIdle();
+    EXPECT_TRUE(closeAnswering(again, modals)) << modals.boxTexts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -77,7 +77,8 @@ TEST(ProjectFolders, AProjectInAGbkNamedFolderOpensFromTheRecentListAndRecords)
     QString shown;
     modals.answerDialog<project::ui::CNewOpenDlg>([&shown](project::ui::CNewOpenDlg& dialog) {
         testsupport::saveScreenshot(dialog, QStringLiteral("new_open_gbk_folder"));
-        shown = projecttest::child<QListWidget>(dialog, "projectList")->item(1)->text();
+        const QListWidget* list = projecttest::child<QListWidget>(dialog, "projectList");
+        shown = list->count() > 1 ? list->item(1)->text() : QString();
         projecttest::click(dialog, "ok");
     });
     ASSERT_TRUE(kestrova.run(project::ID_OPEN_PROJECT));

@@ -78,7 +78,11 @@ TEST(ProjectFolders, AProjectInAGbkNamedFolderOpensFromTheRecentListAndRecords)
     modals.answerDialog<project::ui::CNewOpenDlg>([&shown](project::ui::CNewOpenDlg& dialog) {
         testsupport::saveScreenshot(dialog, QStringLiteral("new_open_gbk_folder"));
         const QListWidget* list = projecttest::child<QListWidget>(dialog, "projectList");
-        shown = list->count() > 1 ? list->item(1)->text() : QString();
+        if (list->count() <= 1) {
+            dialog.reject(); // the project was dropped from the list: nothing to open
+            return;
+        }
+        shown = list->item(1)->text();
         projecttest::click(dialog, "ok");
     });
     ASSERT_TRUE(kestrova.run(project::ID_OPEN_PROJECT));

@@ -126,7 +126,19 @@ std::string toStoredPath(const fs::path& path)
 std::string pathText(const fs::path& path)
 {
     const std::string& bytes = path.native();
-    return isUtf8(bytes) ? bytes : gbkToUtf8(bytes);
+    if (isUtf8(bytes))
+        return bytes;
+    // Part by part: a GBK-named folder may well lie in a UTF-8-named one.
+    std::string text;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = bytes.find('/', start);
+        const std::string_view part = std::string_view(bytes).substr(start, end == std::string::npos ? end : end - start);
+        text += isUtf8(part) ? std::string(part) : gbkToUtf8(part);
+        if (end == std::string::npos)
+            return text;
+        text += '/';
+        start = end + 1;
+    }
 }
 
 fs::path onDisk(const fs::path& path)

@@ -33,9 +33,9 @@ std::string toStoredPath(const std::filesystem::path& path);
 // File names are bytes. A folder made on Windows and copied without re-encoding keeps its name in
 // GBK, which is no UTF-8: such a path must reach every file it leads to as the bytes it is.
 
-// A path as text for the files shared with the Windows programs, which are written in GBK: its bytes
-// when they are UTF-8, else its bytes read as GBK, so that writing the text in GBK gives the same
-// bytes back.
+// A path as text for the files shared with the Windows programs, which are written in GBK: each part's
+// bytes when they are UTF-8, else the part's bytes read as GBK, so that the text shows the name and
+// reads back (onDisk) to the same bytes.
 std::string pathText(const std::filesystem::path& path);
 
 // The path as it is on disk: each part as written when it exists, else in its GBK bytes when those

@@ -54,6 +54,9 @@ TEST(Paths, AGbkNamedFolderSurvivesAsItsBytes)
 
     EXPECT_EQ(platform::paths::pathText(top / kGbk / "a.tak"), (top / "测量" / "a.tak").string());
     EXPECT_EQ(platform::paths::pathText(top / "工程"), (top / "工程").string());
+    EXPECT_EQ(platform::paths::pathText(top / "工程" / kGbk / "数据"), (top / "工程" / "测量" / "数据").string());
+    fs::create_directories(top / "工程" / kGbk / "数据");
+    EXPECT_EQ(platform::paths::onDisk(top / "工程" / "测量" / "数据"), top / "工程" / kGbk / "数据");
     EXPECT_EQ(platform::utf8ToGbk(platform::paths::pathText(top / kGbk)), platform::utf8ToGbk(top.string()) + "/" + kGbk);
 
     struct Case {

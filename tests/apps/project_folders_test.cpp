@@ -111,7 +111,10 @@ TEST(ProjectFolders, AProjectInAGbkNamedFolderOpensFromTheRecentListAndRecords)
 
     // The recent list keeps the folder's bytes for the Windows program and for the next start.
     ASSERT_TRUE(closeAnswering(kestrova, modals));
-    EXPECT_NE(bytesOf(recentFile).find((gbkFolder / takName).string()), std::string::npos) << bytesOf(recentFile);
+    std::vector<std::string> recent;
+    ASSERT_TRUE(project::ReadRecentProjects(recentFile, recent));
+    EXPECT_EQ(recent, std::vector<std::string>{(gbkFolder / takName).string()}) << bytesOf(recentFile);
+    EXPECT_NE(bytesOf(recentFile).find(kGbkFolderName + "/" + takName), std::string::npos) << "GBK, as Windows writes it";
     EXPECT_FALSE(fs::exists(made.parent_path() / "测量")) << "nothing was made under the folder's UTF-8 name";
 }
 

@@ -256,9 +256,11 @@ std::string DxfLabel(std::string_view text)
 
 ExportResult ExportDxf2000(const std::filesystem::path& path, const CLayer& layer, ExportKinds kinds)
 {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    std::error_code ec;
+    platform::ReplacingFile out;
+    if (!out.open(path))
+        return cannotCreate(path);
+    // The library opens its file by name: it is given the name of exactly the temporary file made.
+    const std::filesystem::path temp = out.openedPath();
     {
         DL_Dxf dxf;
         std::unique_ptr<DL_WriterA> dw(dxf.out(temp.c_str(), DL_Codes::AC1015));
@@ -270,15 +272,8 @@ ExportResult ExportDxf2000(const std::filesystem::path& path, const CLayer& laye
         writer.entities(layer, kinds);
         dw->close();
     }
-    if (!complete(temp)) {
-        std::filesystem::remove(temp, ec);
+    if (!complete(temp) || !out.commit())
         return cannotCreate(path);
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return cannotCreate(path);
-    }
     return {true, kSucceeded};
 }
 

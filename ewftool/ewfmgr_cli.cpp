@@ -1,6 +1,7 @@
 #include "ewftool/ewfmgr_cli.h"
 
 #include <QProcess>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "ewftool/write_filter.h"
@@ -19,16 +20,33 @@ enum class Command { All, Enable, CommitAndDisable };
 
 struct Request {
     FilterPaths paths;
+    bool rootGiven = false; // --root: a scratch tree of the caller's, never the system
     Command command = Command::All;
 };
+
+// Started by pkexec: running as root on behalf of a caller who is not.
+bool startedByPkexec()
+{
+    return ::geteuid() == 0 && std::getenv("PKEXEC_UID") != nullptr;
+}
+
+// The command line the administrator's run gets: the volume and the command, rebuilt from what was
+// understood, so nothing else the caller typed reaches a process with root's rights.
+QStringList elevatedArguments(Command command)
+{
+    const char* word = command == Command::Enable ? "-enable" : command == Command::CommitAndDisable ? "-commitanddisable" : "-all";
+    return {QStringLiteral("c:"), QString::fromLatin1(word)};
+}
 
 bool parse(const QStringList& args, Request& request)
 {
     bool volume = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString word = args[i].toLower();
-        if (word == QLatin1String("--root") && i + 1 < args.size())
+        if (word == QLatin1String("--root") && i + 1 < args.size()) {
             request.paths.root = args[++i].toStdString();
+            request.rootGiven = true;
+        }
         else if (word == QLatin1String("c:") && !volume)
             volume = true;
         else if (word == QLatin1String("-all"))
@@ -43,12 +61,12 @@ bool parse(const QStringList& args, Request& request)
     return volume;
 }
 
-int runElevated(const QStringList& args, const QString& selfPath, std::string& out)
+int runElevated(Command command, const QString& selfPath, std::string& out)
 {
     QProcess pkexec;
     pkexec.setProcessChannelMode(QProcess::MergedChannels);
     pkexec.setStandardInputFile(QProcess::nullDevice());
-    pkexec.start(QStringLiteral("pkexec"), QStringList{selfPath} + args);
+    pkexec.start(QStringLiteral("pkexec"), QStringList{selfPath} + elevatedArguments(command));
     if (!pkexec.waitForStarted()) {
         out = "Not changed: the change needs administrator rights, and pkexec cannot be started ("
               + pkexec.errorString().toStdString() + ").\n";
@@ -74,13 +92,23 @@ int runEwfmgr(const QStringList& args, const QString& selfPath, std::string& out
         out = kUsage;
         return kEwfmgrUsage;
     }
+    if (request.rootGiven && startedByPkexec()) {
+        out = "Not changed: --root is not accepted with administrator rights granted through pkexec.\n";
+        return kEwfmgrFailed;
+    }
     std::unique_ptr<WriteFilter> filter = makeWriteFilter(request.paths);
     if (request.command == Command::All) {
         out = formatStatus(filter->status());
         return kEwfmgrOk;
     }
-    if (filter->changesNeedAdministrator() && ::geteuid() != 0)
-        return runElevated(args, selfPath, out);
+    if (filter->changesNeedAdministrator() && ::geteuid() != 0) {
+        // Elevating would change the system's root, not the tree the caller named.
+        if (request.rootGiven) {
+            out = "Not changed: a change under --root needs administrator rights, and --root is never passed on to them.\n";
+            return kEwfmgrFailed;
+        }
+        return runElevated(request.command, selfPath, out);
+    }
     const Outcome outcome = request.command == Command::Enable ? filter->enableOnNextBoot() : filter->commitAndDisable();
     out = outcome.message + "\n\n" + formatStatus(filter->status());
     return outcome.ok ? kEwfmgrOk : kEwfmgrFailed;

@@ -3,6 +3,8 @@
 //   ewfmgr [--root DIR] c: [-all | -enable | -commitanddisable]
 // It prints what it did and the protection's state now and after the next boot. A change that
 // writes to the system is handed to pkexec when the caller is not root; a refusal is printed.
+// --root DIR (a scratch tree for tests) is for the caller's own run only: it is never handed to
+// pkexec, and a run that pkexec started refuses it.
 #include <QString>
 #include <QStringList>
 #include <string>

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/temporary_files.h"
+
 namespace ewftool {
 namespace fs = std::filesystem;
 namespace {
@@ -181,9 +183,10 @@ private:
     // it, so the old one stays whole until the new one is complete.
     bool replaceWithCopy(const fs::path& from, const fs::path& to, const struct stat& st)
     {
-        const fs::path temp = to.parent_path() / (".ewfcommit-" + std::to_string(::getpid()) + ".tmp");
+        // A fresh name: each way of making the copy below fails on a name that exists, so nothing
+        // already there (a link left in the disk's tree) is followed or replaced.
+        const fs::path temp = platform::temporaryNameBeside(to);
         std::error_code ec;
-        fs::remove(temp, ec);
         if (!makeCopy(from, temp, st)) {
             fs::remove(temp, ec);
             return false;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/diagnostics.h"
+#include "platform/temporary_files.h"
 
 namespace platform::link {
 namespace {
@@ -89,6 +90,23 @@ bool sendFrameTo(const std::filesystem::path& socketPath, const std::string& fra
 }
 
 } // namespace
+
+int removeStaleSockets(const std::filesystem::path& dir)
+{
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const qint64 pid = identityProcess(QString::fromStdString(it->path().filename().string()));
+        struct stat st{};
+        if (pid <= 0 || ::lstat(it->path().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
+            continue;
+        // The socket is made when its program starts listening: a process that did not run then
+        // under that id did not make it.
+        if (!processRanSince(static_cast<pid_t>(pid), st.st_mtim.tv_sec) && ::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
 
 std::filesystem::path linkDir()
 {
@@ -227,6 +245,8 @@ bool LocalLink::listen()
         }
     }
     connect(m_server, &QLocalServer::newConnection, this, &LocalLink::accept);
+    // Programs killed earlier left their sockets behind; a broadcast would try each of them.
+    removeStaleSockets(dir);
     return true;
 }
 

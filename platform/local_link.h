@@ -62,6 +62,11 @@ qint64 identityProcess(const QString& identity);
 // announce itself, never another program's socket.
 bool identityBelongsTo(const QString& identity, qint64 pid);
 
+// Removes the sockets in dir whose program is gone: its process ended, or the id now belongs to a
+// process that started after the socket was made. Every other file stays. The number removed; a
+// program calls it when it starts listening.
+int removeStaleSockets(const std::filesystem::path& dir);
+
 // The listening side of a program. Frames are delivered on the thread that owns the object.
 class LocalLink : public QObject {
     Q_OBJECT

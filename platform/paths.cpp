@@ -1,9 +1,15 @@
 #include "platform/paths.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
+#include <vector>
+
+#include "platform/text.h"
 
 namespace platform::paths {
 namespace fs = std::filesystem;
@@ -76,7 +82,7 @@ void setDataRoot(const fs::path& dir)
 fs::path fromStoredPath(std::string_view stored, const fs::path& base)
 {
     if (!stored.empty() && stored.front() == '/')
-        return fs::path(std::string(stored)).lexically_normal();
+        return onDisk(fs::path(std::string(stored)).lexically_normal());
 
     fs::path root;
     if (hasDriveLetter(stored)) {
@@ -96,7 +102,7 @@ fs::path fromStoredPath(std::string_view stored, const fs::path& base)
             out /= std::string(part);
         start = end + 1;
     }
-    return out.lexically_normal();
+    return onDisk(out.lexically_normal());
 }
 
 std::string toStoredPath(const fs::path& path)
@@ -104,16 +110,77 @@ std::string toStoredPath(const fs::path& path)
     fs::path root = dataRoot().lexically_normal();
     fs::path rel = path.lexically_normal().lexically_relative(root);
     if (rel.empty() || *rel.begin() == "..")
-        return path.string();
+        return pathText(path);
     std::string out = "D:";
     for (const fs::path& part : rel) {
         if (part == ".")
             continue;
         out += '\\';
-        out += part.string();
+        out += pathText(part);
     }
     if (out == "D:")
         out += '\\';
+    return out;
+}
+
+std::string pathText(const fs::path& path)
+{
+    const std::string& bytes = path.native();
+    if (isUtf8(bytes))
+        return bytes;
+    // Part by part: a GBK-named folder may well lie in a UTF-8-named one.
+    std::string text;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = bytes.find('/', start);
+        const std::string_view part = std::string_view(bytes).substr(start, end == std::string::npos ? end : end - start);
+        text += isUtf8(part) ? std::string(part) : gbkToUtf8(part);
+        if (end == std::string::npos)
+            return text;
+        text += '/';
+        start = end + 1;
+    }
+}
+
+fs::path onDisk(const fs::path& path)
+{
+    std::error_code ec;
+    if (path.empty() || fs::exists(fs::symlink_status(path, ec)))
+        return path;
+    fs::path out;
+    bool found = true; // every part so far exists: only then can a GBK form of the next be looked up
+    for (const fs::path& part : path) {
+        fs::path next = out / part;
+        if (found && !fs::exists(fs::symlink_status(next, ec))) {
+            const std::string gbk = utf8ToGbk(part.native());
+            if (gbk != part.native() && isUtf8(part.native()) && fs::exists(fs::symlink_status(out / gbk, ec)))
+                next = out / gbk;
+            else
+                found = false;
+        }
+        out = std::move(next);
+    }
+    return out;
+}
+
+fs::path fromDialogPath(const QString& shown)
+{
+    const fs::path asBytes(QFile::encodeName(shown).toStdString());
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(asBytes, ec)))
+        return asBytes;
+    fs::path out = shown.startsWith(QLatin1Char('/')) ? fs::path("/") : fs::path();
+    for (const QString& part : shown.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        fs::path next = out / QFile::encodeName(part).toStdString();
+        if (part.contains(QChar::ReplacementCharacter) && !fs::exists(fs::symlink_status(next, ec))) {
+            std::vector<fs::path> alike;
+            for (fs::directory_iterator it(out.empty() ? fs::path(".") : out, ec), end; !ec && it != end; it.increment(ec))
+                if (QFile::decodeName(QByteArray::fromStdString(it->path().filename().native())) == part)
+                    alike.push_back(it->path().filename());
+            if (alike.size() == 1)
+                next = out / alike.front();
+        }
+        out = std::move(next);
+    }
     return out;
 }
 

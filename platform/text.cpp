@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include "platform/temporary_files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -161,6 +163,17 @@ bool fitsGbk(std::string_view utf8)
     return gbkToUtf8(utf8ToGbk(utf8)) == utf8;
 }
 
+bool isUtf8(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t len = utf8CharLength(bytes.data() + i, bytes.size() - i);
+        if (len == 1 && static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
 std::string utf8ToGbk(std::string_view utf8)
 {
     std::string gbk;
@@ -203,10 +216,8 @@ bool ReplacingFile::open(const std::filesystem::path& target)
 {
     discard();
     m_target = target;
-    m_temp = target;
-    m_temp += ".tmp";
     m_failed = false;
-    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_fd = createTemporaryBeside(target, m_temp);
     return m_fd >= 0;
 }
 
@@ -242,6 +253,11 @@ bool ReplacingFile::commit()
         return false;
     }
     return true;
+}
+
+std::filesystem::path ReplacingFile::openedPath() const
+{
+    return m_fd < 0 ? std::filesystem::path() : std::filesystem::path("/proc/self/fd") / std::to_string(m_fd);
 }
 
 void ReplacingFile::discard()

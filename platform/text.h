@@ -16,6 +16,9 @@ namespace platform {
 // still reads line by line.
 std::string gbkToUtf8(std::string_view gbk);
 
+// Whether the bytes are well-formed UTF-8.
+bool isUtf8(std::string_view bytes);
+
 // UTF-8 to GBK bytes. A character that GBK cannot hold becomes '?'; invalid UTF-8 bytes too.
 std::string utf8ToGbk(std::string_view utf8);
 // The same into gbk, reusing its room (no allocation once it is large enough).
@@ -52,8 +55,8 @@ private:
 };
 
 // A file written as a stream and put in place whole: the bytes go to a temporary file beside the
-// target (the target's name followed by ".tmp"), and commit() flushes it to disk and renames it over
-// the target. A file never committed is removed, so a failed or abandoned write leaves the target as
+// target, created exclusively under a name of its own (platform/temporary_files.h), and commit()
+// flushes it to disk and renames it over the target. A file never committed is removed, so a failed or abandoned write leaves the target as
 // it was.
 class ReplacingFile {
 public:
@@ -72,6 +75,9 @@ public:
     // Removes the temporary file.
     void discard();
     const std::filesystem::path& target() const { return m_target; }
+    // A name that reaches exactly the open temporary file, for a library that writes only to a file
+    // it opens by name; empty when none is open. Bytes written through it count as written.
+    std::filesystem::path openedPath() const;
 
 private:
     bool flush();

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 #include "project/cp_file_reader.h"
 #include "project/ini_file_tessaly.h"
 #include "project/new_ini_file_corvenal.h"
@@ -97,6 +98,14 @@ void ProjectSession::setProjectPaths(const fs::path& folder, const std::string& 
     m_data.m_szControlPointFile = m_data.m_szAdjustFolder / ControlPointFileName(fileName);
 }
 
+void ProjectSession::removeStaleSaves() const
+{
+    // A save cut short by a kill leaves its temporary file beside the target.
+    for (const fs::path& folder : {m_frame.m_szProjectFolder, m_data.m_szGraphFolder, m_data.m_szAdjustFolder,
+                                   m_frame.m_szDataFolder})
+        platform::removeStaleTemporaries(folder);
+}
+
 void ProjectSession::clearProjectPaths()
 {
     m_frame.m_szProjectFolder.clear();
@@ -132,6 +141,7 @@ bool ProjectSession::OpenProject(const fs::path& path)
         return false;
 
     setProjectPaths(folder, fileName);
+    removeStaleSaves();
 
     // Start from the defaults, not from the previous project: the reader keeps a field's value for
     // a key the file lacks, and the previous project's tracks and counters are not this one's.
@@ -217,7 +227,8 @@ int ProjectSession::CreateProject(std::string name, int bTemplate)
     m_save.InitProjectSettingsDefaults(request.settings);
     InitCoordParDefaults(request.coordPar);
     const fs::path projectFolder = m_data.m_szProjectRoot / name / "";
-    request.storagePath = (projectFolder / "Data" / "").string();
+    // Texts of the wizard and the settings file; read back as the folder on disk.
+    request.storagePath = platform::paths::pathText(projectFolder / "Data" / "");
 
     if (bTemplate) {
         std::optional<fs::path> file = m_host.ChooseTemplateFile(m_data.m_szUserFileFolder);
@@ -225,7 +236,7 @@ int ProjectSession::CreateProject(std::string name, int bTemplate)
             return 0;
     }
     request.settings.BaseInfo.strProjName = name;
-    request.settings.BaseInfo.strProjFilePath = projectFolder.string();
+    request.settings.BaseInfo.strProjFilePath = platform::paths::pathText(projectFolder);
 
     if (!m_host.RunWizard(request))
         return 0;
@@ -340,7 +351,7 @@ void ProjectSession::NewOrOpenProject(int bAtStartUp, int nMode)
 
 void ProjectSession::refreshTitle()
 {
-    m_host.RefreshTitle((m_frame.m_szProjectFolder / m_data.m_szProjectFileName).string());
+    m_host.RefreshTitle(platform::paths::pathText(m_frame.m_szProjectFolder / m_data.m_szProjectFileName));
 }
 
 int ProjectSession::ReadRecentProjects()

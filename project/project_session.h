@@ -146,6 +146,7 @@ public:
 private:
     void setProjectPaths(const std::filesystem::path& folder, const std::string& fileName);
     void clearProjectPaths();
+    void removeStaleSaves() const;
     bool readTemplate(const std::filesystem::path& file, ProjectSettings& settings, CoordPar& coordPar);
     void writeNewProjectFiles(const WizardRequest& result);
     void refreshTitle();

@@ -57,7 +57,7 @@ int WriteRecentProjects(const std::filesystem::path& file, const std::vector<std
     std::size_t written = 0;
     for (const std::string& path : list)
         if (projectFileExists(path))
-            config.WriteString(recentKey(written++), path);
+            config.WriteString(recentKey(written++), platform::paths::pathText(path));
     return config.Close() ? 1 : 0;
 }
 

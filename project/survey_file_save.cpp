@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/diagnostics.h"
+#include "platform/file_error.h"
 #include "platform/text.h"
 #include "platform/system_clock.h"
 #include "project/number_text.h"
@@ -181,6 +182,12 @@ std::vector<Failure> drain(std::vector<WaitingLine>& list, std::vector<WaitingLi
 
 } // namespace
 
+std::string RecordFileFailedText(const std::filesystem::path& path, int error)
+{
+    return std::string(kRecordFileFailedMessage) + path.string() + "\n" + std::string(kFailureCauseLabel) +
+           platform::fileErrorText(error);
+}
+
 bool CSurveyFileSave::writeWaiting(RecordSet& set)
 {
     if (set.m_arrOrg.empty())
@@ -195,14 +202,13 @@ bool CSurveyFileSave::writeWaiting(RecordSet& set)
     }
     m_orgStatus.failed = true;
     m_orgStatus.failedPath = failures.front().path;
-    m_orgStatus.error = std::strerror(failures.front().error);
+    m_orgStatus.error = platform::fileErrorText(failures.front().error);
     for (const Failure& f : failures) {
         if (++failCount > kRecordFailuresBeforeMessage) {
             failCount = 0;
             m_orgStatus.failureThresholdReached = true;
             // Recording has stopped reaching the disk: this needs the surveyor, not only a log line.
-            showMessage(std::string(kRecordFileFailedMessage) + f.path.string(), kApplicationName,
-                        MsgIcon::Exclamation);
+            showMessage(RecordFileFailedText(f.path, f.error), kApplicationName, MsgIcon::Exclamation);
         }
     }
     return false;

@@ -41,6 +41,9 @@ inline constexpr std::string_view kWriteRecordListFailedMessage = "创建轨迹�
 inline constexpr std::string_view kReadRecordListFailedMessage = "打开轨迹选择文件错误,请检查";
 // Followed by the record file's path; shown with the caption kApplicationName.
 inline constexpr std::string_view kRecordFileFailedMessage = "无法打开文件：";
+// Introduces why, on the line after the path: a full disk and a folder without rights need different
+// help from the crew.
+inline constexpr std::string_view kFailureCauseLabel = "原因：";
 
 // The record-file list, in the project's Adjust folder.
 inline constexpr std::string_view kTrackSelectFileName = "TrackSelectFile";
@@ -48,11 +51,15 @@ inline constexpr std::string_view kTrackSelectFileName = "TrackSelectFile";
 // After this many consecutive record-file failures the user is told with a message box.
 inline constexpr int kRecordFailuresBeforeMessage = 20;
 
+// The message of a record file that could not be opened or written: the text above with the path,
+// then the cause (errno) on a line of its own.
+std::string RecordFileFailedText(const std::filesystem::path& path, int error);
+
 // What the last WriteOrgRecords call met.
 struct OrgWriteStatus {
     bool failed = false;               // a record file could not be opened or written
     std::filesystem::path failedPath;  // the first such file
-    std::string error;                 // the system's reason
+    std::string error;                 // the system's reason, in the crew's words
     bool failureThresholdReached = false; // the failure that exceeded kRecordFailuresBeforeMessage
     bool invalidTime = false;          // the record's date and time are no valid local time
     bool copiesWritten = false;        // the running copies were brought up to date

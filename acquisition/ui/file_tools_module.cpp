@@ -12,6 +12,7 @@
 #include "acquisition/ui/rec2org.h"
 #include "acquisition/ui/survey_module.h"
 #include "platform/message_ids.h"
+#include "platform/paths.h"
 #include "project/dual_freq_optimize.h"
 #include "project/project_session.h"
 #include "project/ui/survey_point_scan.h"
@@ -36,7 +37,7 @@ std::vector<fs::path> paths(const QStringList& files)
 {
     std::vector<fs::path> out;
     for (const QString& f : files)
-        out.emplace_back(f.toStdString());
+        out.push_back(platform::paths::fromDialogPath(f));
     return out;
 }
 
@@ -107,7 +108,7 @@ void CFileToolsModule::OnMergeResultData()
         QFileDialog::getSaveFileName(&m_frame, QStringLiteral("新建文件"), dataFolder(), kResultFilter), ".ssd");
     if (output.isEmpty())
         return;
-    const ResultMergeOutcome outcome = MergeResultFiles(paths(inputs), output.toStdString());
+    const ResultMergeOutcome outcome = MergeResultFiles(paths(inputs), platform::paths::fromDialogPath(output));
     if (!outcome.bWritten) {
         m_inform(QStringLiteral("合并文件失败,请检查!"));
         return;
@@ -132,7 +133,7 @@ void CFileToolsModule::OnMergeRawData()
         QFileDialog::getSaveFileName(&m_frame, QStringLiteral("新建文件"), dataFolder(), kRawFilter), ".org");
     if (output.isEmpty())
         return;
-    const RawMergeOutcome outcome = MergeRawFiles(sorted, output.toStdString());
+    const RawMergeOutcome outcome = MergeRawFiles(sorted, platform::paths::fromDialogPath(output));
     switch (outcome.status) {
     case RawMergeStatus::Done: m_inform(QStringLiteral("数据合并完成!文件名为:\r\n") + output); break;
     case RawMergeStatus::OutputIsInput:

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "geodesy/string_table.h"
+#include "platform/paths.h"
 #include "project/project_name.h"
 #include "project/recent_projects.h"
 #include "project/ui/project_dialogs.h"
@@ -90,7 +91,7 @@ void CNewOpenDlg::OnInitDialog()
     m_listProjects->clear();
     m_listProjects->addItem(qs(strings::k61681));
     for (const std::string& path : m_arrRecentProjects)
-        m_listProjects->addItem(qs(RecentDisplayText(path)));
+        m_listProjects->addItem(qs(RecentDisplayText(platform::paths::pathText(path))));
     m_nSelProject = m_listProjects->count() > 1 ? 1 : 0;
     writeControls();
     if (m_nOpenMode == 0)
@@ -162,7 +163,7 @@ std::optional<std::string> CNewOpenDlg::BrowseProjectFile()
                                                 QFileDialog::ReadOnly);
     if (file.isEmpty())
         return std::nullopt;
-    return utf8(file);
+    return platform::paths::fromDialogPath(file).string();
 }
 
 void CNewOpenDlg::OnDblclkProjectList()
@@ -184,7 +185,7 @@ void CNewOpenDlg::OnDblclkProjectList()
         }
     }
     m_arrRecentProjects.insert(m_arrRecentProjects.begin(), *path);
-    m_listProjects->insertItem(1, qs(RecentDisplayText(*path)));
+    m_listProjects->insertItem(1, qs(RecentDisplayText(platform::paths::pathText(*path))));
     m_nSelProject = 1;
     writeControls();
 }

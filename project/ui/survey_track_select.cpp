@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "geodesy/convert.h"
+#include "platform/paths.h"
 #include "project/ui/qt_text.h"
 
 namespace project::ui {
@@ -56,7 +57,7 @@ CSurveyTrackSelect::CSurveyTrackSelect(const std::vector<std::filesystem::path>&
         std::vector<std::filesystem::path> files;
         for (const QString& f : QFileDialog::getOpenFileNames(this, qs("打开文件"), QString::fromStdString(m_dataFolder.string()),
                                                              qs("原始测量文件  (*.org)")))
-            files.emplace_back(f.toStdString());
+            files.push_back(platform::paths::fromDialogPath(f));
         return files;
     };
     resize(600, 400);
@@ -65,8 +66,8 @@ CSurveyTrackSelect::CSurveyTrackSelect(const std::vector<std::filesystem::path>&
 void CSurveyTrackSelect::addRow(const std::filesystem::path& path, bool ticked, int shortenTo)
 {
     auto* item = new QTreeWidgetItem(m_ListTracks);
-    item->setText(0, qs(CConvert::ShortenPath(path.string(), shortenTo)));
-    item->setToolTip(0, qs(path.string()));
+    item->setText(0, qs(CConvert::ShortenPath(platform::paths::pathText(path), shortenTo)));
+    item->setToolTip(0, qs(platform::paths::pathText(path)));
     item->setTextAlignment(0, Qt::AlignCenter);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);

@@ -6,7 +6,9 @@
 #include "platform/paths.h"
 #include "platform/qt_translation.h"
 #include "platform/registry.h"
+#include "platform/temporary_files.h"
 #include "shell/app_globals.h"
+#include "shell/frame_rules.h"
 #include "shell/program_settings.h"
 #include "shell/string_table.h"
 #include "shell/ui/main_frame.h"
@@ -47,6 +49,10 @@ bool CKestrovaApp::InitInstance(const QStringList& arguments)
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
     platform::InstallQtChineseTranslation(m_qtTranslation);
+
+    // Saves cut short by a kill left their temporary files beside the program's settings.
+    platform::removeStaleTemporaries(platform::paths::configDir());
+    platform::removeStaleTemporaries(shell::ProjectsRoot());
 
     const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
     m_pMainWnd = std::make_unique<CMainFrame>(programFolder,

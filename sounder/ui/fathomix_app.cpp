@@ -4,10 +4,12 @@
 #include <clocale>
 
 #include "platform/single_instance.h"
+#include "platform/temporary_files.h"
 #include "sounder/depth_para.h"
 #include "sounder/fathomix_doc.h"
 #include "sounder/ini_file.h"
 #include "sounder/language.h"
+#include "sounder/program_folder.h"
 #include "sounder/recent_files.h"
 #include "sounder/string_table.h"
 #include "sounder/ui/fathomix_view.h"
@@ -36,6 +38,9 @@ bool CFathomixApp::InitInstance(const QStringList& arguments)
     m_instance = std::make_unique<platform::SingleInstance>(m_instanceName);
     if (m_instance->raiseRunningCopy())
         return false;
+
+    // Settings saves cut short by a kill left their temporary files in the program's folder.
+    platform::removeStaleTemporaries(GetProgramFolder());
 
     InitDepthPara();
     CUnitCtrl::SetLogicClass(0);

@@ -104,4 +104,19 @@ TEST(ResultMerge, PointsThenOneTrackSection)
     EXPECT_FALSE(MergeResultFiles({first}, f.path("no/such/folder.dat")).bWritten);
 }
 
+// An input named as the output followed by ".tmp" (a work file of a correction run is named so) is
+// read whole and stays as it was: the merge writes its output through a temporary of its own.
+TEST(ResultMerge, AnInputNamedLikeTheOldTemporaryIsReadAndKept)
+{
+    Folder f;
+    const std::string input = "p1\r\nTRACK\r\nheader\r\nt1\r\n";
+    const fs::path work = f.write("m.dat.tmp", input);
+    const fs::path other = f.write("b.dat", "q1\r\n");
+    const ResultMergeOutcome merged = MergeResultFiles({other, work}, f.path("m.dat"));
+    ASSERT_TRUE(merged.bWritten);
+    EXPECT_TRUE(merged.arrUnreadable.empty());
+    EXPECT_EQ(f.read("m.dat"), "q1\r\np1\r\nTRACK\r\nt1\r\n");
+    EXPECT_EQ(f.read("m.dat.tmp"), input);
+}
+
 } // namespace

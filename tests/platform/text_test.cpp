@@ -98,6 +98,7 @@ TEST(Text, ReplacingFileStreamsAndPutsInPlaceOnlyOnCommit)
     ASSERT_TRUE(platform::readFileBytes(file, bytes));
     EXPECT_EQ(bytes, "old");
     EXPECT_FALSE(fs::exists(dir / "r.txt.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary of any name";
 
     platform::ReplacingFile out;
     ASSERT_TRUE(out.open(file));
@@ -116,6 +117,7 @@ TEST(Text, ReplacingFileStreamsAndPutsInPlaceOnlyOnCommit)
     EXPECT_FALSE(onFolder.commit());
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
     EXPECT_FALSE(fs::exists(dir / "folder.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary of any name";
     fs::remove_all(dir);
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "project/config_file.h"
@@ -127,12 +130,24 @@ TEST(ConfigFile, FailedReplaceKeepsTheOldFile)
     projecttest::ScratchDir dir;
     const auto path = dir / "a.ini";
     projecttest::writeBytes(path, "[A]\r\nold=1\r\n");
-    std::filesystem::create_directory(dir / "a.ini.tmp"); // the temporary file cannot be made
+    // What sits at the old fixed temporary name no longer stops a save; the temporary file cannot
+    // be made when no descriptor is left, which holds for every user.
+    std::filesystem::create_directory(dir / "a.ini.tmp");
     CConfigFile file;
     file.Open(path);
     file.WriteLine("[A]\n");
     file.WriteInt("new", 2);
-    EXPECT_FALSE(file.Close());
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const bool closed = file.Close();
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_FALSE(closed);
     EXPECT_FALSE(file.LastError().empty());
     EXPECT_EQ(projecttest::bytesOf(path), "[A]\r\nold=1\r\n");
 }

@@ -233,7 +233,7 @@ TEST_F(Records, FailuresAreReportedAtOnceAndRecordsKept)
         EXPECT_EQ(status.failureThresholdReached, i == 21) << i;
         EXPECT_EQ(frame.m_ProjectSettings.nOpenFailCount, i == 21 ? 0 : i);
     }
-    EXPECT_EQ(messages, std::vector<std::string>{std::string(kRecordFileFailedMessage) + path.string()});
+    EXPECT_EQ(messages, std::vector<std::string>{std::string(kRecordFileFailedMessage) + path.string() + "\n原因：文件夹不存在"});
     EXPECT_EQ(captions, std::vector<std::string>{std::string(kApplicationName)});
 
     std::filesystem::create_directories(folder);
@@ -243,6 +243,41 @@ TEST_F(Records, FailuresAreReportedAtOnceAndRecordsKept)
     for (int i = 1; i <= 22; ++i)
         expected += record(std::to_string(i), i == 22 ? "10:12:31.00" : "10:12:30.00").FileLine();
     EXPECT_EQ(bytesOf(path), expected);
+}
+
+// A full disk and a folder without rights need different help from the crew, so the message names
+// the cause after the path; the records wait for the next write either way.
+TEST_F(Records, AFailureSaysWhyTheFileCouldNotBeWritten)
+{
+    const auto readOnly = dir / "ReadOnly";
+    std::filesystem::create_directories(readOnly);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    struct Case {
+        std::filesystem::path path;
+        const char* cause;
+        bool needsUser; // rights do not stop the administrator
+    };
+    const Case cases[] = {
+        {"/dev/full", "磁盘空间已满", false},
+        {readOnly / "Ln1.org", "没有写入该文件或文件夹的权限", true},
+        {dir / "none" / "Ln1.org", "文件夹不存在", false},
+    };
+    for (const Case& c : cases) {
+        if (c.needsUser && ::geteuid() == 0)
+            continue;
+        // A writer of its own, so that no record of an earlier case is still waiting.
+        CSurveyFileSave writer{frame};
+        std::vector<std::string> told;
+        writer.SetMessageSink([&](const UserMessage& m) { told.push_back(m.text); });
+        frame.m_ProjectSettings.nOpenFailCount = 0;
+        for (int i = 1; i <= 21; ++i)
+            writer.WriteOrgRecords(c.path, record(std::to_string(i), "10:12:30.00"), true, false);
+        EXPECT_EQ(writer.LastOrgWriteStatus().error, c.cause) << c.path;
+        EXPECT_EQ(told, std::vector<std::string>{std::string(kRecordFileFailedMessage) + c.path.string() + "\n" +
+                                                 std::string(kFailureCauseLabel) + c.cause})
+            << c.path;
+    }
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
 }
 
 // A child records without end and is killed at a random moment: every record it reported as

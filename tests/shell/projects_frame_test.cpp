@@ -96,7 +96,7 @@ TEST(FileMessages, RecordFileFailuresReachTheSurveyorInABox)
     auto frame = folder.makeFrame();
     ASSERT_TRUE(frame);
     const std::filesystem::path missing = folder.root() / "no-folder" / "Ln1.org";
-    const std::string text = "无法打开文件：" + missing.string();
+    const std::string text = "无法打开文件：" + missing.string() + "\n原因：文件夹不存在";
     project::OrgFileStruct record;
     record.strPtName = "1";
     record.strDate = "2009-01-31";

@@ -18,7 +18,18 @@ set(SURVEY_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 # (and the address checks everywhere), while the checks cost a fifth of each test file's compile
 # time, which is most of a sanitizer build.
 if(SURVEY_SANITIZE)
-  list(APPEND SURVEY_TEST_OPTIONS -fno-sanitize=undefined)
+  list(APPEND SURVEY_TEST_OPTIONS -fno-sanitize=undefined,float-cast-overflow)
+endif()
+
+# What every test runs with, so that plain `ctest` (or an IDE's test runner) sees what the scripts
+# see: the offscreen platform and, in the sanitizer build, leaks of the system libraries suppressed
+# and every sanitizer report fatal.
+set(SURVEY_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+if(SURVEY_SANITIZE)
+  list(APPEND SURVEY_TEST_ENVIRONMENT
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 endif()
 
 # One precompiled header per kind, built once by a target of its own and reused by every widget
@@ -77,5 +88,5 @@ function(survey_add_test_folder folder)
     SURVEY_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES TIMEOUT 60 ENVIRONMENT "${SURVEY_TEST_ENVIRONMENT}")
 endfunction()

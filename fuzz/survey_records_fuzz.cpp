@@ -1,0 +1,63 @@
+// Survey data files; the first byte picks the kind: a sampling file (.dep) or a survey record file
+// (.org) as the depth post-processing reads them, or a raw capture (.REC) through the line readers
+// of its conversion (the date line, then the "$SEREC" depth lines).
+#include "acquisition/rec_to_org.h"
+#include "fuzz/fuzz_support.h"
+#include "postprocess/deal_deep_records.h"
+
+#include <array>
+
+namespace {
+
+// The editor lists every record with its date and time; the ends are enough to reach the extremes.
+void ShowTimes(const postprocess::DealTimeBase& base, const postprocess::DealDeepRecords& records)
+{
+    if (records.empty())
+        return;
+    for (const auto* record : {&records.front(), &records.back()}) {
+        base.DateText(record->nTime);
+        base.TimeText(record->nTime);
+    }
+}
+
+void ReadSampling(std::string_view bytes)
+{
+    postprocess::SamplingFileContent content;
+    postprocess::ReadSamplingFile(fuzz::WriteFile("LINE1.dep", bytes), content);
+    ShowTimes(content.base, content.records);
+}
+
+void ReadRecords(std::string_view bytes)
+{
+    postprocess::DealDeepRecords records;
+    const auto result = postprocess::ReadSurveyRecords(fuzz::WriteFile("LINE1.org", bytes), records);
+    ShowTimes(result.base, records);
+}
+
+void ReadCapture(std::string_view bytes)
+{
+    std::vector<double> depths;
+    bool first = true;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        const std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (first)
+            acquisition::ParseRecDateLine(line);
+        else if (line.starts_with("$SEREC"))
+            acquisition::ParseSerecDepths(line, depths);
+        first = false;
+    }
+}
+
+constexpr std::array kReaders{ReadSampling, ReadRecords, ReadCapture};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const auto [kind, bytes] = fuzz::SplitKind(data, size, kReaders.size());
+    fuzz::FreshFolder();
+    kReaders[kind](bytes);
+    return 0;
+}

@@ -88,5 +88,14 @@ function(survey_add_test_folder folder)
     SURVEY_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 60 ENVIRONMENT "${SURVEY_TEST_ENVIRONMENT}")
+    PROPERTIES TIMEOUT 60)
+  # gtest_discover_tests flattens a property's list into its arguments, so the environment (a list
+  # of variables) is set on the discovered tests by a script that ctest runs after the discovery's.
+  set(environment_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+  file(CONFIGURE OUTPUT "${environment_script}" @ONLY CONTENT [==[
+foreach(test IN LISTS @target@_TESTS)
+  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "@SURVEY_TEST_ENVIRONMENT@")
+endforeach()
+]==])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_script}")
 endfunction()

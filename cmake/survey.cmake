@@ -88,6 +88,9 @@ function(survey_add_test_folder folder)
     SURVEY_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    # Listing the tests starts a sanitizer program; on a loaded machine that takes longer than the
+    # default five seconds.
+    DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 60)
   # gtest_discover_tests flattens a property's list into its arguments, so the environment (a list
   # of variables) is set on the discovered tests by a script that ctest runs after the discovery's.

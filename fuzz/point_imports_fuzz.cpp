@@ -1,6 +1,8 @@
 // A point or background file through the chart's imports; the first byte picks the kind (by its
-// extension, or the reference-point list and record-file readers).
+// extension, or the reference-point list and record-file readers); whatever the file holds, every
+// number handed to the chart is finite.
 #include "chart/point_imports.h"
+#include "fuzz/chart_checks.h"
 #include "fuzz/fuzz_support.h"
 
 #include <array>
@@ -25,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const auto [kind, bytes] = fuzz::SplitKind(data, size, kKinds.size());
     fuzz::FreshFolder();
-    kKinds[kind].read(fuzz::WriteFile(kKinds[kind].name, bytes));
+    const auto import = kKinds[kind].read(fuzz::WriteFile(kKinds[kind].name, bytes));
+    fuzz::RequireFiniteEntities(import.files, import.files.refPoints);
     return 0;
 }

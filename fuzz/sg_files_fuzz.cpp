@@ -1,5 +1,7 @@
-// One of the chart's graphics files (the first byte picks which) read as a project's graph folder.
+// One of the chart's graphics files (the first byte picks which) read as a project's graph folder;
+// whatever the file holds, every number handed to the chart is finite.
 #include "chart/sg_files.h"
+#include "fuzz/chart_checks.h"
 #include "fuzz/fuzz_support.h"
 
 #include <array>
@@ -17,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         y = L * 100000.0;
         return true;
     };
-    chart::LoadGraphicsFiles(folder, toPlane, [](std::string_view, int) {});
+    const auto files = chart::LoadGraphicsFiles(folder, toPlane, [](std::string_view, int) {});
+    fuzz::RequireFiniteEntities(files, files.refPoints);
     return 0;
 }

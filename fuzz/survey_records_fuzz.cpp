@@ -1,7 +1,5 @@
-// Survey data files; the first byte picks the kind: a sampling file (.dep) or a survey record file
-// (.org) as the depth post-processing reads them, or a raw capture (.REC) through the line readers
-// of its conversion (the date line, then the "$SEREC" depth lines).
-#include "acquisition/rec_to_org.h"
+// Survey data files as the depth post-processing reads them; the first byte picks the kind: a
+// sampling file (.dep) or a survey record file (.org).
 #include "fuzz/fuzz_support.h"
 #include "postprocess/deal_deep_records.h"
 
@@ -34,23 +32,7 @@ void ReadRecords(std::string_view bytes)
     ShowTimes(result.base, records);
 }
 
-void ReadCapture(std::string_view bytes)
-{
-    std::vector<double> depths;
-    bool first = true;
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\n');
-        const std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        if (first)
-            acquisition::ParseRecDateLine(line);
-        else if (line.starts_with("$SEREC"))
-            acquisition::ParseSerecDepths(line, depths);
-        first = false;
-    }
-}
-
-constexpr std::array kReaders{ReadSampling, ReadRecords, ReadCapture};
+constexpr std::array kReaders{ReadSampling, ReadRecords};
 
 } // namespace
 

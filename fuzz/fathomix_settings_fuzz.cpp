@@ -49,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv); // the document's ports and timers live in a Qt program
     const auto [kind, bytes] = fuzz::SplitKind(data, size, kReaders.size());
-    platform::paths::setDataRoot(fuzz::FreshFolder()); // its record folder goes there, not home
+    // Its record folder and any settings of the user's go to the scratch folder, not home.
+    const auto folder = fuzz::FreshFolder();
+    platform::paths::setDataRoot(folder);
+    platform::paths::setConfigDir(folder);
     kReaders[kind](bytes);
     return 0;
 }

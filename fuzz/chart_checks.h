@@ -2,20 +2,9 @@
 // What the chart's readers promise whatever the file holds: no number they hand to the chart is
 // NaN or infinite. A breach stops the fuzz target as a crash does, with the value named.
 #include "chart/survey_entities.h"
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include "fuzz/fuzz_support.h"
 
 namespace fuzz {
-
-inline void RequireFinite(double value, const char* what)
-{
-    if (!std::isfinite(value)) {
-        std::fprintf(stderr, "non-finite %s read: %g\n", what, value);
-        std::abort();
-    }
-}
 
 inline void RequireFinite(const chart::XY& p, const char* what)
 {

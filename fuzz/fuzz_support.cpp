@@ -1,5 +1,7 @@
 #include "fuzz/fuzz_support.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -50,6 +52,14 @@ std::filesystem::path FreshFolder()
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         std::filesystem::remove_all(entry.path());
     return folder;
+}
+
+void RequireFinite(double value, const char* what)
+{
+    if (!std::isfinite(value)) {
+        std::fprintf(stderr, "non-finite %s read: %g\n", what, value);
+        std::abort();
+    }
 }
 
 std::filesystem::path WriteFile(std::string_view name, std::string_view bytes)

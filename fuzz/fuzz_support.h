@@ -27,6 +27,9 @@ inline std::string_view Bytes(const std::uint8_t* data, std::size_t size)
 // folder is removed when the process ends.
 std::filesystem::path FreshFolder();
 
+// Stops the target, as a crash does, when a value a reader hands on is NaN or infinite.
+void RequireFinite(double value, const char* what);
+
 // Writes bytes as `name` in the scratch folder (FreshFolder first when starting an input) and gives
 // its path.
 std::filesystem::path WriteFile(std::string_view name, std::string_view bytes);

@@ -53,8 +53,5 @@ constexpr std::array kReaders{ReadPar, ReadCp, ReadSpj};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto [kind, bytes] = fuzz::SplitKind(data, size, kReaders.size());
-    fuzz::FreshFolder();
-    kReaders[kind](bytes);
-    return 0;
+    return fuzz::RunPicked(kReaders, data, size);
 }

@@ -48,11 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char name[] = "fuzz_fathomix_settings";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv); // the document's ports and timers live in a Qt program
-    const auto [kind, bytes] = fuzz::SplitKind(data, size, kReaders.size());
     // Its record folder and any settings of the user's go to the scratch folder, not home.
-    const auto folder = fuzz::FreshFolder();
-    platform::paths::setDataRoot(folder);
-    platform::paths::setConfigDir(folder);
-    kReaders[kind](bytes);
-    return 0;
+    static const bool redirected = [] {
+        platform::paths::setDataRoot(fuzz::FreshFolder());
+        platform::paths::setConfigDir(fuzz::FreshFolder());
+        return true;
+    }();
+    (void)redirected;
+    return fuzz::RunPicked(kReaders, data, size);
 }

@@ -54,6 +54,14 @@ std::filesystem::path FreshFolder()
     return folder;
 }
 
+int RunPicked(std::span<const Reader> readers, const std::uint8_t* data, std::size_t size)
+{
+    const auto [kind, bytes] = SplitKind(data, size, readers.size());
+    FreshFolder();
+    readers[kind](bytes);
+    return 0;
+}
+
 void RequireFinite(double value, const char* what)
 {
     if (!std::isfinite(value)) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 namespace fuzz {
@@ -26,6 +27,12 @@ inline std::string_view Bytes(const std::uint8_t* data, std::size_t size)
 // whole folder, and programs that write their settings back, see only this input's files). The
 // folder is removed when the process ends.
 std::filesystem::path FreshFolder();
+
+// A reader of one file kind, given the file's bytes.
+using Reader = void (*)(std::string_view bytes);
+// The first byte picks one of the readers (SplitKind), which reads the rest in a fresh scratch
+// folder. Always 0, as libFuzzer's entry point returns.
+int RunPicked(std::span<const Reader> readers, const std::uint8_t* data, std::size_t size);
 
 // Stops the target, as a crash does, when a value a reader hands on is NaN or infinite.
 void RequireFinite(double value, const char* what);

@@ -34,6 +34,8 @@ constexpr int kLabelLimit = 1 << 20; // farther labels cannot reach the image
 
 int clampToInt(double v)
 {
+    if (std::isnan(v)) // no place at all: as far off the image as a pixel goes, never a cast of NaN
+        return -kPixelLimit;
     return int(std::clamp(v, double(-kPixelLimit), double(kPixelLimit)));
 }
 

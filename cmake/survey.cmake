@@ -18,7 +18,19 @@ set(SURVEY_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 # (and the address checks everywhere), while the checks cost a fifth of each test file's compile
 # time, which is most of a sanitizer build.
 if(SURVEY_SANITIZE)
-  list(APPEND SURVEY_TEST_OPTIONS -fno-sanitize=undefined)
+  list(APPEND SURVEY_TEST_OPTIONS -fno-sanitize=undefined,float-cast-overflow)
+endif()
+
+# What every test runs with, so that plain `ctest` (or an IDE's test runner) sees what the scripts
+# see: the offscreen platform, a clock no test may move (tests run as root on CI and feed recorded
+# receiver times to the programs they start), and, in the sanitizer build, leaks of the system
+# libraries suppressed and every sanitizer report fatal.
+set(SURVEY_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen SURVEY_NO_CLOCK_SET=1)
+if(SURVEY_SANITIZE)
+  list(APPEND SURVEY_TEST_ENVIRONMENT
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 endif()
 
 # One precompiled header per kind, built once by a target of its own and reused by every widget
@@ -77,5 +89,17 @@ function(survey_add_test_folder folder)
     SURVEY_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # Listing the tests starts a sanitizer program; on a loaded machine that takes longer than the
+    # default five seconds.
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 60)
+  # gtest_discover_tests flattens a property's list into its arguments, so the environment (a list
+  # of variables) is set on the discovered tests by a script that ctest runs after the discovery's.
+  set(environment_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+  file(CONFIGURE OUTPUT "${environment_script}" @ONLY CONTENT [==[
+foreach(test IN LISTS @target@_TESTS)
+  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "@SURVEY_TEST_ENVIRONMENT@")
+endforeach()
+]==])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_script}")
 endfunction()

@@ -217,6 +217,10 @@ bool ReplacingFile::open(const std::filesystem::path& target)
     discard();
     m_target = target;
     m_failed = false;
+    // A folder in the target's place can never be replaced: refused before anything is written.
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec))
+        return false;
     m_fd = createTemporaryBeside(target, m_temp);
     return m_fd >= 0;
 }

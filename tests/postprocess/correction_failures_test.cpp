@@ -119,8 +119,8 @@ TEST_F(CorrectionFailuresTest, UnreadableSourceLeavesAnEarlierWorkFileAlone)
 
 TEST_F(CorrectionFailuresTest, ResultThatCannotBeCreatedIsReported)
 {
-    // A folder where the ssd file's temporary file would go.
-    std::filesystem::create_directories(dir.path() / "Data" / "line1.ssd.tmp");
+    // A folder where the ssd file would go.
+    std::filesystem::create_directories(dir.path() / "Data" / "line1.ssd" / "busy");
     const Outcome o = run(0, 0, 0, 1);
     EXPECT_TRUE(mentions(o.report, result_text::kCreateSsd));
     EXPECT_TRUE(o.results.empty());

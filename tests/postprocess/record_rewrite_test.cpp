@@ -263,15 +263,16 @@ TEST(RecordRewriteTest, FailuresLeaveTheRecordFileAsItWas)
     settings.Report = [&](std::string_view m) { messages.emplace_back(m); };
 
     EXPECT_EQ(RewriteRecordFile(settings, dir.path() / "missing.org"), RewriteResult::RecordUnreadable);
-    // The new file cannot be made beside the record file (a folder stands in its way).
-    std::filesystem::create_directory(dir.path() / "L.org.tmp");
-    EXPECT_EQ(RewriteRecordFile(settings, record), RewriteResult::TempUncreatable);
-    EXPECT_EQ(pptest::readBytes(record), org);
+    // The new file cannot be made beside the record file: its name is so long that no temporary
+    // name beside it fits the file system.
+    const auto longRecord = dir.path() / (std::string(246, 'L') + ".org");
+    pptest::writeBytes(longRecord, org);
+    EXPECT_EQ(RewriteRecordFile(settings, longRecord), RewriteResult::TempUncreatable);
+    EXPECT_EQ(pptest::readBytes(longRecord), org);
     EXPECT_EQ(messages, (std::vector<std::string>{std::string(rewrite_text::kOpenRecord),
                                                   std::string(rewrite_text::kCreateTemp)}));
 
     // Rewritten twice, the backup still holds the first original.
-    std::filesystem::remove(dir.path() / "L.org.tmp");
     settings.project.dTy = 400000.0;
     ASSERT_EQ(RewriteRecordFile(settings, record), RewriteResult::Rewritten);
     settings.project.dTy = 300000.0;

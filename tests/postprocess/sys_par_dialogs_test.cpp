@@ -100,8 +100,9 @@ TEST_F(SysParDialogTest, EditsSurviveASaveThatFailed)
     setCell(dialog.List(), 0, 1, "0.05"); // in place: no row command, yet a change
     EXPECT_TRUE(dialog.IsTableChanged());
     EXPECT_EQ(dialog.m_bModified, 0);
-    // The file cannot be replaced: a folder stands where its temporary file goes.
-    std::filesystem::create_directory(file("corspeed.eor.tmp"));
+    // The file cannot be replaced: a folder stands in its place.
+    std::filesystem::remove(file("corspeed.eor"));
+    std::filesystem::create_directories(file("corspeed.eor") / "busy");
     dialog.setVisible(true);
     dialog.reject(); // Yes to saving, which fails
     EXPECT_EQ(script.asked, (std::vector<QString>{QStringLiteral("保存修改过的数据吗?")}));
@@ -110,7 +111,7 @@ TEST_F(SysParDialogTest, EditsSurviveASaveThatFailed)
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.List()->item(0, 1)->text(), QStringLiteral("0.05"));
-    std::filesystem::remove(file("corspeed.eor.tmp"));
+    std::filesystem::remove_all(file("corspeed.eor"));
     dialog.accept();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(pptest::readBytes(file(adjust::kSpeedFile)), "2,0.05,\r\r\n");

@@ -58,13 +58,15 @@ TEST_F(TideInputTest, StationsSwitchWithoutLosingOrMixingRows)
     EXPECT_EQ(cell(*d, 1, 1), QStringLiteral("00:30"));
 
     // The save of A fails: A stays current with its rows.
-    std::filesystem::create_directory(dir.path() / "A.tdd.tmp");
+    // (a folder stands in the file's place)
+    std::filesystem::remove(dir.path() / "A.tdd");
+    std::filesystem::create_directories(dir.path() / "A.tdd" / "busy");
     d->Stations()->setCurrentRow(1);
     EXPECT_EQ(d->Current(), 0);
     EXPECT_EQ(d->Stations()->currentRow(), 0);
     EXPECT_EQ(d->Rows()->rowCount(), 2);
     EXPECT_EQ(told.back(), q(tide_text::kSaveError));
-    std::filesystem::remove(dir.path() / "A.tdd.tmp");
+    std::filesystem::remove_all(dir.path() / "A.tdd");
     d->Stations()->setCurrentRow(1);
     EXPECT_EQ(d->Current(), 1);
     EXPECT_EQ(file("A"), "2558000.500,435000.250\r\n2026-03-14,23:30,538,\r\n2026-03-15,00:30,538,\r\n");

@@ -14,10 +14,14 @@ struct Kind {
     chart::PointImport (*read)(const std::filesystem::path&);
 };
 
+chart::PointImport importWhole(const std::filesystem::path& path)
+{
+    return chart::ImportPointFile(path);
+}
+
 constexpr std::array kKinds{
-    Kind{"points.XYZ", chart::ImportPointFile}, Kind{"labels.BLC", chart::ImportPointFile},
-    Kind{"regions.MIF", chart::ImportPointFile}, Kind{"heights.DAT", chart::ImportPointFile},
-    Kind{"heights.SSD", chart::ImportPointFile}, Kind{"points.csv", chart::LoadRefPointsCsv},
+    Kind{"points.XYZ", importWhole}, Kind{"labels.BLC", importWhole},   Kind{"regions.MIF", importWhole},
+    Kind{"heights.DAT", importWhole}, Kind{"heights.SSD", importWhole}, Kind{"points.csv", chart::LoadRefPointsCsv},
     Kind{"LINE1.org", chart::LoadRefPointsOrg},
 };
 

@@ -115,7 +115,7 @@ TEST(ResultMerge, AnInputNamedLikeTheOldTemporaryIsReadAndKept)
     const ResultMergeOutcome merged = MergeResultFiles({other, work}, f.path("m.dat"));
     ASSERT_TRUE(merged.bWritten);
     EXPECT_TRUE(merged.arrUnreadable.empty());
-    EXPECT_EQ(f.read("m.dat"), "q1\r\np1\r\nTRACK\r\nt1\r\n");
+    EXPECT_EQ(f.read("m.dat"), "q1\r\np1\r\nTRACK\r\nheader\r\nt1\r\n"); // the first track section gives the header
     EXPECT_EQ(f.read("m.dat.tmp"), input);
 }
 

@@ -109,11 +109,12 @@ TEST(Text, ReplacingFileStreamsAndPutsInPlaceOnlyOnCommit)
     EXPECT_EQ(bytes, block + "end");
     EXPECT_FALSE(fs::exists(dir / "r.txt.tmp"));
 
-    // A target that cannot be replaced (a folder) keeps what it was, and no temporary stays.
+    // A target that cannot be replaced (a folder) is refused at once and keeps what it was, and no
+    // temporary is made.
     fs::create_directories(dir / "folder");
     platform::ReplacingFile onFolder;
-    ASSERT_TRUE(onFolder.open(dir / "folder"));
-    onFolder.write("x");
+    EXPECT_FALSE(onFolder.open(dir / "folder"));
+    EXPECT_FALSE(onFolder.write("x"));
     EXPECT_FALSE(onFolder.commit());
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
     EXPECT_FALSE(fs::exists(dir / "folder.tmp"));

@@ -263,12 +263,12 @@ TEST(RecordRewriteTest, FailuresLeaveTheRecordFileAsItWas)
     settings.Report = [&](std::string_view m) { messages.emplace_back(m); };
 
     EXPECT_EQ(RewriteRecordFile(settings, dir.path() / "missing.org"), RewriteResult::RecordUnreadable);
-    // The new file cannot be made beside the record file: its name is so long that no temporary
-    // name beside it fits the file system.
-    const auto longRecord = dir.path() / (std::string(246, 'L') + ".org");
-    pptest::writeBytes(longRecord, org);
-    EXPECT_EQ(RewriteRecordFile(settings, longRecord), RewriteResult::TempUncreatable);
-    EXPECT_EQ(pptest::readBytes(longRecord), org);
+    // The new file cannot be made beside the file: a folder that takes no new file, whoever asks
+    // (the kernel's own).
+    const std::filesystem::path unwritableFolderFile = "/proc/version";
+    const std::string before = pptest::readBytes(unwritableFolderFile);
+    EXPECT_EQ(RewriteRecordFile(settings, unwritableFolderFile), RewriteResult::TempUncreatable);
+    EXPECT_EQ(pptest::readBytes(unwritableFolderFile), before);
     EXPECT_EQ(messages, (std::vector<std::string>{std::string(rewrite_text::kOpenRecord),
                                                   std::string(rewrite_text::kCreateTemp)}));
 

@@ -5,17 +5,42 @@
 
 namespace chart {
 
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+} // namespace
+
+DrawingExtents::DrawingExtents(double rotationDegrees)
+{
+    if (rotationDegrees != 0.0 && std::isfinite(rotationDegrees)) {
+        m_cos = std::cos(rotationDegrees * kPi / 180.0);
+        m_sin = std::sin(rotationDegrees * kPi / 180.0);
+    }
+}
+
 void DrawingExtents::Add(double x, double y)
 {
-    if (!std::isfinite(x) || !std::isfinite(y))
+    addInBox(x * m_cos + y * m_sin, y * m_cos - x * m_sin);
+}
+
+void DrawingExtents::ToWorld(double boxX, double boxY, double& x, double& y) const
+{
+    x = boxX * m_cos - boxY * m_sin;
+    y = boxX * m_sin + boxY * m_cos;
+}
+
+void DrawingExtents::addInBox(double u, double v)
+{
+    if (!std::isfinite(u) || !std::isfinite(v))
         return;
     if (!m_any) {
-        m_box = {x, y, x, y};
+        m_box = {u, v, u, v};
         m_any = true;
         return;
     }
-    m_box.minX = std::min(m_box.minX, x), m_box.maxX = std::max(m_box.maxX, x);
-    m_box.minY = std::min(m_box.minY, y), m_box.maxY = std::max(m_box.maxY, y);
+    m_box.minX = std::min(m_box.minX, u), m_box.maxX = std::max(m_box.maxX, u);
+    m_box.minY = std::min(m_box.minY, v), m_box.maxY = std::max(m_box.maxY, v);
 }
 
 void DrawingExtents::AddLayer(const CLayer& layer, bool withSurveyPoints)
@@ -26,8 +51,8 @@ void DrawingExtents::AddLayer(const CLayer& layer, bool withSurveyPoints)
         Add(r.point.x, r.point.y);
     if (withSurveyPoints)
         for (std::size_t c = 0; layer.m_points.m_points.ReadChunk(c, [&](const PointChunk& b, auto&&...) {
-                 Add(b.minX, b.minY);
-                 Add(b.maxX, b.maxY);
+                 // Every corner: in a turned view any of them may be the farthest.
+                 Add(b.minX, b.minY), Add(b.minX, b.maxY), Add(b.maxX, b.minY), Add(b.maxX, b.maxY);
              }) > 0;
              ++c) {
         }
@@ -37,11 +62,12 @@ void DrawingExtents::AddLayer(const CLayer& layer, bool withSurveyPoints)
         for (const XY& v : p->vertices)
             Add(v.x, v.y);
     for (const SurveyArc& a : *layer.m_arcs.m_arcs.Get()) {
-        // Both corners or neither: half an arc's box would stretch the view to nothing in particular.
-        const double x1 = a.centre.x - a.radius, y1 = a.centre.y - a.radius;
-        const double x2 = a.centre.x + a.radius, y2 = a.centre.y + a.radius;
-        if (std::isfinite(x1 + y1 + x2 + y2) && std::isfinite(x2 - x1) && std::isfinite(y2 - y1))
-            Add(x1, y1), Add(x2, y2);
+        // The circle's box in the box's axes; both corners or neither: half an arc's box would
+        // stretch the view to nothing in particular.
+        const double u = a.centre.x * m_cos + a.centre.y * m_sin, v = a.centre.y * m_cos - a.centre.x * m_sin;
+        const double u1 = u - a.radius, v1 = v - a.radius, u2 = u + a.radius, v2 = v + a.radius;
+        if (std::isfinite(u1 + v1 + u2 + v2) && std::isfinite(u2 - u1) && std::isfinite(v2 - v1))
+            addInBox(u1, v1), addInBox(u2, v2);
     }
 }
 

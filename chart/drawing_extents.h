@@ -12,13 +12,23 @@ namespace chart {
 
 class DrawingExtents {
 public:
+    // The box is taken in the axes of a view turned by this many degrees (as ViewTransform's
+    // rotation), so that it fits that view exactly; 0 gives the world's own axes.
+    explicit DrawingExtents(double rotationDegrees = 0.0);
+
     void Add(double x, double y);
     void AddLayer(const CLayer& layer, bool withSurveyPoints);
     bool Empty() const { return m_box.minX > m_box.maxX; }
-    // x north, y east; meaningful when not Empty.
+    // x along the view's up direction (north when unturned), y along its right (east); meaningful
+    // when not Empty.
     const WorldRect& Box() const { return m_box; }
+    // A point of the box's axes back in the world (x north, y east).
+    void ToWorld(double boxX, double boxY, double& x, double& y) const;
 
 private:
+    void addInBox(double u, double v);
+
+    double m_cos = 1.0, m_sin = 0.0;
     WorldRect m_box{1.0, 1.0, 0.0, 0.0}; // empty: min above max
     bool m_any = false;
 };

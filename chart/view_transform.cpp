@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "chart/chart_geometry.h"
+#include "chart/drawing_extents.h"
 #include "platform/pixel.h"
 
 namespace chart {
@@ -323,18 +324,20 @@ void CGraphViewTransform::ZoomToWorkRange()
     }
 }
 
-bool CGraphViewTransform::ZoomToExtents(const WorldRect& box)
+bool CGraphViewTransform::ZoomToExtents(const DrawingExtents& extents)
 {
     const QSize client = ClientSize();
-    if (client.isEmpty())
+    if (client.isEmpty() || extents.Empty())
         return false;
-    const double north = box.maxX - box.minX, east = box.maxY - box.minY;
-    const double centreX = box.minX / 2 + box.maxX / 2, centreY = box.minY / 2 + box.maxY / 2;
-    const double scale = std::max({north / client.height(), east / client.width(), kMinViewScale}) * 1.05;
+    const WorldRect& box = extents.Box();
+    const double up = box.maxX - box.minX, across = box.maxY - box.minY;
+    double centreX = 0.0, centreY = 0.0;
+    extents.ToWorld(box.minX / 2 + box.maxX / 2, box.minY / 2 + box.maxY / 2, centreX, centreY);
+    const double scale = std::max({up / client.height(), across / client.width(), kMinViewScale}) * 1.05;
     if (!std::isfinite(scale) || !std::isfinite(centreX) || !std::isfinite(centreY))
         return false;
+    // The view keeps its rotation: the box was taken in its turned axes.
     m_s.GraphScale = scale;
-    m_s.m_dViewRotation = 0.0;
     m_s.GraphX1 = centreX;
     m_s.GraphY1 = centreY;
     m_s.GraphX2 = client.width() / 2;

@@ -27,6 +27,8 @@
 
 namespace chart {
 
+class DrawingExtents;
+
 inline constexpr int kPixelLimit = platform::kPixelReach;
 inline constexpr double kMinViewScale = 0.0001;
 
@@ -124,10 +126,11 @@ public:
     void Pan(PanDirection direction);
     void ApplyMapScale();
     void ZoomToWorkRange();
-    // Zoom to all: the box (x north, y east) fills the window with a 5 % margin, unrotated, and the
-    // scale bar follows. False, and nothing changes, for an empty window or a box whose spans or
-    // centre are no finite numbers (the view must stay drawable whatever the drawing holds).
-    bool ZoomToExtents(const WorldRect& box);
+    // Zoom to all: the extents (taken in the view's turned axes) fill the window with a 5 % margin,
+    // the rotation stays, and the scale bar follows. False, and nothing changes, for an empty window
+    // or extents whose spans or centre are no finite numbers (the view must stay drawable whatever
+    // the drawing holds).
+    bool ZoomToExtents(const DrawingExtents& extents);
     void ZoomToWindow(ZoomWindowDrag& drag);
     // Returns true when the view should be invalidated.
     bool FollowVessel(double x, double y, const FollowFlags& flags);

@@ -376,10 +376,10 @@ void CGraphView::rotateAtCentre()
 
 bool CGraphView::OnZoomAll()
 {
-    DrawingExtents extents;
+    DrawingExtents extents(m_transform.Transform().rotation);
     for (int i = 0, n = LayerCount(); i < n; ++i)
         extents.AddLayer(*Layer(i), true);
-    if (extents.Empty() || !m_transform.ZoomToExtents(extents.Box()))
+    if (!m_transform.ZoomToExtents(extents))
         return false;
     m_control->RequestRedraw(true);
     return true;

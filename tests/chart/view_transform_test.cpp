@@ -228,31 +228,67 @@ TEST_F(ViewFixture, FollowingTheVessel)
     EXPECT_TRUE(InClient(vessel, {800, 600}));
 }
 
-// Zoom to all fits the box with a 5 % margin about its centre; a box whose spans or centre are no
-// finite numbers leaves the view as it was, so the scale, origin and grid stay drawable.
+namespace {
+
+DrawingExtents extentsOf(std::initializer_list<std::pair<double, double>> points, double rotation = 0.0)
+{
+    DrawingExtents e(rotation);
+    for (auto [x, y] : points)
+        e.Add(x, y);
+    return e;
+}
+
+} // namespace
+
+// Zoom to all fits the drawing with a 5 % margin about its centre and keeps the view's rotation;
+// extents whose spans are no finite numbers leave the view as it was, so the scale, origin and grid
+// stay drawable.
 TEST_F(ViewFixture, ZoomToExtentsFitsFiniteBoxesOnly)
 {
     const double big = std::numeric_limits<double>::max();
     const ProjectView before{settings.GraphScale, settings.GraphX1, settings.GraphY1, settings.GraphCellLength};
-    const WorldRect refused[] = {{-big, 0, big, 10}, {0, -big, 10, big},
-                                 {0, 0, std::numeric_limits<double>::infinity(), 1}};
-    for (const WorldRect& box : refused) {
-        EXPECT_FALSE(view.ZoomToExtents(box)) << box.minX << " " << box.maxX;
+    for (const DrawingExtents& e : {extentsOf({{-big, 0}, {big, 10}}), extentsOf({{0, -big}, {10, big}}), extentsOf({})}) {
+        EXPECT_FALSE(view.ZoomToExtents(e));
         EXPECT_EQ(settings.GraphScale, before.scale);
         EXPECT_EQ(settings.GraphX1, before.x);
         EXPECT_EQ(settings.GraphCellLength, before.bar);
     }
-    settings.m_dViewRotation = 30;
-    ASSERT_TRUE(view.ZoomToExtents({3400000, 500000, 3400600, 500400}));
+    ASSERT_TRUE(view.ZoomToExtents(extentsOf({{3400000, 500000}, {3400600, 500400}})));
     EXPECT_DOUBLE_EQ(settings.GraphScale, 1.05); // 600 m over 600 pixels, with the margin
-    EXPECT_EQ(settings.m_dViewRotation, 0.0);
     EXPECT_EQ(settings.GraphX1, 3400300);
     EXPECT_EQ(settings.GraphY1, 500200);
     EXPECT_EQ(settings.GraphX2, 400);
     EXPECT_EQ(settings.GraphY2, 300);
     EXPECT_DOUBLE_EQ(settings.GraphCellLength, 105);
-    ASSERT_TRUE(view.ZoomToExtents({5, 6, 5, 6})) << "one point: the finest scale";
+    ASSERT_TRUE(view.ZoomToExtents(extentsOf({{5, 6}})) ) << "one point: the finest scale";
     EXPECT_DOUBLE_EQ(settings.GraphScale, kMinViewScale * 1.05);
+}
+
+// In a turned view the drawing is fitted in the view's own axes: the rotation stays, every point is
+// in the window and the drawing reaches within the margin of two opposite edges.
+TEST_F(ViewFixture, ZoomToExtentsKeepsTheRotation)
+{
+    const std::pair<double, double> points[] = {{3400000, 500000}, {3400600, 500100}, {3400200, 500900}};
+    for (double rotation : {30.0, -75.0, 180.0}) {
+        settings.m_dViewRotation = rotation;
+        DrawingExtents e(view.Transform().rotation);
+        for (auto [x, y] : points)
+            e.Add(x, y);
+        ASSERT_TRUE(view.ZoomToExtents(e)) << rotation;
+        EXPECT_EQ(settings.m_dViewRotation, rotation);
+        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+        for (auto [x, y] : points) {
+            const QPointF p = view.Transform().WorldToScreenF(x, y);
+            left = std::min(left, p.x()), right = std::max(right, p.x());
+            top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+        }
+        EXPECT_GE(left, 0) << rotation;
+        EXPECT_LE(right, 800) << rotation;
+        EXPECT_GE(top, 0) << rotation;
+        EXPECT_LE(bottom, 600) << rotation;
+        EXPECT_TRUE(std::fabs((right - left) * 1.05 - 800) < 1e-6 || std::fabs((bottom - top) * 1.05 - 600) < 1e-6)
+            << rotation << ": " << right - left << " x " << bottom - top;
+    }
 }
 
 TEST(DrawingExtents, PassesOverPointsThatAreNotFinite)

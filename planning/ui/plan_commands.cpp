@@ -51,7 +51,7 @@ public:
                 view && chart::IsPlanPickMode(view->OperateMode()))
                 view->SetOperateMode(chart::view_commands::kModeNone);
         };
-        host.planColour = chart::ColorRef(m_frame.m_lPlanlineColor);
+        host.planColour = [frame] { return chart::ColorRef(frame->m_lPlanlineColor); };
         host.pickLibraryPoint = FrameCogoContext(m_frame).pickPlanePoint;
         host.showMessage = [](QWidget* parent, const QString& text) {
             QMessageBox::warning(parent, QStringLiteral("提示"), text);

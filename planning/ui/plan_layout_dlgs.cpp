@@ -154,7 +154,7 @@ void CPlanlinePara::accept()
     if (!ReadControls())
         return;
     // A refused layout keeps the dialog open with its numbers, so they can be corrected.
-    if (!ApplyLayout(m_host, this, StraightParallelLayout(m_in, m_host.planColour)))
+    if (!ApplyLayout(m_host, this, StraightParallelLayout(m_in, m_host.PlanColour())))
         return;
     QDialog::accept();
     if (m_host.endPick)

@@ -24,7 +24,9 @@ struct LayoutHost {
     std::function<void()> startLinePick;                         // the chart's line pick for this dialog
     std::function<void()> endPick;                               // the chart back to no tool
     std::function<void(int mode)> startPick;                     // the chart's pick of a point-list dialog
-    chart::ColorRef planColour = 0x404080;
+    // The plan-line colour as the settings hold it now (the dialogs are kept between uses).
+    std::function<chart::ColorRef()> planColour;
+    chart::ColorRef PlanColour() const { return planColour ? planColour() : chart::ColorRef(0x404080); }
     std::function<std::optional<Coordinate>(QWidget*)> pickLibraryPoint;
     std::function<void(QWidget*, const QString& text)> showMessage;
     std::function<bool(QWidget*, const QString& question)> ask; // Yes/No, caption "提示"

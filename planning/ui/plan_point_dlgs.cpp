@@ -260,7 +260,7 @@ void CPlanlineArea::accept()
     if (m_points.size() < 3)
         return;
     m_in.boundary = m_points;
-    Finish(PlanAreaLayout(m_in, m_host.planColour));
+    Finish(PlanAreaLayout(m_in, m_host.PlanColour()));
 }
 
 CPlanplinePara::CPlanplinePara(LayoutHost host, QWidget* parent)
@@ -287,7 +287,7 @@ void CPlanplinePara::accept()
         m_host.showMessage(this, u8(kTooFewBasePointsText));
         return;
     }
-    Finish(PolylineParallelLayout(m_in, m_host.planColour));
+    Finish(PolylineParallelLayout(m_in, m_host.PlanColour()));
 }
 
 CPlanVerDesign::CPlanVerDesign(LayoutHost host, QWidget* parent)
@@ -309,7 +309,7 @@ void CPlanVerDesign::accept()
     m_in.drawBase = m_checkBase->isChecked();
     ReadPointList();
     m_in.base = m_points;
-    Finish(CrossLineLayout(m_in, m_host.planColour));
+    Finish(CrossLineLayout(m_in, m_host.PlanColour()));
 }
 
 CPlanSearoute::CPlanSearoute(LayoutHost host, QWidget* parent)

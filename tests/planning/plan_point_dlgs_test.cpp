@@ -32,7 +32,7 @@ struct Host {
         host.graphicsChanged = [this] { ++redraws; };
         host.showMessage = [this](QWidget*, const QString& text) { messages.push_back(text); };
         host.ask = [this](QWidget*, const QString&) { return answer; };
-        host.planColour = 0x00FF00;
+        host.planColour = [] { return chart::ColorRef(0x00FF00); };
     }
     std::vector<chart::SurveyLine> lines() const { return *layer->m_lines.m_lines.Get(); }
     std::size_t polylines() const { return layer->m_plines.m_plines.size(); }
@@ -166,6 +166,26 @@ TEST(PlanPointListDialog, AreaOkLaysOutOnceAndHides)
     ASSERT_EQ(h.messages.size(), 1u);
     EXPECT_EQ(h.messages[0].toStdString(), kTooManyLinesText);
     EXPECT_EQ(h.lines().size(), 9u);
+}
+
+// The dialog is kept between uses; its lines take the plan-line colour as the settings hold it at
+// each OK, not at the dialog's first opening.
+TEST(PlanPointListDialog, LinesTakeThePlanColourOfTheirOk)
+{
+    Host h;
+    chart::ColorRef colour = 0x00FF00;
+    h.host.planColour = [&colour] { return colour; };
+    CPlanlineArea dlg(h.host);
+    for (chart::ColorRef wanted : {chart::ColorRef(0x00FF00), chart::ColorRef(0x0000FF)}) {
+        colour = wanted;
+        const std::size_t before = h.lines().size();
+        dlg.show();
+        SetPoints(dlg, Named({{"1", 0, 0}, {"2", 0, 100}, {"3", 95, 100}, {"4", 95, 0}}));
+        dlg.m_editSpacing->setText("10");
+        dlg.accept();
+        ASSERT_GT(h.lines().size(), before);
+        EXPECT_EQ(h.lines().back().penColour, wanted);
+    }
 }
 
 TEST(PlanPointListDialog, PolylineParallelNeedsTwoPoints)

@@ -75,6 +75,8 @@ std::optional<LayoutEntities> FanLayout(const FanLayoutInput& in)
     }
     if (in.drawBoundary) {
         for (double radius : {in.innerRadius, in.outerRadius}) {
+            if (!(radius > 0))
+                continue; // no circle to draw
             chart::SurveyArc arc;
             arc.centre = {{}, in.centreX, in.centreY, 0.0};
             arc.radius = radius;

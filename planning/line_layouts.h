@@ -20,6 +20,8 @@ namespace planning {
 
 inline constexpr long long kMaxLayoutLines = 100000;
 inline constexpr std::string_view kTooManyLinesText = "布线条数不能超过100000条，请检查布线参数！";
+// A boundary arc needs a radius above zero.
+inline constexpr std::string_view kFanArcRadiusText = "画边界弧时，内弧和外弧半径都必须大于零！";
 
 // prefix and n with at least three digits: "L001", "A1000".
 std::string NumberedName(const char* prefix, long long n);

@@ -45,8 +45,12 @@ std::string CheckLayoutNumbers(chart::LayoutKind kind, const WiringPar& n)
     return IsLayoutWidth(n.spacing) ? std::string() : kNoSpacing;
 }
 
-std::string CheckLayoutPointCount(chart::LayoutKind kind, std::size_t points)
+std::string CheckLayoutPointCount(chart::LayoutKind kind, const std::vector<XY>& list)
 {
+    std::size_t points = list.empty() ? 0 : 1;
+    for (std::size_t i = 1; i < list.size(); ++i)
+        if (list[i].x != list[i - 1].x || list[i].y != list[i - 1].y)
+            ++points;
     switch (kind) {
     case chart::LayoutKind::kArea: return points < 3 ? "边界线上至少要有三个点！" : "";
     case chart::LayoutKind::kVertical: return points < 2 ? "基准线上至少要有两个点！" : "";

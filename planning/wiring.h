@@ -35,8 +35,9 @@ std::string CheckChannelNumbers(double fairwayWidth, double surveyWidth, double 
 std::string CheckLayoutNumbers(chart::LayoutKind kind, const WiringPar& numbers);
 
 // The message when the point list is too short for the layout (an area needs three points, the
-// others two); empty when it is long enough.
-std::string CheckLayoutPointCount(chart::LayoutKind kind, std::size_t points);
+// others two); empty when it is long enough. A point at the place of the one before it does not
+// count: a base of coincident points has no direction to lay lines by.
+std::string CheckLayoutPointCount(chart::LayoutKind kind, const std::vector<XY>& points);
 
 // How many lines the area layout would lay across the boundary (one per scan position, the
 // boundary polyline besides), without computing them; for the question before a huge layout.

@@ -219,6 +219,10 @@ void CPlanArcDesign::accept()
         m_host.showMessage(this, QString::fromUtf8(kTooManyLinesText.data(), qsizetype(kTooManyLinesText.size())));
         return;
     }
+    if (m_in.drawBoundary && !(m_in.innerRadius > 0 && m_in.outerRadius > 0)) {
+        m_host.showMessage(this, QString::fromUtf8(kFanArcRadiusText.data(), qsizetype(kFanArcRadiusText.size())));
+        return;
+    }
     QDialog::accept();
 }
 

@@ -293,7 +293,7 @@ void CWiringDlg::OnOK()
         return;
     }
     in.points = ReadPoints();
-    if (const std::string message = CheckLayoutPointCount(m_form.kind, in.points.size()); !message.empty()) {
+    if (const std::string message = CheckLayoutPointCount(m_form.kind, in.points); !message.empty()) {
         m_prompts.inform(QString::fromStdString(message));
         return;
     }

@@ -131,3 +131,25 @@ TEST(PlanLayoutDialogs, NumbersNoChartCanDrawAreRefusedAtTheirField)
     }
     EXPECT_EQ(f.lines(), 0u);
 }
+
+// Boundary arcs need radii above zero: the fan refuses them with the dialog open; without the
+// boundary the same radii only place the lines.
+TEST(PlanLayoutDialogs, FanBoundaryArcsNeedRadiiAboveZero)
+{
+    HostFixture f;
+    CPlanArcDesign fan(f.host);
+    fan.show();
+    for (const char* inner : {"0", "-5"}) {
+        fan.m_editInner->setText(QString::fromLatin1(inner));
+        fan.m_checkBoundary->setChecked(true);
+        f.messages.clear();
+        fan.accept();
+        EXPECT_TRUE(fan.isVisible()) << inner;
+        ASSERT_EQ(f.messages.size(), 1u) << inner;
+        EXPECT_EQ(f.messages[0].toStdString(), kFanArcRadiusText);
+        fan.m_checkBoundary->setChecked(false);
+        fan.accept();
+        EXPECT_FALSE(fan.isVisible()) << inner;
+        fan.show();
+    }
+}

@@ -205,8 +205,14 @@ TEST(Wiring, LayoutChecksByKind)
                  {LayoutKind::kParallel, 2, "轴线上至少要有两个点！"},
                  {LayoutKind::kChannel, 2, "轴线上至少要有两个点！"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(CheckLayoutPointCount(c.kind, c.enough - 1), c.message);
-        EXPECT_EQ(CheckLayoutPointCount(c.kind, c.enough), "");
+        std::vector<XY> points;
+        for (std::size_t i = 0; i < c.enough; ++i)
+            points.push_back(XY{{}, double(i * 10), double(i * i), 0});
+        EXPECT_EQ(CheckLayoutPointCount(c.kind, points), "");
+        // The same number of points, but the last one on the one before it: one short.
+        points.back() = points[points.size() - 2];
+        EXPECT_EQ(CheckLayoutPointCount(c.kind, points), c.message);
+        EXPECT_EQ(CheckLayoutPointCount(c.kind, std::vector<XY>(5, points[0])), c.message) << "all on one place";
     }
 }
 

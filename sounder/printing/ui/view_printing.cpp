@@ -14,6 +14,12 @@
 
 namespace sounder {
 
+namespace {
+
+constexpr const char* kPdfOutputName = "echogram.pdf";
+
+} // namespace
+
 QPageSize PageSizeOfCode(short code, const QPageSize& custom)
 {
     if (code == kPaperCustom)
@@ -43,6 +49,10 @@ CViewPrinting::CViewPrinting(CFathomixView& view)
 {
     if (std::filesystem::exists(PrintIniPath()))
         m_page->LoadFromIni(kPrintSection, PrintIniPath());
+    // A Linux PC always has one printer, Qt's PDF writer: without an installed printer the print
+    // commands write a PDF, into the echogram folder unless the print dialog names another file.
+    if (!m_defaults.Available())
+        UseOutputFile(m_view.Document().RecordFolder() / kPdfOutputName);
 }
 
 CViewPrinting::~CViewPrinting()

@@ -10,6 +10,7 @@
 
 #include "chart/point_imports.h"
 #include "chart/ui/graph_view.h"
+#include "platform/paths.h"
 #include "chart/ui/import_progress_dlg.h"
 
 namespace chart::ui {
@@ -33,12 +34,16 @@ bool confirmLargeFile(QWidget* parent, const std::filesystem::path& path)
 
 void CGraphView::OnImportGraphics()
 {
+    // The dialog opens in the project's folder, where a crew keeps the files it imports.
+    const QString start = m_filesLink.graphFolder
+                              ? QString::fromStdString(platform::paths::pathText((m_filesLink.graphFolder() / "..").lexically_normal()))
+                              : QCoreApplication::applicationDirPath();
     const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("导入CAD2000 dxf文件"), QCoreApplication::applicationDirPath(),
+        this, QStringLiteral("导入CAD2000 dxf文件"), start,
         QStringLiteral("CAD2000 dxf (*.dxf);;HyPack xyz (*.xyz);;Back Ground (*.blc *.mif);;BRAXE (*.dat *.ssd)"));
     if (file.isEmpty())
         return;
-    const std::filesystem::path path = file.toStdString();
+    const std::filesystem::path path = platform::paths::fromDialogPath(file);
     // The size question is the DXF reader's; point files of any size stream with a progress window.
     if (!IsPointImportFile(path) && !confirmLargeFile(this, path))
         return;

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -151,4 +152,20 @@ TEST(PointImport, ClosingTheProgramDuringAnImportStopsTheRead)
     EXPECT_TRUE(kestrova->close());
     kestrova.reset();
     EXPECT_TRUE(reading->Cancelled());
+}
+
+// The import dialog opens in the project's folder, where a crew keeps the files it imports.
+TEST(PointImport, TheImportDialogOpensInTheProjectFolder)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("imports")));
+    QString shown;
+    modals.answerDialog<QFileDialog>([&shown](QFileDialog& dialog) {
+        shown = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    ASSERT_TRUE(kestrova.run(kImportGraphics));
+    EXPECT_EQ(fs::path(shown.toStdString()), fs::weakly_canonical(kestrova.frame().m_szProjectFolder));
 }

@@ -39,8 +39,10 @@ TEST(TideModelTest, PlanesLinesAndTheirFallbacks)
     // A station that does not span the time is not used: the other alone.
     EXPECT_EQ(levelAt(2, {station(0, 0, 70, 600, 900), station(100, 0, 10)}, 50, 0), 10.0);
     EXPECT_EQ(levelAt(2, {station(0, 0, 70, 600, 900), station(100, 0, 10, 0, 499)}, 50, 0), -9999.0);
-    // The span takes its ends.
+    // The span takes both its ends: a sounding exactly at the first or the last row is served.
     EXPECT_EQ(levelAt(1, {station(0, 0, 70, 500, 900)}, 0, 0), 70.0);
+    EXPECT_EQ(levelAt(1, {station(0, 0, 70, 100, 500)}, 0, 0), 70.0);
+    EXPECT_EQ(levelAt(1, {station(0, 0, 70, 100, 499.999)}, 0, 0), -9999.0);
 }
 
 TEST(TideModelTest, AlongTheLineNeverFailsNearAStation)

@@ -2,7 +2,7 @@
 
 #include "platform/ui/dialog_buttons.h"
 #include "platform/message_ids.h"
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "acquisition/ui/offset_set_dlg.h"
 
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 
 #include "platform/ui/dialog_buttons.h"
 #include <QCheckBox>

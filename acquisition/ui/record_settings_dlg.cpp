@@ -1,7 +1,7 @@
 #include "acquisition/ui/record_settings_dlg.h"
 
 #include "platform/ui/dialog_buttons.h"
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 #include "acquisition/settings_fields.h"
 #include "platform/ui/dialog_buttons.h"
 #include "shell/ui/color_picker.h"
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 
 #include <QCheckBox>
 #include <QComboBox>

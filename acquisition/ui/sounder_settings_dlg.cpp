@@ -3,7 +3,7 @@
 #include "acquisition/sounder_screen_ratio.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 
 #include "platform/ui/dialog_buttons.h"
 #include <QCheckBox>

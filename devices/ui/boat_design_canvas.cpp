@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/pixel.h"
-#include "shell/ui/gdi_font.h"
+#include "platform/ui/gdi_font.h"
 
 namespace devices::ui {
 

@@ -14,8 +14,8 @@
 #include <cstdio>
 
 #include "platform/message_ids.h"
-#include "shell/ui/list_ctrl_ex.h"
-#include "shell/ui/tab_sheet.h"
+#include "platform/ui/list_ctrl_ex.h"
+#include "platform/ui/tab_sheet.h"
 
 namespace devices::ui {
 

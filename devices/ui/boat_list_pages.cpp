@@ -12,7 +12,7 @@
 #include "devices/boat_design_geometry.h"
 #include "platform/c_number.h"
 #include "platform/message_ids.h"
-#include "shell/ui/list_ctrl_ex.h"
+#include "platform/ui/list_ctrl_ex.h"
 
 namespace devices::ui {
 

@@ -2,7 +2,7 @@
 
 #include "devices/compass_settings.h"
 #include "platform/ui/dialog_buttons.h"
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

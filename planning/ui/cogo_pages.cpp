@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "platform/message_ids.h"
-#include "shell/ui/tab_sheet.h"
+#include "platform/ui/tab_sheet.h"
 
 namespace planning::ui {
 

@@ -16,7 +16,7 @@
 
 #include "coordtools/library_text.h"
 #include "shell/ui/images.h"
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 
 namespace planning::ui {
 

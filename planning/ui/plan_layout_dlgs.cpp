@@ -10,7 +10,7 @@
 
 #include "planning/wiring.h"
 #include "platform/message_ids.h"
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 
 namespace planning::ui {
 

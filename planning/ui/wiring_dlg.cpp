@@ -17,7 +17,7 @@
 #include "chart/ui/graph_view.h"
 #include "planning/area_layouts.h"
 #include "platform/c_number.h"
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 
 namespace planning::ui {
 

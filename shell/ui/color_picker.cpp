@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "shell/ui/gdi_font.h"
+#include "platform/ui/gdi_font.h"
 #include "shell/ui/my_list.h"
 
 using shell::ColorRef;

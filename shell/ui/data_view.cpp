@@ -12,7 +12,7 @@
 #include "devices/multichn_data_manager.h"
 #include "platform/message_ids.h"
 #include "shell/ui/data_view_set_dlg.h"
-#include "shell/ui/gdi_font.h"
+#include "platform/ui/gdi_font.h"
 #include "shell/ui/my_list.h"
 #include "shell/ui/paint_helpers.h"
 #include "shell/ui/panel_host.h"

@@ -11,7 +11,7 @@
 #include "platform/message_ids.h"
 #include "project/multichn_config.h"
 #include "shell/data_view_config.h"
-#include "shell/ui/gdi_font.h"
+#include "platform/ui/gdi_font.h"
 #include "shell/ui/my_list.h"
 #include "shell/ui/paint_helpers.h"
 #include "shell/ui/panel_host.h"

@@ -7,7 +7,7 @@
 
 #include "platform/message_ids.h"
 #include "shell/guidance_display.h"
-#include "shell/ui/gdi_font.h"
+#include "platform/ui/gdi_font.h"
 #include "shell/ui/paint_helpers.h"
 
 namespace {

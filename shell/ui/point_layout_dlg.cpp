@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "planning/ui/wiring_dlg.h"
 #include "project/project_session.h"
 #include "screenshot.h"
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 
 namespace {
 

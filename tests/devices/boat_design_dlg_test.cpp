@@ -11,8 +11,8 @@
 
 #include "devices/ui/boat_design_dlg.h"
 #include "screenshot.h"
-#include "shell/ui/list_ctrl_ex.h"
-#include "shell/ui/tab_sheet.h"
+#include "platform/ui/list_ctrl_ex.h"
+#include "platform/ui/tab_sheet.h"
 
 using namespace devices;
 using devices::ui::CBoatShapeDesignDlg;

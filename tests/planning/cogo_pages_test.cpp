@@ -12,7 +12,7 @@
 
 #include "planning/ui/cogo_pages.h"
 #include "platform/text.h"
-#include "shell/ui/tab_sheet.h"
+#include "platform/ui/tab_sheet.h"
 #include "tests/screenshot.h"
 
 using namespace planning;

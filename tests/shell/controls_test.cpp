@@ -11,7 +11,7 @@
 #include "shell/ui/hyper_link.h"
 #include "shell/ui/map_rotate.h"
 #include "shell/ui/my_list.h"
-#include "shell/ui/tab_sheet.h"
+#include "platform/ui/tab_sheet.h"
 
 namespace {
 

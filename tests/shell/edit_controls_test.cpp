@@ -13,8 +13,8 @@
 #include "shell/ui/color_list_box.h"
 #include "shell/ui/color_picker.h"
 #include "shell/ui/combo_box_ext.h"
-#include "shell/ui/list_ctrl_ex.h"
-#include "shell/ui/number_field.h"
+#include "platform/ui/list_ctrl_ex.h"
+#include "platform/ui/number_field.h"
 
 namespace {
 

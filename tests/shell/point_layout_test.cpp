@@ -18,7 +18,7 @@
 #include "screenshot.h"
 #include "shell/app_globals.h"
 #include "shell/point_layout.h"
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 #include "shell/ui/point_layout_dlg.h"
 
 namespace {

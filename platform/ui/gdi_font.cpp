@@ -1,4 +1,4 @@
-#include "shell/ui/gdi_font.h"
+#include "platform/ui/gdi_font.h"
 
 #include <QStringList>
 

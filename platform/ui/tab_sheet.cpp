@@ -1,4 +1,4 @@
-#include "shell/ui/tab_sheet.h"
+#include "platform/ui/tab_sheet.h"
 
 CTabSheet::CTabSheet(QWidget* parent) : QTabWidget(parent)
 {

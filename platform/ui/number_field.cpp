@@ -1,4 +1,4 @@
-#include "shell/ui/number_field.h"
+#include "platform/ui/number_field.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "shell/ui/list_ctrl_ex.h"
+#include "platform/ui/list_ctrl_ex.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -12,6 +12,7 @@
 #include "chart/entity_drawing.h"
 #include "chart/graph_control.h"
 #include "devices/boat_design_geometry.h"
+#include "platform/angles.h"
 
 namespace chart {
 
@@ -22,7 +23,7 @@ constexpr int kMaxGridLines = 2000;
 // 2*pi*r corners are not worth computing.
 constexpr double kMaxCirclePixels = 20000.0;
 constexpr int kAnchorRadius = 7, kGps1AntennaRadius = 7, kGps2AntennaRadius = 6, kPointHalfSquare = 4;
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 
 struct WorldBox {
     double minX, minY, maxX, maxY;

@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <utility>
+#include "platform/angles.h"
 
 namespace chart {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 2.0 * kPi;
+using platform::kPi;
+using platform::kTwoPi;
 constexpr double kRejectedEnd = -1000.0;
 
 bool strictlyBetween(double v, double a, double b)

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include "platform/angles.h"
 
 namespace chart {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 
 } // namespace
 

@@ -13,12 +13,13 @@
 #include "chart/drawing_extents.h"
 #include "chart/dxf.h"
 #include "chart/dxf_reader.h"
+#include "platform/angles.h"
 #include "platform/text.h"
 
 namespace chart {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 const char* const kSucceeded = "导航图形文件成功导出至DXF文件!";
 
 ExportResult cannotCreate(const std::filesystem::path& path)

@@ -7,11 +7,12 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
+#include "platform/angles.h"
 
 namespace chart {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 
 double inTurn(double azimuth)
 {

@@ -13,13 +13,14 @@
 
 #include "chart/chart_geometry.h"
 #include "chart/dxf.h"
+#include "platform/angles.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
 
 namespace chart {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 
 // Pieces of the polyline kinds: consecutive pieces share their joining vertex.
 constexpr std::size_t kPolylinePiece = 50, kSplinePiece = 51, kLwPolylinePiece = 53;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "geodesy/convert.h"
+#include "platform/angles.h"
 #include "platform/c_number.h"
 #include "project/plane_geometry.h"
 
@@ -11,7 +12,7 @@ namespace chart {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 constexpr double kPlaneTolerance = 0.000001;    // metres and degrees of rotation
 constexpr double kLatLonTolerance = 0.0000000001; // dd.mmss
 

@@ -5,14 +5,15 @@
 #include <numbers>
 
 #include "chart/chart_geometry.h"
+#include "platform/angles.h"
 #include "project/plane_geometry.h"
 
 namespace chart {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kDegree = std::numbers::pi / 180.0;
+using platform::kTwoPi;
+using platform::kDegToRad;
 constexpr double kSnapPixels = 15.0;
 
 QPoint Screen(const PickView& v, const XY& p) { return v.transform.WorldToScreen(p.x, p.y); }
@@ -74,8 +75,8 @@ bool OnArcSweep(double a, const SurveyArc& arc)
         x = std::fmod(x, kTwoPi);
         return x < 0.0 ? x + kTwoPi : x;
     };
-    const double s = arc.startAzimuth * kDegree;
-    return wrap(a - s) <= wrap(arc.endAzimuth * kDegree - s);
+    const double s = arc.startAzimuth * kDegToRad;
+    return wrap(a - s) <= wrap(arc.endAzimuth * kDegToRad - s);
 }
 
 // part of an arc under pt, or -2 for none.
@@ -489,7 +490,7 @@ LockTexts LockConfirmTexts(const LockTarget& line)
             Fixed3(line.start.y),
             Fixed3(line.end.x),
             Fixed3(line.end.y),
-            project::FormatDegreesDms(a / kDegree),
+            project::FormatDegreesDms(a / kDegToRad),
             Fixed3(std::hypot(dx, dy))};
 }
 

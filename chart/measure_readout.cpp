@@ -3,12 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/angles.h"
 #include "project/plane_geometry.h"
 
 namespace chart {
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 }
 
 MeasureReadout ReadMeasure(const XY& from, const XY& to, int quadrant)

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <initializer_list>
 #include <mutex>
+#include "platform/angles.h"
 
 namespace chart {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegPerRad = 180.0 / kPi;
+using platform::kPi;
+using platform::kRadToDeg;
 
 bool allFinite(std::initializer_list<double> values)
 {
@@ -66,12 +67,12 @@ double azimuthFrom(double cx, double cy, double x, double y)
     double a = std::atan2(y - cy, x - cx);
     if (a < 1e-6)
         a += 2.0 * kPi;
-    return a * kDegPerRad;
+    return a * kRadToDeg;
 }
 
 void placeOnCircle(XY& point, const XY& centre, double radius, double azimuthDeg)
 {
-    const double a = azimuthDeg / kDegPerRad;
+    const double a = azimuthDeg / kRadToDeg;
     point.x = centre.x + radius * std::cos(a);
     point.y = centre.y + radius * std::sin(a);
 }

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "platform/angles.h"
 #include "project/plane_geometry.h"
 
 namespace chart {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 
 } // namespace
 

@@ -6,13 +6,14 @@
 
 #include "chart/chart_geometry.h"
 #include "chart/drawing_extents.h"
+#include "platform/angles.h"
 #include "platform/pixel.h"
 
 namespace chart {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 constexpr double kTableEpsilon = 1e-6;
 constexpr double kInnermostLength = 5.0;
 constexpr double kOutermostLength = 1000000.0;

@@ -1,12 +1,13 @@
 #include "coordtools/coord_convert_tool.h"
 
 #include "geodesy/point_conversion.h"
+#include "platform/angles.h"
 
 namespace coordtools {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 constexpr double kWgsA = 6378137.0;
 constexpr double kWgsInvF = 298.257223563;
 

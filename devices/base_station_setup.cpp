@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
+#include "platform/angles.h"
 
 namespace devices {
 
@@ -97,10 +98,10 @@ BaseStationCommands BuildBaseStationCommands(BaseDialect dialect, const BaseStat
         return commands;
 
     if (dialect == BaseDialect::Binary) {
-        constexpr double kDegreesToRadians = std::numbers::pi / 180.0;
+        using platform::kDegToRad;
         std::string hex = "24 3A C5 1A 00 ";
-        appendBigEndian(hex, request.latitude * kDegreesToRadians);
-        appendBigEndian(hex, request.longitude * kDegreesToRadians);
+        appendBigEndian(hex, request.latitude * kDegToRad);
+        appendBigEndian(hex, request.longitude * kDegToRad);
         appendBigEndian(hex, request.height);
         hex += request.format == kBaseCmr ? "01 " : request.format == kBaseRtcm ? "02 " : "03 ";
         hex += "01";

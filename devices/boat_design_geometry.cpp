@@ -6,13 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/angles.h"
 #include "platform/pixel.h"
 
 namespace devices {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 constexpr double kFinestMetres = 0.25;
 constexpr double kCoarsestMetres = 64.0;
 constexpr int kBasePixels = 30;

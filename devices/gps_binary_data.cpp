@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include "platform/angles.h"
 
 using namespace devices::le;
 
@@ -14,7 +15,7 @@ constexpr std::size_t kPayloadOffset = 4;
 constexpr std::size_t kChannelItems = 12;
 constexpr std::size_t kChannelItemLength = 5;
 
-constexpr double kRadiansToDegrees = 180.0 / std::numbers::pi;
+using platform::kRadToDeg;
 
 // A count byte as the receiver packs it: a signed byte, modulo 16 as C computes it.
 int countModulo16(unsigned char byte) { return static_cast<signed char>(byte) % 16; }
@@ -68,8 +69,8 @@ void CGpsBinaryData::decodePosition(const unsigned char* p)
     r.zda.year = u16(p + 12);
     r.zda.valid = 1;
 
-    r.gga.latitude = f64(p + 14) * kRadiansToDegrees;
-    r.gga.longitude = f64(p + 22) * kRadiansToDegrees;
+    r.gga.latitude = f64(p + 14) * kRadToDeg;
+    r.gga.longitude = f64(p + 22) * kRadToDeg;
     r.gga.altitude = f32(p + 30);
     r.gga.quality = p[66] & 0x1F;
     r.gga.satellites = countModulo16(p[67]);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include "platform/angles.h"
 
 namespace planning {
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+using platform::kDegToRad;
 
 // The frame of the area layout: u across the lines, v along them (towards the lines' direction).
 struct Rotation {
@@ -67,7 +68,7 @@ std::optional<LayoutEntities> AreaLayout(const AreaLayoutInput& in, const Layout
     LayoutEntities out;
     if (in.boundary.size() < 3)
         return out;
-    const double theta = (in.angle - 90.0) * kDegree;
+    const double theta = (in.angle - 90.0) * kDegToRad;
     const Rotation r{std::cos(theta), std::sin(theta)};
     double uMin = r.U(in.boundary.front()), uMax = uMin;
     for (const XY& p : in.boundary) {

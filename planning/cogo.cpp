@@ -7,6 +7,7 @@
 
 #include "coordtools/library_text.h"
 #include "geodesy/convert.h"
+#include "platform/angles.h"
 #include "platform/text.h"
 #include "project/number_text.h"
 
@@ -14,7 +15,7 @@ namespace planning {
 
 namespace {
 
-constexpr double kDegPerRad = 180.0 / std::numbers::pi;
+using platform::kRadToDeg;
 // WGS-84, as the receivers give their positions.
 constexpr double kWgs84A = 6378137.0;
 constexpr double kWgs84InvF = 298.257223563;
@@ -68,7 +69,7 @@ BaseLine baseLine(PlaneXY s, PlaneXY e, CogoSide side)
 // Azimuth in degrees, taken into [1e-6, 360) as the deflection needs it.
 double deflectionAzimuth(double dy, double dx)
 {
-    double a = std::atan2(dy, dx) * kDegPerRad;
+    double a = std::atan2(dy, dx) * kRadToDeg;
     if (a < 1e-6)
         a += 360.0;
     if (a >= 360.0)
@@ -90,7 +91,7 @@ InverseResult CogoInverse(const Coordinate& start, const Coordinate& end)
 {
     const double dx = end.x - start.x, dy = end.y - start.y;
     InverseResult r;
-    r.azimuth = std::atan2(dy, dx) * kDegPerRad;
+    r.azimuth = std::atan2(dy, dx) * kRadToDeg;
     if (r.azimuth < 0.0)
         r.azimuth += 360.0;
     if (r.azimuth >= 360.0) // a tiny negative angle rounds up to a full turn
@@ -187,9 +188,9 @@ double CogoSpaceDistance(const GeodeticPoint& a, const GeodeticPoint& b)
     CConvert convert;
     convert.SetEllipsoid(kWgs84A, kWgs84InvF);
     double X1, Y1, Z1, X2, Y2, Z2;
-    convert.BLHToXYZ(packedToRadians(a.latPacked) * kDegPerRad, packedToRadians(a.lonPacked) * kDegPerRad, a.h, &X1, &Y1,
+    convert.BLHToXYZ(packedToRadians(a.latPacked) * kRadToDeg, packedToRadians(a.lonPacked) * kRadToDeg, a.h, &X1, &Y1,
                      &Z1);
-    convert.BLHToXYZ(packedToRadians(b.latPacked) * kDegPerRad, packedToRadians(b.lonPacked) * kDegPerRad, b.h, &X2, &Y2,
+    convert.BLHToXYZ(packedToRadians(b.latPacked) * kRadToDeg, packedToRadians(b.lonPacked) * kRadToDeg, b.h, &X2, &Y2,
                      &Z2);
     // Shown and kept to the millimetre.
     return CConvert::RoundDecimal(std::sqrt((X2 - X1) * (X2 - X1) + (Y2 - Y1) * (Y2 - Y1) + (Z2 - Z1) * (Z2 - Z1)), 3);

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include "platform/angles.h"
 
 namespace planning {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 
 chart::SurveyLine makeLine(std::string name, double x1, double y1, double x2, double y2, chart::ColorRef colour,
                            chart::ColorRef labelColour)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include "platform/angles.h"
 
 namespace planning {
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr double kEqual = 1e-6;    // IntersectLines: coordinates this close are one
 constexpr double kFlat = 1e-10;    // ClipLinesToArea: horizontal edges, parallel lines
-constexpr double kHalfPi = std::numbers::pi / 2.0;
+using platform::kHalfPi;
 
 bool Near(double a, double b) { return std::fabs(a - b) < kEqual; }
 

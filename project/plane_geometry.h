@@ -3,10 +3,11 @@
 // degrees clockwise from north (from the X axis towards the Y axis).
 #include <cmath>
 #include <string>
+#include "platform/angles.h"
 
 namespace project {
 
-inline constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 
 // Places a point given in the vessel's own frame: first and second are positions on the vessel
 // (for example the antenna and the survey point), base the plane position of first; output gets the

@@ -12,6 +12,7 @@
 #include "chart/entity_drawing.h"
 #include "chart/vessel_outline.h"
 #include "devices/boat_shape.h"
+#include "platform/angles.h"
 #include "platform/diagnostics.h"
 #include "platform/message_ids.h"
 
@@ -19,7 +20,7 @@ namespace chart::ui {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 
 // The view commands that only choose a tool: the tool's operate mode, or -1.
 int toolModeOf(int code)

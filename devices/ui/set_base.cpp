@@ -4,6 +4,7 @@
 #include "devices/communication.h"
 #include "devices/device_tables.h"
 #include "geodesy/convert.h"
+#include "platform/angles.h"
 #include "platform/c_number.h"
 #include "platform/message_ids.h"
 
@@ -24,14 +25,14 @@ namespace {
 
 constexpr int kReadStopPauseMs = 1000;
 constexpr int kSetPauseMs = 1000;
-constexpr double kRadiansToDegrees = 180.0 / std::numbers::pi;
+using platform::kRadToDeg;
 
 double leadingDouble(const QString& text) { return platform::parseLeadingDouble(text.toStdString()); }
 
 QString fixed(double value, int decimals) { return QString::asprintf("%.*f", decimals, value); }
 
 // Packed dd.mmss to degrees, and degrees to packed dd.mmss with 8 decimals.
-double packedToDegrees(double packed) { return CConvert::ConvertAngle(packed, true, 10) * kRadiansToDegrees; }
+double packedToDegrees(double packed) { return CConvert::ConvertAngle(packed, true, 10) * kRadToDeg; }
 double radiansToPacked(double radians) { return CConvert::ConvertAngle(radians, false, 8); }
 
 } // namespace
@@ -202,8 +203,8 @@ platform::LRESULT CSetBase::onMessage(platform::UINT msg, platform::WPARAM wPara
     const SetupFixPosition fix = m_host.FixFromMessage(wParam);
     readControls();
     if (m_nCoordType == kGeodetic) {
-        m_strCoord1 = fixed(radiansToPacked(fix.latitude / kRadiansToDegrees), 8);
-        m_strCoord2 = fixed(radiansToPacked(fix.longitude / kRadiansToDegrees), 8);
+        m_strCoord1 = fixed(radiansToPacked(fix.latitude / kRadToDeg), 8);
+        m_strCoord2 = fixed(radiansToPacked(fix.longitude / kRadToDeg), 8);
         m_strCoord3 = fixed(fix.height, 3);
     } else {
         m_strCoord1 = fixed(fix.x, 3);
@@ -269,8 +270,8 @@ void CSetBase::accept()
     } else {
         double lat = 0, lon = 0, h = 0;
         planeTextsToWgs84(lat, lon, h);
-        request.latitude = lat * kRadiansToDegrees;
-        request.longitude = lon * kRadiansToDegrees;
+        request.latitude = lat * kRadToDeg;
+        request.longitude = lon * kRadToDeg;
         request.height = h;
     }
     request.height += m_dAntennaHeight;

@@ -708,17 +708,19 @@ void CFathomixView::OnSwitchMode(bool automatic)
     UpdateButtons();
 }
 
-// A check that found the disk low or at its limit shows the disk information dialog (the recording
-// has ended at the limit); it reads the disk the session asked.
+// Every check of the recording's disk brings the disk information dialog up to date (it reads the
+// disk the session asked); one that found the disk low or at its limit shows it (the recording has
+// ended at the limit).
 void CFathomixView::ShowDiskStatus(int status)
 {
-    if (status == kDiskEnough)
-        return;
     CDiskInfoDlg& disk = CDiskInfoDlg::GetInstance(m_doc.Echo());
     disk.SetLocation(m_doc.PathName());
     disk.SetMarks(m_doc.m_diskLow, m_doc.m_diskLimit);
     disk.SetSpaceSource(m_session.DiskSource());
-    disk.ShowRefreshed();
+    if (status == kDiskEnough)
+        disk.Refresh();
+    else
+        disk.ShowRefreshed();
 }
 
 void CFathomixView::StopMarkTimer() { m_session.StopMarkTimer(); }

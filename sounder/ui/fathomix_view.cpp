@@ -34,9 +34,6 @@
 
 namespace sounder {
 
-float g_fCurrentDepth = 0.0f;
-bool g_bReplaying = false;
-bool g_bRecording = false;
 int g_nRecordSpeed = 1;
 
 namespace {
@@ -61,16 +58,6 @@ QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 constexpr int kRulerWidth = 30;
 constexpr int kWaveWidth = 68;
 
-QString timeOfDay()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[64];
-    std::strftime(text, sizeof text, "%X", &local);
-    return QString::fromLocal8Bit(text);
-}
-
 } // namespace
 
 QString CommandLabel(unsigned id)
@@ -94,12 +81,12 @@ CTraButton* FindButton(const std::vector<std::pair<unsigned, CTraButton*>>& butt
 // ---------------------------------------------------------------------------------------------
 
 CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_frame(frame)
+    : QWidget(parent), m_doc(doc), m_session(doc), m_frame(frame)
 {
     setObjectName(QStringLiteral("FathomixView"));
     m_printing = std::make_unique<CViewPrinting>(*this);
-    m_replayPeriod = profileInt("Replay Speed", 20);
-    m_replayCycle = profileInt("Replay Round", 0) > 0;
+    m_session.SetReplayPeriod(profileInt("Replay Speed", 20));
+    m_session.SetReplayCycle(profileInt("Replay Round", 0) > 0);
     m_autoEcho = profileInt("Auto Echo", 0) != 0;
     DepthPara().RestoreSettings = profileInt("Replay UseControl", 1) != 0;
 
@@ -127,14 +114,8 @@ CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* p
         connect(timer, &QTimer::timeout, this, slot);
         return timer;
     };
-    m_replayTimer = makeTimer(80, [this] { ReplayStep(); });
-    m_markTimer = makeTimer(10000, [this] {
-        if (Recording() && m_doc.m_sounderRunning)
-            AddMark();
-    });
     m_virtualTimer = makeTimer(200, [this] { m_doc.Echo().GenerateVirtualPulse(); });
     m_noteTimer = makeTimer(60000, [this] { m_doc.Echo().FlushParamLog(); });
-    m_diskTimer = makeTimer(600000, [this] { CheckDisk(); });
 
     m_doc.Echo().SetGradeReceiver(hwnd());
     setMouseTracking(true);
@@ -142,7 +123,35 @@ CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* p
         // Shown after the handler has returned: the box runs an event loop of its own.
         QTimer::singleShot(0, [t = qs(text), kind, c = QString::fromLatin1(caption)] { ShowMessage(t, kind, c); });
     });
+    ConnectSession();
     ShowControlGroup(true);
+    UpdateButtons();
+}
+
+// What the session does reaches the screen: its records go through the intake, and its state,
+// depth and reports are shown.
+void CFathomixView::ConnectSession()
+{
+    m_session.SetRecordSink([this](const CESPulse* record) { OnNewRecord(record); });
+    connect(&m_session, &RecordingSession::stateChanged, this, &CFathomixView::ShowSessionState);
+    connect(&m_session, &RecordingSession::depthChanged, this, [this] { ShowDepth(m_session.CurrentDepth()); });
+    connect(&m_session, &RecordingSession::clearEchogram, this, [this] { m_echogram->ClearImages(); });
+    connect(&m_session, &RecordingSession::replayStopped, this, [this] {
+        QApplication::beep();
+        platform::postMessage(m_frame, WM_BLANKING_DEPTH, 0, 0);
+    });
+    connect(&m_session, &RecordingSession::diskChecked, this, &CFathomixView::ShowDiskStatus);
+    connect(&m_session, &RecordingSession::recordingEnded, this, [](const QString& reason) {
+        // Shown after the intake has returned: the box runs an event loop of its own.
+        const QString text = qs(format(LoadString(ids::RecordingStopped).c_str(), reason.toStdString().c_str()));
+        QTimer::singleShot(0, [text] { ShowMessage(text, MB_KIND_ERROR, "error"); });
+    });
+}
+
+void CFathomixView::ShowSessionState()
+{
+    ShowControlGroup(!m_session.Replaying());
+    UpdateTitle();
     UpdateButtons();
 }
 
@@ -150,8 +159,7 @@ CFathomixView::~CFathomixView()
 {
     unregisterReceiver();
     CDiskInfoDlg::DestroyInstance();
-    if (g_bReplaying)
-        StopReplay();
+    m_session.StopReplay();
     CEchoDeviceCtrl& echo = m_doc.Echo();
     echo.SetGradeReceiver({});
     echo.SetReportSink({});
@@ -162,8 +170,8 @@ CFathomixView::~CFathomixView()
         m_doc.port(i).SetNotify(nullptr);
         m_doc.port(i).CloseConnection();
     }
-    writeProfileInt("Replay Speed", m_replayPeriod);
-    writeProfileInt("Replay Round", m_replayCycle ? 1 : 0);
+    writeProfileInt("Replay Speed", m_session.ReplayPeriod());
+    writeProfileInt("Replay Round", m_session.ReplayCycle() ? 1 : 0);
     writeProfileInt("Auto Echo", m_autoEcho ? 1 : 0);
     writeProfileInt("Replay UseControl", DepthPara().RestoreSettings ? 1 : 0);
 }
@@ -290,7 +298,7 @@ void CFathomixView::mouseMoveEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (!m_echogram->geometry().contains(pos))
         return;
-    if (!m_doc.m_sounderRunning && !g_bReplaying) {
+    if (!m_doc.m_sounderRunning && !m_session.Replaying()) {
         QToolTip::hideText();
         return;
     }
@@ -406,7 +414,7 @@ void CFathomixView::command(unsigned id)
         // The frame owns the Open dialog (it opens files for the whole program).
         platform::postMessage(m_frame, WM_COMMAND, cmd::Open, 0);
         break;
-    case cmd::Cycle: m_replayCycle = !m_replayCycle; break;
+    case cmd::Cycle: m_session.SetReplayCycle(!m_session.ReplayCycle()); break;
     case cmd::Restore: range.RestoreSettings = !range.RestoreSettings; break;
     case cmd::Deeper: m_doc.GoDeeper(); RangeChanged(true); break;
     case cmd::Shallower: m_doc.GoShallower(); RangeChanged(true); break;
@@ -456,10 +464,10 @@ void CFathomixView::RangeChanged(bool changed)
 ViewCommandState CFathomixView::CommandState() const
 {
     ViewCommandState s;
-    s.recording = Recording();
-    s.replaying = g_bReplaying;
-    s.paused = m_replayPaused;
-    s.cycle = m_replayCycle;
+    s.recording = m_session.Recording();
+    s.replaying = m_session.Replaying();
+    s.paused = m_session.ReplayPaused();
+    s.cycle = m_session.ReplayCycle();
     s.restoreSettings = DepthPara().RestoreSettings;
     s.fileOpen = m_doc.Store().IsOpen();
     s.sounderStarted = m_doc.m_sounderRunning != 0;
@@ -470,7 +478,7 @@ ViewCommandState CFathomixView::CommandState() const
     s.hideMarks = DepthPara().HideMarksInReplay;
     s.displayParameter = m_doc.m_displayParameter != 0;
     s.digitisedLine = m_doc.m_showDigitizedLine != 0;
-    s.replayPeriod = m_replayPeriod;
+    s.replayPeriod = m_session.ReplayPeriod();
     s.grade = m_doc.Echo().SelectedGrade;
     s.recordSpeed = g_nRecordSpeed;
     s.unitClass = CUnitCtrl::GetLogicClass();
@@ -481,7 +489,7 @@ ViewCommandState CFathomixView::CommandState() const
 
 void CFathomixView::OnSerialError(const std::string& text) { ShowMessage(qs(text), MB_KIND_ERROR, "error"); }
 
-bool CFathomixView::Recording() const { return m_doc.GetRunState() == kRecording; }
+bool CFathomixView::Recording() const { return m_session.Recording(); }
 
 bool CFathomixView::LinkMarksWanted() const
 {
@@ -496,7 +504,7 @@ QString CFathomixView::DepthText() const { return m_depthText + m_unitText; }
 
 void CFathomixView::OnSounderData()
 {
-    if (g_bReplaying || m_guard)
+    if (m_session.Replaying() || m_guard)
         return;
     m_guard = true;
     CEchoDeviceCtrl& echo = m_doc.Echo();
@@ -512,14 +520,7 @@ void CFathomixView::OnSounderData()
 
     if (flags & reply::ESDEPT) {
         flags &= ~reply::ESDEPT;
-        float d = echo.GetDepth();
-        if (d < 0.25f)
-            d = 0.0f;
-        m_doc.NoteDepth(d);
-        g_fCurrentDepth = d;
-        m_doc.MarkOut().OutputDepth(d, echo);
-        m_doc.MarkPipe().OutputDepth(d, echo);
-        ShowDepth(d);
+        m_session.TakeLiveDepth(echo.GetDepth());
         m_echogram->update();
     }
     if (flags & reply::ESAUTO) {
@@ -538,17 +539,10 @@ void CFathomixView::HandlePulse(const CESPulse& record, float depth)
     echo.DepthOffset = 0.0f;
     OnNewRecord(&record);
     echo.ClearPulseRecord();
-    if (depth < 0.25f)
-        depth = 0.0f;
-    g_fCurrentDepth = depth;
-    m_doc.MarkOut().OutputDepth(depth, echo);
-    m_doc.MarkPipe().OutputDepth(depth, echo);
-    ShowDepth(depth);
-    m_doc.NoteDepth(depth);
+    depth = m_session.TakeLiveDepth(depth);
     if (m_autoEcho && DepthPara().AutoRange(depth))
         AddRulerRecord();
-    const int interval = DepthPara().AutoRulerTime;
-    if (Recording() && interval != 0 && SecondsOfDay() - DepthPara().LastRulerTime >= std::uint32_t(interval))
+    if (m_session.RulerRecordDue())
         AddRulerRecord();
 }
 
@@ -567,10 +561,8 @@ void CFathomixView::ShowDepth(float depth)
 
 void CFathomixView::OnNewRecord(const CESPulse* record)
 {
-    if (!m_doc.StorePulseRecord(*record)) {
-        EndRecordingForFullFile();
+    if (!m_session.Store(*record))
         return;
-    }
     m_printing->OnNewRecord(record);
     if (m_doc.GetRunState() == kIdle && !Options().ViewOnIdle) {
         m_wave->update();
@@ -579,32 +571,15 @@ void CFathomixView::OnNewRecord(const CESPulse* record)
     }
     const CESPulse* current = m_doc.CurrentRecord() ? m_doc.CurrentRecord() : record;
     m_echogram->OnNewPulse(current);
-    if (g_bReplaying) {
-        m_doc.MarkOut().OutputDepth(g_fCurrentDepth, m_doc.Echo());
-        m_doc.MarkPipe().OutputDepth(g_fCurrentDepth, m_doc.Echo());
-        m_doc.NoteDepth(g_fCurrentDepth);
-    }
+    m_session.OutputReplayedDepth();
     m_echogram->update();
     m_wave->update();
     m_ruler->update();
 }
 
-// The pulse file could not take a record (the disk is full, or the file reached its limit): the
-// document has closed it. End the recording where the user sees it, and say why.
-void CFathomixView::EndRecordingForFullFile()
-{
-    const std::string reason = m_doc.Store().LastError();
-    StopRecording();
-    UpdateButtons();
-    UpdateTitle();
-    QTimer::singleShot(0, [text = qs(format(LoadString(ids::RecordingStopped).c_str(), reason.c_str()))] {
-        ShowMessage(text, MB_KIND_ERROR, "error");
-    });
-}
-
 void CFathomixView::OnMarkPortData(CMarkCtrl& mark)
 {
-    if (g_bReplaying)
+    if (m_session.Replaying())
         return;
     const unsigned flags = mark.ApartMsg();
     if (!(flags & reply::ESMARK))
@@ -621,7 +596,7 @@ void CFathomixView::OnMarkPortData(CMarkCtrl& mark)
 
 void CFathomixView::OnTideGaugeData()
 {
-    if (g_bReplaying)
+    if (m_session.Replaying())
         return;
     const unsigned flags = m_doc.WaterLevel().ApartMsg();
     if ((flags & reply::ESWATE) && m_doc.WaterLevel().GetTideLevel() != DepthPara().WaterLevel) {
@@ -632,7 +607,7 @@ void CFathomixView::OnTideGaugeData()
 
 void CFathomixView::OnHeaveData()
 {
-    if (g_bReplaying)
+    if (m_session.Replaying())
         return;
     if (m_doc.Heave().ApartMsg())
         m_doc.Echo().DepthOffset = float(-m_doc.Heave().Heave);
@@ -653,43 +628,14 @@ long CFathomixView::OnGradeChanged(long grade)
 
 void CFathomixView::AddRulerRecord()
 {
-    if (Recording()) {
-        CESPulse r;
-        r.setKind(CESPulse::kRuler);
-        const std::uint32_t now = SecondsOfDay();
-        DepthPara().CopyTo(r, now);
-        DepthPara().LastRulerTime = now;
-        OnNewRecord(&r);
-    }
+    m_session.AddRulerRecord();
     m_ruler->update();
     m_wave->update();
 }
 
-void CFathomixView::AddSettingsRecord()
-{
-    if (!Recording())
-        return;
-    CESPulse r;
-    r.setKind(CESPulse::kSettings);
-    SounderParams params;
-    m_doc.Echo().GetParams(params);
-    WriteParamsRecord(params, r);
-    OnNewRecord(&r);
-}
+void CFathomixView::AddSettingsRecord() { m_session.AddSettingsRecord(); }
 
-void CFathomixView::AddMark()
-{
-    MarkNumber::instance().Next();
-    CESPulse r;
-    r.setKind(CESPulse::kMark);
-    const std::string text = format("%s,%s,LF,%.2f,HF,%.2f,,,,%.2f\r\n", MarkNumber::instance().Format().c_str(),
-                                    timeOfDay().toStdString().c_str(), 0.0, double(g_fCurrentDepth),
-                                    double(DepthPara().WaterLevel));
-    r.setText(4, CESPulse::kSize - 4, text);
-    OnNewRecord(&r);
-    m_doc.MarkOut().SendData(text.data(), text.size());
-    m_doc.MarkPipe().SendData(text.data(), text.size());
-}
+void CFathomixView::AddMark() { m_session.AddMark(); }
 
 // ---------------------------------------------------------------------------------------------
 // Recording and replay
@@ -698,7 +644,7 @@ bool CFathomixView::NewRecordFile()
 {
     if (!Recording())
         m_doc.ClearFileBegun();
-    if (g_bReplaying || m_doc.GetRunState() == kReplay) {
+    if (m_session.Replaying() || m_session.State() == kReplay) {
         const bool english = LanguageValue() == kLanguageEnglish;
         ShowMessage(english ? QStringLiteral("You can't new a file when repalying!")
                             : QStringLiteral("当前正在回放数据文件，请结束回放后新建!"),
@@ -721,148 +667,34 @@ bool CFathomixView::NewRecordFile()
 void CFathomixView::OnRecord()
 {
     m_doc.ResetDepthRange();
-    if (!Recording()) {
-        // A file opened for replay is read-only: a recording always starts a file of its own.
-        if (!(m_doc.Store().IsOpen() && m_doc.Store().IsWritable())) {
-            if (g_bReplaying) {
-                g_bRecording = false;
-                StopReplay();
-            }
-            if (!NewRecordFile()) {
-                UpdateButtons();
-                return;
-            }
+    if (m_session.Recording()) {
+        m_session.StopRecording();
+        return;
+    }
+    if (m_session.NeedsRecordFile()) {
+        m_session.StopReplay();
+        if (!NewRecordFile()) {
+            UpdateButtons();
+            return;
         }
-        if (g_bReplaying) {
-            g_bRecording = false;
-            StopReplay();
-        }
-        ChangeRunState(kRecording);
-        g_bRecording = true;
-        m_doc.Echo().StartParamLog();
-        if (m_doc.m_displayParameter)
-            AddSettingsRecord();
-        AddRulerRecord();
-        platform::postMessage(m_frame, WM_COMMAND, cmd::RefreshParams, 0);
-        platform::postMessage(m_frame, WM_BLANKING_DEPTH, 0, 0);
-        ApplyMarkTimer();
-        m_diskTimer->start();
-        CheckDisk();
-    } else {
-        StopRecording();
     }
-    UpdateButtons();
-    UpdateTitle();
-}
-
-void CFathomixView::StopRecording()
-{
-    m_doc.Echo().StopParamLog();
-    ChangeRunState(kIdle);
-    g_bRecording = false;
-    m_diskTimer->stop();
-    m_markTimer->stop();
-}
-
-void CFathomixView::ChangeRunState(int state)
-{
-    if (g_bReplaying && !m_replayPaused)
-        m_replayTimer->stop();
-    m_doc.SetRunState(RunState(state));
-}
-
-void CFathomixView::OnReplay()
-{
-    g_bRecording = false;
-    if (!g_bReplaying)
-        StartReplay(m_replayPeriod, m_doc.m_clearBeforeReplay != 0);
-    m_replayPaused = false;
-    UpdateButtons();
-}
-
-void CFathomixView::StartReplay(int period, bool clearFirst)
-{
-    if (g_bReplaying) {
-        m_replayTimer->start(period);
-        m_replayPeriod = period;
+    if (!m_session.StartRecording())
         return;
-    }
-    ChangeRunState(kReplay);
-    ShowControlGroup(false);
-    const CESPulse* first = m_doc.Store().GetRecord(0);
-    m_doc.SetCurrentRecord(first);
-    if (first) {
-        g_bReplaying = true;
-        if (clearFirst)
-            m_echogram->ClearImages();
-        m_replayTimer->start(period);
-        m_replayPaused = false;
-    } else {
-        ChangeRunState(kIdle);
-        ShowControlGroup(true);
-    }
-    m_replayPeriod = period;
-    UpdateTitle();
-    UpdateButtons();
-}
-
-void CFathomixView::ReplayStep()
-{
-    if (!m_replayReady) {
-        m_doc.SetCurrentRecord(nullptr);
-        return;
-    }
-    if (const CESPulse* current = m_doc.CurrentRecord()) {
-        OnNewRecord(current);
-        ShowDepth(g_fCurrentDepth);
-    }
-    const CESPulse* next = m_doc.Store().GetNext();
-    m_doc.SetCurrentRecord(next);
-    if (!next) {
-        const int period = m_replayPeriod;
-        StopReplay();
-        StartReplay(period, false);
-        if (!m_replayCycle && g_bReplaying)
-            OnPauseReplay();
-    }
-}
-
-void CFathomixView::StopReplay()
-{
-    if (!g_bReplaying)
-        return;
-    m_replayTimer->stop();
-    m_replayPaused = false;
-    ChangeRunState(kIdle);
-    SurveyGroup survey;
-    m_doc.Echo().GetSurvey(survey);
-    DepthPara().TakeSurvey(survey.Seagauge, survey.WaterLevel, survey.RefDepth);
-    g_bReplaying = false;
-    QApplication::beep();
+    platform::postMessage(m_frame, WM_COMMAND, cmd::RefreshParams, 0);
     platform::postMessage(m_frame, WM_BLANKING_DEPTH, 0, 0);
-    ShowControlGroup(true);
-    UpdateTitle();
-    UpdateButtons();
 }
 
-void CFathomixView::OnEndReplay()
-{
-    StopReplay();
-    m_doc.CloseRecordFile();
-    UpdateButtons();
-    UpdateTitle();
-}
+void CFathomixView::ChangeRunState(int state) { m_session.ChangeRunState(RunState(state)); }
 
-void CFathomixView::OnPauseReplay()
-{
-    if (!g_bReplaying)
-        return;
-    if (m_replayPaused)
-        m_replayTimer->start(m_replayPeriod);
-    else
-        m_replayTimer->stop();
-    m_replayPaused = !m_replayPaused;
-}
+void CFathomixView::OnReplay() { m_session.Replay(m_doc.m_clearBeforeReplay != 0); }
+
+void CFathomixView::StartReplay(int period, bool clearFirst) { m_session.StartReplay(period, clearFirst); }
+
+void CFathomixView::StopReplay() { m_session.StopReplay(); }
+
+void CFathomixView::OnEndReplay() { m_session.EndReplay(); }
+
+void CFathomixView::OnPauseReplay() { m_session.TogglePause(); }
 
 void CFathomixView::OnSwitchMode(bool automatic)
 {
@@ -876,35 +708,27 @@ void CFathomixView::OnSwitchMode(bool automatic)
     UpdateButtons();
 }
 
-// Placeholder of the disk information dialog (a later change): the free space of the recording's
-// folder is checked against the limits of Config.ini; below the limit the recording ends.
-void CFathomixView::CheckDisk()
+// Every check of the recording's disk brings the disk information dialog up to date (it reads the
+// disk the session asked); one that found the disk low or at its limit shows it (the recording has
+// ended at the limit).
+void CFathomixView::ShowDiskStatus(int status)
 {
-    if (!Recording())
-        return;
     CDiskInfoDlg& disk = CDiskInfoDlg::GetInstance(m_doc.Echo());
     disk.SetLocation(m_doc.PathName());
     disk.SetMarks(m_doc.m_diskLow, m_doc.m_diskLimit);
-    const int status = disk.Refresh();
-    if (status == kDiskAtLimit)
-        OnRecord();
-    if (status != kDiskEnough)
+    disk.SetSpaceSource(m_session.DiskSource());
+    if (status == kDiskEnough)
+        disk.Refresh();
+    else
         disk.ShowRefreshed();
 }
 
-void CFathomixView::StopMarkTimer() { m_markTimer->stop(); }
+void CFathomixView::StopMarkTimer() { m_session.StopMarkTimer(); }
 
-int CFathomixView::MarkTimerInterval() const { return m_markTimer->isActive() ? m_markTimer->interval() : 0; }
+int CFathomixView::MarkTimerInterval() const { return m_session.MarkTimerInterval(); }
 
-void CFathomixView::ApplyMarkTimer()
-{
-    if (Recording() && m_doc.MarkOut().MarkType == 2) {
-        m_markTimer->setInterval(MarkTimerPeriodMs(int(m_doc.MarkOut().MarkTimer)));
-        m_markTimer->start();
-    } else {
-        m_markTimer->stop();
-    }
-}
+void CFathomixView::ApplyMarkTimer() { m_session.ApplyMarkTimer(); }
+
 
 void CFathomixView::ShowControlGroup(bool control)
 {
@@ -928,26 +752,25 @@ void CFathomixView::UpdateButtons()
 
 void CFathomixView::OnReplaySpeed(int period)
 {
-    StartReplay(NextReplayPeriod(m_replayPeriod, period), m_doc.m_clearBeforeReplay != 0);
-    m_replayPaused = false;
+    m_session.ChangeSpeed(period, m_doc.m_clearBeforeReplay != 0);
 }
 
 void CFathomixView::OnJumpTo()
 {
-    m_replayReady = false;
+    m_session.HoldReplay(true);
     const int preselected = m_doc.Index().FindElementAtOrBefore(m_doc.Store().GetCurrentIndex());
     const int chosen = m_chooseJump(m_doc.Index(), preselected);
-    if (chosen >= 0 && g_bReplaying) {
+    if (chosen >= 0 && m_session.Replaying()) {
         m_echogram->RedrawFrom(chosen);
         update();
     }
-    m_replayReady = true;
+    m_session.HoldReplay(false);
 }
 
 void CFathomixView::OnUnitClass(int unitClass)
 {
     CUnitCtrl::SetLogicClass(unitClass);
-    ShowDepth(g_fCurrentDepth);
+    ShowDepth(m_session.CurrentDepth());
     UpdateTitle();
     AddRulerRecord();
     update();

@@ -2,7 +2,8 @@
 // The echogram view: every piece of sounder data passes through it. The serial ports post
 // WM_COMMAND with the id under which each device was bound to this view; the view asks the device
 // what arrived, turns every pulse into a record, hands it to the document's store and to the
-// echogram panel, and keeps the depth read-out. It also drives recording and replay.
+// echogram panel, and keeps the depth read-out. Recording and replay run in its recording session
+// (sounder/recording_session.h); the view's commands call it and show what it tells.
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "platform/messages.h"
 #include "sounder/es_pulse.h"
+#include "sounder/recording_session.h"
 #include "sounder/serial_com.h"
 #include "sounder/view_commands.h"
 
@@ -28,10 +30,6 @@ class CWavePicBox;
 class CPulseFileIndex;
 class CViewPrinting;
 
-// Program-wide values shared by the view and the panels.
-extern float g_fCurrentDepth;
-extern bool g_bReplaying;
-extern bool g_bRecording;
 // Columns per record on the screen (the record speed, 1 or 2).
 extern int g_nRecordSpeed;
 
@@ -92,19 +90,20 @@ public:
     void SetRecordFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
     CFathomixDoc& Document() { return m_doc; }
+    RecordingSession& Session() { return m_session; }
     CViewPrinting& Printing() { return *m_printing; }
     CPulsePicBox* Echogram() { return m_echogram; }
     CRulerPicBox* Ruler() { return m_ruler; }
     CWavePicBox* Wave() { return m_wave; }
     CTraButton* Button(unsigned id) const;
     bool AutoEcho() const { return m_autoEcho; }
-    bool ReplayCycle() const { return m_replayCycle; }
+    bool ReplayCycle() const { return m_session.ReplayCycle(); }
     QString DepthText() const;
     bool Recording() const;
     // Marks from the survey program are taken while recording with the Record button enabled.
     bool LinkMarksWanted() const;
-    bool ReplayPaused() const { return m_replayPaused; }
-    int ReplayPeriod() const { return m_replayPeriod; }
+    bool ReplayPaused() const { return m_session.ReplayPaused(); }
+    int ReplayPeriod() const { return m_session.ReplayPeriod(); }
 
 signals:
     void titleSuffixChanged();
@@ -119,16 +118,15 @@ protected:
 
 private:
     bool NewRecordFile();
-    void EndRecordingForFullFile();
-    void StopRecording();
+    void ConnectSession();
+    void ShowSessionState();
+    void ShowDiskStatus(int status);
     void HandlePulse(const CESPulse& record, float depth);
     void ShowDepth(float depth);
     void OnMarkPortData(CMarkCtrl& mark);
     void OnTideGaugeData();
     void OnHeaveData();
     long OnGradeChanged(long grade);
-    void ReplayStep();
-    void CheckDisk();
     void UpdateParamDisplay();
     void ChangeGain(int delta);
     void ShowControlGroup(bool control);
@@ -141,6 +139,7 @@ private:
     void OnSeriesPrint();
 
     CFathomixDoc& m_doc;
+    RecordingSession m_session;
     platform::HWND m_frame;
     FileChooser m_chooseFile;
     JumpChooser m_chooseJump;
@@ -158,17 +157,10 @@ private:
     CRulerPicBox* m_ruler;
     CWavePicBox* m_wave;
     std::vector<std::pair<unsigned, CTraButton*>> m_buttons;
-    QTimer* m_replayTimer;
-    QTimer* m_markTimer;
     QTimer* m_virtualTimer;
     QTimer* m_noteTimer;
-    QTimer* m_diskTimer;
     int m_sounderGrade = 0;
-    int m_replayPeriod = 20;
-    bool m_replayCycle = false;
-    bool m_replayPaused = false;
     bool m_autoEcho = false;
-    bool m_replayReady = true;
     bool m_guard = false;
     QString m_depthText = QStringLiteral("0.00");
     QString m_unitText;

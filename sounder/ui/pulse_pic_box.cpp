@@ -126,6 +126,7 @@ void CPulsePicBox::ClearImages()
 {
     m_image.fill(kWhite);
     m_origin = 0;
+    m_lastStored = -1;
     update();
 }
 
@@ -163,6 +164,17 @@ void CPulsePicBox::OnNewPulse(const CESPulse* record)
     Scroll(g_nRecordSpeed);
     DrawAt(record, m_image.width() - 1);
     ++m_columns;
+    m_lastStored = StoreNumberOf(record);
+}
+
+std::int64_t CPulsePicBox::StoreNumberOf(const CESPulse* record) const
+{
+    if (!m_doc || !record || !m_doc->Store().IsOpen())
+        return -1;
+    CLargeFileMapping<CESPulse>& store = m_doc->Store();
+    // The store's cursor stands at the record being recorded or replayed.
+    const std::int64_t current = store.GetCurrentIndex();
+    return current >= 0 && store.GetRecord(current) == record ? current : -1;
 }
 
 int CPulsePicBox::RedrawFrom(int position)
@@ -171,16 +183,25 @@ int CPulsePicBox::RedrawFrom(int position)
     if (!m_doc)
         return 1;
     CLargeFileMapping<CESPulse>& store = m_doc->Store();
-    const CPulseFileIndex& index = m_doc->Index();
     const std::int64_t count = store.GetCount();
     if (count == 0)
         return 1;
-    std::int64_t last = index.GetRecordNumber(position);
-    if (last >= count - 1)
-        last = count - 1;
+    const std::int64_t last = std::min<std::int64_t>(m_doc->Index().GetRecordNumber(position), count - 1);
+    DrawStoreUpTo(last, position);
+    store.GetRecord(last);
+    m_doc->SetCurrentRecord(store.GetNext());
+    update();
+    return 1;
+}
+
+void CPulsePicBox::DrawStoreUpTo(std::int64_t last, int position)
+{
+    CLargeFileMapping<CESPulse>& store = m_doc->Store();
+    const CPulseFileIndex& index = m_doc->Index();
     const int width = m_image.width();
-    const std::int64_t first = std::max<std::int64_t>(0, last - width);
-    auto columnOf = [&](std::int64_t r) { return int(width - 1 - (last - r)); };
+    const int speed = std::max(1, g_nRecordSpeed);
+    const std::int64_t first = std::max<std::int64_t>(0, last - width / speed);
+    auto columnOf = [&](std::int64_t r) { return int(width - 1 - (last - r) * speed); };
     // The settings and range in force at the first record, so the columns after it are drawn as
     // they were recorded.
     const CESPulse* firstRecord = store.GetRecord(first);
@@ -196,10 +217,27 @@ int CPulsePicBox::RedrawFrom(int position)
     }
     for (std::int64_t r = first; r <= last; ++r)
         DrawAt(store.GetRecord(r), columnOf(r));
-    store.GetRecord(last);
-    m_doc->SetCurrentRecord(store.GetNext());
-    update();
-    return 1;
+    m_lastStored = last;
+}
+
+bool CPulsePicBox::RedrawStored(QSize size)
+{
+    if (m_lastStored < 0 || !m_doc || !m_doc->Store().IsOpen() || m_lastStored >= m_doc->Store().GetCount())
+        return false;
+    // A repaint only: the ruler lines and depths the drawing meets must not become the live ones,
+    // and the replay goes on from where its cursor stands.
+    CLargeFileMapping<CESPulse>& store = m_doc->Store();
+    const DepthParaState range = DepthPara();
+    const float depth = g_fCurrentDepth;
+    const std::int64_t cursor = store.GetCurrentIndex();
+    const std::int64_t last = m_lastStored;
+    ResizeImages(size);
+    DrawStoreUpTo(last, m_doc->Index().FindElementAtOrBefore(last));
+    if (cursor >= 0)
+        store.GetRecord(cursor);
+    DepthPara() = range;
+    g_fCurrentDepth = depth;
+    return true;
 }
 
 QImage CPulsePicBox::Picture() const
@@ -218,7 +256,11 @@ void CPulsePicBox::resizeEvent(QResizeEvent*)
     const QSize size = this->size().expandedTo(QSize(1, 1));
     if (size == m_image.size())
         return;
-    // Keep the picture: stretched to the new height, right-aligned (a narrower strip loses its left).
+    // Columns of the pulse file are drawn again at the new size, so their texts keep their shape.
+    if (RedrawStored(size))
+        return;
+    // Live columns kept nowhere else: stretched to the new height, right-aligned (a narrower strip
+    // loses its left).
     const QImage kept = Picture().scaled(m_image.width(), size.height());
     ResizeImages(size);
     QPainter p(&m_image);

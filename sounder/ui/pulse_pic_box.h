@@ -8,6 +8,7 @@
 // first and the strongest echo).
 // User-interface thread only.
 #include <QImage>
+#include <cstdint>
 #include <functional>
 
 #include "sounder/ui/page_pic_box.h"
@@ -52,11 +53,20 @@ private:
     // Ring column of picture column x (0 the oldest, width − 1 the newest).
     int RingColumn(int x) const;
     void ResizeImages(QSize size);
+    // Draws the store's records so that record `last` is the newest column, after the settings and
+    // ruler line in force before the first of them (found from index element `position`).
+    void DrawStoreUpTo(std::int64_t last, int position);
+    // After a resize: the columns drawn from the store drawn again at `size`; false when the picture
+    // holds none.
+    bool RedrawStored(QSize size);
+    // The store's number of a record being drawn, or -1 when it is no record of the store.
+    std::int64_t StoreNumberOf(const CESPulse* record) const;
 
     CFathomixDoc* m_doc = nullptr;
     QImage m_image;
     int m_origin = 0; // ring column of picture column 0
     long m_columns = 0;
+    std::int64_t m_lastStored = -1; // the store's record in the newest column, -1 when none
     float m_firstEcho = 0.0f;
     float m_strongEcho = 0.0f;
     bool m_found = false;

@@ -238,7 +238,7 @@ TEST(DiskCheck, LowDiskShowsTheDialogAndTheLimitEndsTheRecording)
         CFathomixView view(doc, {});
         view.SetRecordFileChooser([&](const std::filesystem::path&) { return folders.root / "disk.pl1"; });
         CDiskInfoDlg& disk = CDiskInfoDlg::GetInstance(doc.Echo());
-        disk.SetSpaceSource([&](const std::filesystem::path& folder) {
+        view.Session().SetDiskSpaceSource([&](const std::filesystem::path& folder) {
             EXPECT_EQ(folder, folders.root);
             return std::optional<DiskSpace>(DiskSpace{100ull << 30, c.free});
         });

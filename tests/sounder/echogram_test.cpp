@@ -111,6 +111,40 @@ TEST_F(Echogram, LiveColumnsThenTheReplayJumpsToAMarkPixelForPixel)
     view.OnEndReplay();
 }
 
+// A resize during a replay draws the replayed columns again at the new size: the replay stays where
+// it stood, and the range the crew has set since is not replaced by the file's ruler lines.
+TEST_F(Echogram, AResizeDuringAReplayRedrawsWithoutMovingIt)
+{
+    view.OnRecord();
+    sendPulses({1234, 1250});
+    view.command(cmd::Denser);
+    sendPulses({1270, 1300, 1310});
+    view.OnRecord();
+    view.OnReplay();
+    ASSERT_TRUE(g_bReplaying);
+    ASSERT_TRUE(testsupport::waitFor([&] { return doc.Store().GetCurrentIndex() >= 4; }));
+    view.command(cmd::Pause);
+    ASSERT_TRUE(view.ReplayPaused());
+    view.command(cmd::Sparser);
+    const std::int64_t cursor = doc.Store().GetCurrentIndex();
+    const CESPulse* current = doc.CurrentRecord();
+    const DepthParaState range = DepthPara();
+    const float depth = g_fCurrentDepth;
+    const QSize before = view.Echogram()->size();
+
+    view.resize(700, 400);
+    ASSERT_TRUE(testsupport::waitFor([&] { return view.Echogram()->Picture().size() != before; }));
+    EXPECT_EQ(view.Echogram()->Picture().size(), view.Echogram()->size());
+    EXPECT_EQ(doc.Store().GetCurrentIndex(), cursor);
+    EXPECT_EQ(doc.CurrentRecord(), current);
+    EXPECT_EQ(DepthPara().StepIndex, range.StepIndex);
+    EXPECT_EQ(DepthPara().ViewHeight, range.ViewHeight);
+    EXPECT_EQ(DepthPara().LastRulerTime, range.LastRulerTime);
+    EXPECT_EQ(g_fCurrentDepth, depth);
+    testsupport::saveScreenshot(view, QStringLiteral("fathomix_echogram_replay_resized"));
+    view.OnEndReplay();
+}
+
 TEST_F(Echogram, BottomFollowingSkipsDropouts)
 {
     view.command(cmd::WindowAssistant);

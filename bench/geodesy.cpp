@@ -1,7 +1,13 @@
-// Conversions per second of the full chain WGS-84 latitude/longitude/height -> project grid (seven
-// parameters, transverse Mercator, four parameters, corrections) and back, for one fixed parameter
-// set, beside PROJ's proj_trans_generic on the equivalent pipeline over the same points in the same
-// run. Compare the items_per_second of the Kestrova and Proj rows of the same direction.
+// Conversions per second of the coordinate engine beside PROJ on the same points in the same run.
+//   Forward / RoundTrip   the full chain WGS-84 latitude/longitude/height -> project grid (seven
+//                         parameters, transverse Mercator, four parameters, corrections) for one fixed
+//                         parameter set, against proj_trans_generic on the equivalent exact pipeline;
+//   Datum                 WGS-84 geodetic -> local geodetic through the seven parameters, against
+//                         PROJ's cart / helmert / inverse cart;
+//   Projection            the chain with every set off (transverse Mercator only), and the projection
+//                         called directly on a loaded engine, against PROJ's tmerc +approx, which is
+//                         a series of the same kind.
+// Compare the items_per_second of the Kestrova and Proj rows of the same group.
 #include "geodesy/convert.h"
 // The parameter set and its PROJ pipeline are the ones the tests hold the chain against.
 #include "tests/geodesy/chain_reference.h"
@@ -11,6 +17,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,6 +26,15 @@ constexpr double kDeg = projref::kDeg;
 constexpr std::size_t kPoints = 4096;
 
 ConvertPar benchPar() { return chainref::chainPar(chainref::kSevens[0]); }
+
+// The chain set with the projection alone: Beijing-54, Gauss-Krueger at 114 30'.
+ConvertPar projectionOnlyPar()
+{
+    return chainref::projectionPar(0, 6378245.0, 298.3, 114.3, 0.0, 1.0, 0.0, 500000.0);
+}
+
+const std::string kTmercApprox =
+    "+proj=tmerc +approx +lon_0=114.5 +k=1 +x_0=500000 +y_0=0" + projref::ellipsoid(6378245.0, 298.3);
 
 // The same points for every benchmark: within 3 degrees of the central meridian, 18 to 45 N.
 struct Points {
@@ -41,9 +57,8 @@ const Points& points()
     return p;
 }
 
-void BM_KestrovaForward(benchmark::State& state)
+void runChainForward(benchmark::State& state, const ConvertPar& par)
 {
-    const ConvertPar par = benchPar();
     const Points& p = points();
     CConvert engine;
     std::vector<double> x(kPoints), y(kPoints), h(kPoints);
@@ -55,10 +70,12 @@ void BM_KestrovaForward(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-// PROJ's pipeline run over the points in place, one direction after the other.
-void runProj(benchmark::State& state, std::initializer_list<PJ_DIRECTION> directions)
+void BM_KestrovaForward(benchmark::State& state) { runChainForward(state, benchPar()); }
+
+// PROJ's operation run over the points in place, one direction after the other.
+void runProj(benchmark::State& state, const std::string& definition, std::initializer_list<PJ_DIRECTION> directions)
 {
-    PJ* pj = proj_create(PJ_DEFAULT_CTX, chainref::chainPipeline(benchPar()).c_str());
+    PJ* pj = proj_create(PJ_DEFAULT_CTX, definition.c_str());
     if (!pj) {
         state.SkipWithError("PROJ pipeline not created");
         return;
@@ -80,7 +97,7 @@ void runProj(benchmark::State& state, std::initializer_list<PJ_DIRECTION> direct
     proj_destroy(pj);
 }
 
-void BM_ProjForward(benchmark::State& state) { runProj(state, {PJ_FWD}); }
+void BM_ProjForward(benchmark::State& state) { runProj(state, chainref::chainPipeline(benchPar()), {PJ_FWD}); }
 
 // Forward and back for every point: one item is one round trip.
 void BM_KestrovaRoundTrip(benchmark::State& state)
@@ -101,7 +118,51 @@ void BM_KestrovaRoundTrip(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-void BM_ProjRoundTrip(benchmark::State& state) { runProj(state, {PJ_FWD, PJ_INV}); }
+void BM_ProjRoundTrip(benchmark::State& state)
+{
+    runProj(state, chainref::chainPipeline(benchPar()), {PJ_FWD, PJ_INV});
+}
+
+void BM_KestrovaDatum(benchmark::State& state)
+{
+    const ConvertPar par = benchPar();
+    const Points& p = points();
+    CConvert engine;
+    std::vector<double> lat(kPoints), lon(kPoints), h(kPoints);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kPoints; ++i) {
+            lat[i] = p.lat[i];
+            lon[i] = p.lon[i];
+            h[i] = p.h[i];
+            engine.Wgs84ToLocalBL(&lat[i], &lon[i], &h[i], par);
+        }
+        benchmark::DoNotOptimize(lat.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void BM_ProjDatum(benchmark::State& state) { runProj(state, chainref::datumPipeline(benchPar()), {PJ_FWD}); }
+
+void BM_KestrovaProjectionChain(benchmark::State& state) { runChainForward(state, projectionOnlyPar()); }
+
+// The projection of a loaded engine, without the chain's parameter handling.
+void BM_KestrovaProjectionDirect(benchmark::State& state)
+{
+    const ConvertPar par = projectionOnlyPar();
+    const Points& p = points();
+    CConvert engine;
+    double x0, y0, h0;
+    engine.Wgs84ToLocalPlane(p.lat[0], p.lon[0], p.h[0], par, &x0, &y0, &h0);
+    std::vector<double> x(kPoints), y(kPoints);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kPoints; ++i)
+            engine.BLToPlane(0, p.lat[i], p.lon[i], &x[i], &y[i]);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void BM_ProjTmercApprox(benchmark::State& state) { runProj(state, kTmercApprox, {PJ_FWD}); }
 
 } // namespace
 
@@ -109,4 +170,9 @@ BENCHMARK(BM_KestrovaForward);
 BENCHMARK(BM_ProjForward);
 BENCHMARK(BM_KestrovaRoundTrip);
 BENCHMARK(BM_ProjRoundTrip);
+BENCHMARK(BM_KestrovaDatum);
+BENCHMARK(BM_ProjDatum);
+BENCHMARK(BM_KestrovaProjectionChain);
+BENCHMARK(BM_KestrovaProjectionDirect);
+BENCHMARK(BM_ProjTmercApprox);
 BENCHMARK_MAIN();

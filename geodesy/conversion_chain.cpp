@@ -3,7 +3,11 @@
 
 #include "geodesy/geodesy_constants.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <tuple>
+#include <utility>
 
 using namespace geodesy;
 
@@ -18,6 +22,17 @@ auto chainFields(Par& p)
                     p.dTLon1, p.dTLon2, p.dTLat1, p.dTLat2, p.nUseCorrection, p.dCorrectionX, p.dCorrectionY,
                     p.dCorrectionH, p.nUseFour, p.dFourX, p.dFourY, p.dFourA, p.dFourK, p.nUseSeven, p.dSevenX,
                     p.dSevenY, p.dSevenZ, p.dSevenRx, p.dSevenRy, p.dSevenRz, p.dSevenK);
+}
+
+std::uint64_t fieldBits(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t fieldBits(int v) { return std::uint32_t(v); }
+
+// The bits in which two records' fields differ, folded into one word: a single test then tells
+// whether anything changed, with no branch per field.
+template <class A, class B, std::size_t... I>
+std::uint64_t differingBits(const A& a, const B& b, std::index_sequence<I...>)
+{
+    return (... | (fieldBits(std::get<I>(a)) ^ fieldBits(std::get<I>(b))));
 }
 
 double dmsToDegrees(double dms) { return CConvert::ConvertAngle(dms, true, 10) * kRadToDeg; }
@@ -116,7 +131,7 @@ int CConvert::BLToPlane(int type, double latDeg, double lonDeg, double* x, doubl
     double easting = 0, northing = 0;
     switch (projectionKind(type)) {
     case 0:
-        BLToGaussXY(latDeg, lonDeg, x, y);
+        m_tm.forward(phi, std::sin(phi), std::cos(phi), lam, x, y);
         return 1;
     case 3:
     case 4: {
@@ -149,7 +164,7 @@ int CConvert::PlaneToBL(int type, double x, double y, double* latRad, double* lo
     double lat = 0, lon = 0;
     switch (projectionKind(type)) {
     case 0:
-        GaussXYToBL(x, y, latRad, lonRad);
+        m_tm.inverse(x, y, latRad, lonRad);
         return 1;
     case 3:
     case 4: {
@@ -177,7 +192,11 @@ int CConvert::PlaneToBL(int type, double x, double y, double* latRad, double* lo
 
 bool CConvert::sameChainParameters(const ConvertPar& par) const
 {
-    return m_chainLoaded && chainFields(m_chainPar) == chainFields(par);
+    // Bit equality: a field changed from 0 to -0 reloads the set, which is harmless.
+    const auto loaded = chainFields(m_chainPar);
+    const auto given = chainFields(par);
+    return m_chainLoaded
+        && differingBits(loaded, given, std::make_index_sequence<std::tuple_size_v<decltype(loaded)>>()) == 0;
 }
 
 void CConvert::loadChain(const ConvertPar& par)
@@ -193,6 +212,13 @@ void CConvert::loadChain(const ConvertPar& par)
     m_chainLon1 = dmsToDegrees(par.dTLat2);
     m_chainFourAngle = ConvertAngle(par.dFourA, true, 10);
     m_local = makeEllipsoid(par.dDa, par.dDf);
+    m_chainTransverseMercator = projectionKind(par.nTMode) == 0;
+    if (m_chainTransverseMercator)
+        m_chainTm = makeTransverseMercator(par.dDa, par.dDf, par.dTHeight, par.dTK, par.dTx, par.dTy, m_chainCentral,
+                                           m_chainBaseLat);
+    m_chainSeven = makeSeven(par.dSevenX, par.dSevenY, par.dSevenZ, par.dSevenRx, par.dSevenRy, par.dSevenRz,
+                             par.dSevenK);
+    m_chainFour = Four{par.dFourX, par.dFourY, par.dFourK, std::sin(m_chainFourAngle), std::cos(m_chainFourAngle)};
 }
 
 // What SetProjectionParameters and SetEllipsoid would store for the loaded set, without converting
@@ -217,8 +243,14 @@ void CConvert::publishProjection()
 
 void CConvert::publishSeven()
 {
-    const ConvertPar& p = m_chainPar;
-    SetSevenParameters(p.dSevenX, p.dSevenY, p.dSevenZ, p.dSevenRx, p.dSevenRy, p.dSevenRz, p.dSevenK);
+    const Seven& s = m_chainSeven;
+    m_dSevenDx = s.dx;
+    m_dSevenDy = s.dy;
+    m_dSevenDz = s.dz;
+    m_dSevenRx = s.rx;
+    m_dSevenRy = s.ry;
+    m_dSevenRz = s.rz;
+    m_dSevenScale = s.scale;
 }
 
 void CConvert::publishFour()
@@ -229,29 +261,48 @@ void CConvert::publishFour()
     m_dFourK = m_chainPar.dFourK;
 }
 
+bool CConvert::chainProject(const Geodetic& g, double* px, double* py)
+{
+    if (m_chainTransverseMercator) {
+        m_chainTm.forward(g.lat, g.sinLat, g.cosLat, g.lon, px, py);
+        return true;
+    }
+    return BLToPlane(m_chainPar.nTMode, g.lat * kRadToDeg, g.lon * kRadToDeg, px, py) != 0;
+}
+
+bool CConvert::chainProjectDegrees(double latDeg, double lonDeg, double* px, double* py)
+{
+    if (m_chainTransverseMercator) {
+        const double B = latDeg * kDegToRad;
+        m_chainTm.forward(B, std::sin(B), std::cos(B), lonDeg * kDegToRad, px, py);
+        return true;
+    }
+    return BLToPlane(m_chainPar.nTMode, latDeg, lonDeg, px, py) != 0;
+}
+
 int CConvert::Wgs84ToLocalPlane(double latDeg, double lonDeg, double h, const ConvertPar& par, double* x, double* y,
                                 double* hOut)
 {
     if (!sameChainParameters(par))
         loadChain(par);
     const ConvertPar& p = m_chainPar;
-    double lat = latDeg, lon = lonDeg, height = h;
+    publishProjection();
+    double px = 0, py = 0, height = h;
     if (p.nUseSeven != 0) {
-        double X, Y, Z, B, L;
+        double X, Y, Z;
         blhToXyz(m_wgs84, latDeg * kDegToRad, lonDeg * kDegToRad, h, &X, &Y, &Z);
         publishSeven();
-        ApplySevenParameters(&X, &Y, &Z);
-        xyzToBlh(m_local, X, Y, Z, &B, &L, &height);
-        lat = B * kRadToDeg;
-        lon = L * kRadToDeg;
-    }
-    publishProjection();
-    double px = 0, py = 0;
-    if (!BLToPlane(p.nTMode, lat, lon, &px, &py))
+        applySeven(m_chainSeven, &X, &Y, &Z);
+        const Geodetic g = geodeticOf(m_local, X, Y, Z);
+        height = g.h;
+        if (!chainProject(g, &px, &py))
+            return 0;
+    } else if (!chainProjectDegrees(latDeg, lonDeg, &px, &py)) {
         return 0;
+    }
     if (p.nUseFour != 0) {
         publishFour();
-        ApplyFourParameters(&px, &py);
+        applyFour(m_chainFour, &px, &py);
     }
     if (p.nUseCorrection == 1) {
         px += p.dCorrectionX;
@@ -277,17 +328,19 @@ int CConvert::LocalPlaneToWgs84(double x, double y, double h, const ConvertPar& 
     }
     if (p.nUseFour != 0) {
         publishFour();
-        InverseFourParameters(&x, &y);
+        inverseFour(m_chainFour, &x, &y);
     }
     publishProjection();
     double B = 0, L = 0;
-    if (!PlaneToBL(p.nTMode, x, y, &B, &L))
+    if (m_chainTransverseMercator)
+        m_chainTm.inverse(x, y, &B, &L);
+    else if (!PlaneToBL(p.nTMode, x, y, &B, &L))
         return 0;
     if (p.nUseSeven != 0) {
         double X, Y, Z;
         blhToXyz(m_local, B, L, h, &X, &Y, &Z);
         publishSeven();
-        InverseSevenParameters(&X, &Y, &Z);
+        inverseSeven(m_chainSeven, &X, &Y, &Z);
         m_dA = kWgs84A;
         m_dInvF = kWgs84InvF;
         xyzToBlh(m_wgs84, X, Y, Z, &B, &L, &h);
@@ -305,7 +358,7 @@ void CConvert::Wgs84ToLocalBL(double* latDeg, double* lonDeg, double* h, const C
     double X, Y, Z, B, L;
     blhToXyz(m_wgs84, *latDeg * kDegToRad, *lonDeg * kDegToRad, *h, &X, &Y, &Z);
     publishSeven();
-    ApplySevenParameters(&X, &Y, &Z);
+    applySeven(m_chainSeven, &X, &Y, &Z);
     SetEllipsoid(m_local.a, m_local.invF);
     xyzToBlh(m_local, X, Y, Z, &B, &L, h);
     *latDeg = B * kRadToDeg;
@@ -319,7 +372,7 @@ void CConvert::LocalToWgs84BL(double* latDeg, double* lonDeg, double* h, const C
     double X, Y, Z, B, L;
     blhToXyz(m_local, *latDeg * kDegToRad, *lonDeg * kDegToRad, *h, &X, &Y, &Z);
     publishSeven();
-    InverseSevenParameters(&X, &Y, &Z);
+    inverseSeven(m_chainSeven, &X, &Y, &Z);
     SetEllipsoid(kWgs84A, kWgs84InvF);
     xyzToBlh(m_wgs84, X, Y, Z, &B, &L, h);
     *latDeg = B * kRadToDeg;

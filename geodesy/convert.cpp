@@ -102,6 +102,11 @@ CConvert::Ellipsoid CConvert::makeEllipsoid(double a, double invF)
     el.invF = invF;
     el.f = 1.0 / invF;
     el.e2 = 2.0 * el.f - el.f * el.f;
+    el.b = a * (1.0 - el.f);
+    el.e2a = el.e2 * a;
+    el.ep2b = el.e2 / (1.0 - el.e2) * el.b;
+    el.invA2 = 1.0 / (a * a);
+    el.invB2 = 1.0 / (el.b * el.b);
     return el;
 }
 
@@ -236,44 +241,71 @@ void CConvert::blhToXyz(const Ellipsoid& el, double latRad, double lonRad, doubl
     *Z = (N * (1.0 - el.e2) + h) * sinB;
 }
 
+namespace {
+
+// Scales (c, s) to a unit direction; false when it has none.
+bool normalise(double* c, double* s)
+{
+    const double norm = std::sqrt(*c * *c + *s * *s);
+    if (!(norm > 0.0))
+        return false;
+    const double inv = 1.0 / norm;
+    *c *= inv;
+    *s *= inv;
+    return true;
+}
+
+} // namespace
+
+CConvert::Geodetic CConvert::geodeticOf(const Ellipsoid& el, double X, double Y, double Z)
+{
+    // Bowring's formula: the latitude of the normal through the point, from the parametric latitude
+    // of its foot on the ellipsoid. Started from the parametric latitude of the point's own
+    // direction, one step leaves under 6e-13 rad within kBowringOneStepBand of the ellipsoid; farther
+    // out a second step, started from the first, reaches the latitude to rounding (checked to 40 000
+    // km). Directions are carried as (cos, sin) pairs, so a step costs one square root and no
+    // trigonometry. Plain square roots rather than hypot: geocentric coordinates are far from
+    // overflow, and hypot costs several times as much.
+    Geodetic g;
+    const double pp = X * X + Y * Y, zz = Z * Z;
+    const double p = std::sqrt(pp);
+    g.lon = std::atan2(Y, X);
+    double c = p * el.b, s = Z * el.a;
+    if (!normalise(&c, &s)) { // the centre: no direction to start from
+        g.h = -el.a;
+        return g;
+    }
+    double num = Z + el.ep2b * s * s * s;
+    double den = p - el.e2a * c * c * c;
+    // pp / a^2 + zz / b^2 - 1 is about 2 h / a.
+    if (std::fabs(pp * el.invA2 + zz * el.invB2 - 1.0) > kBowringOneStepBand) {
+        c = el.a * den;
+        s = el.b * num;
+        if (normalise(&c, &s)) {
+            num = Z + el.ep2b * s * s * s;
+            den = p - el.e2a * c * c * c;
+        }
+    }
+    c = den;
+    s = num;
+    if (!normalise(&c, &s)) {
+        g.h = -el.a;
+        return g;
+    }
+    g.lat = std::atan2(num, den);
+    g.sinLat = s;
+    g.cosLat = c;
+    // The height from p cos B + Z sin B - a W holds at every latitude, the equator and the poles included.
+    g.h = p * c + Z * s - el.a * std::sqrt(1.0 - el.e2 * s * s);
+    return g;
+}
+
 void CConvert::xyzToBlh(const Ellipsoid& el, double X, double Y, double Z, double* latRad, double* lonRad, double* h)
 {
-    // The fixed-point iteration B = atan2(Z, p (1 - e^2 N / (N + h))). It is carried on the direction
-    // (cos B, sin B) of the latitude rather than the angle, so a pass costs two square roots and no
-    // trigonometry; the latitude change of a pass is the sine of the angle between two directions.
-    // Plain square roots rather than hypot: geocentric coordinates are far from overflow, and hypot
-    // costs several times as much.
-    const double a = el.a, e2 = el.e2;
-    const double p = std::sqrt(X * X + Y * Y);
-    const double r = std::sqrt(p * p + Z * Z);
-    *lonRad = std::atan2(Y, X);
-    if (r == 0.0) { // the centre: no direction to start from
-        *latRad = 0.0;
-        *h = -a;
-        return;
-    }
-    // The height from p cos B + Z sin B - a W holds at every latitude, the equator and the poles included.
-    double hPrev = r - a;
-    double den = p * (1.0 - a * e2 / (a + hPrev));
-    double norm = std::sqrt(Z * Z + den * den);
-    double sinB = Z / norm, cosB = den / norm;
-    for (int pass = 0; pass < kXyzMaxPasses; ++pass) {
-        const double W = std::sqrt(1.0 - e2 * sinB * sinB);
-        const double N = a / W;
-        const double hNext = p * cosB + Z * sinB - a * W;
-        den = p * (1.0 - e2 * N / (N + hNext));
-        norm = std::sqrt(Z * Z + den * den);
-        const double sinNext = Z / norm, cosNext = den / norm;
-        const double change = std::fabs(sinNext * cosB - cosNext * sinB);
-        const bool done = change <= kXyzLatTolerance && std::fabs(hNext - hPrev) <= kXyzHeightTolerance;
-        sinB = sinNext;
-        cosB = cosNext;
-        hPrev = hNext;
-        if (done)
-            break;
-    }
-    *latRad = std::atan2(Z, den);
-    *h = p * cosB + Z * sinB - a * std::sqrt(1.0 - e2 * sinB * sinB);
+    const Geodetic g = geodeticOf(el, X, Y, Z);
+    *latRad = g.lat;
+    *lonRad = g.lon;
+    *h = g.h;
 }
 
 void CConvert::BLHToXYZ(double latDeg, double lonDeg, double h, double* X, double* Y, double* Z) const

@@ -153,9 +153,17 @@ private:
     // Ellipsoid constants derived from a and 1/f.
     struct Ellipsoid {
         double a = 0, invF = 0, f = 0, e2 = 0;
+        double b = 0;                 // semi-minor axis
+        double e2a = 0, ep2b = 0;     // e^2 a and e'^2 b of Bowring's formula
+        double invA2 = 0, invB2 = 0;  // 1 / a^2 and 1 / b^2
+    };
+    // A geodetic position with the sine and cosine of its latitude, which the projection reuses.
+    struct Geodetic {
+        double lat = 0, lon = 0, h = 0, sinLat = 0, cosLat = 1;
     };
     static Ellipsoid makeEllipsoid(double a, double invF);
     static void blhToXyz(const Ellipsoid& el, double latRad, double lonRad, double h, double* X, double* Y, double* Z);
+    static Geodetic geodeticOf(const Ellipsoid& el, double X, double Y, double Z);
     static void xyzToBlh(const Ellipsoid& el, double X, double Y, double Z, double* latRad, double* lonRad, double* h);
 
     // Transverse Mercator set-up: the series constants and the meridian arc of the base latitude.
@@ -164,9 +172,18 @@ private:
         double A = 0, B1 = 0, C1 = 0, D1 = 0, E1 = 0;  // meridian arc
         double c1 = 0, c2 = 0, c3 = 0, c4 = 0;         // footpoint latitude
         double S0 = 0;                                 // meridian arc of the base latitude
+        // The constant parts of the formulas, each evaluated once as the formulas evaluate it.
+        bool raised = false;                           // a projection height is set
+        double oneMinusE2 = 1, sqrtOneMinusE2 = 1;
+        double halfB1 = 0, quarterC1 = 0, sixthD1 = 0, eighthE1 = 0;
+        double arcScale = 0, footScale = 0;            // a (1 - e^2) and a (1 - e^2) A without a height
         double heightRaise(double sinB) const;         // E(B)
         double arc(double B, double sinB, double cosB) const;
+        // The footpoint latitude of the arc S, with the height raise taken at the latitude Bh.
         double footpoint(double S, double Bh) const;
+        // Latitude and longitude in radians (with the sine and cosine of the latitude) to x, y; and back.
+        void forward(double B, double sinB, double cosB, double lon, double* x, double* y) const;
+        void inverse(double x, double y, double* latRad, double* lonRad) const;
     };
     static TransverseMercator makeTransverseMercator(double a, double invF, double h0, double k0, double x0, double y0,
                                                      double L0deg, double B0deg);
@@ -183,6 +200,21 @@ private:
     // Makes the set-up for the current members when they changed; false when it was rejected.
     bool prepareProjection(int type);
 
+    // A seven-parameter set as the transformation uses it: rotations in radians, scale as a ratio.
+    struct Seven {
+        double dx = 0, dy = 0, dz = 0, rx = 0, ry = 0, rz = 0, scale = 0;
+    };
+    static Seven makeSeven(double dx, double dy, double dz, double rxSec, double rySec, double rzSec, double ppm);
+    Seven memberSeven() const;
+    static void applySeven(const Seven& s, double* X, double* Y, double* Z);
+    static void inverseSeven(const Seven& s, double* X, double* Y, double* Z);
+    // A four-parameter set with the sine and cosine of its rotation.
+    struct Four {
+        double dx = 0, dy = 0, k = 1, sin = 0, cos = 1;
+    };
+    static void applyFour(const Four& f, double* x, double* y);
+    static void inverseFour(const Four& f, double* x, double* y);
+
     // The numeric fields of the last ConvertPar a chain was loaded from, and what was derived.
     bool sameChainParameters(const ConvertPar& par) const;
     void loadChain(const ConvertPar& par);
@@ -190,6 +222,9 @@ private:
     void publishSeven();
     void publishFour();
     void fourSinCos(double* s, double* c);
+    // The projection step of the loaded chain from local geodetic coordinates; false when it failed.
+    bool chainProject(const Geodetic& g, double* px, double* py);
+    bool chainProjectDegrees(double latDeg, double lonDeg, double* px, double* py);
 
     ProjectionKey m_projKey;
     bool m_projKeySet = false;
@@ -203,6 +238,12 @@ private:
     double m_chainLat2 = 0, m_chainLon2 = 0, m_chainLat1 = 0, m_chainLon1 = 0, m_chainFourAngle = 0;
     Ellipsoid m_wgs84;
     Ellipsoid m_local;
+    // The chain projects with its own set-up, so conversions with an unchanged set do not compare the
+    // projection members; they are stored for the callers that read them.
+    bool m_chainTransverseMercator = false;
+    TransverseMercator m_chainTm;
+    Seven m_chainSeven;
+    Four m_chainFour;
 };
 
 // Texts the callers show for a singular matrix.

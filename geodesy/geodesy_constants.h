@@ -21,11 +21,9 @@ inline constexpr double kAngleNegative = -1e-12;
 inline constexpr double kAngleZero = 1e-9;
 inline constexpr double kAngleSplitNudge = 1e-14;
 
-// Geocentric to geodetic: stop when the latitude moves by at most this much (rad) and the height by
-// at most kXyzHeightTolerance (m); the pass limit keeps an input without a solution from looping.
-inline constexpr double kXyzLatTolerance = 1e-11;
-inline constexpr double kXyzHeightTolerance = 1e-5;
-inline constexpr int kXyzMaxPasses = 30;
+// Geocentric to geodetic: points with |X^2/a^2 + Y^2/a^2 + Z^2/b^2 - 1| up to this (about 19 km
+// from the ellipsoid, above or below) take one step of Bowring's formula, all others two.
+inline constexpr double kBowringOneStepBand = 6e-3;
 
 // Transverse Mercator: a projection height up to this (m) counts as none; the inverse with a
 // projection height repeats its pass at most kTmInversePasses times.

@@ -8,34 +8,50 @@
 
 using namespace geodesy;
 
+CConvert::Seven CConvert::makeSeven(double dx, double dy, double dz, double rxSec, double rySec, double rzSec,
+                                    double ppm)
+{
+    return Seven{dx, dy, dz, rxSec * kArcSecondToRad, rySec * kArcSecondToRad, rzSec * kArcSecondToRad, ppm * kPpm};
+}
+
 void CConvert::SetSevenParameters(double dx, double dy, double dz, double rxSec, double rySec, double rzSec, double ppm)
 {
-    m_dSevenDx = dx;
-    m_dSevenDy = dy;
-    m_dSevenDz = dz;
-    m_dSevenRx = rxSec * kArcSecondToRad;
-    m_dSevenRy = rySec * kArcSecondToRad;
-    m_dSevenRz = rzSec * kArcSecondToRad;
-    m_dSevenScale = ppm * kPpm;
+    const Seven s = makeSeven(dx, dy, dz, rxSec, rySec, rzSec, ppm);
+    m_dSevenDx = s.dx;
+    m_dSevenDy = s.dy;
+    m_dSevenDz = s.dz;
+    m_dSevenRx = s.rx;
+    m_dSevenRy = s.ry;
+    m_dSevenRz = s.rz;
+    m_dSevenScale = s.scale;
 }
 
-void CConvert::ApplySevenParameters(double* X, double* Y, double* Z) const
+CConvert::Seven CConvert::memberSeven() const
 {
-    const double m1 = 1.0 + m_dSevenScale;
-    const double x = *X, y = *Y, z = *Z;
-    *X = m1 * x + m_dSevenRz * y - m_dSevenRy * z + m_dSevenDx;
-    *Y = -m_dSevenRz * x + m1 * y + m_dSevenRx * z + m_dSevenDy;
-    *Z = m_dSevenRy * x - m_dSevenRx * y + m1 * z + m_dSevenDz;
+    return Seven{m_dSevenDx, m_dSevenDy, m_dSevenDz, m_dSevenRx, m_dSevenRy, m_dSevenRz, m_dSevenScale};
 }
 
-void CConvert::InverseSevenParameters(double* X, double* Y, double* Z) const
+void CConvert::applySeven(const Seven& s, double* X, double* Y, double* Z)
 {
-    const double m1 = 1.0 - m_dSevenScale;
+    const double m1 = 1.0 + s.scale;
     const double x = *X, y = *Y, z = *Z;
-    *X = m1 * x - m_dSevenRz * y + m_dSevenRy * z - m_dSevenDx;
-    *Y = m_dSevenRz * x + m1 * y - m_dSevenRx * z - m_dSevenDy;
-    *Z = -m_dSevenRy * x + m_dSevenRx * y + m1 * z - m_dSevenDz;
+    *X = m1 * x + s.rz * y - s.ry * z + s.dx;
+    *Y = -s.rz * x + m1 * y + s.rx * z + s.dy;
+    *Z = s.ry * x - s.rx * y + m1 * z + s.dz;
 }
+
+void CConvert::inverseSeven(const Seven& s, double* X, double* Y, double* Z)
+{
+    const double m1 = 1.0 - s.scale;
+    const double x = *X, y = *Y, z = *Z;
+    *X = m1 * x - s.rz * y + s.ry * z - s.dx;
+    *Y = s.rz * x + m1 * y - s.rx * z - s.dy;
+    *Z = -s.ry * x + s.rx * y + m1 * z - s.dz;
+}
+
+void CConvert::ApplySevenParameters(double* X, double* Y, double* Z) const { applySeven(memberSeven(), X, Y, Z); }
+
+void CConvert::InverseSevenParameters(double* X, double* Y, double* Z) const { inverseSeven(memberSeven(), X, Y, Z); }
 
 void CConvert::SetFourParameters(double dx, double dy, double angleDms, double k)
 {
@@ -56,22 +72,32 @@ void CConvert::fourSinCos(double* s, double* c)
     *c = m_fourCos;
 }
 
+void CConvert::applyFour(const Four& f, double* x, double* y)
+{
+    const double x0 = *x, y0 = *y;
+    *x = f.dx + f.k * (x0 * f.cos - y0 * f.sin);
+    *y = f.dy + f.k * (x0 * f.sin + y0 * f.cos);
+}
+
+void CConvert::inverseFour(const Four& f, double* x, double* y)
+{
+    const double dx = *x - f.dx, dy = *y - f.dy;
+    *x = (dx * f.cos + dy * f.sin) / f.k;
+    *y = (dy * f.cos - dx * f.sin) / f.k;
+}
+
 void CConvert::ApplyFourParameters(double* x, double* y)
 {
-    double s, c;
-    fourSinCos(&s, &c);
-    const double x0 = *x, y0 = *y;
-    *x = m_dFourDx + m_dFourK * (x0 * c - y0 * s);
-    *y = m_dFourDy + m_dFourK * (x0 * s + y0 * c);
+    Four f{m_dFourDx, m_dFourDy, m_dFourK, 0, 1};
+    fourSinCos(&f.sin, &f.cos);
+    applyFour(f, x, y);
 }
 
 void CConvert::InverseFourParameters(double* x, double* y)
 {
-    double s, c;
-    fourSinCos(&s, &c);
-    const double dx = *x - m_dFourDx, dy = *y - m_dFourDy;
-    *x = (dx * c + dy * s) / m_dFourK;
-    *y = (dy * c - dx * s) / m_dFourK;
+    Four f{m_dFourDx, m_dFourDy, m_dFourK, 0, 1};
+    fourSinCos(&f.sin, &f.cos);
+    inverseFour(f, x, y);
 }
 
 int CConvert::SolveFourParameters()

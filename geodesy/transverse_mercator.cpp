@@ -30,6 +30,15 @@ CConvert::TransverseMercator CConvert::makeTransverseMercator(double a, double i
     tm.c2 = -(63.0 / 64.0 * e4 + 277.0 / 128.0 * e6 + 58239.0 / 16384.0 * e8) / 3.0;
     tm.c3 = (151.0 / 128.0 * e6 + 17121.0 / 4096.0 * e8) / 3.0;
     tm.c4 = -(3291.0 / 2048.0 * e8) / 3.0;
+    tm.raised = h0 > kTmNoProjHeight;
+    tm.oneMinusE2 = 1.0 - e2;
+    tm.sqrtOneMinusE2 = std::sqrt(tm.oneMinusE2);
+    tm.halfB1 = tm.B1 / 2.0;
+    tm.quarterC1 = tm.C1 / 4.0;
+    tm.sixthD1 = tm.D1 / 6.0;
+    tm.eighthE1 = tm.E1 / 8.0;
+    tm.arcScale = a * tm.oneMinusE2;
+    tm.footScale = tm.arcScale * tm.A;
     tm.S0 = tm.arc(tm.B0, std::sin(tm.B0), std::cos(tm.B0));
     return tm;
 }
@@ -37,9 +46,9 @@ CConvert::TransverseMercator CConvert::makeTransverseMercator(double a, double i
 // E(B): the raise of the semi-major axis that lifts the Gaussian mean radius at B by h0.
 double CConvert::TransverseMercator::heightRaise(double sinB) const
 {
-    if (h0 <= kTmNoProjHeight)
+    if (!raised)
         return 0.0;
-    return h0 * (1.0 - e2 * sinB * sinB) / std::sqrt(1.0 - e2);
+    return h0 * (1.0 - e2 * sinB * sinB) / sqrtOneMinusE2;
 }
 
 double CConvert::TransverseMercator::arc(double B, double sinB, double cosB) const
@@ -49,13 +58,13 @@ double CConvert::TransverseMercator::arc(double B, double sinB, double cosB) con
     const double s4 = 2.0 * s2 * c2, c4 = 1.0 - 2.0 * s2 * s2;
     const double s6 = s4 * c2 + c4 * s2;
     const double s8 = 2.0 * s4 * c4;
-    return (a + heightRaise(sinB)) * (1.0 - e2)
-         * (A * B - B1 / 2.0 * s2 + C1 / 4.0 * s4 - D1 / 6.0 * s6 + E1 / 8.0 * s8);
+    const double scale = raised ? (a + heightRaise(sinB)) * oneMinusE2 : arcScale;
+    return scale * (A * B - halfB1 * s2 + quarterC1 * s4 - sixthD1 * s6 + eighthE1 * s8);
 }
 
 double CConvert::TransverseMercator::footpoint(double S, double Bh) const
 {
-    const double beta = S / ((a + heightRaise(std::sin(Bh))) * (1.0 - e2) * A);
+    const double beta = S / (raised ? (a + heightRaise(std::sin(Bh))) * oneMinusE2 * A : footScale);
     const double sb = std::sin(beta);
     const double s = sb * sb;
     return beta + 2.0 * sb * std::cos(beta) * (c1 + s * (c2 + s * (c3 + s * c4)));
@@ -76,15 +85,18 @@ double CConvert::FootpointLatitude(double f, double S, double Bh) const
 void CConvert::BLToGaussXY(double latDeg, double lonDeg, double* x, double* y)
 {
     prepareProjection(0);
-    const TransverseMercator& tm = m_tm;
     const double B = latDeg * kDegToRad;
-    const double l = lonDeg * kDegToRad - tm.L0;
-    const double sinB = std::sin(B), cosB = std::cos(B);
-    const double w2 = 1.0 - tm.e2 * sinB * sinB;
+    m_tm.forward(B, std::sin(B), std::cos(B), lonDeg * kDegToRad, x, y);
+}
+
+void CConvert::TransverseMercator::forward(double B, double sinB, double cosB, double lon, double* x, double* y) const
+{
+    const double l = lon - L0;
+    const double w2 = 1.0 - e2 * sinB * sinB;
     const double W = std::sqrt(w2);
-    const double aRaised = tm.a + tm.heightRaise(sinB);
+    const double aRaised = a + heightRaise(sinB);
     const double N = aRaised / W;
-    const double psi = w2 / (1.0 - tm.e2); // N / rho
+    const double psi = w2 / oneMinusE2; // N / rho
     const double t = sinB / cosB, t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
     const double psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;
     const double m = l * cosB, m2 = m * m;
@@ -104,30 +116,36 @@ void CConvert::BLToGaussXY(double latDeg, double lonDeg, double* x, double* y)
                  + m2
                        * ((4.0 * psi3 * (1.0 - 6.0 * t2) + psi2 * (1.0 + 8.0 * t2) - 2.0 * psi * t2 + t4) / 120.0
                           + m2 * (61.0 - 479.0 * t2 + 179.0 * t4 - t6) / 5040.0));
-    *x = tm.k0 * (tm.arc(B, sinB, cosB) - tm.S0) + tm.x0 + tm.k0 * N * sinB * l * xSeries;
-    *y = tm.y0 + tm.k0 * N * ySeries;
+    *x = k0 * (arc(B, sinB, cosB) - S0) + x0 + k0 * N * sinB * l * xSeries;
+    *y = y0 + k0 * N * ySeries;
 }
 
 void CConvert::GaussXYToBL(double x, double y, double* latRad, double* lonRad)
 {
     prepareProjection(0);
-    const TransverseMercator& tm = m_tm;
+    m_tm.inverse(x, y, latRad, lonRad);
+}
+
+void CConvert::TransverseMercator::inverse(double x, double y, double* latRad, double* lonRad) const
+{
+    const TransverseMercator& tm = *this;
     const double xr = (x - tm.x0) / tm.k0;
     const double yr = (y - tm.y0) / tm.k0;
     // With no projection height one pass is the result. Otherwise the height raise of every radius is
     // taken at the latitude of the previous pass (the first pass starts from 20 rad, as any value
     // would do), which converges on the latitude whose raise the forward used; the radii of the
     // series take it too, so that the inverse undoes the forward to 1e-10 degrees.
-    const int passes = tm.h0 > kTmNoProjHeight ? kTmInversePasses : 1;
+    const int passes = tm.raised ? kTmInversePasses : 1;
     double Bh = 20.0, B = 0, L = 0;
     for (int pass = 0; pass < passes; ++pass) {
         const double Bf = tm.footpoint(tm.S0 + xr, Bh);
         const double sinBf = std::sin(Bf), cosBf = std::cos(Bf);
         const double t = sinBf / cosBf, t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
         const double w2 = 1.0 - tm.e2 * sinBf * sinBf;
-        const double aRaised = tm.a + tm.heightRaise(std::sin(Bh));
-        const double nu = aRaised / std::sqrt(w2);
-        const double rho = aRaised * (1.0 - tm.e2) / (w2 * std::sqrt(w2));
+        const double aRaised = tm.raised ? tm.a + tm.heightRaise(std::sin(Bh)) : tm.a;
+        const double W = std::sqrt(w2);
+        const double nu = aRaised / W;
+        const double rho = aRaised * tm.oneMinusE2 / (w2 * W);
         const double psi = nu / rho, psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;
         const double q = yr / nu, q2 = q * q;
         L = tm.L0

@@ -33,7 +33,7 @@ TEST(DatumTest, GeocentricAgainstProjCart)
         engine.SetEllipsoid(el.a, el.invF);
         for (double lat : {-90.0, -67.5, -30.0, -1e-9, 0.0, 1e-9, 22.5, 45.0, 89.999999, 90.0})
             for (double lon : {-179.5, -75.0, 0.0, 117.25})
-                for (double h : {-10000.0, -50.0, 0.0, 1234.5, 400000.0, 40000000.0}) {
+                for (double h : {-10000.0, -50.0, 0.0, 1234.5, 19000.0, 25000.0, 100000.0, 400000.0, 40000000.0}) {
                     double X, Y, Z;
                     engine.BLHToXYZ(lat, lon, h, &X, &Y, &Z);
                     const PJ_COORD r = cart.forwardDeg(lon, lat, h);
@@ -64,6 +64,9 @@ TEST(DatumTest, GeocentricToGeodeticEndsEverywhere)
     EXPECT_NEAR(B, M_PI / 2, 1e-15);
     EXPECT_NEAR(h, 10.0, 1e-6);
     engine.XYZToBLH(0.0, 0.0, 0.0, &B, &L, &h);
+    EXPECT_TRUE(std::isfinite(B) && std::isfinite(L) && std::isfinite(h));
+    // So close to the centre that the squares vanish.
+    engine.XYZToBLH(1e-300, 0.0, 1e-300, &B, &L, &h);
     EXPECT_TRUE(std::isfinite(B) && std::isfinite(L) && std::isfinite(h));
 }
 
@@ -194,4 +197,99 @@ TEST(DatumTest, ChainSwitchesAndLoadedState)
     engine.LocalPlaneToWgs84(x, y, h, par, &B, &L, &h);
     EXPECT_EQ(engine.m_dA, 6378137.0);
     EXPECT_EQ(engine.m_dInvF, 298.257223563);
+}
+
+namespace {
+
+// The chain's forward result at one point and its inverse of what a fresh engine gives there.
+struct ChainResult {
+    double v[6] = {};
+    bool operator==(const ChainResult&) const = default;
+};
+
+ChainResult runChain(CConvert& engine, const ConvertPar& par, double planeX, double planeY, double planeH)
+{
+    ChainResult r;
+    EXPECT_EQ(engine.LocalPlaneToWgs84(planeX, planeY, planeH, par, &r.v[3], &r.v[4], &r.v[5]), 1);
+    EXPECT_EQ(engine.Wgs84ToLocalPlane(31.0, 114.7, 20.0, par, &r.v[0], &r.v[1], &r.v[2]), 1);
+    return r;
+}
+
+ChainResult freshChain(const ConvertPar& par)
+{
+    CConvert fresh;
+    double x, y, h;
+    EXPECT_EQ(fresh.Wgs84ToLocalPlane(31.2, 114.4, 25.0, par, &x, &y, &h), 1);
+    return runChain(fresh, par, x, y, h);
+}
+
+} // namespace
+
+TEST(DatumTest, ChainFollowsEveryParameterChange)
+{
+    // An engine converts with one set, then with the set changed in one field: it must give what a
+    // fresh engine gives for the changed set, in both directions, and not what it gave before.
+    struct Change {
+        const char* field;
+        int type; // projection type of the set before the change
+        void (*apply)(ConvertPar&);
+    };
+    const Change changes[] = {
+        {"dDa", 0, [](ConvertPar& p) { p.dDa = 6378140.0; }},
+        {"dDf", 0, [](ConvertPar& p) { p.dDf = 298.257; }},
+        {"nTMode 0 to 3", 0, [](ConvertPar& p) { p.nTMode = 3; }},
+        {"nTMode 3 to 0", 3, [](ConvertPar& p) { p.nTMode = 0; }},
+        {"dTCenter", 0, [](ConvertPar& p) { p.dTCenter = 114.0; }},
+        {"dTx", 0, [](ConvertPar& p) { p.dTx = 1000.0; }},
+        {"dTy", 0, [](ConvertPar& p) { p.dTy = 38500000.0; }},
+        {"dTK", 0, [](ConvertPar& p) { p.dTK = 0.9996; }},
+        {"dTHeight", 0, [](ConvertPar& p) { p.dTHeight = 800.0; }},
+        {"dTLat", 0, [](ConvertPar& p) { p.dTLat = 22.3; }},
+        {"dTAzimuth", 6, [](ConvertPar& p) { p.dTAzimuth = 45.0; }},
+        {"dTLon1", 7, [](ConvertPar& p) { p.dTLon1 = 33.0; }},
+        {"dTLon2", 7, [](ConvertPar& p) { p.dTLon2 = 117.0; }},
+        {"dTLat1", 7, [](ConvertPar& p) { p.dTLat1 = 28.0; }},
+        {"dTLat2", 7, [](ConvertPar& p) { p.dTLat2 = 112.0; }},
+        {"nUseCorrection", 0, [](ConvertPar& p) { p.nUseCorrection = 0; }},
+        {"dCorrectionX", 0, [](ConvertPar& p) { p.dCorrectionX = -3.0; }},
+        {"dCorrectionY", 0, [](ConvertPar& p) { p.dCorrectionY = 4.0; }},
+        {"dCorrectionH", 0, [](ConvertPar& p) { p.dCorrectionH = -2.0; }},
+        {"nUseFour", 0, [](ConvertPar& p) { p.nUseFour = 0; }},
+        {"dFourX", 0, [](ConvertPar& p) { p.dFourX = 15.0; }},
+        {"dFourY", 0, [](ConvertPar& p) { p.dFourY = -25.0; }},
+        {"dFourA", 0, [](ConvertPar& p) { p.dFourA = 0.0230; }},
+        {"dFourK", 0, [](ConvertPar& p) { p.dFourK = 0.99999; }},
+        {"nUseSeven", 0, [](ConvertPar& p) { p.nUseSeven = 0; }},
+        {"dSevenX", 0, [](ConvertPar& p) { p.dSevenX = 20.0; }},
+        {"dSevenY", 0, [](ConvertPar& p) { p.dSevenY = 150.0; }},
+        {"dSevenZ", 0, [](ConvertPar& p) { p.dSevenZ = 90.0; }},
+        {"dSevenRx", 0, [](ConvertPar& p) { p.dSevenRx = 2.0; }},
+        {"dSevenRy", 0, [](ConvertPar& p) { p.dSevenRy = 1.0; }},
+        {"dSevenRz", 0, [](ConvertPar& p) { p.dSevenRz = -3.0; }},
+        {"dSevenK", 0, [](ConvertPar& p) { p.dSevenK = 4.0; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.field);
+        ConvertPar before = chainref::chainPar(kSevens[0]);
+        before.nTMode = c.type;
+        before.dTLat = c.type == 0 ? 0.0 : 30.3;
+        before.dTAzimuth = 30.0;
+        before.dTLat1 = 29.0; // first point of the central line: latitude, longitude
+        before.dTLat2 = 113.0;
+        before.dTLon1 = 32.0; // second point
+        before.dTLon2 = 116.0;
+        ConvertPar after = before;
+        c.apply(after);
+        const ChainResult expected = freshChain(after);
+        CConvert engine;
+        const ChainResult first = runChain(engine, before, 3450000.0, 520000.0, 30.0);
+        // The changed set's inverse comes first, on the point the fresh engine's forward gave.
+        double x, y, h;
+        CConvert fresh;
+        fresh.Wgs84ToLocalPlane(31.2, 114.4, 25.0, after, &x, &y, &h);
+        const ChainResult second = runChain(engine, after, x, y, h);
+        EXPECT_EQ(second, expected);
+        // The change matters to the forward result at the point.
+        EXPECT_FALSE(second.v[0] == first.v[0] && second.v[1] == first.v[1] && second.v[2] == first.v[2]);
+    }
 }

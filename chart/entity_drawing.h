@@ -6,6 +6,10 @@
 //
 // Every routine saves the painter's state it changes and restores it before it returns. They run on
 // whichever thread paints (the user-interface thread or a render thread); QImage targets only.
+//
+// One source file per kind: entity_drawing.cpp (colours, pens, node marks, labels, the scale bar),
+// _lines (lines and polylines), _arcs, _texts, _points (survey and reference points) and _layer
+// (a whole layer).
 #include <QColor>
 #include <QFont>
 #include <QPainter>

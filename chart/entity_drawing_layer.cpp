@@ -29,7 +29,8 @@ void drawLayerPoints(QPainter& painter, const CLayer& layer, const LayerDrawStyl
     const CDrawSurveyPoint& points = layer.m_points;
     if (!points.m_bShown)
         return;
-    const bool thinning = layer.m_bThinning, connect = style.showTrackLine, showTrackPoints = style.showTrackPoints;
+    const RenderSettings& settings = style.settings;
+    const bool thinning = layer.m_bThinning, connect = settings.showTrackLine, showTrackPoints = settings.showTrack;
     const int cell = std::max(1, points.m_nThinCell.load());
     std::unordered_set<long long> occupied, filtered;
     std::optional<QPoint> lastJoined;
@@ -43,7 +44,7 @@ void drawLayerPoints(QPainter& painter, const CLayer& layer, const LayerDrawStyl
                     if (!InClient(at, style.client))
                         continue;
                     const long long key = (long long)thinCell(at.x(), 4) * 100000 + thinCell(at.y(), 4);
-                    if (style.filter && !filtered.insert(key).second)
+                    if (settings.filter && !filtered.insert(key).second)
                         continue;
                     if (connect && v[i].kind == kSurveyPoint) {
                         if (lastJoined)
@@ -56,7 +57,7 @@ void drawLayerPoints(QPainter& painter, const CLayer& layer, const LayerDrawStyl
                     if (thinning && (std::abs(cx) > kCellLimit || std::abs(cy) > kCellLimit ||
                                      !occupied.insert((long long)cx * 100000 + cy).second))
                         continue;
-                    DrawSurveyPointSymbol(painter, p[i], at, style.points);
+                    DrawSurveyPointSymbol(painter, p[i], at, settings, style.transform.scale);
                 }
             });
         if (n == 0)
@@ -94,12 +95,13 @@ void DrawLayer(QPainter& painter, const CLayer& layer, const LayerDrawStyle& sty
 {
     const ScreenMapping t(style.transform);
     const QRectF clip(-2, -2, style.client.width() + 4, style.client.height() + 4);
+    const double textScale = TextScaleAt(style.transform.scale);
     painter.save();
     if (layer.m_texts.m_bShown)
         for (const auto items = layer.m_texts.m_texts.Get(); const SurveyText& text : *items) {
             const QPoint at = t.ToScreen(text.anchor.x, text.anchor.y);
             if (InClient(at, style.client))
-                DrawTextEntity(painter, text, at, style.textScale);
+                DrawTextEntity(painter, text, at, textScale);
         }
     drawLayerPoints(painter, layer, style);
     painter.setFont(ChartFont());
@@ -107,7 +109,7 @@ void DrawLayer(QPainter& painter, const CLayer& layer, const LayerDrawStyle& sty
     if (layer.m_lines.m_bShown)
         for (const auto items = layer.m_lines.m_lines.Get(); const SurveyLine& line : *items)
             drawLineEntity(w, line, t.ToScreenF(line.start.x, line.start.y),
-                           t.ToScreenF(line.end.x, line.end.y), style.showNodes, clip);
+                           t.ToScreenF(line.end.x, line.end.y), style.settings.showNodes, clip);
     if (layer.m_plines.m_bShown)
         for (const auto items = layer.m_plines.m_plines.Get(); const auto& pline : *items) {
             if (offClient(*pline, t, clip)) {
@@ -123,7 +125,7 @@ void DrawLayer(QPainter& painter, const CLayer& layer, const LayerDrawStyle& sty
             points.clear();
             for (const XY& v : pline->vertices)
                 points.push_back(t.ToScreenF(v.x, v.y));
-            drawPLineEntity(w, *pline, points, style.showNodes, clip);
+            drawPLineEntity(w, *pline, points, style.settings.showNodes, clip);
         }
     if (layer.m_arcs.m_bShown)
         for (const auto items = layer.m_arcs.m_arcs.Get(); const SurveyArc& arc : *items)

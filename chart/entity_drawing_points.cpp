@@ -79,30 +79,31 @@ void AppendPixelCircle(std::vector<QPoint>& dots, QPoint c, int radius)
     }
 }
 
-int PointCircleRadius(const PointStyle& style)
+int PointCircleRadius(const RenderSettings& settings, double viewScale)
 {
-    if (!style.displayCircle)
+    if (!settings.displayCircle)
         return 3;
-    return platform::SaturatePixel(std::trunc(style.circleRadius / style.viewScale));
+    return platform::SaturatePixel(std::trunc(settings.circleRadius / viewScale));
 }
 
-void DrawSurveyPointSymbol(QPainter& painter, const SurveyPoint& point, QPoint at, const PointStyle& style)
+void DrawSurveyPointSymbol(QPainter& painter, const SurveyPoint& point, QPoint at, const RenderSettings& settings,
+                           double viewScale)
 {
     const ColorRef colour = QualityColour(point.solution);
+    const int R = PointCircleRadius(settings, viewScale);
     painter.save();
     painter.setPen(PenOf(0, 1, colour));
     if (point.kind == kSurveyPoint) {
         std::vector<QPoint> dots;
         AppendPixelCircle(dots, at, 1);
-        AppendPixelCircle(dots, at, PointCircleRadius(style));
+        AppendPixelCircle(dots, at, R);
         painter.drawPoints(dots.data(), int(dots.size()));
     }
     painter.setBrush(ColourOf(colour));
     painter.drawEllipse(QRect(at.x() - 1, at.y() - 1, 2, 2));
     painter.restore();
-    if (point.kind == kSurveyPoint && style.showNames) {
-        const int R = PointCircleRadius(style);
-        const QPoint label = style.displayCircle ? at + QPoint(R + 3 - 6, R + 3 - 10) : at;
+    if (point.kind == kSurveyPoint && settings.showPtNames) {
+        const QPoint label = settings.displayCircle ? at + QPoint(R + 3 - 6, R + 3 - 10) : at;
         DrawLabel(painter, label, point.name, colour);
     }
 }

@@ -18,8 +18,15 @@ namespace {
 constexpr int kMinTextHeight = 1;
 constexpr int kMaxTextHeight = 24;
 constexpr int kWrittenTextHeight = 10; // smaller texts stand as their outline
+constexpr double kTextFactor = 0.113;   // text scale times view scale
+constexpr double kSmallestScale = 1e-9; // metres per pixel; below it texts keep their own size
 
 } // namespace
+
+double TextScaleAt(double viewScale)
+{
+    return viewScale > kSmallestScale ? kTextFactor / viewScale : 1.0;
+}
 
 int TextFontHeight(double size, double textScale)
 {

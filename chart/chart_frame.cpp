@@ -237,25 +237,13 @@ void ComposeChartFrame(QImage& image, const FrameInputs& in, const CLayer* layer
     // pixels the chart's direct writers (labels, thin lines) fill without QPainter on a rotated chart.
     if (image.size() != in.client || image.format() != QImage::Format_RGB32)
         image = QImage(in.client, QImage::Format_RGB32);
-    image.fill(ColourOf(in.background));
+    image.fill(ColourOf(in.layer.background));
     if (in.client.isEmpty())
         return;
     QPainter painter(&image);
     if (in.transform.IsRotated()) {
-        if (layer && !in.layersBusy) {
-            LayerDrawStyle style;
-            style.transform = in.transform;
-            style.client = in.client;
-            style.points.viewScale = in.transform.scale;
-            style.points.displayCircle = in.layer.displayCircle;
-            style.points.circleRadius = in.layer.circleRadius;
-            style.points.showNames = in.layer.showPtNames;
-            style.showNodes = in.layer.showNodes;
-            style.showTrackPoints = in.layer.showTrack;
-            style.showTrackLine = in.layer.showTrackLine;
-            style.filter = in.layer.filter;
-            DrawLayer(painter, *layer, style);
-        }
+        if (layer && !in.layersBusy)
+            DrawLayer(painter, *layer, {in.transform, in.client, in.layer});
     } else if (background) {
         background->ComposeInto(painter, in.transform, in.client);
     }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "chart/chart_geometry.h"
-#include "chart/layer_renderer.h"
+#include "chart/render_settings.h"
 #include "chart/survey_entities.h"
 #include "chart/view_transform.h"
 
@@ -52,9 +52,11 @@ struct VesselSymbol {
 struct FrameInputs {
     QSize client;
     ViewTransform transform;
-    ColorRef background = 0xFFFFFF;
     bool layersBusy = false; // a load runs: a rotated chart leaves the layers out
-    RenderSettings layer;    // a rotated chart's points and nodes, as the background render's
+    // The background colour and the switches of a rotated chart's layer draw: the background
+    // render's own (SetFrameDisplay in display_settings.h fills them, the grid and the vessel's
+    // colour together).
+    RenderSettings layer;
     // Grid: spacing and label width are the scale bar's length and pixels.
     bool showGrid = true;
     ColorRef gridColour = kDefaultGridColour;

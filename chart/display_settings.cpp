@@ -4,6 +4,12 @@
 
 namespace chart {
 
+double SurveyCircleRadius(const project::ProjectSettings& project)
+{
+    const double r = project.dCircleRaduis;
+    return project.bDisplayCircle != 0 && std::isfinite(r) && r > 0 ? r : 0.0;
+}
+
 RenderSettings RenderSettingsOf(const project::ProjectSettings& project, const DisplaySwitches& display)
 {
     RenderSettings s;
@@ -11,12 +17,19 @@ RenderSettings RenderSettingsOf(const project::ProjectSettings& project, const D
     s.showTrackLine = project.bShowTrackLine != 0;
     s.filter = project.bFilter != 0;
     s.displayCircle = project.bDisplayCircle != 0;
-    // A radius from the project file that is not a length draws no circle rather than a wild one.
-    s.circleRadius = std::isfinite(project.dCircleRaduis) && project.dCircleRaduis > 0 ? project.dCircleRaduis : 0.0;
+    s.circleRadius = SurveyCircleRadius(project);
     s.showNodes = project.bShowNode != 0;
     s.showPtNames = display.showPointNames;
     s.background = display.background;
     return s;
+}
+
+void SetFrameDisplay(FrameInputs& in, const project::ProjectSettings& project, const DisplaySwitches& display)
+{
+    in.layer = RenderSettingsOf(project, display);
+    in.showGrid = display.showGrid;
+    in.gridColour = display.gridColour;
+    in.vesselColour = display.vesselColour;
 }
 
 } // namespace chart

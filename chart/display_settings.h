@@ -3,9 +3,13 @@
 // points, the track line, thinning, the points' circles, vertex nodes) and the frame's live switches
 // and program colours (grid, point names, background, grid and vessel colours).
 //
-// Plain values and a pure function; any thread.
+// This is the one place where they are read: the background render of an unrotated chart, the
+// layer draw of a rotated one and the frame's overlays take what these functions make, so the
+// pictures cannot follow different switches.
+//
+// Plain values and pure functions; any thread.
 #include "chart/chart_frame.h"
-#include "chart/layer_renderer.h"
+#include "chart/render_settings.h"
 #include "project/project_settings.h"
 
 namespace chart {
@@ -19,7 +23,16 @@ struct DisplaySwitches {
     ColorRef vesselColour = kDefaultVesselColour;
 };
 
-// The switches the background render and a rotated chart's layer draw follow.
+// The radius of the survey circle, metres: 0 while the circle is off, or when the project's radius
+// is not a length (a wild radius draws nothing rather than a wild circle).
+double SurveyCircleRadius(const project::ProjectSettings& project);
+
+// The switches every drawing of the layer follows (the background render and a rotated chart's
+// layer draw).
 RenderSettings RenderSettingsOf(const project::ProjectSettings& project, const DisplaySwitches& display);
+
+// A frame's display settings: the layer's (RenderSettingsOf, its background the frame's), the grid
+// and the vessel's colour.
+void SetFrameDisplay(FrameInputs& in, const project::ProjectSettings& project, const DisplaySwitches& display);
 
 } // namespace chart

@@ -6,6 +6,10 @@
 //
 // Every routine saves the painter's state it changes and restores it before it returns. They run on
 // whichever thread paints (the user-interface thread or a render thread); QImage targets only.
+//
+// One source file per kind: entity_drawing.cpp (colours, pens, node marks, labels, the scale bar),
+// _lines (lines and polylines), _arcs, _texts, _points (survey and reference points) and _layer
+// (a whole layer).
 #include <QColor>
 #include <QFont>
 #include <QPainter>
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/render_settings.h"
 #include "chart/survey_entities.h"
 #include "chart/view_transform.h"
 
@@ -64,6 +69,8 @@ void DrawPLineEntity(QPainter& painter, const CDrawSurveyBasePLine& pline, std::
                      bool showNodes, const QRectF& clip);
 void DrawRefPointEntity(QPainter& painter, const RefPoint& point, QPoint at);
 
+// The text scale of a view: 0.113 / view scale, or 1 when the scale is not above 1e-9.
+double TextScaleAt(double viewScale);
 // Font height of a text of the given size at the text scale: (size + 3) x scale, 1...24 pixels.
 int TextFontHeight(double size, double textScale);
 // Rotation reduced by whole turns when above 360; negative values stay.
@@ -87,33 +94,25 @@ void DrawArcPolyline(QPainter& painter, const SurveyArc& arc, const ViewTransfor
 // The midpoint circle of one-pixel dots.
 void AppendPixelCircle(std::vector<QPoint>& dots, QPoint centre, int radius);
 
-// How survey points look: what the layer draws them with.
-struct PointStyle {
-    double viewScale = 1.0;
-    bool displayCircle = false;
-    double circleRadius = 0.0;
-    bool showNames = true;
-};
-// Radius in pixels of a survey point's outer circle.
-int PointCircleRadius(const PointStyle& style);
-void DrawSurveyPointSymbol(QPainter& painter, const SurveyPoint& point, QPoint at, const PointStyle& style);
+// Radius in pixels of a survey point's outer circle: 3, or the settings' circle radius at the view
+// scale while circles are shown.
+int PointCircleRadius(const RenderSettings& settings, double viewScale);
+// A survey point's symbol and (as the settings say) its name.
+void DrawSurveyPointSymbol(QPainter& painter, const SurveyPoint& point, QPoint at, const RenderSettings& settings,
+                           double viewScale);
 
 // The scale bar in the window's lower right corner.
 void DrawScaleBar(QPainter& painter, QSize client, double viewScale);
 
-// Everything a layer draw reads of the view.
+// Everything a layer draw reads: the view, and the display switches exactly as the background
+// render takes them.
 struct LayerDrawStyle {
     ViewTransform transform;
     QSize client;
-    PointStyle points;
-    bool showNodes = false;
-    bool showTrackPoints = true; // track points (kind 1)
-    bool showTrackLine = false;  // the survey points joined
-    bool filter = false;
-    double textScale = 1.0;
+    RenderSettings settings;
 };
 // The whole layer, in the order texts, survey points, lines, polylines, arcs, reference points,
-// positions computed here from the transform.
+// positions and the text scale computed here from the transform.
 void DrawLayer(QPainter& painter, const CLayer& layer, const LayerDrawStyle& style);
 
 } // namespace chart

@@ -16,7 +16,6 @@ namespace {
 
 constexpr ColorRef kBlack = 0x000000;
 constexpr int kThinCell = 8;           // pixels
-constexpr double kTextFactor = 0.113;
 
 std::uint32_t argbOf(ColorRef c)
 {
@@ -68,11 +67,6 @@ void drawPLineSegments(QPainter& painter, const CDrawSurveyBasePLine& pline, con
         if (i == n - 1)
             DrawLabel(painter, map.ToBitmap(v[n - 1].x, v[n - 1].y), pline.name, pline.labelColour);
     }
-}
-
-double textScaleAt(double scale)
-{
-    return scale > 1e-9 ? kTextFactor / scale : 1.0;
 }
 
 } // namespace
@@ -349,7 +343,7 @@ bool CLayerRenderer::RenderAll(QImage& image, const ImageExtent& extent, const C
                 return false;
             drawPLineSegments(painter, *pline, map, extent.world, s.showNodes, clip);
         }
-        const double textScale = textScaleAt(extent.scale);
+        const double textScale = TextScaleAt(extent.scale);
         for (const auto items = layer.m_texts.m_texts.Get(); const SurveyText& text : *items) {
             if (!keepGoing())
                 return false;
@@ -439,7 +433,7 @@ void CLayerRenderer::AddText(QImage& image, const ImageExtent& extent, const Sur
     if (!map.Inside(at))
         return;
     QPainter painter(&image);
-    DrawTextEntity(painter, text, at, textScaleAt(extent.scale));
+    DrawTextEntity(painter, text, at, TextScaleAt(extent.scale));
 }
 
 void CLayerRenderer::AddRefPoint(QImage& image, const ImageExtent& extent, const RefPoint& point)

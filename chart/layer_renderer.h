@@ -19,22 +19,10 @@
 
 #include "chart/chart_geometry.h"
 #include "chart/point_batch.h"
+#include "chart/render_settings.h"
 #include "chart/survey_entities.h"
 
 namespace chart {
-
-// The display switches that the passes read.
-struct RenderSettings {
-    bool showTrack = true;      // track points (kind 1)
-    bool showTrackLine = false; // join the survey points
-    bool filter = false;        // one point per 8 x 8 pixel cell
-    bool displayCircle = false;
-    double circleRadius = 0.0;  // metres
-    bool showNodes = false;
-    bool showPtNames = true;
-    ColorRef background = 0xFFFFFF;
-    bool operator==(const RenderSettings&) const = default;
-};
 
 // World rectangle covered by an image and its scale (metres per pixel).
 struct ImageExtent {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "chart/display_settings.h"
 #include "platform/angles.h"
 #include "project/plane_geometry.h"
 
@@ -97,7 +98,7 @@ VesselSymbol PlaceVesselSymbol(const devices::CBoatShape& shape, const project::
         symbol.anchors.push_back(BoatToWorld(pose, anchor.x, anchor.y));
     symbol.gps1Antenna = BoatToWorld(pose, s.GPS1Offsetx, s.GPS1Offsety);
     symbol.gps1Point = BoatToWorld(pose, s.GPS1SurveyOffsetx, s.GPS1SurveyOffsety);
-    symbol.circleRadius = s.bDisplayCircle ? s.dCircleRaduis : 0.0;
+    symbol.circleRadius = SurveyCircleRadius(s);
     symbol.gps2Shown = s.nGPS2Use != 0 && gps2Data;
     if (symbol.gps2Shown) {
         symbol.gps2Antenna = BoatToWorld(pose, s.GPS2Offsetx, s.GPS2Offsety);

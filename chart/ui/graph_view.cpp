@@ -391,12 +391,7 @@ FrameInputs CGraphView::CurrentFrameInputs() const
     FrameInputs in;
     in.client = m_transform.ClientSize();
     in.transform = m_transform.Transform();
-    const DisplaySwitches display = displaySwitches();
-    in.background = display.background;
-    in.showGrid = display.showGrid;
-    in.gridColour = display.gridColour;
-    in.vesselColour = display.vesselColour;
-    in.layer = RenderSettingsOf(m_settings, display);
+    SetFrameDisplay(in, m_settings, displaySwitches());
     in.gridSpacing = m_settings.GraphCellLength;
     in.labelPixels = m_settings.GraphCellPixel;
     in.showWorkRange = m_settings.nDisRange != 0;

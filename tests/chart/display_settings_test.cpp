@@ -35,3 +35,19 @@ TEST(DisplaySettings, ProjectSettingsAndFrameSwitchesMakeTheRenderSettings)
         EXPECT_EQ(RenderSettingsOf(p, d).circleRadius, 0.0) << radius;
     }
 }
+
+// The survey circle's radius, as the points' circles and the vessel's take it.
+TEST(DisplaySettings, SurveyCircleOnlyWhenShownAndALength)
+{
+    const struct {
+        int shown;
+        double radius, expected;
+    } cases[] = {{1, 2.5, 2.5}, {5, 2.5, 2.5}, {0, 2.5, 0.0}, {1, 0.0, 0.0}, {1, -1.0, 0.0},
+                 {1, std::nan(""), 0.0}, {1, HUGE_VAL, 0.0}, {1, -HUGE_VAL, 0.0}};
+    for (const auto& c : cases) {
+        project::ProjectSettings p;
+        p.bDisplayCircle = c.shown, p.dCircleRaduis = c.radius;
+        EXPECT_EQ(SurveyCircleRadius(p), c.expected) << c.shown << " " << c.radius;
+        EXPECT_EQ(RenderSettingsOf(p, {}).circleRadius, c.expected) << c.shown << " " << c.radius;
+    }
+}

@@ -24,12 +24,11 @@ TEST(ChartDrawing, TextHeightsAndRotations)
 
 TEST(ChartDrawing, PointCircleFollowsTheScale)
 {
-    PointStyle style;
-    EXPECT_EQ(PointCircleRadius(style), 3);
-    style.displayCircle = true;
-    style.viewScale = 0.5;
-    style.circleRadius = 10;
-    EXPECT_EQ(PointCircleRadius(style), 20);
+    RenderSettings settings;
+    settings.circleRadius = 10;
+    EXPECT_EQ(PointCircleRadius(settings, 0.5), 3);
+    settings.displayCircle = true;
+    EXPECT_EQ(PointCircleRadius(settings, 0.5), 20);
 }
 
 TEST(ChartDrawing, ArcThroughNorthStopsShortOfItsStart)
@@ -297,7 +296,7 @@ TEST(ChartDrawing, PolylinesOffTheWindowKeepTheirNames)
             items.push_back(polyline(p.x, p.y, p.name));
     });
     LayerDrawStyle style;
-    style.transform = t, style.client = client, style.showNodes = true;
+    style.transform = t, style.client = client, style.settings.showNodes = true;
     auto canvas = [&] {
         QImage image(client, QImage::Format_RGB32);
         image.fill(QColor(240, 250, 230));

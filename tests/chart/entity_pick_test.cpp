@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "chart/entity_pick.h"
@@ -266,6 +267,39 @@ TEST(EntityPick, AreaDeleteIsHalfOpenPerKind)
         EXPECT_EQ(layer.m_lines.m_lines.size(), c.lines) << c.name;
         EXPECT_EQ(layer.m_plines.m_plines.size(), c.plines) << c.name;
         EXPECT_EQ(layer.m_arcs.m_arcs.size(), c.arcs) << c.name;
+    }
+
+    // An arc goes when its centre lies in the rectangle or its whole circle's box meets it (edges
+    // exclusive): where the arc itself runs on the circle plays no part.
+    const struct {
+        const char* name;
+        QPoint centre;
+        double radius, startAzimuth, endAzimuth;
+        bool deleted;
+    } arcs[] = {
+        {"wholly inside", {150, 150}, 20, 0, 90, true},
+        {"partly inside", {150, 240}, 50, 0, 90, true},
+        {"ends inside, bulging out below", {150, 210}, 50, 45, 315, true},
+        {"only its circle's box meets", {150, 240}, 50, 90, 270, true},
+        {"circle misses, box reaches the corner", {240, 240}, 50, 0, 90, true},
+        {"box one pixel into the bottom", {150, 249}, 50, 0, 90, true},
+        {"box touching the bottom edge", {150, 250}, 50, 0, 90, false},
+        {"box touching the top edge", {150, 50}, 50, 0, 90, false},
+        {"box touching the left edge", {50, 150}, 50, 0, 90, false},
+        {"box touching the right edge", {250, 150}, 50, 0, 90, false},
+        {"no radius, centre on the top-left corner", {100, 100}, 0, 0, 90, true},
+        {"no radius, centre on the bottom-right corner", {200, 200}, 0, 0, 90, false},
+        {"no radius, centre inside", {150, 150}, 0, 0, 90, true},
+        {"radius not a number, centre outside", {150, 210}, NAN, 0, 90, false},
+        {"far away", {150, 400}, 50, 0, 90, false},
+    };
+    for (const auto& a : arcs) {
+        CLayer layer;
+        SurveyArc arc = Arc(a.centre.x(), a.centre.y());
+        arc.radius = a.radius, arc.startAzimuth = a.startAzimuth, arc.endAzimuth = a.endAzimuth;
+        layer.m_arcs.m_arcs.Append(arc);
+        EXPECT_EQ(DeleteInArea(layer, View(), {100, 100}, {200, 200}, {}), a.deleted ? 1u : 0u) << a.name;
+        EXPECT_EQ(layer.m_arcs.m_arcs.size(), a.deleted ? 0u : 1u) << a.name;
     }
 }
 

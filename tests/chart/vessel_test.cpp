@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <fstream>
 
 #include "chart/vessel_outline.h"
@@ -134,4 +135,7 @@ TEST(VesselSymbol, SecondReceiverAndSurveyCircleOnlyWhenSwitchedOn)
             EXPECT_NEAR(v.gps2Point.y, 200 + 4, 1e-9);
         }
     }
+    // A radius that is no length draws no circle, whatever the project file holds.
+    s.bDisplayCircle = 1, s.dCircleRaduis = std::nan("");
+    EXPECT_EQ(PlaceVesselSymbol(designedShape(), s, 100, 200, 0, false).circleRadius, 0.0);
 }

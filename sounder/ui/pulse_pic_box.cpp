@@ -165,6 +165,8 @@ void CPulsePicBox::OnNewPulse(const CESPulse* record)
     DrawAt(record, m_image.width() - 1);
     ++m_columns;
     m_lastStored = StoreNumberOf(record);
+    if (m_lastStored >= 0)
+        m_storedFile = m_doc->Store().Path();
 }
 
 std::int64_t CPulsePicBox::StoreNumberOf(const CESPulse* record) const
@@ -218,11 +220,14 @@ void CPulsePicBox::DrawStoreUpTo(std::int64_t last, int position)
     for (std::int64_t r = first; r <= last; ++r)
         DrawAt(store.GetRecord(r), columnOf(r));
     m_lastStored = last;
+    m_storedFile = store.Path();
 }
 
 bool CPulsePicBox::RedrawStored(QSize size)
 {
-    if (m_lastStored < 0 || !m_doc || !m_doc->Store().IsOpen() || m_lastStored >= m_doc->Store().GetCount())
+    // The columns must come from the file open now (another may have been opened since).
+    if (m_lastStored < 0 || !m_doc || !m_doc->Store().IsOpen() || m_doc->Store().Path() != m_storedFile ||
+        m_lastStored >= m_doc->Store().GetCount())
         return false;
     // A repaint only: the ruler lines and depths the drawing meets must not become the live ones,
     // and the replay goes on from where its cursor stands.

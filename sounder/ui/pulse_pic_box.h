@@ -9,6 +9,7 @@
 // User-interface thread only.
 #include <QImage>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 
 #include "sounder/ui/page_pic_box.h"
@@ -67,6 +68,7 @@ private:
     int m_origin = 0; // ring column of picture column 0
     long m_columns = 0;
     std::int64_t m_lastStored = -1; // the store's record in the newest column, -1 when none
+    std::filesystem::path m_storedFile; // the file that record is in
     float m_firstEcho = 0.0f;
     float m_strongEcho = 0.0f;
     bool m_found = false;

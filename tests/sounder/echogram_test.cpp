@@ -145,6 +145,35 @@ TEST_F(Echogram, AResizeDuringAReplayRedrawsWithoutMovingIt)
     view.OnEndReplay();
 }
 
+// Columns of a file that is no longer open are never drawn again from the file opened since.
+TEST_F(Echogram, AResizeDrawsNothingFromAFileOpenedSince)
+{
+    view.OnRecord();
+    sendPulses({1234, 1250, 1270});
+    view.OnRecord();
+    const std::filesystem::path other = folders.root / "other.pl1";
+    {
+        CLargeFileMapping<CESPulse> store;
+        ASSERT_TRUE(store.Open(other, true));
+        CESPulse pulse;
+        pulse.setKind(CESPulse::kPulse);
+        pulse.setFirst(0, 3000);
+        pulse.setFirst(1, 3000);
+        pulse.setSecond(1, 60);
+        pulse.setFirst(2, 3040);
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(store.Append(pulse));
+    }
+    ASSERT_TRUE(doc.OpenForReplay(other));
+    view.resize(700, 400);
+    ASSERT_TRUE(testsupport::waitFor([&] { return view.Echogram()->Picture().width() == view.Echogram()->width(); }));
+    const QImage picture = view.Echogram()->Picture();
+    const ColumnScale scale(DepthPara(), picture.height());
+    const QRgb echo = rgbOf(doc.Colors().GetPen(60, false).color);
+    for (int y = scale.RowOfCm(2900); y <= scale.RowOfCm(3100); ++y)
+        EXPECT_NE(picture.pixel(picture.width() - 1, y), echo) << y;
+}
+
 TEST_F(Echogram, BottomFollowingSkipsDropouts)
 {
     view.command(cmd::WindowAssistant);

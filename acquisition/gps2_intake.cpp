@@ -99,83 +99,9 @@ void CSurveyAcquisition::sendSbasQuery(int kind)
     m_nSbasQueries = (m_nSbasQueries + 1) % kSbasQueryPeriod;
 }
 
-bool CSurveyAcquisition::TakeGps2Sentence(int kind, std::string_view)
+bool CSurveyAcquisition::TakeGps2Sentence(int kind, std::string_view line)
 {
-    using K = CNMEA0183::Kind;
-    const GpsReceiveData& r = m_gps2Text.m_receiveData;
-    OutGpsData& f = m_Gps2Fix;
-    const int format = settings().nGPS2Format;
-    switch (kind) {
-    case K::kGga:
-    case K::kGnGga: // a multi-constellation receiver's GGA: without it format 0 would have no position
-        if (format != kFormatGga || !r.gga.valid)
-            return false;
-        takeGga(f, r.gga, false, true);
-        return true;
-    case K::kGgk:
-        if (format != kFormatGgk || !r.ggk.valid)
-            return false;
-        takeGgk(f, r.ggk, true);
-        return true;
-    case K::kGll:
-        if (format != kFormatGll || !r.gll.valid)
-            return false;
-        takeGll(f, r.gll);
-        return true;
-    case K::kRmc:
-        if (!r.rmc.valid)
-            return false;
-        if (format == kFormatRmc) {
-            f.dLatitude = signedDegrees(r.rmc.latitude, r.rmc.ns, 'N');
-            f.dLongitude = signedDegrees(r.rmc.longitude, r.rmc.ew, 'E');
-            f.nYear = r.rmc.year, f.nMonth = r.rmc.month, f.nDay = r.rmc.day;
-            CopyReceiverTime(f.tmTime, r.rmc.time);
-        }
-        f.dSpeed = r.rmc.speedKnots * 1.852 / 3.6;
-        // In the other formats an RMC refreshes the last position with its speed; before any
-        // position it would make a fix, and a record, at latitude and longitude zero.
-        return format == kFormatRmc || m_bGps2PositionValid;
-    case CGpsData::kBestposLog:
-        if (format != kFormatBestpos || !r.bestpos.valid)
-            return false;
-        takeBestpos(f, r.bestpos, true, true, ruleA);
-        return true;
-    case K::kGsa:
-        if (!r.gsa.valid)
-            return false;
-        f.dPDOP = r.gsa.pdop, f.dHDOP = r.gsa.hdop, f.dVDOP = r.gsa.vdop;
-        showDops(f, true);
-        return false;
-    case K::kGst:
-        if (!r.gst.valid)
-            return false;
-        takeGst(f, r.gst, true);
-        return false;
-    case K::kGsv:
-        f.nGpsShown = r.satellites.inView;
-        for (std::size_t i = 0; i < 12; ++i) {
-            const GpsSatellite& e = r.satellites.table1[i];
-            f.arrSatellites[i] = {e.number, e.elevation, e.azimuth, e.snr, e.used, e.constellation};
-        }
-        setLiveI(key2(text::kVisible), "%d", f.nGpsShown);
-        return false;
-    case K::kVtg:
-        if (r.vtg.valid)
-            f.dSpeed = r.vtg.speedKmh * 1000.0 / 3600.0;
-        return false;
-    case K::kZda:
-        if (!r.zda.valid)
-            return false;
-        f.nYear = r.zda.year, f.nMonth = r.zda.month, f.nDay = r.zda.day;
-        CopyReceiverTime(f.tmTime, r.zda.time);
-        return false;
-    case CGpsData::kRefStationLog:
-        if (r.refStation.haveData)
-            takeRefStation(f, r.refStation, true, &f.dBaseLat, &f.dBaseLon, &f.dBaseHeight);
-        return false;
-    default:
-        return false;
-    }
+    return takeTextSentence(gps2TextReceiver(), kind, line);
 }
 
 bool CSurveyAcquisition::TakeGps2Byte(unsigned char byte)

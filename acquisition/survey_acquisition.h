@@ -438,6 +438,24 @@ private:
     bool takeCompassBinary(OutGpsData& f, GpsReceiveData& r, bool second);
     void takeCsiFix(OutGpsData& f, const GpsBinaryFixData& b, bool second);
     void takeGps2CmcFix();
+    // A receiver of text sentences as the shared sentence consumer sees it: its decoder's record,
+    // its fix, its data format and whether it is GPS2.
+    struct TextReceiver {
+        const GpsReceiveData& data;
+        OutGpsData& fix;
+        int format;
+        bool second;
+    };
+    TextReceiver gps1TextReceiver();
+    TextReceiver gps2TextReceiver();
+    // One decoded sentence of either receiver: what it brings into that receiver's fix; true when a
+    // position.
+    bool takeTextSentence(const TextReceiver& rx, int kind, std::string_view line);
+    bool takeTextRmc(const TextReceiver& rx);
+    void takeTextGsa(const TextReceiver& rx, bool perSystem);
+    void takeTextSatellites(const TextReceiver& rx, bool gpsGroup);
+    void takeTextZda(const TextReceiver& rx);
+    void takeTextBase(const TextReceiver& rx, int kind);
     void takeRefStation(OutGpsData& f, const GpsRefStationData& ref, bool second, double* lat, double* lon,
                         double* h);
     void sendSbasQuery(int kind);

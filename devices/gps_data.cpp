@@ -15,28 +15,25 @@ namespace text = devices::solution_text;
 namespace {
 
 // The proprietary sentences and logs, in the order their words are tried. A word counts when it
-// occurs anywhere in the line; the first hit decides.
-struct ExtraRule {
-    std::string_view word;
-    int kind;
-    void (CGpsData::*parse)(std::string_view);
+// occurs anywhere in the line; the first row hit decides. Their parsers read missing fields as empty,
+// so the word alone is enough.
+using ExtraRow = CGpsData::ExtraRow;
+constexpr std::array kExtraSentences{
+    ExtraRow{"BESTPOSA", 1, CGpsData::kBestposLog, &CGpsData::ParseBestposLog},
+    ExtraRow{"HEADINGA", 1, CGpsData::kHeadingLog, &CGpsData::ParseHeadingLog},
+    ExtraRow{"REFSTATION", 1, CGpsData::kRefStationLog, &CGpsData::ParseRefStationLog},
+    ExtraRow{"NAVPOS", 1, CGpsData::kNavPos, &CGpsData::ParseNavPos},
+    ExtraRow{"$PCSI,CS0", 1, CGpsData::kBeaconChannelStatus, &CGpsData::ParseBeaconChannelStatus},
+    ExtraRow{"$CRMSS", 1, CGpsData::kBeaconSignalStatus, &CGpsData::ParseBeaconSignalStatus},
+    ExtraRow{"$PSAT,HPR", 1, CGpsData::kAttitude, &CGpsData::ParseAttitude},
+    ExtraRow{"$HEHDT", 1, CGpsData::kHeadingHe, &CGpsData::ParseHeadingSentence},
+    ExtraRow{"$>JRTK,17", 1, CGpsData::kBaseInformation, &CGpsData::ParseBaseValues},
+    ExtraRow{"$>JRTK,18", 1, CGpsData::kBaseInformation, &CGpsData::ParseBaseDistance},
+    ExtraRow{"$GPHDT", 1, CGpsData::kHeading, &CGpsData::ParseHeadingSentence},
+    ExtraRow{"$GNHDT", 1, CGpsData::kHeading, &CGpsData::ParseHeadingSentence},
+    ExtraRow{"$PTNL", 1, CGpsData::kBasePosition, &CGpsData::ParseBasePosition},
 };
-
-constexpr ExtraRule kExtraRules[] = {
-    {"BESTPOSA", CGpsData::kBestposLog, &CGpsData::ParseBestposLog},
-    {"HEADINGA", CGpsData::kHeadingLog, &CGpsData::ParseHeadingLog},
-    {"REFSTATION", CGpsData::kRefStationLog, &CGpsData::ParseRefStationLog},
-    {"NAVPOS", CGpsData::kNavPos, &CGpsData::ParseNavPos},
-    {"$PCSI,CS0", CGpsData::kBeaconChannelStatus, &CGpsData::ParseBeaconChannelStatus},
-    {"$CRMSS", CGpsData::kBeaconSignalStatus, &CGpsData::ParseBeaconSignalStatus},
-    {"$PSAT,HPR", CGpsData::kAttitude, &CGpsData::ParseAttitude},
-    {"$HEHDT", CGpsData::kHeadingHe, &CGpsData::ParseHeadingSentence},
-    {"$>JRTK,17", CGpsData::kBaseInformation, &CGpsData::ParseBaseValues},
-    {"$>JRTK,18", CGpsData::kBaseInformation, &CGpsData::ParseBaseDistance},
-    {"$GPHDT", CGpsData::kHeading, &CGpsData::ParseHeadingSentence},
-    {"$GNHDT", CGpsData::kHeading, &CGpsData::ParseHeadingSentence},
-    {"$PTNL", CGpsData::kBasePosition, &CGpsData::ParseBasePosition},
-};
+constexpr devices::WordSet kExtraWords(kExtraSentences);
 
 // Field counts (field 0 is the sentence word; a NovAtel log's header fields count too).
 constexpr std::size_t kBestposFields = 22;
@@ -129,17 +126,16 @@ int CGpsData::ParseSentence(std::string_view line)
     return kind;
 }
 
+std::span<const CGpsData::ExtraRow> CGpsData::ExtraSentences() { return kExtraSentences; }
+
 int CGpsData::ParseExtraSentence(std::string_view line)
 {
-    m_bOutOfRange = false;
-    m_bUpdated = false;
-    for (const ExtraRule& rule : kExtraRules) {
-        if (contains(line, rule.word)) {
-            (this->*rule.parse)(line);
-            return rule.kind;
-        }
-    }
-    return kNone;
+    clearLineState();
+    const ExtraRow* row = devices::firstRow(kExtraSentences, kExtraWords.occurring(line));
+    if (!row)
+        return kNone;
+    m_updated = devices::decodeRow(*this, *row, line);
+    return row->kind;
 }
 
 // The CRC is compared as a number, so the receiver may write it in either case and with or without
@@ -160,10 +156,10 @@ bool CGpsData::CheckAsciiLogCrc(std::string_view line)
     return platform::parseLeadingInt(sent.substr(0, digits), 16) == static_cast<long long>(crc);
 }
 
-void CGpsData::ParseBestposLog(std::string_view line)
+devices::ReceiveBlocks CGpsData::ParseBestposLog(std::string_view line)
 {
     if (!CheckAsciiLogCrc(line))
-        return;
+        return devices::block::kNone;
     const SentenceFields<kBestposFields> f(line);
     FieldReader in;
     GpsBestposData best = m_receiveData.bestpos;
@@ -188,23 +184,23 @@ void CGpsData::ParseBestposLog(std::string_view line)
     best.differentialAge = in.number(f[20]);
     best.solutionAge = in.number(f[21]);
     best.valid = 1;
-    commit(in, m_receiveData.bestpos, best);
+    return commit(in, m_receiveData.bestpos, best, devices::block::kBestpos);
 }
 
-void CGpsData::ParseHeadingLog(std::string_view line)
+devices::ReceiveBlocks CGpsData::ParseHeadingLog(std::string_view line)
 {
     if (!CheckAsciiLogCrc(line))
-        return;
+        return devices::block::kNone;
     const SentenceFields<kHeadingLogFields> f(line);
     FieldReader in;
     const GpsHeadingData heading = headingBlock(in.single(f[12]));
-    commit(in, m_receiveData.heading, heading);
+    return commit(in, m_receiveData.heading, heading, devices::block::kHeading);
 }
 
-void CGpsData::ParseRefStationLog(std::string_view line)
+devices::ReceiveBlocks CGpsData::ParseRefStationLog(std::string_view line)
 {
     if (!CheckAsciiLogCrc(line))
-        return;
+        return devices::block::kNone;
     const SentenceFields<kRefStationFields> f(line);
     FieldReader in;
     GpsRefStationData ref = m_receiveData.refStation;
@@ -218,13 +214,13 @@ void CGpsData::ParseRefStationLog(std::string_view line)
     ref.haveData = 1;
     ref.stationType.assign(f[14]);
     ref.stationId.assign(quotedText(f[15]));
-    commit(in, m_receiveData.refStation, ref);
+    return commit(in, m_receiveData.refStation, ref, devices::block::kRefStation);
 }
 
 // Recognised so that it is not taken for something else; nothing of it is used.
-void CGpsData::ParseNavPos(std::string_view) {}
+devices::ReceiveBlocks CGpsData::ParseNavPos(std::string_view) { return devices::block::kNone; }
 
-void CGpsData::ParseBeaconChannelStatus(std::string_view line)
+devices::ReceiveBlocks CGpsData::ParseBeaconChannelStatus(std::string_view line)
 {
     const SentenceFields<kChannelStatusFields> f(line);
     FieldReader in;
@@ -233,10 +229,10 @@ void CGpsData::ParseBeaconChannelStatus(std::string_view line)
     status.snr = in.integer(f[9]);
     status.frequency = in.single(f[4]);
     status.bitRate = in.integer(f[6]);
-    commit(in, m_receiveData.beaconCs, status);
+    return commit(in, m_receiveData.beaconCs, status, devices::block::kBeaconCs);
 }
 
-void CGpsData::ParseBeaconSignalStatus(std::string_view line)
+devices::ReceiveBlocks CGpsData::ParseBeaconSignalStatus(std::string_view line)
 {
     const SentenceFields<kSignalStatusFields> f(line);
     FieldReader in;
@@ -245,10 +241,10 @@ void CGpsData::ParseBeaconSignalStatus(std::string_view line)
     status.snr = in.integer(f[2]);
     status.frequency = in.single(f[3]);
     status.bitRate = in.integer(f[4]);
-    commit(in, m_receiveData.beaconRmss, status);
+    return commit(in, m_receiveData.beaconRmss, status, devices::block::kBeaconRmss);
 }
 
-void CGpsData::ParseAttitude(std::string_view line)
+devices::ReceiveBlocks CGpsData::ParseAttitude(std::string_view line)
 {
     const SentenceFields<kAttitudeFields> f(line);
     FieldReader in;
@@ -256,19 +252,19 @@ void CGpsData::ParseAttitude(std::string_view line)
     attitude.heading = in.single(f[3]);
     attitude.pitch = in.single(f[4]);
     attitude.valid = attitude.heading != 0.0f ? 1 : 0;
-    commit(in, m_receiveData.attitude, attitude);
+    return commit(in, m_receiveData.attitude, attitude, devices::block::kAttitude);
 }
 
-void CGpsData::ParseHeadingSentence(std::string_view line)
+devices::ReceiveBlocks CGpsData::ParseHeadingSentence(std::string_view line)
 {
     const SentenceFields<kHeadingFields> f(line);
     FieldReader in;
     const GpsHeadingData heading = headingBlock(in.single(f[1]));
-    commit(in, m_receiveData.heading, heading);
+    return commit(in, m_receiveData.heading, heading, devices::block::kHeading);
 }
 
 // The three values are the base's latitude and longitude (signed degrees) and its height.
-void CGpsData::ParseBaseValues(std::string_view line)
+devices::ReceiveBlocks CGpsData::ParseBaseValues(std::string_view line)
 {
     const SentenceFields<kBaseValuesFields> f(line);
     FieldReader in;
@@ -281,19 +277,19 @@ void CGpsData::ParseBaseValues(std::string_view line)
     base.value2 = b;
     base.value3 = c;
     base.haveData = 1;
-    commit(in, m_receiveData.baseValues, base);
+    return commit(in, m_receiveData.baseValues, base, devices::block::kBaseValues);
 }
 
-void CGpsData::ParseBaseDistance(std::string_view line)
+devices::ReceiveBlocks CGpsData::ParseBaseDistance(std::string_view line)
 {
     const SentenceFields<kBaseDistanceFields> f(line);
     FieldReader in;
     GpsBaseValuesData base = m_receiveData.baseValues;
     base.distance = in.number(f[2]);
-    commit(in, m_receiveData.baseValues, base);
+    return commit(in, m_receiveData.baseValues, base, devices::block::kBaseValues);
 }
 
-void CGpsData::ParseBasePosition(std::string_view line)
+devices::ReceiveBlocks CGpsData::ParseBasePosition(std::string_view line)
 {
     const SentenceFields<kBasePositionFields> f(line);
     FieldReader in;
@@ -312,5 +308,5 @@ void CGpsData::ParseBasePosition(std::string_view line)
     base.longitude = longitude;
     base.height = height;
     base.haveData = 1;
-    commit(in, m_receiveData.basePosition, base);
+    return commit(in, m_receiveData.basePosition, base, devices::block::kBasePosition);
 }

@@ -38,18 +38,24 @@ public:
     // the hexadecimal number after "*" (either case, leading zeros optional).
     static bool CheckAsciiLogCrc(std::string_view line);
 
-    // The handlers of ParseExtraSentence, each given the whole line.
-    void ParseBestposLog(std::string_view line);
-    void ParseHeadingLog(std::string_view line);
-    void ParseRefStationLog(std::string_view line);
-    void ParseNavPos(std::string_view line);
-    void ParseBeaconChannelStatus(std::string_view line);
-    void ParseBeaconSignalStatus(std::string_view line);
-    void ParseAttitude(std::string_view line);
-    void ParseHeadingSentence(std::string_view line);
-    void ParseBaseValues(std::string_view line);
-    void ParseBaseDistance(std::string_view line);
-    void ParseBasePosition(std::string_view line);
+    using ExtraRow = devices::SentenceRow<CGpsData>;
+
+    // The proprietary sentences and logs, one row per word, in the order the words are tried.
+    static std::span<const ExtraRow> ExtraSentences();
+
+    // The handlers of ParseExtraSentence, each given the whole line; each returns the blocks it
+    // updated.
+    devices::ReceiveBlocks ParseBestposLog(std::string_view line);
+    devices::ReceiveBlocks ParseHeadingLog(std::string_view line);
+    devices::ReceiveBlocks ParseRefStationLog(std::string_view line);
+    devices::ReceiveBlocks ParseNavPos(std::string_view line);
+    devices::ReceiveBlocks ParseBeaconChannelStatus(std::string_view line);
+    devices::ReceiveBlocks ParseBeaconSignalStatus(std::string_view line);
+    devices::ReceiveBlocks ParseAttitude(std::string_view line);
+    devices::ReceiveBlocks ParseHeadingSentence(std::string_view line);
+    devices::ReceiveBlocks ParseBaseValues(std::string_view line);
+    devices::ReceiveBlocks ParseBaseDistance(std::string_view line);
+    devices::ReceiveBlocks ParseBasePosition(std::string_view line);
 
     // The last "GPGGA" sentence, from its "$".
     devices::FixedText<kLastGgaCapacity> m_strLastGga;

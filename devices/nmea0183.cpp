@@ -15,38 +15,39 @@ using devices::SentenceFields;
 
 namespace {
 
-// The supported sentences, in the order their words are tried. A word counts when it occurs
-// anywhere in the line; the first hit decides. "GPXXX" comes last: a line carrying it is receiver
-// information unless it also holds one of the words above.
-struct SentenceRule {
-    std::string_view word;
-    int kind;
-    void (CNMEA0183::*parse)(std::string_view);
+// The standard sentences, in the order their words are tried. A word counts when it occurs
+// anywhere in the line; the first row hit decides. "GPXXX" comes last: a line carrying it is
+// receiver information unless it also holds one of the words above.
+//
+// A row's least field count is what its parser needs to update anything at all: the highest of the
+// fields it requires non-empty, and for receiver information the field that names the receiver. A
+// parser without such a field takes the word alone; missing fields then read as empty.
+using Row = CNMEA0183::Row;
+constexpr std::array kSentences{
+    Row{"GPGGA", 5, CNMEA0183::kGga, &CNMEA0183::ParseGGA},
+    Row{"GPGGK", 5, CNMEA0183::kGgk, &CNMEA0183::ParseGGK},
+    Row{"GPGLL", 4, CNMEA0183::kGll, &CNMEA0183::ParseGLL},
+    Row{"GNGLL", 4, CNMEA0183::kGll, &CNMEA0183::ParseGLL},
+    Row{"GPGSA", 1, CNMEA0183::kGsa, &CNMEA0183::ParseGSA},
+    Row{"GPGST", 2, CNMEA0183::kGst, &CNMEA0183::ParseGST},
+    Row{"GPGSV", 1, CNMEA0183::kGsv, &CNMEA0183::ParseGSV},
+    Row{"GPRMC", 5, CNMEA0183::kRmc, &CNMEA0183::ParseRMC},
+    Row{"GNRMC", 5, CNMEA0183::kRmc, &CNMEA0183::ParseRMC},
+    Row{"GPVTG", 1, CNMEA0183::kVtg, &CNMEA0183::ParseVTG},
+    Row{"GPZDA", 2, CNMEA0183::kZda, &CNMEA0183::ParseZDA},
+    Row{"GPRRE", 1, CNMEA0183::kRre, &CNMEA0183::ParseRRE},
+    Row{"GNGGA", 5, CNMEA0183::kGnGga, &CNMEA0183::ParseGGA},
+    Row{"$GNGSA", 1, CNMEA0183::kGnGsa, &CNMEA0183::ParseGSA},
+    Row{"$GLGSV", 1, CNMEA0183::kGlonassGsv, &CNMEA0183::ParseGLGSV},
+    Row{"$BDGSV", 1, CNMEA0183::kBeidouGsv, &CNMEA0183::ParseBDGSV},
+    Row{"$GBDGSV", 1, CNMEA0183::kBeidouGsv, &CNMEA0183::ParseBDGSV},
+    Row{"GPXXX", 6, CNMEA0183::kReceiverInfo, &CNMEA0183::ParseGPXXX},
 };
-
-constexpr SentenceRule kSentenceRules[] = {
-    {"GPGGA", CNMEA0183::kGga, &CNMEA0183::ParseGGA},
-    {"GPGGK", CNMEA0183::kGgk, &CNMEA0183::ParseGGK},
-    {"GPGLL", CNMEA0183::kGll, &CNMEA0183::ParseGLL},
-    {"GNGLL", CNMEA0183::kGll, &CNMEA0183::ParseGLL},
-    {"GPGSA", CNMEA0183::kGsa, &CNMEA0183::ParseGSA},
-    {"GPGST", CNMEA0183::kGst, &CNMEA0183::ParseGST},
-    {"GPGSV", CNMEA0183::kGsv, &CNMEA0183::ParseGSV},
-    {"GPRMC", CNMEA0183::kRmc, &CNMEA0183::ParseRMC},
-    {"GNRMC", CNMEA0183::kRmc, &CNMEA0183::ParseRMC},
-    {"GPVTG", CNMEA0183::kVtg, &CNMEA0183::ParseVTG},
-    {"GPZDA", CNMEA0183::kZda, &CNMEA0183::ParseZDA},
-    {"GPRRE", CNMEA0183::kRre, &CNMEA0183::ParseRRE},
-    {"GNGGA", CNMEA0183::kGnGga, &CNMEA0183::ParseGGA},
-    {"$GNGSA", CNMEA0183::kGnGsa, &CNMEA0183::ParseGSA},
-    {"$GLGSV", CNMEA0183::kGlonassGsv, &CNMEA0183::ParseGLGSV},
-    {"$BDGSV", CNMEA0183::kBeidouGsv, &CNMEA0183::ParseBDGSV},
-    {"$GBDGSV", CNMEA0183::kBeidouGsv, &CNMEA0183::ParseBDGSV},
-    {"GPXXX", CNMEA0183::kReceiverInfo, &CNMEA0183::ParseGPXXX},
-};
+constexpr devices::WordSet kSentenceWords(kSentences);
 
 // Receiver information is trusted without a checksum.
-constexpr std::string_view kUncheckedWord = "GPXXX";
+constexpr std::uint32_t kUncheckedWord = std::uint32_t{1} << (kSentences.size() - 1);
+static_assert(kSentences.back().kind == CNMEA0183::kReceiverInfo);
 
 // Field counts of the fixed-layout sentences (field 0 is the sentence word).
 constexpr std::size_t kGgaFields = 18;
@@ -103,20 +104,20 @@ std::string_view SentenceFromLine(std::string_view line)
     return dollar == std::string_view::npos ? line : line.substr(dollar);
 }
 
+std::span<const CNMEA0183::Row> CNMEA0183::Sentences() { return kSentences; }
+
+// The words are looked for before the checksum is summed: a sentence of no row is rejected by
+// one pass over its characters.
 int CNMEA0183::ParseSentence(std::string_view line)
 {
-    m_bOutOfRange = false;
-    m_bUpdated = false;
+    clearLineState();
     const std::string_view sentence = SentenceFromLine(line);
-    if (!contains(sentence, kUncheckedWord) && !CheckSum(sentence))
+    const std::uint32_t words = kSentenceWords.occurring(sentence);
+    const Row* row = devices::firstRow(kSentences, words);
+    if (!row || ((words & kUncheckedWord) == 0 && !CheckSum(sentence)))
         return kNone;
-    for (const SentenceRule& rule : kSentenceRules) {
-        if (contains(sentence, rule.word)) {
-            (this->*rule.parse)(sentence);
-            return rule.kind;
-        }
-    }
-    return kNone;
+    m_updated = devices::decodeRow(*this, *row, sentence);
+    return row->kind;
 }
 
 bool CNMEA0183::CheckSum(std::string_view line)
@@ -140,11 +141,11 @@ bool CNMEA0183::accepted(const FieldReader& in)
     return in.inRange();
 }
 
-void CNMEA0183::ParseGGA(std::string_view sentence)
+devices::ReceiveBlocks CNMEA0183::ParseGGA(std::string_view sentence)
 {
     const SentenceFields<kGgaFields> f(sentence);
     if (f[1].empty() || f[2].empty() || f[4].empty())
-        return;
+        return devices::block::kNone;
     FieldReader in;
     GpsGgaData gga = m_receiveData.gga;
     readPosition(in, f, 2, gga);
@@ -157,14 +158,14 @@ void CNMEA0183::ParseGGA(std::string_view sentence)
     gga.differentialAge = in.integer(f[13]);
     gga.stationId.assign(f[14].substr(0, f[14].find('*')));
     gga.valid = 1;
-    commit(in, m_receiveData.gga, gga);
+    return commit(in, m_receiveData.gga, gga, devices::block::kGga);
 }
 
-void CNMEA0183::ParseRMC(std::string_view sentence)
+devices::ReceiveBlocks CNMEA0183::ParseRMC(std::string_view sentence)
 {
     const SentenceFields<kRmcFields> f(sentence);
     if (f[2].empty() || f[4].empty())
-        return;
+        return devices::block::kNone;
     FieldReader in;
     GpsRmcData rmc = m_receiveData.rmc;
     in.timeOfDay(f[1], rmc.time);
@@ -176,23 +177,23 @@ void CNMEA0183::ParseRMC(std::string_view sentence)
     rmc.month = in.integer(fieldPart(f[9], 2, 2), kFirstMonth, kLastMonth);
     rmc.year = kRmcCentury + in.integer(fieldPart(f[9], 4), 0, kLastYearOfCentury);
     rmc.valid = 1;
-    commit(in, m_receiveData.rmc, rmc);
+    return commit(in, m_receiveData.rmc, rmc, devices::block::kRmc);
 }
 
-void CNMEA0183::ParseGLL(std::string_view sentence)
+devices::ReceiveBlocks CNMEA0183::ParseGLL(std::string_view sentence)
 {
     const SentenceFields<kGllFields> f(sentence);
     if (f[1].empty() || f[3].empty())
-        return;
+        return devices::block::kNone;
     FieldReader in;
     GpsGllData gll = m_receiveData.gll;
     readPosition(in, f, 1, gll);
     in.timeOfDay(f[5], gll.time);
     gll.valid = 1;
-    commit(in, m_receiveData.gll, gll);
+    return commit(in, m_receiveData.gll, gll, devices::block::kGll);
 }
 
-void CNMEA0183::ParseVTG(std::string_view sentence)
+devices::ReceiveBlocks CNMEA0183::ParseVTG(std::string_view sentence)
 {
     const SentenceFields<kVtgFields> f(sentence);
     FieldReader in;
@@ -202,14 +203,14 @@ void CNMEA0183::ParseVTG(std::string_view sentence)
     vtg.speedKnots = in.number(f[5]);
     vtg.speedKmh = in.number(f[7]);
     vtg.valid = 1;
-    commit(in, m_receiveData.vtg, vtg);
+    return commit(in, m_receiveData.vtg, vtg, devices::block::kVtg);
 }
 
-void CNMEA0183::ParseZDA(std::string_view sentence)
+devices::ReceiveBlocks CNMEA0183::ParseZDA(std::string_view sentence)
 {
     const SentenceFields<kZdaFields> f(sentence);
     if (f[1].empty())
-        return;
+        return devices::block::kNone;
     FieldReader in;
     GpsZdaData zda = m_receiveData.zda;
     in.timeOfDay(f[1], zda.time);
@@ -217,10 +218,10 @@ void CNMEA0183::ParseZDA(std::string_view sentence)
     zda.month = in.integer(f[3], kFirstMonth, kLastMonth);
     zda.year = in.integer(f[4], 0);
     zda.valid = 1;
-    commit(in, m_receiveData.zda, zda);
+    return commit(in, m_receiveData.zda, zda, devices::block::kZda);
 }
 
-void CNMEA0183::ParseGSA(std::string_view sentence)
+devices::ReceiveBlocks CNMEA0183::ParseGSA(std::string_view sentence)
 {
     const SentenceFields<kGsaFields> f(sentence);
     FieldReader in;
@@ -232,14 +233,14 @@ void CNMEA0183::ParseGSA(std::string_view sentence)
     gsa.hdop = in.number(f[16]);
     gsa.vdop = in.number(f[17]);
     gsa.valid = 1;
-    commit(in, m_receiveData.gsa, gsa);
+    return commit(in, m_receiveData.gsa, gsa, devices::block::kGsa);
 }
 
-void CNMEA0183::ParseGST(std::string_view sentence)
+devices::ReceiveBlocks CNMEA0183::ParseGST(std::string_view sentence)
 {
     const SentenceFields<kGstFields> f(sentence);
     if (f[1].empty())
-        return;
+        return devices::block::kNone;
     FieldReader in;
     GpsGstData gst = m_receiveData.gst;
     in.timeOfDay(f[1], gst.time);
@@ -251,14 +252,14 @@ void CNMEA0183::ParseGST(std::string_view sentence)
     gst.longitudeSigma = in.number(f[7]);
     gst.altitudeSigma = in.number(f[8]);
     gst.valid = 1;
-    commit(in, m_receiveData.gst, gst);
+    return commit(in, m_receiveData.gst, gst, devices::block::kGst);
 }
 
-void CNMEA0183::ParseGGK(std::string_view sentence)
+devices::ReceiveBlocks CNMEA0183::ParseGGK(std::string_view sentence)
 {
     const SentenceFields<kGgkFields> f(sentence);
     if (f[1].empty() || f[2].empty() || f[4].empty())
-        return;
+        return devices::block::kNone;
     FieldReader in;
     GpsGgkData ggk = m_receiveData.ggk;
     in.timeOfDay(f[1], ggk.time);
@@ -270,13 +271,13 @@ void CNMEA0183::ParseGGK(std::string_view sentence)
     const std::size_t star = f[11].find('*');
     ggk.trailer.assign(star == std::string_view::npos ? std::string_view() : f[11].substr(0, star + 1));
     ggk.valid = 1;
-    commit(in, m_receiveData.ggk, ggk);
+    return commit(in, m_receiveData.ggk, ggk, devices::block::kGgk);
 }
 
 // Residuals after the 48th have no place in the record and are ignored; the two errors still come
 // from the fields after all n residual pairs the receiver announced (empty, so 0, when the sentence
 // is shorter). A negative count is taken as none.
-void CNMEA0183::ParseRRE(std::string_view sentence)
+devices::ReceiveBlocks CNMEA0183::ParseRRE(std::string_view sentence)
 {
     const SentenceFields<kRreFields> f(sentence);
     FieldReader in;
@@ -289,25 +290,26 @@ void CNMEA0183::ParseRRE(std::string_view sentence)
     rre.horizontalError = in.single(f[2 * count + 2]);
     rre.verticalError = in.single(f[2 * count + 3]);
     rre.valid = 1;
-    commit(in, m_receiveData.rre, rre);
+    return commit(in, m_receiveData.rre, rre, devices::block::kRre);
 }
 
-void CNMEA0183::ParseGPXXX(std::string_view sentence)
+devices::ReceiveBlocks CNMEA0183::ParseGPXXX(std::string_view sentence)
 {
     const SentenceFields<kReceiverInfoFields> f(sentence);
     if (contains(f[5], "OEM-V"))
         m_bOemV = 1;
+    return devices::block::kNone;
 }
 
-void CNMEA0183::ParseGSV(std::string_view sentence) { ParseGsvGroup(sentence, kConstellationGps); }
-void CNMEA0183::ParseGLGSV(std::string_view sentence) { ParseGsvGroup(sentence, kConstellationGlonass); }
-void CNMEA0183::ParseBDGSV(std::string_view sentence) { ParseGsvGroup(sentence, kConstellationBeidou); }
+devices::ReceiveBlocks CNMEA0183::ParseGSV(std::string_view sentence) { return ParseGsvGroup(sentence, kConstellationGps); }
+devices::ReceiveBlocks CNMEA0183::ParseGLGSV(std::string_view sentence) { return ParseGsvGroup(sentence, kConstellationGlonass); }
+devices::ReceiveBlocks CNMEA0183::ParseBDGSV(std::string_view sentence) { return ParseGsvGroup(sentence, kConstellationBeidou); }
 
 // Message m of a group goes to message slot m-1+g of satellite table 1, four entries a slot. The
 // offset g is 0 unless the receiver is an OEM-V, whose groups follow each other: GLONASS after
 // the GPS messages, BeiDou after GPS and GLONASS. A message outside its group's slots changes
 // nothing. Counts are 64-bit here so that no count a device sends can wrap an index.
-void CNMEA0183::ParseGsvGroup(std::string_view sentence, int constellation)
+devices::ReceiveBlocks CNMEA0183::ParseGsvGroup(std::string_view sentence, int constellation)
 {
     const SentenceFields<kGsvFields> f(sentence);
     FieldReader in;
@@ -327,7 +329,7 @@ void CNMEA0183::ParseGsvGroup(std::string_view sentence, int constellation)
             entry = GpsSatellite{};
     }
     if (!accepted(in))
-        return;
+        return devices::block::kNone;
 
     std::int64_t offset = 0;
     std::int64_t lastSlot = kLastGpsGlonassSlot;
@@ -340,7 +342,7 @@ void CNMEA0183::ParseGsvGroup(std::string_view sentence, int constellation)
     }
     const std::int64_t slot = std::int64_t{message} - 1 + offset;
     if (slot < 0 || slot > lastSlot)
-        return;
+        return devices::block::kNone;
 
     GpsSatelliteData& satellites = m_receiveData.satellites;
     if (constellation == kConstellationGps) {
@@ -354,5 +356,5 @@ void CNMEA0183::ParseGsvGroup(std::string_view sentence, int constellation)
     satellites.inView = inView;
     std::copy(entries.begin(), entries.end(), satellites.table1.begin() + static_cast<std::ptrdiff_t>(slot * std::int64_t{kSatellitesPerGsv}));
     satellites.valid = 1;
-    m_bUpdated = true;
+    return devices::block::kSatellites;
 }

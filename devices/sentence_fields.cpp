@@ -37,8 +37,15 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The field without the checksum that may follow the last field of a sentence.
-std::string_view withoutChecksum(std::string_view field) { return field.substr(0, field.find('*')); }
+// The field without the checksum that may follow the last field of a sentence. Fields are a few
+// characters long: a plain loop costs less than a call into the library's search.
+std::string_view withoutChecksum(std::string_view field)
+{
+    std::size_t n = 0;
+    while (n < field.size() && field[n] != '*')
+        ++n;
+    return field.substr(0, n);
+}
 
 // An optional sign (when allowed), digits and at most one decimal point, with at least one digit.
 bool isDecimal(std::string_view text, bool signAllowed)

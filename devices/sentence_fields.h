@@ -25,18 +25,23 @@ namespace devices {
 template <std::size_t N>
 class SentenceFields {
 public:
+    // One pass over the characters: fields are short, and a library search per field would cost
+    // more in calls than in the search.
     explicit SentenceFields(std::string_view line)
     {
         std::size_t start = 0;
-        while (m_count < N) {
-            const std::size_t comma = line.find(',', start);
-            m_fields[m_count++] = line.substr(start, comma == std::string_view::npos ? comma : comma - start);
-            if (comma == std::string_view::npos)
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] != ',')
+                continue;
+            m_fields[m_count++] = line.substr(start, i - start);
+            start = i + 1;
+            if (m_count == N) {
+                m_rest = line.substr(start);
+                m_hasRest = true;
                 return;
-            start = comma + 1;
+            }
         }
-        m_rest = line.substr(start);
-        m_hasRest = true;
+        m_fields[m_count++] = line.substr(start);
     }
 
     std::string_view operator[](std::size_t index) const

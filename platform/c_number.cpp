@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +51,73 @@ bool beyondLargest(std::string_view number)
     return magnitude > 0;
 }
 
+// A plain decimal (digits with at most one point, not followed by an exponent), which nearly every
+// value of a device or a file is, read without the general parser: up to 19 digits whose whole
+// value a double holds exactly, at most 22 of them after the point, divided once by the exact power
+// of ten. The one rounding of that division gives the nearest double, as the general parser does.
+// False when the text is no such number.
+bool plainDecimal(std::string_view text, double& value)
+{
+    constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 53;
+    constexpr int kMaxDigits = 19;
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t digits = 0;
+    int count = 0;
+    int afterPoint = -1;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > kMaxDigits)
+                return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            afterPoint += afterPoint >= 0 ? 1 : 0;
+        } else if (c == '.' && afterPoint < 0) {
+            afterPoint = 0;
+        } else {
+            break;
+        }
+    }
+    const int scale = std::max(afterPoint, 0);
+    if (count == 0 || digits > kExactInDouble || scale >= static_cast<int>(std::size(kPowersOfTen)))
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+        return false;
+    // Whole numbers, the most common kind, skip the division (by one, which changes nothing).
+    value = scale == 0 ? static_cast<double>(digits) : static_cast<double>(digits) / kPowersOfTen[scale];
+    return true;
+}
+
+// atof into value; false (value 0) when the text starts with a number too large for a double, an
+// infinity or a NaN. A plain result rather than an optional: this runs for every field a device
+// sends, and the optional's flag byte, stored and then read back with the value, stalls the load.
+bool readLeadingFinite(std::string_view text, double& value)
+{
+    value = 0.0;
+    const bool negative = takeSign(text);
+    // A second sign ("+-1") is no number for atof either; from_chars would take the '-'.
+    if (text.empty() || text[0] == '+' || text[0] == '-')
+        return true;
+    if (!plainDecimal(text, value)) {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+        if (ec == std::errc::invalid_argument) {
+            value = 0.0;
+            return true;
+        }
+        if (ec == std::errc::result_out_of_range) {
+            value = 0.0;
+            return !beyondLargest(text.substr(0, static_cast<std::size_t>(end - text.data())));
+        }
+        if (!std::isfinite(value)) {
+            value = 0.0;
+            return false;
+        }
+    }
+    value = negative ? -value : value;
+    return true;
+}
+
 } // namespace
 
 long long parseLeadingInt(std::string_view text, int base)
@@ -69,25 +138,16 @@ long long parseLeadingInt(std::string_view text, int base)
 
 double parseLeadingDouble(std::string_view text)
 {
-    return parseLeadingFinite(text).value_or(0.0);
+    double value = 0.0;
+    return readLeadingFinite(text, value) ? value : 0.0;
 }
 
 std::optional<double> parseLeadingFinite(std::string_view text)
 {
-    bool negative = takeSign(text);
-    // A second sign ("+-1") is no number for atof either; from_chars would take the '-'.
-    if (text.empty() || text[0] == '+' || text[0] == '-')
-        return 0.0;
     double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (ec == std::errc::invalid_argument)
-        return 0.0;
-    if (ec == std::errc::result_out_of_range)
-        return beyondLargest(text.substr(0, static_cast<std::size_t>(end - text.data()))) ? std::nullopt
-                                                                                          : std::optional(0.0);
-    if (!std::isfinite(value))
+    if (!readLeadingFinite(text, value))
         return std::nullopt;
-    return negative ? -value : value;
+    return value;
 }
 
 bool readBoundedDouble(std::string_view text, double limit, double& value)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -89,5 +92,40 @@ TEST(CNumber, BoundedDoubles)
         EXPECT_EQ(platform::readBoundedDouble(c.text, 10.0, value), c.usable) << c.text;
         if (c.usable)
             EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+// Plain decimals take a shorter road than other numbers; both must give the double the C library
+// gives, bit for bit. The edges of that road: the most digits and the largest value it takes, a
+// point first or last, a second point, an exponent after plain digits.
+TEST(CNumber, PlainDecimalsReadBitForBitAsTheCLibraryReadsThem)
+{
+    auto sameAsStrtod = [](const std::string& text) {
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const double read = platform::parseLeadingDouble(text);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << ": " << read << " vs " << expected;
+    };
+    const char* edges[] = {
+        "0",          "-0",         "-0.0",       "0.1",        "4807.038",    "01131.0001", "12.",
+        ".5",         "-.5",        "1.2.3",      "1.5e3",      "15E-1",       "7e",         "9007199254740992",
+        "9007199254740993",         "900719925474099.3",        "1234567890123456789",      "12345678901234567890",
+        "0.0000000000000000000001", "0.000000000000000000001",  "1.0000000000000000000001", "-245.5*3C",
+        "3.14159265358979323846",   "00000000000000000000012.5", "2.2250738585072014e-308",
+    };
+    for (const char* text : edges)
+        sameAsStrtod(text);
+    // Decimals of every length and point position, digits drawn from a fixed sequence.
+    std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+    auto next = [&state] { return state = state * 6364136223846793005ULL + 1442695040888963407ULL; };
+    for (int length = 1; length <= 24; ++length) {
+        for (int trial = 0; trial < 200; ++trial) {
+            std::string text;
+            for (int i = 0; i < length; ++i)
+                text += static_cast<char>('0' + (next() >> 33) % 10);
+            const std::size_t point = (next() >> 33) % (text.size() + 2);
+            if (point <= text.size())
+                text.insert(point, ".");
+            sameAsStrtod(text);
+        }
     }
 }

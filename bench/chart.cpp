@@ -2,7 +2,8 @@
 // window (2880 x 1620 pixels): a track of survey points laid out as survey lines about 3 km by 2 km
 // near 3.4e6 N, 5e5 E, with 10,000 other entities (lines, texts, polylines, arcs, reference points)
 // over the same area; the whole track in view and zoomed to a twentieth about its middle. One
-// thread, the benchmark's own: the render's cost on one core.
+// thread, the benchmark's own: the render's cost on one core. Each size and zoom is rendered on
+// each vector path the chart can take (AVX-512, AVX2, plain): boat PCs often lack the wider ones.
 //
 // Then the user-interface side while a renderer renders the same layer again and again: a zoom, a
 // pan, one appended fix handed to the renderer, and a paint of the window from the published image.
@@ -15,10 +16,12 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string>
 
 #include "bench/bench_main.h"
 #include "chart/graph_control.h"
 #include "chart/layer_renderer.h"
+#include "chart/point_batch.h"
 
 using namespace chart;
 
@@ -156,8 +159,26 @@ RenderSettings benchSettings()
     return s;
 }
 
+const char* pathName(VectorWidth width)
+{
+    switch (width) {
+    case VectorWidth::kAvx512: return "AVX-512";
+    case VectorWidth::kAvx2: return "AVX2";
+    case VectorWidth::kScalar: break;
+    }
+    return "plain";
+}
+
+// The third argument is the vector path the chart takes (VectorWidth); a path this processor lacks
+// is skipped.
 void BM_FullRender(benchmark::State& state)
 {
+    const VectorWidth path = VectorWidth(state.range(2));
+    if (path > WidestVectorWidth()) {
+        state.SkipWithError("this processor lacks the path");
+        return;
+    }
+    SetChartVectorWidth(path);
     const Scene& scene = sceneWith(std::size_t(state.range(0)));
     const ImageExtent extent = backExtent(windowTransform(state.range(1) != 0));
     QImage image(int(1.5 * kWindow.width()), int(1.5 * kWindow.height()), QImage::Format_RGB32);
@@ -167,11 +188,14 @@ void BM_FullRender(benchmark::State& state)
         renderer.RenderAll(image, extent, *scene.layer, settings, true, [] { return true; });
         benchmark::DoNotOptimize(image.constBits());
     }
+    SetChartVectorWidth(WidestVectorWidth());
     state.counters["points"] = double(scene.points);
-    state.SetLabel(state.range(1) ? "zoomed to 1/20" : "whole track");
+    state.SetLabel(std::string(state.range(1) ? "zoomed to 1/20, " : "whole track, ") + pathName(path));
 }
 BENCHMARK(BM_FullRender)
-    ->ArgsProduct({{10000, 100000, 1000000, 10000000}, {0, 1}})
+    ->ArgsProduct({{10000, 100000, 1000000, 10000000},
+                   {0, 1},
+                   {int(VectorWidth::kAvx512), int(VectorWidth::kAvx2), int(VectorWidth::kScalar)}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -13,6 +13,7 @@
 #endif
 
 #include "chart/entity_drawing.h"
+#include "chart/point_batch.h"
 
 namespace chart {
 
@@ -277,8 +278,7 @@ void BlendLabel(const LabelTarget& t, QPoint origin, std::u16string_view text, Q
     prefetchBox(t, left, top, right, bottom);
     // Glyph after glyph: where two share a pixel, it is blended twice, as it always was.
 #if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
+    if (ChartVectorWidth() >= VectorWidth::kAvx2) {
         // A glyph's last group reaches at most a group past the label's box.
         if (box.left() >= 0 && box.top() >= 0 && box.right() + kGroup < t.w && box.bottom() < t.h)
             blendLabelInsideAvx2(t, placed.data(), int(placed.size()), origin, rgb);

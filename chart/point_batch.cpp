@@ -1,5 +1,7 @@
 #include "chart/point_batch.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -155,6 +157,25 @@ VectorWidth WidestVectorWidth()
 #else
     return VectorWidth::kScalar;
 #endif
+}
+
+namespace {
+// The narrowed path, or none (the widest): constant-initialised, so right before any constructor.
+constexpr int kWidest = -1;
+std::atomic<int> g_chartWidth{kWidest};
+} // namespace
+
+VectorWidth ChartVectorWidth()
+{
+    const int width = g_chartWidth.load(std::memory_order_relaxed);
+    return width == kWidest ? WidestVectorWidth() : VectorWidth(width);
+}
+
+VectorWidth SetChartVectorWidth(VectorWidth width)
+{
+    const VectorWidth taken = std::min(width, WidestVectorWidth());
+    g_chartWidth.store(int(taken), std::memory_order_relaxed);
+    return taken;
 }
 
 std::size_t PointBatch::mapEights(const PixelMapping& m, const TrackVertex* v, std::size_t n, std::size_t& kept)

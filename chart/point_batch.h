@@ -14,7 +14,8 @@
 
 namespace chart {
 
-// Vector instructions the mapping may use, narrowest first.
+// Vector instructions the chart's drawing may use, narrowest first. The plain path uses only what
+// every processor of the build's kind has (on x86-64, SSE2).
 enum class VectorWidth { kScalar, kAvx2, kAvx512 };
 // The widest this processor has.
 VectorWidth WidestVectorWidth();

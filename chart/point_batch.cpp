@@ -18,10 +18,22 @@ struct PixelOutputs {
     std::int32_t* pixels;
 };
 
+// Asks for the three cache lines of the eight vertices eight groups on: a block's vertices span a few
+// pages, and the processor's own prefetching stops at each page's end.
+inline void prefetchAhead(const TrackVertex* eight)
+{
+    // An address, not a pointer into the block: the last groups ask past its end, which is harmless.
+    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(eight) + 64 * sizeof(TrackVertex);
+    for (std::uintptr_t line = 0; line < 3 * 64; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + line));
+}
+
 void mapToPixelsScalar(const PixelMapping& m, const TrackVertex* v, std::size_t first, std::size_t n,
                        const PixelOutputs& out)
 {
     for (std::size_t i = first; i < n; ++i) {
+        if ((i - first) % 8 == 0)
+            prefetchAhead(&v[i]);
         const double fx = (v[i].y - m.minY) * m.kx, fy = (m.maxX - v[i].x) * m.ky;
         const bool inside = (fx > -1.0) & (fy > -1.0) & (fx <= m.lastX) & (fy <= m.lastY);
         const double cx = inside ? fx : 0.0, cy = inside ? fy : 0.0;
@@ -159,6 +171,7 @@ __attribute__((target("avx2"))) std::size_t mapEightsAvx2(const PixelMapping& m,
         _mm256_set1_epi64x(std::int64_t(s.previousColour | std::uint64_t(std::uint32_t(s.previousKind)) << 32));
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
+        prefetchAhead(&v[i]);
         const Avx2Four low = mapFourAvx2(m, &v[i].x), high = mapFourAvx2(m, &v[i + 4].x);
         const __m256i pixels = _mm256_set_m128i(high.pixel, low.pixel);
         const __m256i inside = _mm256_set_m128i(high.inside, low.inside);
@@ -208,6 +221,7 @@ __attribute__((target("avx512f,avx512vl"))) std::size_t mapEightsAvx512(const Pi
         _mm512_set1_epi64(std::int64_t(s.previousColour | std::uint64_t(std::uint32_t(s.previousKind)) << 32));
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
+        prefetchAhead(&v[i]);
         const double* d = &v[i].x;
         const __m512d a = _mm512_loadu_pd(d), b = _mm512_loadu_pd(d + 8), c = _mm512_loadu_pd(d + 16);
         const __m512d xs = _mm512_permutex2var_pd(_mm512_permutex2var_pd(a, xFirst, b), xThen, c);

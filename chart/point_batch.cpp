@@ -97,6 +97,17 @@ struct KeepState {
 
 // A vertex's colour and kind as one 64-bit lane, as they lie in memory.
 static_assert(sizeof(TrackVertex) == 24 && offsetof(TrackVertex, colour) == 16 && offsetof(TrackVertex, kind) == 20);
+std::int64_t previousColourAndKind(const KeepState& s)
+{
+    return std::int64_t(s.previousColour | std::uint64_t(std::uint32_t(s.previousKind)) << 32);
+}
+
+// After whole groups of eight: the last point mapped was vertex v at pixel number pixel.
+void keepLast(const KeepState& s, std::int32_t pixel, const TrackVertex& v)
+{
+    s.previous = pixel;
+    s.previousColour = v.colour, s.previousKind = v.kind;
+}
 
 // For each set of kept lanes of eight (bit k: lane k kept), the kept lanes' numbers three bits
 // each, the first kept in the lowest bits: the permutation that packs them to the front.
@@ -167,8 +178,7 @@ __attribute__((target("avx2"))) std::size_t mapEightsAvx2(const PixelMapping& m,
     const __m256i seven = _mm256_set1_epi32(7), eight = _mm256_set1_epi32(8);
     __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i before = _mm256_set1_epi32(s.previous);
-    __m256i beforeKinds =
-        _mm256_set1_epi64x(std::int64_t(s.previousColour | std::uint64_t(std::uint32_t(s.previousKind)) << 32));
+    __m256i beforeKinds = _mm256_set1_epi64x(previousColourAndKind(s));
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         prefetchAhead(&v[i]);
@@ -192,10 +202,8 @@ __attribute__((target("avx2"))) std::size_t mapEightsAvx2(const PixelMapping& m,
         lanes = _mm256_add_epi32(lanes, eight);
         before = pixels, beforeKinds = high.kinds;
     }
-    if (i > 0) {
-        s.previous = _mm256_extract_epi32(before, 7);
-        s.previousColour = v[i - 1].colour, s.previousKind = v[i - 1].kind;
-    }
+    if (i > 0)
+        keepLast(s, _mm256_extract_epi32(before, 7), v[i - 1]);
     return i;
 }
 
@@ -217,8 +225,7 @@ __attribute__((target("avx512f,avx512vl"))) std::size_t mapEightsAvx512(const Pi
     const __m256i eight = _mm256_set1_epi32(8);
     __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i before = _mm256_set1_epi32(s.previous);
-    __m512i beforeKind =
-        _mm512_set1_epi64(std::int64_t(s.previousColour | std::uint64_t(std::uint32_t(s.previousKind)) << 32));
+    __m512i beforeKind = _mm512_set1_epi64(previousColourAndKind(s));
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         prefetchAhead(&v[i]);
@@ -251,10 +258,8 @@ __attribute__((target("avx512f,avx512vl"))) std::size_t mapEightsAvx512(const Pi
         lanes = _mm256_add_epi32(lanes, eight);
         before = pixels, beforeKind = kinds;
     }
-    if (i > 0) {
-        s.previous = _mm256_extract_epi32(before, 7);
-        s.previousColour = v[i - 1].colour, s.previousKind = v[i - 1].kind;
-    }
+    if (i > 0)
+        keepLast(s, _mm256_extract_epi32(before, 7), v[i - 1]);
     return i;
 }
 #endif

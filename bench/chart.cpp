@@ -2,7 +2,28 @@
 // window (2880 x 1620 pixels): a track of survey points laid out as survey lines about 3 km by 2 km
 // near 3.4e6 N, 5e5 E, with 10,000 other entities (lines, texts, polylines, arcs, reference points)
 // over the same area; the whole track in view and zoomed to a twentieth about its middle. One
-// thread, the benchmark's own: the render's cost on one core.
+// thread, the benchmark's own: the render's cost on one core. Each size and zoom is rendered on
+// each vector path the chart can take (AVX-512, AVX2, plain): boat PCs often lack the wider ones.
+//
+// Figures, whole track (Release, one core by taskset, on an 8-core AVX-512 machine shared with
+// seven other builds, load about 25-30; processor time, median of three runs of three, before and
+// after the AVX2 eight-at-a-time walk, SSE2 labels on the plain path and the vertex prefetch):
+//   points  path      before   after
+//   1e6     AVX-512   36.0 ms  35.6 ms
+//   1e6     AVX2      40.1 ms  37.9 ms
+//   1e6     plain     70.6 ms  48.5 ms   plain against AVX2: 1.76 before, 1.28 after
+//   1e7     AVX-512   142 ms   137 ms    (one run of three each)
+//   1e7     AVX2      166 ms   130 ms
+//   1e7     plain     218 ms   195 ms
+// Zoomed to a twentieth, 1e6 points: about 3.3 ms on every path. On a quieter machine the same
+// frames took about 60 % of this. Where an AVX2 frame of 1e6 points goes: the points pass about
+// 40 %, the name labels' blend about a quarter (nearly all of it waiting for the image's cache
+// lines: a frame's 14,000 labels land all over a 19 MB image), arcs, polylines and lines the rest,
+// the fill a few per cent. At 1e7 points the vertices alone are 240 MB a frame: reading them is
+// about a third of the frame, and the walk over the points that change a pixel most of the rest.
+// A block of points that all land on one pixel (a boat standing still) is not mapped point by
+// point, but this track's blocks (1024 fixes a metre apart) are hundreds of pixels long at any
+// whole-track zoom, so that shortcut does not show here.
 //
 // Then the user-interface side while a renderer renders the same layer again and again: a zoom, a
 // pan, one appended fix handed to the renderer, and a paint of the window from the published image.
@@ -15,10 +36,12 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string>
 
 #include "bench/bench_main.h"
 #include "chart/graph_control.h"
 #include "chart/layer_renderer.h"
+#include "chart/point_batch.h"
 
 using namespace chart;
 
@@ -156,8 +179,26 @@ RenderSettings benchSettings()
     return s;
 }
 
+const char* pathName(VectorWidth width)
+{
+    switch (width) {
+    case VectorWidth::kAvx512: return "AVX-512";
+    case VectorWidth::kAvx2: return "AVX2";
+    case VectorWidth::kScalar: break;
+    }
+    return "plain";
+}
+
+// The third argument is the vector path the chart takes (VectorWidth); a path this processor lacks
+// is skipped.
 void BM_FullRender(benchmark::State& state)
 {
+    const VectorWidth path = VectorWidth(state.range(2));
+    if (path > WidestVectorWidth()) {
+        state.SkipWithError("this processor lacks the path");
+        return;
+    }
+    SetChartVectorWidth(path);
     const Scene& scene = sceneWith(std::size_t(state.range(0)));
     const ImageExtent extent = backExtent(windowTransform(state.range(1) != 0));
     QImage image(int(1.5 * kWindow.width()), int(1.5 * kWindow.height()), QImage::Format_RGB32);
@@ -167,11 +208,14 @@ void BM_FullRender(benchmark::State& state)
         renderer.RenderAll(image, extent, *scene.layer, settings, true, [] { return true; });
         benchmark::DoNotOptimize(image.constBits());
     }
+    SetChartVectorWidth(WidestVectorWidth());
     state.counters["points"] = double(scene.points);
-    state.SetLabel(state.range(1) ? "zoomed to 1/20" : "whole track");
+    state.SetLabel(std::string(state.range(1) ? "zoomed to 1/20, " : "whole track, ") + pathName(path));
 }
 BENCHMARK(BM_FullRender)
-    ->ArgsProduct({{10000, 100000, 1000000, 10000000}, {0, 1}})
+    ->ArgsProduct({{10000, 100000, 1000000, 10000000},
+                   {0, 1},
+                   {int(VectorWidth::kAvx512), int(VectorWidth::kAvx2), int(VectorWidth::kScalar)}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -13,6 +13,7 @@
 #endif
 
 #include "chart/entity_drawing.h"
+#include "chart/point_batch.h"
 
 namespace chart {
 
@@ -133,6 +134,7 @@ void blendGlyphScalar(const LabelTarget& t, const CoverageMask& m, int x0, int y
     }
 }
 
+#if !defined(__x86_64__)
 // The label's glyphs one after the other, pixel by pixel where the image's edges cut them.
 void blendLabelScalar(const LabelTarget& t, const Placed* placed, int count, QPoint origin, QRgb rgb)
 {
@@ -141,42 +143,78 @@ void blendLabelScalar(const LabelTarget& t, const Placed* placed, int count, QPo
         blendGlyphScalar(t, m, origin.x() + placed[i].x + m.offset.x(), origin.y() + m.offset.y(), rgb);
     }
 }
+#endif
 
 #if defined(__x86_64__)
 // Eight pixels at once, every channel in 16 bits. (colour w + pixel (256 - w)) >> 8 is
 // pixel + ((colour - pixel) w >> 8), the high half of (colour - pixel) 4 times the glyph's weight
-// times 64: the same bits as blendPixel. A group without coverage is skipped: a weight of 0 keeps
-// the pixel.
-struct Avx2Colour {
+// times 64: the same bits as blendPixel. With AVX2 in one register; with SSE2, which every x86-64
+// processor has, in two halves that take the same weights.
+struct Avx2Blend {
+    __attribute__((target("avx2"))) explicit Avx2Blend(QRgb rgb)
+        : channels(_mm256_unpacklo_epi8(_mm256_set1_epi32(int(0xFF000000u | rgb)), _mm256_setzero_si256()))
+    {
+    }
+    __attribute__((target("avx2"))) void Eight(std::uint32_t* at, const std::int16_t* weights) const
+    {
+        auto* pixels = reinterpret_cast<__m256i*>(at);
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i p = _mm256_loadu_si256(pixels);
+        const __m256i lo = mix(_mm256_unpacklo_epi8(p, zero), weights);
+        const __m256i hi = mix(_mm256_unpackhi_epi8(p, zero), weights + 16);
+        _mm256_storeu_si256(pixels, _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int(0xFF000000u))));
+    }
+    __attribute__((target("avx2"))) __m256i mix(__m256i p, const std::int16_t* weights) const
+    {
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
+        return _mm256_add_epi16(p, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(channels, p), 2), w));
+    }
     __m256i channels;
 };
 
-__attribute__((target("avx2"))) inline __m256i mixHalf(__m256i colour, __m256i p, const std::int16_t* weights)
-{
-    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
-    return _mm256_add_epi16(p, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(colour, p), 2), w));
-}
+// The weights of pixels 0, 1 | 4, 5 | 2, 3 | 6, 7 are those of the low and high halves of pixels
+// 0-3 and 4-7 unpacked.
+struct Sse2Blend {
+    explicit Sse2Blend(QRgb rgb)
+        : channels(_mm_unpacklo_epi8(_mm_set1_epi32(int(0xFF000000u | rgb)), _mm_setzero_si128()))
+    {
+    }
+    void Eight(std::uint32_t* at, const std::int16_t* weights) const
+    {
+        auto* pixels = reinterpret_cast<__m128i*>(at);
+        const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xFF000000u));
+        const __m128i first = _mm_loadu_si128(pixels), second = _mm_loadu_si128(pixels + 1);
+        const __m128i first01 = mix(_mm_unpacklo_epi8(first, zero), weights);
+        const __m128i second45 = mix(_mm_unpacklo_epi8(second, zero), weights + 8);
+        const __m128i first23 = mix(_mm_unpackhi_epi8(first, zero), weights + 16);
+        const __m128i second67 = mix(_mm_unpackhi_epi8(second, zero), weights + 24);
+        _mm_storeu_si128(pixels, _mm_or_si128(_mm_packus_epi16(first01, first23), alpha));
+        _mm_storeu_si128(pixels + 1, _mm_or_si128(_mm_packus_epi16(second45, second67), alpha));
+    }
+    __m128i mix(__m128i p, const std::int16_t* weights) const
+    {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
+        return _mm_add_epi16(p, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(channels, p), 2), w));
+    }
+    __m128i channels;
+};
 
-__attribute__((target("avx2"))) inline void blendEight(std::uint32_t* at, const std::uint8_t* coverage,
-                                                       const std::int16_t* weights, const Avx2Colour& c)
+// A group without coverage is skipped: a weight of 0 keeps the pixel.
+template <class Blend>
+__attribute__((always_inline)) inline void blendEight(const Blend& blend, std::uint32_t* at,
+                                                      const std::uint8_t* coverage, const std::int16_t* weights)
 {
     std::uint64_t eight;
     std::memcpy(&eight, coverage, sizeof eight);
-    if (eight == 0)
-        return;
-    auto* pixels = reinterpret_cast<__m256i*>(at);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i p = _mm256_loadu_si256(pixels);
-    const __m256i lo = mixHalf(c.channels, _mm256_unpacklo_epi8(p, zero), weights);
-    const __m256i hi = mixHalf(c.channels, _mm256_unpackhi_epi8(p, zero), weights + 16);
-    _mm256_storeu_si256(pixels, _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int(0xFF000000u))));
+    if (eight != 0)
+        blend.Eight(at, weights);
 }
 
 // The label's glyphs one after the other; every group of eight of every glyph lies in the image.
-__attribute__((target("avx2"))) void blendLabelInsideAvx2(const LabelTarget& t, const Placed* placed, int count,
-                                                          QPoint origin, QRgb rgb)
+template <class Blend>
+__attribute__((always_inline)) inline void blendLabelInside(const LabelTarget& t, const Placed* placed, int count,
+                                                            QPoint origin, const Blend& blend)
 {
-    const Avx2Colour c{_mm256_unpacklo_epi8(_mm256_set1_epi32(int(0xFF000000u | rgb)), _mm256_setzero_si256())};
     for (int i = 0; i < count; ++i) {
         const LabelGlyph& g = *placed[i].glyph;
         const CoverageMask& m = g.mask;
@@ -185,16 +223,16 @@ __attribute__((target("avx2"))) void blendLabelInsideAvx2(const LabelTarget& t, 
         const std::int16_t* weights = g.weights.data();
         for (int row = 0; row < m.h; ++row, line += t.stride)
             for (int col = 0; col < m.stride; col += kGroup, coverage += kGroup, weights += 4 * kGroup)
-                blendEight(line + col, coverage, weights, c);
+                blendEight(blend, line + col, coverage, weights);
     }
 }
 
 // The same where the image's edges cut the label: whole groups inside it by vectors, the other
 // pixels one at a time.
-__attribute__((target("avx2"))) void blendLabelCutAvx2(const LabelTarget& t, const Placed* placed, int count,
-                                                       QPoint origin, QRgb rgb)
+template <class Blend>
+__attribute__((always_inline)) inline void blendLabelCut(const LabelTarget& t, const Placed* placed, int count,
+                                                         QPoint origin, QRgb rgb, const Blend& blend)
 {
-    const Avx2Colour c{_mm256_unpacklo_epi8(_mm256_set1_epi32(int(0xFF000000u | rgb)), _mm256_setzero_si256())};
     const std::uint32_t rb = rgb & 0xFF00FFu, green = rgb & 0x00FF00u;
     for (int i = 0; i < count; ++i) {
         const LabelGlyph& g = *placed[i].glyph;
@@ -207,7 +245,7 @@ __attribute__((target("avx2"))) void blendLabelCutAvx2(const LabelTarget& t, con
             const std::int16_t* weights = g.weights.data() + std::size_t(row) * m.stride * 4;
             for (int col = 0; col < m.stride; col += kGroup) {
                 if (col >= v.left && x0 + col + kGroup <= t.w) {
-                    blendEight(line + col, coverage + col, weights + col * 4, c);
+                    blendEight(blend, line + col, coverage + col, weights + col * 4);
                     continue;
                 }
                 for (int px = std::max(col, v.left); px < std::min(col + kGroup, v.right); ++px)
@@ -215,6 +253,29 @@ __attribute__((target("avx2"))) void blendLabelCutAvx2(const LabelTarget& t, con
             }
         }
     }
+}
+
+// The label by vectors: inside when every group of eight of every glyph lies in the image.
+template <class Blend>
+__attribute__((always_inline)) inline void blendLabelVectors(const LabelTarget& t, const Placed* placed, int count,
+                                                             QPoint origin, QRgb rgb, bool inside)
+{
+    const Blend blend(rgb);
+    if (inside)
+        blendLabelInside(t, placed, count, origin, blend);
+    else
+        blendLabelCut(t, placed, count, origin, rgb, blend);
+}
+
+__attribute__((target("avx2"))) void blendLabelAvx2(const LabelTarget& t, const Placed* placed, int count,
+                                                    QPoint origin, QRgb rgb, bool inside)
+{
+    blendLabelVectors<Avx2Blend>(t, placed, count, origin, rgb, inside);
+}
+
+void blendLabelSse2(const LabelTarget& t, const Placed* placed, int count, QPoint origin, QRgb rgb, bool inside)
+{
+    blendLabelVectors<Sse2Blend>(t, placed, count, origin, rgb, inside);
 }
 #endif
 
@@ -277,17 +338,15 @@ void BlendLabel(const LabelTarget& t, QPoint origin, std::u16string_view text, Q
     prefetchBox(t, left, top, right, bottom);
     // Glyph after glyph: where two share a pixel, it is blended twice, as it always was.
 #if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
-        // A glyph's last group reaches at most a group past the label's box.
-        if (box.left() >= 0 && box.top() >= 0 && box.right() + kGroup < t.w && box.bottom() < t.h)
-            blendLabelInsideAvx2(t, placed.data(), int(placed.size()), origin, rgb);
-        else
-            blendLabelCutAvx2(t, placed.data(), int(placed.size()), origin, rgb);
-        return;
-    }
-#endif
+    // A glyph's last group reaches at most a group past the label's box.
+    const bool inside = box.left() >= 0 && box.top() >= 0 && box.right() + kGroup < t.w && box.bottom() < t.h;
+    if (ChartVectorWidth() >= VectorWidth::kAvx2)
+        blendLabelAvx2(t, placed.data(), int(placed.size()), origin, rgb, inside);
+    else
+        blendLabelSse2(t, placed.data(), int(placed.size()), origin, rgb, inside);
+#else
     blendLabelScalar(t, placed.data(), int(placed.size()), origin, rgb);
+#endif
 }
 
 void BlendLabel(QImage& image, QPoint origin, std::u16string_view text, QRgb rgb)

@@ -2,8 +2,9 @@
 // Name labels written straight into the pixels of an RGB32 image in the chart font. The font's
 // glyphs become coverage masks once per thread (laying out each of thousands of short names per
 // frame through QPainter costs microseconds) and are blended glyph after glyph, eight pixels at a
-// time where the processor has AVX2, skipping groups of eight without coverage. The result is that
-// of BlendMaskScalar, bit for bit.
+// time (AVX2 on the chart's AVX2 path and wider, point_batch.h; SSE2 on the plain path of an
+// x86-64 processor), skipping groups of eight without coverage. The result is that of
+// BlendMaskScalar, bit for bit.
 //
 // The glyph masks are per thread: call from any painting thread; a returned glyph stays valid on
 // the calling thread until its next BlendLabel.

@@ -126,7 +126,11 @@ struct CLayerRenderer::PointsPass {
     // mark is the one already stamped on that pixel (or the thinning cell is already taken), and its
     // track segment lies within one pixel, so drawing it changes nothing. At whole-track zoom most
     // consecutive points share a pixel, and the per-point tests for that mispredict half the time.
-    void Take(const TrackVertex* vertices, const SurveyPoint* points, std::size_t count, bool dense)
+    //
+    // A run whose points all land on one pixel (onePixel) is not mapped point by point: the batched
+    // walk would keep its first point and each one whose colour or kind differs from the one before.
+    void Take(const TrackVertex* vertices, const SurveyPoint* points, std::size_t count, bool dense,
+              std::optional<QPoint> onePixel = std::nullopt)
     {
         const BitmapMapping m = map;
         const double lastX = w - 1, lastY = h - 1;
@@ -188,7 +192,10 @@ struct CLayerRenderer::PointsPass {
             }
         };
         const bool batched = walk == PointWalk::kBatched || (walk == PointWalk::kByDensity && dense);
-        walkRun(batched, m, lastX, lastY, vertices, count, step);
+        if (batched && onePixel)
+            walkOnePixel(*onePixel, vertices, count, step);
+        else
+            walkRun(batched, m, lastX, lastY, vertices, count, step);
         haveLast = have, lastInside = lastIn;
         last = lastF, lastPixel = lastPx;
     }
@@ -221,6 +228,35 @@ struct CLayerRenderer::PointsPass {
                 step(i, px, inside, inside ? QPointF(px) : m.ToBitmapRaw(vertices[i].x, vertices[i].y));
             }
         }
+    }
+
+    // The batched walk of a run whose points all land on the pixel px inside the image.
+    template <class Step>
+    __attribute__((always_inline)) static void walkOnePixel(QPoint px, const TrackVertex* vertices, std::size_t count,
+                                                            Step& step)
+    {
+        const QPointF f(px);
+        step(0, px, true, f);
+        for (std::size_t i = 1; i < count; ++i)
+            if (vertices[i].colour != vertices[i - 1].colour || vertices[i].kind != vertices[i - 1].kind)
+                step(i, px, true, f);
+    }
+
+    // The pixel inside the image that every point of the run lands on, if there is one. The mapping
+    // and its rounding never decrease, so the points lie between the pixels of the box's corners.
+    std::optional<QPoint> OnePixel(const PointChunk& box, const TrackVertex* vertices, std::size_t count) const
+    {
+        QPoint first(-1, -1), last(-1, -1);
+        bool firstIn = false, lastIn = false;
+        locate({box.maxX, box.minY}, first, firstIn);
+        locate({box.minX, box.maxY}, last, lastIn);
+        if (!firstIn || !lastIn || first != last)
+            return std::nullopt;
+        // The box leaves out a coordinate that is not a number; such a point lies nowhere.
+        for (std::size_t i = 0; i < count; ++i)
+            if (std::isnan(vertices[i].x) || std::isnan(vertices[i].y))
+                return std::nullopt;
+        return first;
     }
 
     void JoinOnly(const TrackVertex& v)
@@ -309,7 +345,7 @@ bool CLayerRenderer::drawPoints(QImage& image, const ImageExtent& extent, const 
             chunk, [&](const PointChunk& box, const TrackVertex* v, const SurveyPoint* p, std::size_t count) {
                 if (!missesImage(box)) {
                     if (count > 0)
-                        pass.Take(v, p, count, denseRun(box, count));
+                        pass.Take(v, p, count, denseRun(box, count), pass.OnePixel(box, v, count));
                 } else if (settings.showTrackLine && box.firstSurvey >= 0) {
                     pass.JoinOnly(v[box.firstSurvey]);
                     pass.JoinOnly(v[box.lastSurvey]);

@@ -1,5 +1,8 @@
 #include "chart/point_batch.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstddef>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -15,10 +18,22 @@ struct PixelOutputs {
     std::int32_t* pixels;
 };
 
+// Asks for the three cache lines of the eight vertices eight groups on: a block's vertices span a few
+// pages, and the processor's own prefetching stops at each page's end.
+inline void prefetchAhead(const TrackVertex* eight)
+{
+    // An address, not a pointer into the block: the last groups ask past its end, which is harmless.
+    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(eight) + 64 * sizeof(TrackVertex);
+    for (std::uintptr_t line = 0; line < 3 * 64; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + line));
+}
+
 void mapToPixelsScalar(const PixelMapping& m, const TrackVertex* v, std::size_t first, std::size_t n,
                        const PixelOutputs& out)
 {
     for (std::size_t i = first; i < n; ++i) {
+        if ((i - first) % 8 == 0)
+            prefetchAhead(&v[i]);
         const double fx = (v[i].y - m.minY) * m.kx, fy = (m.maxX - v[i].x) * m.ky;
         const bool inside = (fx > -1.0) & (fy > -1.0) & (fx <= m.lastX) & (fy <= m.lastY);
         const double cx = inside ? fx : 0.0, cy = inside ? fy : 0.0;
@@ -82,6 +97,115 @@ struct KeepState {
 
 // A vertex's colour and kind as one 64-bit lane, as they lie in memory.
 static_assert(sizeof(TrackVertex) == 24 && offsetof(TrackVertex, colour) == 16 && offsetof(TrackVertex, kind) == 20);
+std::int64_t previousColourAndKind(const KeepState& s)
+{
+    return std::int64_t(s.previousColour | std::uint64_t(std::uint32_t(s.previousKind)) << 32);
+}
+
+// After whole groups of eight: the last point mapped was vertex v at pixel number pixel.
+void keepLast(const KeepState& s, std::int32_t pixel, const TrackVertex& v)
+{
+    s.previous = pixel;
+    s.previousColour = v.colour, s.previousKind = v.kind;
+}
+
+// For each set of kept lanes of eight (bit k: lane k kept), the kept lanes' numbers three bits
+// each, the first kept in the lowest bits: the permutation that packs them to the front.
+constexpr std::array<std::uint32_t, 256> kPackLanes = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (unsigned keep = 0; keep < 256; ++keep) {
+        unsigned packed = 0, kept = 0;
+        for (unsigned lane = 0; lane < 8; ++lane)
+            if (keep >> lane & 1u)
+                packed |= lane << (3 * kept++);
+        table[keep] = packed;
+    }
+    return table;
+}();
+
+// Four vertices sorted into lanes, and their pixels (all -1 outside the image).
+struct Avx2Four {
+    __m256i kinds; // colour and kind as one 64-bit lane
+    __m128i x, y, pixel;
+    __m128i inside; // -1 where inside
+};
+
+// The three 32-byte loads of four vertices, x0 y0 k0 x1 | y1 k1 x2 y2 | k2 x3 y3 k3, are sorted by
+// blends and one permutation each, then mapped by the same operations on the same doubles as the
+// plain loop.
+__attribute__((target("avx2"))) inline Avx2Four mapFourAvx2(const PixelMapping& m, const double* d)
+{
+    const __m256d a = _mm256_loadu_pd(d), b = _mm256_loadu_pd(d + 4), c = _mm256_loadu_pd(d + 8);
+    const __m256d xs = _mm256_permute4x64_pd(_mm256_blend_pd(_mm256_blend_pd(a, b, 0b0100), c, 0b0010),
+                                             _MM_SHUFFLE(1, 2, 3, 0));
+    const __m256d ys = _mm256_permute4x64_pd(_mm256_blend_pd(_mm256_blend_pd(a, b, 0b1001), c, 0b0100),
+                                             _MM_SHUFFLE(2, 3, 0, 1));
+    const __m256d kinds = _mm256_permute4x64_pd(_mm256_blend_pd(_mm256_blend_pd(a, b, 0b0010), c, 0b1001),
+                                                _MM_SHUFFLE(3, 0, 1, 2));
+    __m256d fx = _mm256_mul_pd(_mm256_sub_pd(ys, _mm256_set1_pd(m.minY)), _mm256_set1_pd(m.kx));
+    __m256d fy = _mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(m.maxX), xs), _mm256_set1_pd(m.ky));
+    const __m256d minusOne = _mm256_set1_pd(-1.0);
+    const __m256d inside = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(fx, minusOne, _CMP_GT_OQ), _mm256_cmp_pd(fy, minusOne, _CMP_GT_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(fx, _mm256_set1_pd(m.lastX), _CMP_LE_OQ),
+                      _mm256_cmp_pd(fy, _mm256_set1_pd(m.lastY), _CMP_LE_OQ)));
+    fx = _mm256_and_pd(inside, fx), fy = _mm256_and_pd(inside, fy);
+    const __m128i tx = _mm256_cvttpd_epi32(fx), ty = _mm256_cvttpd_epi32(fy);
+    const __m128i px = _mm_sub_epi32(tx, narrowMask(_mm256_cmp_pd(_mm256_cvtepi32_pd(tx), fx, _CMP_LT_OQ)));
+    const __m128i py = _mm_sub_epi32(ty, narrowMask(_mm256_cmp_pd(_mm256_cvtepi32_pd(ty), fy, _CMP_LT_OQ)));
+    const __m128i in = narrowMask(inside), none = _mm_set1_epi32(-1);
+    const __m128i pixel = _mm_add_epi32(_mm_mullo_epi32(py, _mm_set1_epi32(m.width)), px);
+    return {_mm256_castpd_si256(kinds), _mm_blendv_epi8(none, px, in), _mm_blendv_epi8(none, py, in),
+            _mm_blendv_epi8(none, pixel, in), in};
+}
+
+// Each of four colour-with-kind lanes equal to the one before it (lane 0: to lane 3 of before).
+__attribute__((target("avx2"))) inline unsigned sameKinds(__m256i kinds, __m256i before)
+{
+    const int rotate = _MM_SHUFFLE(2, 1, 0, 3);
+    const __m256i previous =
+        _mm256_blend_epi32(_mm256_permute4x64_epi64(kinds, rotate), _mm256_permute4x64_epi64(before, rotate), 0x03);
+    return unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(kinds, previous))));
+}
+
+// The eight-at-a-time walk with AVX2: four and four points mapped as above, each lane compared
+// with the one before it, and the kept lanes packed to the front by a permutation from a table.
+__attribute__((target("avx2"))) std::size_t mapEightsAvx2(const PixelMapping& m, const TrackVertex* v,
+                                                           std::size_t n, std::size_t& kept, const KeepState& s)
+{
+    const __m256i rotate = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+    const __m256i shifts = _mm256_setr_epi32(0, 3, 6, 9, 12, 15, 18, 21);
+    const __m256i seven = _mm256_set1_epi32(7), eight = _mm256_set1_epi32(8);
+    __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i before = _mm256_set1_epi32(s.previous);
+    __m256i beforeKinds = _mm256_set1_epi64x(previousColourAndKind(s));
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        prefetchAhead(&v[i]);
+        const Avx2Four low = mapFourAvx2(m, &v[i].x), high = mapFourAvx2(m, &v[i + 4].x);
+        const __m256i pixels = _mm256_set_m128i(high.pixel, low.pixel);
+        const __m256i inside = _mm256_set_m128i(high.inside, low.inside);
+        const __m256i previous = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(pixels, rotate),
+                                                    _mm256_permutevar8x32_epi32(before, rotate), 0x01);
+        const unsigned samePixels = unsigned(
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(inside, _mm256_cmpeq_epi32(pixels, previous)))));
+        const unsigned same = samePixels & (sameKinds(low.kinds, beforeKinds) | sameKinds(high.kinds, low.kinds) << 4);
+        const unsigned keep = ~same & 0xFFu;
+        const __m256i pack =
+            _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(int(kPackLanes[keep])), shifts), seven);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.x + kept),
+                            _mm256_permutevar8x32_epi32(_mm256_set_m128i(high.x, low.x), pack));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.y + kept),
+                            _mm256_permutevar8x32_epi32(_mm256_set_m128i(high.y, low.y), pack));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.index + kept), _mm256_permutevar8x32_epi32(lanes, pack));
+        kept += std::size_t(__builtin_popcount(keep));
+        lanes = _mm256_add_epi32(lanes, eight);
+        before = pixels, beforeKinds = high.kinds;
+    }
+    if (i > 0)
+        keepLast(s, _mm256_extract_epi32(before, 7), v[i - 1]);
+    return i;
+}
 
 // Eight points at a time, mapped and kept in one pass: the three 64-byte loads of eight vertices
 // are sorted into the x, y and colour-with-kind lanes, each lane is compared with the one before
@@ -101,10 +225,10 @@ __attribute__((target("avx512f,avx512vl"))) std::size_t mapEightsAvx512(const Pi
     const __m256i eight = _mm256_set1_epi32(8);
     __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i before = _mm256_set1_epi32(s.previous);
-    __m512i beforeKind =
-        _mm512_set1_epi64(std::int64_t(s.previousColour | std::uint64_t(std::uint32_t(s.previousKind)) << 32));
+    __m512i beforeKind = _mm512_set1_epi64(previousColourAndKind(s));
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
+        prefetchAhead(&v[i]);
         const double* d = &v[i].x;
         const __m512d a = _mm512_loadu_pd(d), b = _mm512_loadu_pd(d + 8), c = _mm512_loadu_pd(d + 16);
         const __m512d xs = _mm512_permutex2var_pd(_mm512_permutex2var_pd(a, xFirst, b), xThen, c);
@@ -134,10 +258,8 @@ __attribute__((target("avx512f,avx512vl"))) std::size_t mapEightsAvx512(const Pi
         lanes = _mm256_add_epi32(lanes, eight);
         before = pixels, beforeKind = kinds;
     }
-    if (i > 0) {
-        s.previous = _mm256_extract_epi32(before, 7);
-        s.previousColour = v[i - 1].colour, s.previousKind = v[i - 1].kind;
-    }
+    if (i > 0)
+        keepLast(s, _mm256_extract_epi32(before, 7), v[i - 1]);
     return i;
 }
 #endif
@@ -157,11 +279,32 @@ VectorWidth WidestVectorWidth()
 #endif
 }
 
+namespace {
+// The narrowed path, or none (the widest): constant-initialised, so right before any constructor.
+constexpr int kWidest = -1;
+std::atomic<int> g_chartWidth{kWidest};
+} // namespace
+
+VectorWidth ChartVectorWidth()
+{
+    const int width = g_chartWidth.load(std::memory_order_relaxed);
+    return width == kWidest ? WidestVectorWidth() : VectorWidth(width);
+}
+
+VectorWidth SetChartVectorWidth(VectorWidth width)
+{
+    const VectorWidth taken = std::min(width, WidestVectorWidth());
+    g_chartWidth.store(int(taken), std::memory_order_relaxed);
+    return taken;
+}
+
 std::size_t PointBatch::mapEights(const PixelMapping& m, const TrackVertex* v, std::size_t n, std::size_t& kept)
 {
 #if defined(__x86_64__)
     if (vectors == VectorWidth::kAvx512)
         return mapEightsAvx512(m, v, n, kept, {x, y, index, previous, previousColour, previousKind});
+    if (vectors == VectorWidth::kAvx2)
+        return mapEightsAvx2(m, v, n, kept, {x, y, index, previous, previousColour, previousKind});
 #endif
     (void)m, (void)v, (void)n, (void)kept;
     return 0;

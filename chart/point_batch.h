@@ -5,8 +5,8 @@
 // pixel, and testing that point by point mispredicts half the time.
 //
 // The mapping is the one of BitmapMapping::ToBitmapRaw followed by the ceiling, in doubles, so
-// every vector width gives the same pixels as the plain loop. The widest width the processor has
-// is taken unless a caller (a test) asks for a narrower one. A batch belongs to one thread.
+// every vector width gives the same pixels as the plain loop. The chart's vector path is taken
+// unless a caller (a test) asks for another. A batch belongs to one thread.
 #include <cstddef>
 #include <cstdint>
 
@@ -14,10 +14,18 @@
 
 namespace chart {
 
-// Vector instructions the mapping may use, narrowest first.
+// Vector instructions the chart's drawing may use, narrowest first. The plain path uses only what
+// every processor of the build's kind has (on x86-64, SSE2).
 enum class VectorWidth { kScalar, kAvx2, kAvx512 };
 // The widest this processor has.
 VectorWidth WidestVectorWidth();
+// The vector path the chart's drawing takes (points, marks, labels): the widest the processor has
+// unless narrowed. Every path draws the same pixels; narrowing one measures what a processor
+// without the wider instructions spends.
+VectorWidth ChartVectorWidth();
+// Narrows the chart's vector path for the whole process, from the next render on; a width the
+// processor lacks is taken as the widest it has. Returns the path now taken.
+VectorWidth SetChartVectorWidth(VectorWidth width);
 
 // The pixels of points: column (y - minY) kx and row (maxX - x) ky, each rounded up; a point is
 // inside when its pixel lies in [0, lastX] x [0, lastY]. Width is the image's, for pixel numbers.
@@ -30,7 +38,7 @@ struct PixelMapping {
 struct PointBatch {
     static constexpr std::size_t kSize = 256;
 
-    explicit PointBatch(VectorWidth width = WidestVectorWidth()) : vectors(width) {}
+    explicit PointBatch(VectorWidth width = ChartVectorWidth()) : vectors(width) {}
 
     // Maps the points v[0, n) (n <= kSize) and returns how many are kept; the point before v[0] is
     // the last one of the previous call.

@@ -33,7 +33,7 @@ __attribute__((target("avx512f,avx512vl"))) void ringWithinAvx512(std::uint32_t*
 RingWriter FastestRingWriter()
 {
 #if defined(__x86_64__)
-    if (WidestVectorWidth() == VectorWidth::kAvx512)
+    if (ChartVectorWidth() == VectorWidth::kAvx512)
         return ringWithinAvx512;
 #endif
     return SpanWriter::RingWithin;

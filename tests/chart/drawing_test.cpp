@@ -6,6 +6,7 @@
 
 #include "chart/entity_drawing.h"
 #include "chart/label_glyphs.h"
+#include "vector_paths.h"
 
 using namespace chart;
 
@@ -192,9 +193,14 @@ TEST(ChartDrawing, MarksWrittenDirectlyMatchQPainter)
     EXPECT_GT(inked, 150);
 }
 
+// Labels are blended by vectors on the wider paths and pixel by pixel on the plain one: each test
+// below runs on each path the processor has.
+class ChartLabels : public charttest::OnEachVectorPath {};
+INSTANTIATE_ON_EACH_VECTOR_PATH(ChartLabels);
+
 // Glyphs blend by vectors where they lie whole across the image and pixel by pixel where an edge
 // cuts them: the two must give the same pixels.
-TEST(ChartDrawing, LabelsCutByTheImageEdgeKeepTheirPixels)
+TEST_P(ChartLabels, LabelsCutByTheImageEdgeKeepTheirPixels)
 {
     auto draw = [](int width, int x) {
         QImage image(width, 40, QImage::Format_RGB32);
@@ -219,7 +225,7 @@ TEST(ChartDrawing, LabelsCutByTheImageEdgeKeepTheirPixels)
 // A label is blended as one mask, by vectors with shortcuts for empty and full groups of pixels;
 // the pixels must be those of blending its glyphs one after the other pixel by pixel, over
 // backgrounds that vary from pixel to pixel and where the image's edges cut the label.
-TEST(ChartDrawing, LabelBlendMatchesGlyphByGlyphScalarBlend)
+TEST_P(ChartLabels, LabelBlendMatchesGlyphByGlyphScalarBlend)
 {
     const struct {
         const char* name;

@@ -10,6 +10,7 @@
 #include "chart/entity_drawing.h"
 #include "chart/layer_renderer.h"
 #include "chart/point_batch.h"
+#include "vector_paths.h"
 
 using namespace chart;
 
@@ -65,11 +66,34 @@ QImage render(PointWalk walk, const RenderSettings& settings, const std::vector<
     return image;
 }
 
+const char* walkName(PointWalk walk)
+{
+    switch (walk) {
+    case PointWalk::kBatched: return "batched";
+    case PointWalk::kByDensity: return "by density";
+    case PointWalk::kEachPoint: break;
+    }
+    return "each point";
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 } // namespace
 
-// The batched walk leaves out points that would change nothing; what it draws must be what the
-// point-by-point walk draws, wherever neighbouring points differ in any way the marks show.
-TEST(ChartPointsWalk, BatchedDrawsWhatEachPointDraws)
+// The batched walk leaves out points that would change nothing; what it draws on every vector path
+// must be what the point-by-point walk draws on the plain path, wherever neighbouring points differ
+// in any way the marks show.
+class ChartPointsWalk : public charttest::OnEachVectorPath {};
+INSTANTIATE_ON_EACH_VECTOR_PATH(ChartPointsWalk);
+
+TEST_P(ChartPointsWalk, BatchedDrawsWhatEachPointDraws)
 {
     RenderSettings plain;
     plain.showPtNames = false;
@@ -114,24 +138,26 @@ TEST(ChartPointsWalk, BatchedDrawsWhatEachPointDraws)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage each = render(PointWalk::kEachPoint, c.settings, c.points);
+        QImage each;
+        {
+            const charttest::VectorPathScope plainPath(VectorWidth::kScalar);
+            each = render(PointWalk::kEachPoint, c.settings, c.points);
+        }
         QImage blank(kWidth, kHeight, QImage::Format_RGB32);
         blank.fill(ColourOf(c.settings.background));
         EXPECT_NE(each, blank) << "draws nothing to compare";
-        for (const PointWalk walk : {PointWalk::kBatched, PointWalk::kByDensity}) {
-            const QImage image = render(walk, c.settings, c.points);
-            int differing = 0;
-            for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x)
-                    differing += each.pixel(x, y) != image.pixel(x, y);
-            EXPECT_EQ(differing, 0) << (walk == PointWalk::kBatched ? "batched" : "by density");
+        for (const PointWalk walk : {PointWalk::kBatched, PointWalk::kByDensity, PointWalk::kEachPoint}) {
+            EXPECT_EQ(differingPixels(render(walk, c.settings, c.points), each), 0) << walkName(walk);
         }
     }
 }
 
 // Every vector width keeps the same points at the same pixels as the plain loop, across batches
 // (the point before a batch is the last of the one before) and on every lane of a group of eight.
-TEST(ChartPointBatch, EveryVectorWidthKeepsWhatThePlainLoopKeeps)
+class ChartPointBatch : public charttest::OnEachVectorPath {};
+INSTANTIATE_ON_EACH_VECTOR_PATH(ChartPointBatch);
+
+TEST_P(ChartPointBatch, EveryVectorWidthKeepsWhatThePlainLoopKeeps)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> step(-0.4, 0.6), unit(0.0, 1.0);
@@ -165,9 +191,76 @@ TEST(ChartPointBatch, EveryVectorWidthKeepsWhatThePlainLoopKeeps)
     const auto plain = keptBy(VectorWidth::kScalar);
     ASSERT_GT(plain.size(), 1000u);
     ASSERT_LT(plain.size(), 4000u) << "the track should share pixels";
-    for (const VectorWidth width : {VectorWidth::kAvx2, VectorWidth::kAvx512}) {
-        if (width > WidestVectorWidth())
-            continue;
-        EXPECT_EQ(keptBy(width), plain) << "vector width " << int(width);
+    EXPECT_EQ(keptBy(GetParam()), plain);
+}
+
+namespace {
+
+// A track whose second storage block is a pile of points with the box [col0, col1] x [row0, row1]
+// (its corners among them, colours and kinds changing in runs), between a lead-in that crosses the
+// image's right edge and a way out.
+std::vector<SurveyPoint> pileTrack(double col0, double row0, double col1, double row1)
+{
+    const std::size_t block = SurveyPointStore::kChunkSize;
+    std::vector<SurveyPoint> points;
+    for (std::size_t i = 0; i < block; ++i)
+        points.push_back(at(150 + 0.06 * double(i), 80.5 - 0.02 * double(i), i % 50 == 0 ? kFloat : kFixed,
+                            i % 10 == 9 ? kTrackPoint : kSurveyPoint));
+    const char* const solutions[] = {kFixed, kFloat, kSingle};
+    const double mid = (col0 + col1) / 2, middle = (row0 + row1) / 2;
+    const double cols[] = {col0, col1, col0, col1, mid}, rows[] = {row0, row1, row1, row0, middle};
+    for (std::size_t i = 0; i < block; ++i) {
+        const std::int32_t kind = i % 11 == 5 ? kTrackPoint : i % 13 == 7 ? 2 : kSurveyPoint;
+        points.push_back(at(cols[i % 5], rows[i % 5], solutions[i / 7 % 3], kind, "N" + std::to_string(i)));
+    }
+    points.push_back(at(30.4, 30.4));
+    points.push_back(at(31.4, 30.6, kFloat));
+    return points;
+}
+
+} // namespace
+
+// A storage block whose points all land on one pixel is drawn without mapping each point; blocks
+// that reach a second pixel, even by a point on a pixel's edge, or leave the image are walked. The
+// picture stays that of the point-by-point walk on the plain path.
+TEST_P(ChartPointsWalk, BlocksOnOnePixelDrawWhatEachPointDraws)
+{
+    RenderSettings joined;
+    joined.showPtNames = false, joined.showTrackLine = true;
+    RenderSettings thinnedNamed = joined;
+    thinnedNamed.filter = true, thinnedNamed.showPtNames = true;
+    RenderSettings circlesNamed = joined;
+    circlesNamed.displayCircle = true, circlesNamed.circleRadius = 3, circlesNamed.showPtNames = true;
+    circlesNamed.showTrack = false;
+
+    const struct {
+        const char* name;
+        double col0, row0, col1, row1;
+    } piles[] = {
+        {"inside one pixel", 40.2, 60.2, 40.9, 60.7},
+        {"one pixel up to its right and bottom edges", 40.5, 60.5, 41.0, 61.0},
+        {"all on one pixel's corner", 40.0, 60.0, 40.0, 60.0},
+        {"one pixel wide, points on both edges", 40.0, 60.5, 41.0, 60.8},
+        {"one pixel high, points on both edges", 40.5, 60.0, 40.7, 61.0},
+        {"two pixels wide and high", 40.0, 60.0, 42.0, 61.0},
+        {"on the image's first pixel", -0.5, -0.5, 0.0, 0.0},
+        {"partly left of the image", -1.0, 10.2, -0.5, 10.7},
+        {"on the image's last pixel", 198.5, 98.5, 199.0, 99.0},
+        {"partly right of the image", 199.0, 98.5, 199.5, 99.0},
+    };
+    for (const auto& pile : piles) {
+        const std::vector<SurveyPoint> points = pileTrack(pile.col0, pile.row0, pile.col1, pile.row1);
+        for (const RenderSettings& settings : {joined, thinnedNamed, circlesNamed}) {
+            SCOPED_TRACE(std::string(pile.name) + (settings.filter ? ", thinned" : "") +
+                         (settings.displayCircle ? ", circles" : ""));
+            QImage each;
+            {
+                const charttest::VectorPathScope plainPath(VectorWidth::kScalar);
+                each = render(PointWalk::kEachPoint, settings, points);
+            }
+            for (const PointWalk walk : {PointWalk::kBatched, PointWalk::kByDensity}) {
+                EXPECT_EQ(differingPixels(render(walk, settings, points), each), 0) << walkName(walk);
+            }
+        }
     }
 }

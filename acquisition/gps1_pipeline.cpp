@@ -64,8 +64,8 @@ platform::LRESULT CSurveyAcquisition::OnGps1Data(platform::WPARAM wParam, platfo
     m_CurrentFix.bReceiving = 1;
 
     bool taken = false;
-    const bool forward = settings().nOtherUse && m_frame.forward.IsThreadAlive();
-    if (m_frame.gps1.IsLineMode()) {
+    const bool forward = settings().nOtherUse && m_frame.ports.m_portGpsForward.IsThreadAlive();
+    if (m_frame.ports.m_portGps1.IsLineMode()) {
         const char* text = reinterpret_cast<const char*>(wParam);
         const std::string_view line = text ? std::string_view(text) : std::string_view();
         if (forward) {
@@ -73,7 +73,7 @@ platform::LRESULT CSurveyAcquisition::OnGps1Data(platform::WPARAM wParam, platfo
             const std::size_t n = std::min(line.size(), std::size_t(CCommunication::kMaxLineLength));
             std::memcpy(out, line.data(), n);
             std::memcpy(out + n, "\r\n", 2);
-            m_frame.forward.WriteBuffer(out, static_cast<int>(n + 2));
+            m_frame.ports.m_portGpsForward.WriteBuffer(out, static_cast<int>(n + 2));
         }
         showSatelliteReply(line);
         const int kind = m_gps1Text.ParseSentence(line);
@@ -87,7 +87,7 @@ platform::LRESULT CSurveyAcquisition::OnGps1Data(platform::WPARAM wParam, platfo
     } else {
         const auto byte = static_cast<unsigned char>(wParam);
         if (forward)
-            m_frame.forward.WriteByte(byte);
+            m_frame.ports.m_portGpsForward.WriteByte(byte);
         taken = TakeByte(byte);
     }
     CompleteFix(taken);
@@ -241,7 +241,7 @@ void CSurveyAcquisition::takeBinaryFixMode(OutGpsData& f, int fixMode, int forma
 
 void CSurveyAcquisition::loadProjection()
 {
-    const ConvertPar& p = m_frame.convertPar;
+    const ConvertPar& p = m_frame.project.m_ConvertPar;
     m_Converter.SetEllipsoid(p.dDa, p.dDf);
     m_Converter.SetProjectionParameters(p.dTx, p.dTy, p.dTCenter, p.dTK, p.dTLat, p.dTHeight, p.dTAzimuth, p.dTLon1,
                                         p.dTLon2, p.dTLat1, p.dTLat2);
@@ -266,7 +266,7 @@ void CSurveyAcquisition::storeBase(double lat, double lon, double height)
     f.dBaseLon = lon;
     f.dBaseHeight = height;
     loadProjection();
-    m_Converter.BLToPlane(m_frame.convertPar.nTMode, lat, lon, &f.dBaseX, &f.dBaseY);
+    m_Converter.BLToPlane(m_frame.project.m_ConvertPar.nTMode, lat, lon, &f.dBaseX, &f.dBaseY);
     f.dBaseH = height;
     project::AdjustPoint& p = m_frame.data.m_AdjustPoints[0];
     if (same && p.dSourceLat == lat && p.dSourceLon == lon && p.dSourceHgt == height)
@@ -277,8 +277,8 @@ void CSurveyAcquisition::storeBase(double lat, double lon, double height)
     p.dSourcex = f.dBaseX;
     p.dSourcey = f.dBaseY;
     p.dSourceh = f.dBaseH;
-    if (!m_frame.controlPointFile.empty())
-        m_frame.files.WriteControlPointFile(m_frame.controlPointFile);
+    if (!m_frame.project.m_szControlPointFile.empty())
+        m_frame.files.WriteControlPointFile(m_frame.project.m_szControlPointFile);
 }
 
 void CSurveyAcquisition::reportBase(double lat, double lon, double height, bool withDistance, int moved)
@@ -641,7 +641,7 @@ void CSurveyAcquisition::reduceToSurveyPoint()
 
 void CSurveyAcquisition::gridPosition(OutGpsData& f, double antennaHeight)
 {
-    const ConvertPar& par = m_frame.convertPar;
+    const ConvertPar& par = m_frame.project.m_ConvertPar;
     loadProjection();
     m_Converter.BLToPlane(par.nTMode, f.dLatitude, f.dLongitude, &f.dProjX, &f.dProjY);
     f.dProjH = f.dEllHeight;
@@ -661,8 +661,8 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
     OutGpsData& f = m_CurrentFix;
     const auto& s = settings();
     gridPosition(f, s.GPS1Anth);
-    if (m_frame.nFixDialogMode == 1) {
-        platform::sendMessage(m_frame.hFixDialog, platform::msg::WM_VIEW_NEWFIX,
+    if (m_frame.state.m_nFixDialogMode == 1) {
+        platform::sendMessage(m_frame.state.m_hFixDialog, platform::msg::WM_VIEW_NEWFIX,
                               reinterpret_cast<platform::WPARAM>(&m_CurrentFix), 0);
         return;
     }
@@ -696,24 +696,24 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
 
     // Live values.
     if (s.nSounderUse && (s.nGPS1Type == 1 || s.nGPS1Type == 2 || s.nGPS1Type == 3))
-        setLiveF(text::kBottomHeight, "%.3f", f.dH - m_frame.dCurrentDepth);
+        setLiveF(text::kBottomHeight, "%.3f", f.dH - m_frame.state.m_dCurrentDepth);
     if (m_LastGps1Point.bValid)
         setLiveF(text::kPointInterval, "%.3f", std::hypot(f.dX - m_LastGps1Point.x, f.dY - m_LastGps1Point.y));
     else
         setLive(text::kPointInterval, "");
-    if (s.nSounderUse && m_frame.bSounderDataSeen) {
+    if (s.nSounderUse && m_frame.state.m_bDepthReceived) {
         if (IsDualFrequencySounder(s.nSounderType)) {
-            setLiveF(text::kDepth, "%.2f", m_frame.fHfDepth);
-            setLiveF(text::kLfDepth, "%.2f", m_frame.fLfDepth);
+            setLiveF(text::kDepth, "%.2f", m_frame.state.m_fDepthHigh);
+            setLiveF(text::kLfDepth, "%.2f", m_frame.state.m_fDepthLow);
         } else {
-            setLiveF(text::kDepth, "%.2f", m_frame.dCurrentDepth);
+            setLiveF(text::kDepth, "%.2f", m_frame.state.m_dCurrentDepth);
         }
     } else {
         setLive(text::kDepth, "");
     }
 
     int recorded = 0;
-    if (m_frame.bSurveying == 1) {
+    if (m_frame.state.m_bSurveying == 1) {
         const bool betweenLines = m_bAutoLineChange == 1 && m_bOnSurveyLine == 0;
         if (!betweenLines) {
             const int limit = s.SaveConfig.nSavePtCount;
@@ -729,7 +729,7 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
                 RecordGps2Point(&recorded, recorded, 1);
         }
     }
-    m_frame.arrFixDepths.clear();
+    m_frame.state.m_arrPendingDepths.clear();
     UpdateGpsInfoValues();
     RunGuidance(recorded);
     smoothAndBroadcast(recorded);
@@ -773,7 +773,7 @@ bool CSurveyAcquisition::smoothAndBroadcast(int recorded)
                 f.dY = m_dSmoothY = y / double(w.size());
             });
         if (sent)
-            m_frame.fixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
+            m_frame.state.m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
         return sent;
     }
     if (s.nHeadingSmooth != 0) {
@@ -787,12 +787,12 @@ bool CSurveyAcquisition::smoothAndBroadcast(int recorded)
                 f.dHeading = m_dHeadingMean = h / double(w.size());
             });
         if (sent)
-            m_frame.fixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
+            m_frame.state.m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
         return sent;
     }
-    m_frame.fixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
-    if (m_frame.hDepthTracePane)
-        platform::sendMessage(m_frame.hDepthTracePane, platform::msg::WM_DOCK_FIX, wParam, recorded);
+    m_frame.state.m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
+    if (m_frame.state.m_hDepthTraceWnd)
+        platform::sendMessage(m_frame.state.m_hDepthTraceWnd, platform::msg::WM_DOCK_FIX, wParam, recorded);
     return true;
 }
 

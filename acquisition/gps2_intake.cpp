@@ -53,7 +53,7 @@ int CSurveyAcquisition::OpenGps2Port()
         m_host.Prompt(text::kGps2ModelInvalid, 2);
         return 0;
     }
-    CCommunication& port = m_frame.gps2;
+    CCommunication& port = m_frame.ports.m_portGps2;
     if (port.IsThreadAlive())
         return 1;
     if (!openInstrumentPort(port, platform::msg::WM_PORT_GPS2, !IsBinaryFormat(s.nGPS2Format), ACQ_PORT_LINE(s, Gps2))) {
@@ -72,7 +72,7 @@ platform::LRESULT CSurveyAcquisition::OnGps2Data(platform::WPARAM wParam, platfo
     m_Gps2Fix.bReceiving = 1;
     m_Gps2Fix.nByteCount = static_cast<int>(lParam);
     bool taken = false;
-    if (m_frame.gps2.IsLineMode()) {
+    if (m_frame.ports.m_portGps2.IsLineMode()) {
         const char* text = reinterpret_cast<const char*>(wParam);
         const std::string_view line = text ? std::string_view(text) : std::string_view();
         if (showSatelliteReply(line, true))
@@ -95,7 +95,7 @@ void CSurveyAcquisition::sendSbasQuery(int kind)
     if (kind == 0 || m_nSbasQueries == kSbasAnswered)
         return;
     if (m_nSbasQueries == 0)
-        m_frame.gps2.SendCommand("$JGEO,ALL");
+        m_frame.ports.m_portGps2.SendCommand("$JGEO,ALL");
     m_nSbasQueries = (m_nSbasQueries + 1) % kSbasQueryPeriod;
 }
 
@@ -278,7 +278,7 @@ void CSurveyAcquisition::CompleteGps2Fix()
         setLive(key2(text::kPointInterval), "");
     }
     const auto& c = s.SaveConfig;
-    if (m_frame.bSurveying && m_bGps2Surveying && s.nGPS2Use && c.GPS2Collect && !c.GPS2SaveSync) {
+    if (m_frame.state.m_bSurveying && m_bGps2Surveying && s.nGPS2Use && c.GPS2Collect && !c.GPS2SaveSync) {
         int recorded = 0;
         RecordGps2Point(&recorded, 0, 0);
     }

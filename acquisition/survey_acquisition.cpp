@@ -18,13 +18,13 @@ void SurveyHost::Prompt(std::string_view text, int level)
 }
 
 CSurveyAcquisition::CSurveyAcquisition(SurveyFrameRefs frame, SurveyHost& host)
-    : m_Stakeout(frame.stakeout), m_LineLock(frame.lineLock), m_hStakeoutPane(frame.hStakeoutPane),
-      m_hNavPane(frame.hNavPane), m_frame(frame), m_host(host)
+    : m_Stakeout(frame.state.m_LayoutInfo), m_LineLock(frame.state.m_NavInfo), m_hStakeoutPane(frame.state.m_hLayoutWnd),
+      m_hNavPane(frame.state.m_hNavWnd), m_frame(frame), m_host(host)
 {
-    m_CurrentDate = {frame.nYear, frame.nMonth, frame.nDay};
+    m_CurrentDate = {frame.state.m_nYear, frame.state.m_nMonth, frame.state.m_nDay};
     m_DeviceTables.BuildDeviceTables();
-    m_DeviceTables.LoadGpsDefFile(frame.userFileFolder);
-    m_DeviceTables.LoadSounderDef(frame.userFileFolder);
+    m_DeviceTables.LoadGpsDefFile(frame.project.m_szUserFileFolder);
+    m_DeviceTables.LoadSounderDef(frame.project.m_szUserFileFolder);
     ResetPositionData();
     m_watchdog.setInterval(1000);
     QObject::connect(&m_watchdog, &QTimer::timeout, [this] { OnTimer(TIMER_DATA_WATCHDOG); });
@@ -56,9 +56,9 @@ platform::LRESULT CSurveyAcquisition::onMessage(platform::UINT msg, platform::WP
 void CSurveyAcquisition::setLive(std::string_view title, std::string_view value)
 {
     // Titles are short (no allocation for the key); a value reuses the room of the previous one.
-    auto it = m_frame.liveValues.find(std::string(title));
-    if (it == m_frame.liveValues.end())
-        m_frame.liveValues.emplace(std::string(title), std::string(value));
+    auto it = m_frame.state.m_mapLiveValues.find(std::string(title));
+    if (it == m_frame.state.m_mapLiveValues.end())
+        m_frame.state.m_mapLiveValues.emplace(std::string(title), std::string(value));
     else
         it->second.assign(value);
 }
@@ -77,8 +77,8 @@ void CSurveyAcquisition::setLiveI(std::string_view title, const char* format, in
 
 const std::string* CSurveyAcquisition::live(std::string_view title) const
 {
-    auto it = m_frame.liveValues.find(std::string(title));
-    return it == m_frame.liveValues.end() ? nullptr : &it->second;
+    auto it = m_frame.state.m_mapLiveValues.find(std::string(title));
+    return it == m_frame.state.m_mapLiveValues.end() ? nullptr : &it->second;
 }
 
 void CSurveyAcquisition::ResetPositionData()
@@ -99,14 +99,14 @@ void CSurveyAcquisition::ForgetDepth()
 {
     {
         std::lock_guard lock(g_DepthDataMutex);
-        m_frame.arrFixDepths.clear();
-        m_frame.arrHfDepths.clear();
-        m_frame.arrLfDepths.clear();
-        m_frame.dCurrentDepth = 0;
-        m_frame.fHfDepth = m_frame.fLfDepth = 0;
+        m_frame.state.m_arrPendingDepths.clear();
+        m_frame.state.m_arrPendingDepthsHigh.clear();
+        m_frame.state.m_arrPendingDepthsLow.clear();
+        m_frame.state.m_dCurrentDepth = 0;
+        m_frame.state.m_fDepthHigh = m_frame.state.m_fDepthLow = 0;
     }
-    m_frame.multiChnData.ForgetValues();
-    m_frame.bSounderDataSeen = 0;
+    m_frame.state.m_MultiChnData.ForgetValues();
+    m_frame.state.m_bDepthReceived = 0;
     m_nTicksSinceDepth = kSounderSilentTicks;
     m_DepthRhythm.Forget();
 }
@@ -184,7 +184,7 @@ void CSurveyAcquisition::UpdateGpsInfoValues()
     hemisphereRow(kLongitude, f.dLongitude, " E", " W");
     hemisphereRow(kLatitude, f.dLatitude, " N", " S");
     setPositionRows(f, s.nGPS1Format, "", "%02d:%02d:%05.2f");
-    setLive(kSpeed, SpeedText(f.dSpeed, m_frame.nSpeedUnit));
+    setLive(kSpeed, SpeedText(f.dSpeed, m_frame.state.m_nSpeedUnit));
     setLiveF(kCourse, "%.5f", f.dHeading);
     // The base station is known once a reference-station message gave a position (a base of zeros
     // is never stored).

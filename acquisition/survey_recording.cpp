@@ -152,8 +152,8 @@ int CSurveyAcquisition::BuildGps1Record()
     fillSettingColumns(r, {s.GPS1Anth, c.GPS1Condition, c.GPS1Mode, c.GPS1Time, c.GPS1Dis,
                            {s.GPS1Offsetx, s.GPS1Offsety, s.GPS1Offseth, s.GPS1SurveyOffsetx,
                             s.GPS1SurveyOffsety, s.GPS1SurveyOffseth}});
-    joinDepths(r.strDepthList, m_frame.arrFixDepths, c.DeepMode);
-    put(r.strDepth, m_buf, "%.3f", m_frame.dCurrentDepth);
+    joinDepths(r.strDepthList, m_frame.state.m_arrPendingDepths, c.DeepMode);
+    put(r.strDepth, m_buf, "%.3f", m_frame.state.m_dCurrentDepth);
     if (const std::string* v = live("水 深2"))
         r.strDepth.assign(*v);
     if (const std::string* v = live("水 深3"))
@@ -190,8 +190,8 @@ void CSurveyAcquisition::RecordGps2Point(int* recorded, int gps1Decision, int in
     if (inStep) {
         decision = gps1Decision;
     } else if (c.GPS2Mode == 2) {
-        decision = m_frame.bManualRecord;
-        m_frame.bManualRecord = 0;
+        decision = m_frame.state.m_bManualRecord;
+        m_frame.state.m_bManualRecord = 0;
     } else {
         decision = IsGps2RecordDue();
     }
@@ -200,7 +200,7 @@ void CSurveyAcquisition::RecordGps2Point(int* recorded, int gps1Decision, int in
     if (decision && !inStep) {
         project::ProjectSettings named = s;
         named.SaveConfig.strSaveFileName += "_2";
-        project::PointNameDepth depth{m_frame.dCurrentDepth, m_frame.bSounderDataSeen != 0};
+        project::PointNameDepth depth{m_frame.state.m_dCurrentDepth, m_frame.state.m_bDepthReceived != 0};
         f.strPointName = project::MakePointName(named, depth, c.nGPS2GetPtNameMode, m_nGPS2PotNum);
         remember(m_LastGps2Point, f);
     }
@@ -240,18 +240,18 @@ void CSurveyAcquisition::formatSounderMark(const OutGpsData& f)
     }
     case kSounderKundsen320m:
         std::snprintf(m_buf, sizeof m_buf, "$PKEL03,%s,%d-%02d-%02d  %02d:%02d:%02d,LF,%.2f,HF,%.2f,%.3f,%.3f,%.2f\r\n",
-                      name, f.nYear, f.nMonth, f.nDay, hh, mm, ss, double(m_frame.fLfDepth),
-                      double(m_frame.fHfDepth), f.dX, f.dY, 0.0);
+                      name, f.nYear, f.nMonth, f.nDay, hh, mm, ss, double(m_frame.state.m_fDepthLow),
+                      double(m_frame.state.m_fDepthHigh), f.dX, f.dY, 0.0);
         break;
     case kSounderDeso30:
         std::snprintf(m_buf, sizeof m_buf, " Time: %d:%d:%05.2f %.3f %.3f %4s H:%.2fm L:%.2fm", hh, mm,
-                      f.tmTime.seconds, f.dX, f.dY, name, double(m_frame.fHfDepth), double(m_frame.fLfDepth));
+                      f.tmTime.seconds, f.dX, f.dY, name, double(m_frame.state.m_fDepthHigh), double(m_frame.state.m_fDepthLow));
         break;
     case kSounderOdomDual:
     case kSounderBathy500df: {
         char textBuf[256];
         std::snprintf(textBuf, sizeof textBuf, " Time: %d:%d:%05.2f TX %4s H:%.2fm L:%.2fm", hh, mm,
-                      f.tmTime.seconds, name, double(m_frame.fHfDepth), double(m_frame.fLfDepth));
+                      f.tmTime.seconds, name, double(m_frame.state.m_fDepthHigh), double(m_frame.state.m_fDepthLow));
         int n = std::snprintf(m_buf, sizeof m_buf, "HEX:06 01 ");
         for (const char* p = textBuf; *p && n < int(sizeof m_buf) - 8; ++p)
             n += std::snprintf(m_buf + n, sizeof m_buf - n, "%02x ", static_cast<unsigned char>(*p));
@@ -259,7 +259,7 @@ void CSurveyAcquisition::formatSounderMark(const OutGpsData& f)
         break;
     }
     default:
-        std::snprintf(m_buf, sizeof m_buf, "%02d:%02d:%02d   %8s   %.3f", hh, mm, ss, name, m_frame.dCurrentDepth);
+        std::snprintf(m_buf, sizeof m_buf, "%02d:%02d:%02d   %8s   %.3f", hh, mm, ss, name, m_frame.state.m_dCurrentDepth);
         break;
     }
 }
@@ -280,11 +280,11 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
 
     int decision;
     if (c.GPS1Mode == 2) {
-        decision = m_frame.bManualRecord;
-        m_frame.bManualRecord = 0;
-    } else if (m_frame.bManualRecord) {
+        decision = m_frame.state.m_bManualRecord;
+        m_frame.state.m_bManualRecord = 0;
+    } else if (m_frame.state.m_bManualRecord) {
         decision = 1;
-        m_frame.bManualRecord = 0;
+        m_frame.state.m_bManualRecord = 0;
     } else {
         decision = IsGps1RecordDue();
     }
@@ -297,7 +297,7 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
     if (decision) {
         r.strMark.assign(1, '1');
         if (!betweenLines) {
-            project::PointNameDepth depth{m_frame.dCurrentDepth, m_frame.bSounderDataSeen != 0};
+            project::PointNameDepth depth{m_frame.state.m_dCurrentDepth, m_frame.state.m_bDepthReceived != 0};
             f.strPointName = project::MakePointName(s, depth, c.nGPS1GetPtNameMode, m_nGPS1PotNum);
         }
         formatSounderMark(f);
@@ -306,10 +306,10 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
         if (!betweenLines && live)
             m_host.SendMarkToSounderApp(m_buf);
         if (s.nFixboxUse && live)
-            m_frame.markOut.SendCommand(s.szfixcommand);
+            m_frame.ports.m_portMarkOut.SendCommand(s.szfixcommand);
         remember(m_LastGps1Point, f);
-        if (s.nUseDefStrUse && live && m_frame.userString.IsThreadAlive())
-            m_frame.userString.WriteString(FormatUserOutput(r));
+        if (s.nUseDefStrUse && live && m_frame.ports.m_portUserString.IsThreadAlive())
+            m_frame.ports.m_portUserString.WriteString(FormatUserOutput(r));
     } else {
         r.strMark.assign(1, '0');
     }
@@ -348,9 +348,9 @@ void CSurveyAcquisition::writeRecordFiles(bool surveyPoint, bool betweenLines)
     if (type == kSounderBraxeSingle) {
         {
             std::lock_guard lock(g_DepthDataMutex);
-            joinDepths(r.strDepthList, m_frame.arrHfDepths, s.SaveConfig.DeepMode);
-            m_frame.arrHfDepths.clear();
-            put(r.strDepth, m_buf, "%.3f", m_frame.dCurrentDepth);
+            joinDepths(r.strDepthList, m_frame.state.m_arrPendingDepthsHigh, s.SaveConfig.DeepMode);
+            m_frame.state.m_arrPendingDepthsHigh.clear();
+            put(r.strDepth, m_buf, "%.3f", m_frame.state.m_dCurrentDepth);
         }
         const auto file = s.bConverting ? m_strRecordFile : project::HighFrequencyFileOf(recordBaseName());
         m_frame.files.WriteOrgRecords(file, r, true, false);
@@ -358,11 +358,11 @@ void CSurveyAcquisition::writeRecordFiles(bool surveyPoint, bool betweenLines)
     }
     if (IsDualFrequencySounder(type)) {
         const auto base = recordBaseName();
-        joinDepths(r.strDepthList, m_frame.arrHfDepths, s.SaveConfig.DeepMode);
-        m_frame.arrHfDepths.clear();
+        joinDepths(r.strDepthList, m_frame.state.m_arrPendingDepthsHigh, s.SaveConfig.DeepMode);
+        m_frame.state.m_arrPendingDepthsHigh.clear();
         m_frame.files.WriteOrgRecords(project::HighFrequencyFileOf(base), r, true, false);
-        joinDepths(r.strDepthList, m_frame.arrLfDepths, s.SaveConfig.DeepMode);
-        m_frame.arrLfDepths.clear();
+        joinDepths(r.strDepthList, m_frame.state.m_arrPendingDepthsLow, s.SaveConfig.DeepMode);
+        m_frame.state.m_arrPendingDepthsLow.clear();
         m_frame.files.WriteOrgRecords(project::LowFrequencyFileOf(base), r, false, false);
         return;
     }
@@ -397,7 +397,7 @@ bool storedChannel(devices::MultiChnDataManager& store, int index, ChannelValues
 void CSurveyAcquisition::writeChannelRecords()
 {
     const project::MultiChnConfig& layout = settings().MultiChn;
-    devices::MultiChnDataManager& store = m_frame.multiChnData;
+    devices::MultiChnDataManager& store = m_frame.state.m_MultiChnData;
     store.CommitChannels();
     const auto& c = settings().SaveConfig;
     const int count = store.GetRecordCount();
@@ -425,12 +425,12 @@ void CSurveyAcquisition::writeChannelRecords()
 void CSurveyAcquisition::UpdateChannelFlags()
 {
     const auto& s = settings();
-    devices::MultiChnDataManager& store = m_frame.multiChnData;
+    devices::MultiChnDataManager& store = m_frame.state.m_MultiChnData;
     for (const project::MultiChnChannel& entry : s.MultiChn.Channels)
         store.SetChannelEnabled(entry.ChnID, entry.bUsed ? 1 : 0);
     const auto config = reinterpret_cast<platform::WPARAM>(&settings().MultiChn);
     const platform::LPARAM multiChannel = s.nSounderUse && (s.nSounderType == kSounderBraxeMultiChannel || s.nSounderType == kSounderJapanFathomix);
-    for (platform::HWND window : {m_frame.hChartView, m_frame.hDataView, m_frame.hDepthTracePane})
+    for (platform::HWND window : {m_frame.state.m_pChartView, m_frame.state.m_hDataView, m_frame.state.m_hDepthTraceWnd})
         if (window)
             platform::sendMessage(window, platform::msg::WM_DEPTH_DATA, config, multiChannel);
 }
@@ -446,10 +446,10 @@ void CSurveyAcquisition::registerNewRecordFile()
 {
     auto& s = settings();
     const auto& c = s.SaveConfig;
-    m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
+    m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.project.m_szProjectFileName, s);
     if (s.nSounderType != kSounderBraxeMultiChannel)
         m_frame.data.m_arrRecordFiles.push_back(m_strRecordFile);
-    m_frame.files.WriteRecordList(m_frame.adjustFolder / project::kTrackSelectFileName);
+    m_frame.files.WriteRecordList(m_frame.project.m_szAdjustFolder / project::kTrackSelectFileName);
     if (s.nGPS2Use && c.GPS2Collect)
         m_strRecordFile2 = project::Gps2RecordFile(m_frame.data.m_szDataFolder, c.strSaveFileName, c.nGPS1PtNo);
 }
@@ -460,7 +460,7 @@ void CSurveyAcquisition::registerNewRecordFile()
 bool CSurveyAcquisition::nameChannelFiles()
 {
     const auto& c = settings().SaveConfig;
-    devices::MultiChnDataManager& store = m_frame.multiChnData;
+    devices::MultiChnDataManager& store = m_frame.state.m_MultiChnData;
     const int count = store.GetRecordCount();
     bool named = false;
     for (int i = 0; i < count; ++i) {

@@ -8,6 +8,7 @@
 
 #include "acquisition/base_info.h"
 #include "acquisition/fix_tables.h"
+#include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
 #include "devices/sentence_fields.h"
 #include "platform/message_ids.h"
@@ -24,17 +25,18 @@ void CSurveyAcquisition::setStatusText(int lParam)
     const auto& s = settings();
     const std::string_view w = text::kSounderWord;
     const long g1 = lParam, g2 = m_Gps2Fix.nByteCount, snd = m_nSounderBytes;
-    if (s.nGPS1Use == 0)
-        m_buf[0] = '\0';
-    else if (s.nGPS2Use && s.nSounderUse)
-        std::snprintf(m_buf, sizeof m_buf, "GPS1:%ld GPS2:%ld %.*s:%ld", g1, g2, int(w.size()), w.data(), snd);
-    else if (s.nSounderUse)
-        std::snprintf(m_buf, sizeof m_buf, "GPS1:%ld %.*s:%ld", g1, int(w.size()), w.data(), snd);
-    else if (s.nGPS2Use)
-        std::snprintf(m_buf, sizeof m_buf, "GPS1:%ld GPS2:%ld", g1, g2);
-    else
-        std::snprintf(m_buf, sizeof m_buf, "GPS1:%ld", g1);
-    m_host.SetStatusPane(m_buf);
+    const FormattedText status = [&] {
+        if (s.nGPS1Use == 0)
+            return FormattedText();
+        if (s.nGPS2Use && s.nSounderUse)
+            return FormatText("GPS1:%ld GPS2:%ld %.*s:%ld", g1, g2, int(w.size()), w.data(), snd);
+        if (s.nSounderUse)
+            return FormatText("GPS1:%ld %.*s:%ld", g1, int(w.size()), w.data(), snd);
+        if (s.nGPS2Use)
+            return FormatText("GPS1:%ld GPS2:%ld", g1, g2);
+        return FormatText("GPS1:%ld", g1);
+    }();
+    m_host.SetStatusPane(status);
 }
 
 // The beacon receiver's answer on the SBAS satellite it uses, shown as it comes.
@@ -45,10 +47,10 @@ bool CSurveyAcquisition::showSatelliteReply(std::string_view line, bool second)
         return false;
     const devices::SentenceFields<8> fields(second ? line.substr(at) : line);
     auto f = [&](int i) { return fields[i]; };
-    std::snprintf(m_buf, sizeof m_buf, "%s: 使用卫星号: %.*s,卫星经度: %.*s,高度角:%.*s,方位角:%.*s",
-                  second ? "GPS2" : "GPS1", int(f(3).size()), f(3).data(), int(f(4).size()), f(4).data(),
-                  int(f(5).size()), f(5).data(), int(f(6).size()), f(6).data());
-    m_host.Prompt(m_buf, 3);
+    m_host.Prompt(FormatText("%s: 使用卫星号: %.*s,卫星经度: %.*s,高度角:%.*s,方位角:%.*s", second ? "GPS2" : "GPS1",
+                             int(f(3).size()), f(3).data(), int(f(4).size()), f(4).data(), int(f(5).size()),
+                             f(5).data(), int(f(6).size()), f(6).data()),
+                  3);
     return true;
 }
 
@@ -103,9 +105,9 @@ void CSurveyAcquisition::noteOutOfRange(std::string_view line)
         return;
     m_bOutOfRangeNoted = 1;
     const std::string_view sentence = SentenceFromLine(line);
-    std::snprintf(m_buf, sizeof m_buf, "%.*s%.*s", int(text::kOutOfRange.size()), text::kOutOfRange.data(),
-                  int(sentence.size()), sentence.data());
-    m_host.Prompt(m_buf, 2);
+    m_host.Prompt(FormatText("%.*s%.*s", int(text::kOutOfRange.size()), text::kOutOfRange.data(),
+                             int(sentence.size()), sentence.data()),
+                  2);
 }
 
 void CSurveyAcquisition::showPdop(const OutGpsData& f, bool second)
@@ -123,15 +125,8 @@ void CSurveyAcquisition::showDops(const OutGpsData& f, bool second)
 void CSurveyAcquisition::showUsedSatellites()
 {
     const OutGpsData& f = m_CurrentFix;
-    if (f.nBdsUsed > 0)
-        std::snprintf(m_buf, sizeof m_buf, "%d+%d+%d(GP+GL+BD)", f.nGpsUsed, f.nGloUsed, f.nBdsUsed);
-    else if (f.nGloUsed > 0)
-        std::snprintf(m_buf, sizeof m_buf, "%d+%d(GPS+GLO)", f.nGpsUsed, f.nGloUsed);
-    else if (f.nGpsUsed > 0)
-        std::snprintf(m_buf, sizeof m_buf, "%d", f.nGpsUsed);
-    else
-        m_buf[0] = '\0';
-    setLive(text::kUsed, m_buf);
+    const int highest = f.nBdsUsed > 0 ? 2 : f.nGloUsed > 0 ? 1 : f.nGpsUsed > 0 ? 0 : -1;
+    setLive(text::kUsed, SatelliteCountText(highest, f.nGpsUsed, f.nGloUsed, f.nBdsUsed));
 }
 
 void CSurveyAcquisition::forwardGgaToServer(std::string_view line)
@@ -291,11 +286,11 @@ void CSurveyAcquisition::reportBase(double lat, double lon, double height, bool 
         const double b = CConvert::ConvertAngle(lat * kDegToRad, false, 10);
         const double l = CConvert::ConvertAngle(lon * kDegToRad, false, 10);
         if (withDistance)
-            std::snprintf(m_buf, sizeof m_buf, "Base Information:%.8f   %.8f   %.8f     d:%.8f\n\n", b, l, height,
-                          baseDistance(lat, lon, height));
+            m_host.Prompt(FormatText("Base Information:%.8f   %.8f   %.8f     d:%.8f\n\n", b, l, height,
+                                     baseDistance(lat, lon, height)),
+                          1);
         else
-            std::snprintf(m_buf, sizeof m_buf, "Base Information:%.8f   %.8f   %.8f\n\n", b, l, height);
-        m_host.Prompt(m_buf, 1);
+            m_host.Prompt(FormatText("Base Information:%.8f   %.8f   %.8f\n\n", b, l, height), 1);
     }
     if (moved) {
         m_bReportBaseInfo = 1;

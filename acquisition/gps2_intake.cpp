@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "acquisition/fix_tables.h"
+#include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
 #include "platform/message_ids.h"
 
@@ -37,12 +38,9 @@ constexpr int kSbasAnswered = -1;
 
 } // namespace
 
-std::string_view CSurveyAcquisition::key2(std::string_view title)
+std::string CSurveyAcquisition::key2(std::string_view title)
 {
-    const std::size_t n = std::min(title.size(), sizeof m_keyBuf - 2);
-    std::memcpy(m_keyBuf, title.data(), n);
-    m_keyBuf[n] = '2';
-    return {m_keyBuf, n + 1};
+    return std::string(title) + '2';
 }
 
 int CSurveyAcquisition::OpenGps2Port()
@@ -271,9 +269,8 @@ void CSurveyAcquisition::CompleteGps2Fix()
                             s.GPS2SurveyOffseth});
     m_bGps2PositionValid = 1;
     if (m_LastGps2Point.bValid) {
-        std::snprintf(m_buf, sizeof m_buf, "%.3f%s", std::hypot(f.dX - m_LastGps2Point.x, f.dY - m_LastGps2Point.y),
-                      text::kMetre.data());
-        setLive(key2(text::kPointInterval), m_buf);
+        const double interval = std::hypot(f.dX - m_LastGps2Point.x, f.dY - m_LastGps2Point.y);
+        setLive(key2(text::kPointInterval), FormatText("%.3f%s", interval, text::kMetre.data()));
     } else {
         setLive(key2(text::kPointInterval), "");
     }

@@ -50,8 +50,8 @@ int CSurveyAcquisition::OpenCompassPort()
 platform::LRESULT CSurveyAcquisition::OnCompassData(platform::WPARAM wParam, platform::LPARAM)
 {
     m_CompassRecord = m_compassData.ParseHeading(settings().nCompassType, lineOf(wParam));
-    m_frame.state.m_arrCompassListeners.sendToAll(platform::msg::WM_COMPASS_DATA, reinterpret_cast<platform::WPARAM>(&m_CompassRecord),
-                                       0);
+    m_frame.state.m_arrCompassListeners.sendToAll(platform::msg::WM_COMPASS_DATA,
+                                                  reinterpret_cast<platform::WPARAM>(&m_CompassRecord), 0);
     return 1;
 }
 
@@ -122,7 +122,8 @@ platform::LRESULT CSurveyAcquisition::OnTiltData(platform::WPARAM wParam, platfo
     if (shown > 360.0)
         shown -= 360.0;
     setLiveF(text::kTiltAngle, "%.4f", shown);
-    m_frame.state.m_arrTiltListeners.sendToAll(platform::msg::WM_TILT_DATA, reinterpret_cast<platform::WPARAM>(&angle), 0);
+    m_frame.state.m_arrTiltListeners.sendToAll(platform::msg::WM_TILT_DATA, reinterpret_cast<platform::WPARAM>(&angle),
+                                               0);
     return 1;
 }
 

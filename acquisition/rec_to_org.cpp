@@ -7,6 +7,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
 #include "devices/solution_texts.h"
 #include "platform/c_number.h"
@@ -264,13 +265,15 @@ RecFileOutcome CRecToOrgConverter::convertFile(const fs::path& rec, const fs::pa
 void CRecToOrgConverter::setLiveValues()
 {
     const OutGpsData& f = m_survey.m_CurrentFix;
-    auto set = [&](std::string_view key, int n) { m_frame.state.m_mapLiveValues[std::string(key)].assign(m_buf, std::size_t(std::max(0, n))); };
-    set(text::kDate, std::snprintf(m_buf, sizeof m_buf, "%04d-%02d-%02d", f.nYear, f.nMonth, f.nDay));
-    set(text::kEllHeight, std::snprintf(m_buf, sizeof m_buf, "%.3f", f.dEllHeight));
-    set(text::kHeight, std::snprintf(m_buf, sizeof m_buf, "%.3f", f.dH));
+    auto set = [&](std::string_view key, const FormattedText& value) {
+        m_frame.state.m_mapLiveValues[std::string(key)].assign(value.view());
+    };
+    set(text::kDate, FormatText("%04d-%02d-%02d", f.nYear, f.nMonth, f.nDay));
+    set(text::kEllHeight, FormatText("%.3f", f.dEllHeight));
+    set(text::kHeight, FormatText("%.3f", f.dH));
     m_frame.state.m_mapLiveValues[std::string(text::kSolution)] = f.strSolution;
-    set(text::kHdop, std::snprintf(m_buf, sizeof m_buf, "%.2f", f.dHDOP));
-    set(text::kVisible, std::snprintf(m_buf, sizeof m_buf, "%d", f.nGpsShown));
+    set(text::kHdop, FormatText("%.2f", f.dHDOP));
+    set(text::kVisible, FormatText("%d", f.nGpsShown));
     // A GGA carries none of these: the record leaves them empty rather than take the live fix's.
     for (std::string_view key : {text::kHrms, text::kVrms, text::kPdop, text::kVdop})
         m_frame.state.m_mapLiveValues[std::string(key)].clear();

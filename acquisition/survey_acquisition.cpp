@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
 #include "devices/format_degree_dms.h"
 #include "platform/message_ids.h"
@@ -18,8 +19,8 @@ void SurveyHost::Prompt(std::string_view text, int level)
 }
 
 CSurveyAcquisition::CSurveyAcquisition(SurveyFrameRefs frame, SurveyHost& host)
-    : m_Stakeout(frame.state.m_LayoutInfo), m_LineLock(frame.state.m_NavInfo), m_hStakeoutPane(frame.state.m_hLayoutWnd),
-      m_hNavPane(frame.state.m_hNavWnd), m_frame(frame), m_host(host)
+    : m_Stakeout(frame.state.m_LayoutInfo), m_LineLock(frame.state.m_NavInfo),
+      m_hStakeoutPane(frame.state.m_hLayoutWnd), m_hNavPane(frame.state.m_hNavWnd), m_frame(frame), m_host(host)
 {
     m_CurrentDate = {frame.state.m_nYear, frame.state.m_nMonth, frame.state.m_nDay};
     m_DeviceTables.BuildDeviceTables();
@@ -65,14 +66,12 @@ void CSurveyAcquisition::setLive(std::string_view title, std::string_view value)
 
 void CSurveyAcquisition::setLiveF(std::string_view title, const char* format, double value)
 {
-    std::snprintf(m_buf, sizeof m_buf, format, value);
-    setLive(title, m_buf);
+    setLive(title, FormatText(format, value));
 }
 
 void CSurveyAcquisition::setLiveI(std::string_view title, const char* format, int value)
 {
-    std::snprintf(m_buf, sizeof m_buf, format, value);
-    setLive(title, m_buf);
+    setLive(title, FormatText(format, value));
 }
 
 const std::string* CSurveyAcquisition::live(std::string_view title) const
@@ -123,6 +122,16 @@ void CSurveyAcquisition::DropStaleDepth()
         ForgetDepth();
 }
 
+FormattedText SatelliteCountText(int highestSystem, int gps, int glonass, int beidou)
+{
+    switch (highestSystem) {
+    case 2: return FormatText("%d+%d+%d(GP+GL+BD)", gps, glonass, beidou);
+    case 1: return FormatText("%d+%d(GPS+GLO)", gps, glonass);
+    case 0: return FormatText("%d", gps);
+    default: return FormattedText();
+    }
+}
+
 void CSurveyAcquisition::UpdateVisibleSatellites()
 {
     const auto& table = m_gps1Text.m_receiveData.satellites.table1;
@@ -144,15 +153,8 @@ void CSurveyAcquisition::UpdateVisibleSatellites()
         f.nGloShown = std::max(count[1], f.nGloUsed);
     if (count[2] > 0)
         f.nBdsShown = std::max(count[2], f.nBdsUsed);
-    if (count[2] > 0)
-        std::snprintf(m_buf, sizeof m_buf, "%d+%d+%d(GP+GL+BD)", f.nGpsShown, f.nGloShown, f.nBdsShown);
-    else if (count[1] > 0)
-        std::snprintf(m_buf, sizeof m_buf, "%d+%d(GPS+GLO)", f.nGpsShown, f.nGloShown);
-    else if (count[0] > 0)
-        std::snprintf(m_buf, sizeof m_buf, "%d", f.nGpsShown);
-    else
-        m_buf[0] = '\0';
-    setLive(kestrova::strings::k61303, m_buf);
+    const int highest = count[2] > 0 ? 2 : count[1] > 0 ? 1 : count[0] > 0 ? 0 : -1;
+    setLive(kestrova::strings::k61303, SatelliteCountText(highest, f.nGpsShown, f.nGloShown, f.nBdsShown));
 }
 
 namespace {
@@ -171,15 +173,13 @@ void CSurveyAcquisition::UpdateGpsInfoValues()
     using namespace text;
     const OutGpsData& f = m_CurrentFix;
     const auto& s = settings();
-    std::snprintf(m_buf, sizeof m_buf, "%s%d", s.SaveConfig.strSaveFileName.c_str(), s.SaveConfig.nGPS1PtNo);
-    setLive(kCurrentLine, m_buf);
+    setLive(kCurrentLine, FormatText("%s%d", s.SaveConfig.strSaveFileName.c_str(), s.SaveConfig.nGPS1PtNo));
     setLive(kPointName, f.strPointName);
     // The hemisphere letter carries the sign, so the angle is written without one.
     auto hemisphereRow = [&](std::string_view title, double angle, const char* positive, const char* negative) {
         char dms[kDegreeDmsSize];
-        std::snprintf(m_buf, sizeof m_buf, "%s%s", FormatDegreeDms(std::fabs(angle), dms),
-                      angle >= 0.00001 ? positive : negative);
-        setLive(title, m_buf);
+        const char* hemisphere = angle >= 0.00001 ? positive : negative;
+        setLive(title, FormatText("%s%s", FormatDegreeDms(std::fabs(angle), dms), hemisphere));
     };
     hemisphereRow(kLongitude, f.dLongitude, " E", " W");
     hemisphereRow(kLatitude, f.dLatitude, " N", " S");
@@ -211,11 +211,10 @@ void CSurveyAcquisition::setPositionRows(const OutGpsData& f, int format, std::s
                                          const char* timeFormat)
 {
     using namespace text;
-    auto set = [&](std::string_view title, const char* value) { setLive(std::string(title) + std::string(suffix), value); };
-    auto setF = [&](std::string_view title, double value) {
-        std::snprintf(m_buf, sizeof m_buf, "%.3f", value);
-        set(title, m_buf);
+    auto set = [&](std::string_view title, std::string_view value) {
+        setLive(std::string(title) + std::string(suffix), value);
     };
+    auto setF = [&](std::string_view title, double value) { set(title, FormatText("%.3f", value)); };
     set(kEllHeight, "");
     set(kHeight, "");
     if (heightsKnown(format)) {
@@ -224,13 +223,8 @@ void CSurveyAcquisition::setPositionRows(const OutGpsData& f, int format, std::s
     }
     setF(kGridX, f.dX);
     setF(kGridY, f.dY);
-    if (f.nYear > 4)
-        std::snprintf(m_buf, sizeof m_buf, "%4d-%02d-%02d", f.nYear, f.nMonth, f.nDay);
-    else
-        m_buf[0] = '\0';
-    set(kDate, m_buf);
-    std::snprintf(m_buf, sizeof m_buf, timeFormat, f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
-    set(kTime, m_buf);
+    set(kDate, f.nYear > 4 ? FormatText("%4d-%02d-%02d", f.nYear, f.nMonth, f.nDay) : FormattedText());
+    set(kTime, FormatText(timeFormat, f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds));
 }
 
 // The second receiver's rows: its titles are the first receiver's with "2" appended. Without a

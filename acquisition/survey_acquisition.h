@@ -6,9 +6,9 @@
 //
 // It works on the frame's own structures (settings, ports, the survey state with its flags and
 // listener lists, the project-file writer), reached through SurveyFrameRefs, and on a few services
-// of the window (status bar, message boxes) through SurveyHost, so it needs no widgets and runs headless in tests. It is the owner of
-// the GPS1 port's deliveries: the port's watcher thread sends WM_PORT_GPS1 to it, and it runs on the
-// user-interface thread like the frame.
+// of the window (status bar, message boxes) through SurveyHost, so it needs no widgets and runs
+// headless in tests. It is the owner of the GPS1 port's deliveries: the port's watcher thread sends
+// WM_PORT_GPS1 to it, and it runs on the user-interface thread like the frame.
 #include <QTimer>
 
 #include <array>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "acquisition/depth_rhythm.h"
+#include "acquisition/formatted_text.h"
 #include "acquisition/guidance.h"
 #include "acquisition/out_gps_data.h"
 #include "acquisition/socket_client.h"
@@ -146,6 +147,10 @@ std::string PortRefusal(std::string_view text, const CCommunication& port);
 bool IsDualFrequencySounder(int type);
 // Sounder types whose main record file is the high-frequency one ("-H.org").
 bool NamesHighFrequencyFile(int type);
+
+// The satellite counts as the live display shows them, up to the highest system present (0 GPS,
+// 1 GLONASS, 2 BeiDou): "g", "g+r(GPS+GLO)" or "g+r+b(GP+GL+BD)"; empty when none is (-1).
+FormattedText SatelliteCountText(int highestSystem, int gps, int glonass, int beidou);
 
 // A date and a time of day cut to whole seconds, on one continuous scale of seconds.
 long long InstantSeconds(int year, int month, int day, const GpsTimeOfDay& time);
@@ -361,8 +366,11 @@ private:
     const std::string* live(std::string_view title) const;
     void loadProjection();
     // A live-value key of the second receiver: the row title followed by "2".
-    std::string_view key2(std::string_view title);
-    std::string_view liveKey(std::string_view title, bool second) { return second ? key2(title) : title; }
+    static std::string key2(std::string_view title);
+    static std::string liveKey(std::string_view title, bool second)
+    {
+        return second ? key2(title) : std::string(title);
+    }
     void showPdop(const OutGpsData& f, bool second);
     void showDops(const OutGpsData& f, bool second);
     void showUsedSatellites();
@@ -404,7 +412,6 @@ private:
     void reduceToSurveyPoint();
     bool smoothAndBroadcast(int recorded);
     void writeRecordFiles(bool surveyPoint, bool betweenLines);
-    void formatSounderMark(const OutGpsData& f);
     void writeChannelRecords();
     bool nameChannelFiles();
     std::filesystem::path recordBaseName() const;
@@ -450,8 +457,6 @@ private:
     int m_bIncompleteNoted = 0;
     int m_bOutOfRangeNoted = 0;
     int m_nPressureStep = 0;
-    char m_buf[512] = {};
-    char m_keyBuf[64] = {};
 };
 
 } // namespace acquisition

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "acquisition/fix_tables.h"
+#include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
 #include "chart/view_commands.h"
 #include "platform/message_ids.h"
@@ -85,9 +86,9 @@ platform::LRESULT CSurveyAcquisition::OnPortState(platform::WPARAM which, platfo
         return 0;
     const bool lost = state == CCommunication::kPortLost;
     const std::string name(portName(message));
-    std::snprintf(m_buf, sizeof m_buf, lost ? text::kPortDeviceLost : text::kPortDeviceBack, name.c_str(),
-                  port->DevicePath().c_str());
-    m_host.Prompt(m_buf, lost ? 2 : 1);
+    m_host.Prompt(FormatText(lost ? text::kPortDeviceLost : text::kPortDeviceBack, name.c_str(),
+                             port->DevicePath().c_str()),
+                  lost ? 2 : 1);
     if (lost && message == platform::msg::WM_PORT_GPS1) {
         m_CurrentFix.bReceiving = 0;
         m_host.LiveDataLost();
@@ -205,8 +206,7 @@ void CSurveyAcquisition::OnNetConnect()
         return;
     }
     if (m_SocketClient.ConnectServer(s.strIP, s.lport)) {
-        std::snprintf(m_buf, sizeof m_buf, "BRAXE,ROVE,%s,PC,\r\n", s.strRoverID.c_str());
-        m_SocketClient.SendText(m_buf);
+        m_SocketClient.SendText(FormatText("BRAXE,ROVE,%s,PC,\r\n", s.strRoverID.c_str()));
         m_bNetSendFailed = 0;
         m_host.Prompt(text::kNetConnected, 1);
     }
@@ -261,10 +261,10 @@ void CSurveyAcquisition::OnConnect()
     m_frame.state.m_bConnected = 1;
     m_frame.state.m_bPortsRequested = 1;
     m_host.Prompt(k61501, 1);
-    openAuxPort(m_frame.ports.m_portGpsForward, s.nOtherUse, s.nOtherPort, s.nOtherBandrate, s.nOtherParity, s.nOtherBytesize,
-                s.nOtherStopbit);
-    openAuxPort(m_frame.ports.m_portUserString, s.nUseDefStrUse, s.nUseDefStrPort, s.nUseDefStrBandrate, s.nUseDefStrParity,
-                s.nUseDefStrBytesize, s.nUseDefStrStopbit);
+    openAuxPort(m_frame.ports.m_portGpsForward, s.nOtherUse, s.nOtherPort, s.nOtherBandrate, s.nOtherParity,
+                s.nOtherBytesize, s.nOtherStopbit);
+    openAuxPort(m_frame.ports.m_portUserString, s.nUseDefStrUse, s.nUseDefStrPort, s.nUseDefStrBandrate,
+                s.nUseDefStrParity, s.nUseDefStrBytesize, s.nUseDefStrStopbit);
     if (s.nGPS2Use && OpenGps2Port())
         m_host.Prompt(k61504, 1);
     if (m_nAnnouncedSounderType >= 0)
@@ -392,8 +392,8 @@ void CSurveyAcquisition::OnStartSurvey()
             m_frame.state.m_bSurveying = 1;
             m_host.Prompt(k61501, 1);
         }
-        openAuxPort(m_frame.ports.m_portGpsForward, s.nOtherUse, s.nOtherPort, s.nOtherBandrate, s.nOtherParity, s.nOtherBytesize,
-                    s.nOtherStopbit);
+        openAuxPort(m_frame.ports.m_portGpsForward, s.nOtherUse, s.nOtherPort, s.nOtherBandrate, s.nOtherParity,
+                    s.nOtherBytesize, s.nOtherStopbit);
         openAuxPort(m_frame.ports.m_portUserString, s.nUseDefStrUse, s.nUseDefStrPort, s.nUseDefStrBandrate,
                     s.nUseDefStrParity, s.nUseDefStrBytesize, s.nUseDefStrStopbit);
         openSurveySensors();
@@ -524,7 +524,8 @@ void CSurveyAcquisition::OnTimer(int id)
 
 bool CSurveyAcquisition::IsCommandEnabled(int id) const
 {
-    const int surveying = m_frame.state.m_bSurveying, paused = m_frame.state.m_bPaused, connected = m_frame.state.m_bConnected;
+    const shell::SurveyFrameState& state = m_frame.state;
+    const int surveying = state.m_bSurveying, paused = state.m_bPaused, connected = state.m_bConnected;
     switch (id) {
     case ID_START_SURVEY: return !surveying;
     case ID_PAUSE_SURVEY: return surveying && !paused;

@@ -4,6 +4,7 @@
 // nothing, so the per-fix work stays free of allocations. A text longer than kCapacity bytes is cut
 // there.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace acquisition {
@@ -32,5 +33,12 @@ private:
     char m_chars[kCapacity + 1];
     std::size_t m_size = 0;
 };
+
+// The same as a string of its own, for a text that is kept.
+template <class... Args>
+std::string FormatString(const char* format, Args... args)
+{
+    return std::string(FormatText(format, args...).view());
+}
 
 } // namespace acquisition

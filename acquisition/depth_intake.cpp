@@ -68,9 +68,9 @@ void CDepthIntake::SelectSounderFormat()
 
 void CDepthIntake::NoteDataSeen()
 {
-    if (!m_frame.bSounderDataSeen) {
+    if (!m_frame.state.m_bDepthReceived) {
         m_host.Prompt(kStartReceivingSounder, 0);
-        m_frame.bSounderDataSeen = 1;
+        m_frame.state.m_bDepthReceived = 1;
     }
 }
 
@@ -115,17 +115,17 @@ void CDepthIntake::ParseSounderDepthText()
         const std::string_view field = slice(text, 7, 6);
         if (field.empty())
             return;
-        m_frame.fHfDepth = float(number(field));
-        d = m_frame.fHfDepth;
+        m_frame.state.m_fDepthHigh = float(number(field));
+        d = m_frame.state.m_fDepthHigh;
     } else if (text.starts_with("$GPTLQ,")) {
         const std::string_view hf = commaField(text, 1);
         const std::string_view lf = commaField(text, 3);
         if (hf.empty())
             return;
-        m_frame.fHfDepth = float(number(hf));
+        m_frame.state.m_fDepthHigh = float(number(hf));
         if (!lf.empty())
-            m_frame.fLfDepth = float(number(lf));
-        d = m_frame.fHfDepth;
+            m_frame.state.m_fDepthLow = float(number(lf));
+        d = m_frame.state.m_fDepthHigh;
     } else {
         // A text without a depth leaves the depths alone: a zero here would be recorded as a sounding.
         return;
@@ -165,9 +165,9 @@ void CDepthIntake::ParseSounderData()
     const std::string_view next = slice(text, start + len, len);
     // The high frequency's depth, then the low frequency's in the next field when there is one.
     const auto takeBoth = [&] {
-        m_frame.fHfDepth = scaled(field);
+        m_frame.state.m_fDepthHigh = scaled(field);
         if (!next.empty())
-            m_frame.fLfDepth = scaled(next);
+            m_frame.state.m_fDepthLow = scaled(next);
     };
 
     switch (type) {
@@ -177,7 +177,7 @@ void CDepthIntake::ParseSounderData()
         return;
     case kTypeHighLow:
         takeBoth();
-        d = m_frame.fHfDepth;
+        d = m_frame.state.m_fDepthHigh;
         break;
     case kTypeTagged:
     case kTypeTagged2: {
@@ -185,28 +185,28 @@ void CDepthIntake::ParseSounderData()
         if (tag == 'B') {
             takeBoth();
         } else if (tag == 'H') {
-            m_frame.fHfDepth = scaled(field);
+            m_frame.state.m_fDepthHigh = scaled(field);
         } else if (tag == 'L') {
-            m_frame.fLfDepth = scaled(field);
+            m_frame.state.m_fDepthLow = scaled(field);
         }
-        d = m_frame.fHfDepth;
+        d = m_frame.state.m_fDepthHigh;
         break;
     }
     case kTypeCommaBlock:
     case kTypeDual:
         takeDepthBlock(type == kTypeCommaBlock ? kCommaBlock : kDualBlock, slice(text, start, std::string_view::npos));
-        d = m_frame.fHfDepth;
+        d = m_frame.state.m_fDepthHigh;
         break;
     default:
         d = scaled(field);
         if (type == kTypeSingle)
-            m_frame.fHfDepth = float(d);
+            m_frame.state.m_fDepthHigh = float(d);
         break;
     }
     if (type == kTypeDeso30 && text.size() > 3) {
         if (!takeDeso30Line(text, scale))
             return;
-        d = m_frame.fHfDepth;
+        d = m_frame.state.m_fDepthHigh;
     }
     UpdateDepth(d);
 }
@@ -215,8 +215,8 @@ void CDepthIntake::ParseSounderData()
 void CDepthIntake::takeDepthBlock(const DepthBlock& block, std::string_view from)
 {
     const std::string_view text = slice(from, 0, block.length);
-    m_frame.fLfDepth = float(number(commaField(text, block.lowField)));
-    m_frame.fHfDepth = float(number(commaField(text, block.highField)));
+    m_frame.state.m_fDepthLow = float(number(commaField(text, block.lowField)));
+    m_frame.state.m_fDepthHigh = float(number(commaField(text, block.highField)));
 }
 
 // A multi-channel sounder's line: the channel layout (a field without a comma), or one channel's
@@ -247,7 +247,7 @@ void CDepthIntake::takeChannelLine(std::string_view field)
     P at;
     project::RotatePlanePoint(fix.dHeading, antenna, transducer, P{fix.dAntX, fix.dAntY}, at);
     const double z = fix.dAntH + layout.VerticalOffset + s.GPS1Offseth;
-    m_frame.multiChnData.UpdateChannel(channel, at.X, at.Y, z, number(commaField(field, 1)), fix.tmTime);
+    m_frame.state.m_MultiChnData.UpdateChannel(channel, at.X, at.Y, z, number(commaField(field, 1)), fix.tmTime);
     m_nCurrentChannel = channel;
 }
 
@@ -260,9 +260,9 @@ bool CDepthIntake::takeDeso30Line(std::string_view text, float scale)
     if (c == 'D')
         return false;
     if (c == 'E')
-        m_frame.fLfDepth = float(number(slice(text, 12, 5)) / scale);
+        m_frame.state.m_fDepthLow = float(number(slice(text, 12, 5)) / scale);
     else
-        m_frame.fHfDepth = float(number(slice(text, 6, 5)) / scale);
+        m_frame.state.m_fDepthHigh = float(number(slice(text, 6, 5)) / scale);
     return true;
 }
 
@@ -274,7 +274,7 @@ void CDepthIntake::ConfigureChannels(std::string_view field)
     for (std::size_t i = 0; i < field.size(); ++i)
         config.SetChannelEnabled(int(i) + 1, field[i] != '0');
     if (!m_frame.data.m_szProjectFolder.empty())
-        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName,
+        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.project.m_szProjectFileName,
                                            m_frame.data.m_ProjectSettings);
 }
 
@@ -283,22 +283,22 @@ void CDepthIntake::UpdateDepth(double d)
     m_survey.NoteDepthArrived();
     if (m_survey.m_bGps1SinceDepth) {
         m_survey.m_bGps1SinceDepth = 0;
-        m_frame.bSounderDataSeen = 1;
+        m_frame.state.m_bDepthReceived = 1;
     }
     {
         // The record writer reads the arrays under the same lock.
         std::lock_guard lock(g_DepthDataMutex);
-        if (m_frame.arrFixDepths.size() > 20)
-            m_frame.arrFixDepths.clear();
-        if (m_frame.arrHfDepths.size() > 40)
-            m_frame.arrHfDepths.clear();
-        if (m_frame.arrLfDepths.size() > 40)
-            m_frame.arrLfDepths.clear();
-        m_frame.arrFixDepths.push_back(d);
-        m_frame.arrHfDepths.push_back(m_frame.fHfDepth);
-        m_frame.arrLfDepths.push_back(m_frame.fLfDepth);
-        const std::vector<double>& depths = m_frame.arrFixDepths;
-        double& current = m_frame.dCurrentDepth;
+        if (m_frame.state.m_arrPendingDepths.size() > 20)
+            m_frame.state.m_arrPendingDepths.clear();
+        if (m_frame.state.m_arrPendingDepthsHigh.size() > 40)
+            m_frame.state.m_arrPendingDepthsHigh.clear();
+        if (m_frame.state.m_arrPendingDepthsLow.size() > 40)
+            m_frame.state.m_arrPendingDepthsLow.clear();
+        m_frame.state.m_arrPendingDepths.push_back(d);
+        m_frame.state.m_arrPendingDepthsHigh.push_back(m_frame.state.m_fDepthHigh);
+        m_frame.state.m_arrPendingDepthsLow.push_back(m_frame.state.m_fDepthLow);
+        const std::vector<double>& depths = m_frame.state.m_arrPendingDepths;
+        double& current = m_frame.state.m_dCurrentDepth;
         if (depths.size() == 1) {
             current = d;
         } else {
@@ -310,7 +310,7 @@ void CDepthIntake::UpdateDepth(double d)
             }
         }
     }
-    platform::sendMessage(m_frame.hDepthTracePane, platform::msg::WM_DEPTH_TRACE, 0, 0);
+    platform::sendMessage(m_frame.state.m_hDepthTraceWnd, platform::msg::WM_DEPTH_TRACE, 0, 0);
     m_multiChnListeners.sendToAll(platform::msg::WM_MULTICHN_DATA, 0, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
 #include "project/plane_geometry.h"
 
@@ -228,18 +229,15 @@ int CSurveyAcquisition::CheckGps1Quality()
             return accepted;
         bool ok = true;
         if (m_CurrentFix.fResidual > 0.4f) {
-            std::snprintf(m_buf, sizeof m_buf, text::kResidualTooLarge.data(), double(m_CurrentFix.fResidual));
-            m_host.Prompt(m_buf, 0);
+            m_host.Prompt(FormatText(text::kResidualTooLarge.data(), double(m_CurrentFix.fResidual)), 0);
             ok = false;
         }
         if (m_CurrentFix.dHDOP > 3.0) {
-            std::snprintf(m_buf, sizeof m_buf, text::kHdopTooLarge.data(), m_CurrentFix.dHDOP);
-            m_host.Prompt(m_buf, 0);
+            m_host.Prompt(FormatText(text::kHdopTooLarge.data(), m_CurrentFix.dHDOP), 0);
             ok = false;
         }
         if (m_CurrentFix.dVDOP > 3.0) {
-            std::snprintf(m_buf, sizeof m_buf, text::kVdopTooLarge.data(), m_CurrentFix.dVDOP);
-            m_host.Prompt(m_buf, 0);
+            m_host.Prompt(FormatText(text::kVdopTooLarge.data(), m_CurrentFix.dVDOP), 0);
             ok = false;
         }
         return ok;

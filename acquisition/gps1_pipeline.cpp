@@ -8,6 +8,7 @@
 
 #include "acquisition/base_info.h"
 #include "acquisition/fix_tables.h"
+#include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
 #include "devices/sentence_fields.h"
 #include "platform/message_ids.h"
@@ -24,17 +25,18 @@ void CSurveyAcquisition::setStatusText(int lParam)
     const auto& s = settings();
     const std::string_view w = text::kSounderWord;
     const long g1 = lParam, g2 = m_Gps2Fix.nByteCount, snd = m_nSounderBytes;
-    if (s.nGPS1Use == 0)
-        m_buf[0] = '\0';
-    else if (s.nGPS2Use && s.nSounderUse)
-        std::snprintf(m_buf, sizeof m_buf, "GPS1:%ld GPS2:%ld %.*s:%ld", g1, g2, int(w.size()), w.data(), snd);
-    else if (s.nSounderUse)
-        std::snprintf(m_buf, sizeof m_buf, "GPS1:%ld %.*s:%ld", g1, int(w.size()), w.data(), snd);
-    else if (s.nGPS2Use)
-        std::snprintf(m_buf, sizeof m_buf, "GPS1:%ld GPS2:%ld", g1, g2);
-    else
-        std::snprintf(m_buf, sizeof m_buf, "GPS1:%ld", g1);
-    m_host.SetStatusPane(m_buf);
+    const FormattedText status = [&] {
+        if (s.nGPS1Use == 0)
+            return FormattedText();
+        if (s.nGPS2Use && s.nSounderUse)
+            return FormatText("GPS1:%ld GPS2:%ld %.*s:%ld", g1, g2, int(w.size()), w.data(), snd);
+        if (s.nSounderUse)
+            return FormatText("GPS1:%ld %.*s:%ld", g1, int(w.size()), w.data(), snd);
+        if (s.nGPS2Use)
+            return FormatText("GPS1:%ld GPS2:%ld", g1, g2);
+        return FormatText("GPS1:%ld", g1);
+    }();
+    m_host.SetStatusPane(status);
 }
 
 // The beacon receiver's answer on the SBAS satellite it uses, shown as it comes.
@@ -45,10 +47,10 @@ bool CSurveyAcquisition::showSatelliteReply(std::string_view line, bool second)
         return false;
     const devices::SentenceFields<8> fields(second ? line.substr(at) : line);
     auto f = [&](int i) { return fields[i]; };
-    std::snprintf(m_buf, sizeof m_buf, "%s: 使用卫星号: %.*s,卫星经度: %.*s,高度角:%.*s,方位角:%.*s",
-                  second ? "GPS2" : "GPS1", int(f(3).size()), f(3).data(), int(f(4).size()), f(4).data(),
-                  int(f(5).size()), f(5).data(), int(f(6).size()), f(6).data());
-    m_host.Prompt(m_buf, 3);
+    m_host.Prompt(FormatText("%s: 使用卫星号: %.*s,卫星经度: %.*s,高度角:%.*s,方位角:%.*s", second ? "GPS2" : "GPS1",
+                             int(f(3).size()), f(3).data(), int(f(4).size()), f(4).data(), int(f(5).size()),
+                             f(5).data(), int(f(6).size()), f(6).data()),
+                  3);
     return true;
 }
 
@@ -64,8 +66,8 @@ platform::LRESULT CSurveyAcquisition::OnGps1Data(platform::WPARAM wParam, platfo
     m_CurrentFix.bReceiving = 1;
 
     bool taken = false;
-    const bool forward = settings().nOtherUse && m_frame.forward.IsThreadAlive();
-    if (m_frame.gps1.IsLineMode()) {
+    const bool forward = settings().nOtherUse && m_frame.ports.m_portGpsForward.IsThreadAlive();
+    if (m_frame.ports.m_portGps1.IsLineMode()) {
         const char* text = reinterpret_cast<const char*>(wParam);
         const std::string_view line = text ? std::string_view(text) : std::string_view();
         if (forward) {
@@ -73,7 +75,7 @@ platform::LRESULT CSurveyAcquisition::OnGps1Data(platform::WPARAM wParam, platfo
             const std::size_t n = std::min(line.size(), std::size_t(CCommunication::kMaxLineLength));
             std::memcpy(out, line.data(), n);
             std::memcpy(out + n, "\r\n", 2);
-            m_frame.forward.WriteBuffer(out, static_cast<int>(n + 2));
+            m_frame.ports.m_portGpsForward.WriteBuffer(out, static_cast<int>(n + 2));
         }
         showSatelliteReply(line);
         const int kind = m_gps1Text.ParseSentence(line);
@@ -87,7 +89,7 @@ platform::LRESULT CSurveyAcquisition::OnGps1Data(platform::WPARAM wParam, platfo
     } else {
         const auto byte = static_cast<unsigned char>(wParam);
         if (forward)
-            m_frame.forward.WriteByte(byte);
+            m_frame.ports.m_portGpsForward.WriteByte(byte);
         taken = TakeByte(byte);
     }
     CompleteFix(taken);
@@ -103,9 +105,9 @@ void CSurveyAcquisition::noteOutOfRange(std::string_view line)
         return;
     m_bOutOfRangeNoted = 1;
     const std::string_view sentence = SentenceFromLine(line);
-    std::snprintf(m_buf, sizeof m_buf, "%.*s%.*s", int(text::kOutOfRange.size()), text::kOutOfRange.data(),
-                  int(sentence.size()), sentence.data());
-    m_host.Prompt(m_buf, 2);
+    m_host.Prompt(FormatText("%.*s%.*s", int(text::kOutOfRange.size()), text::kOutOfRange.data(),
+                             int(sentence.size()), sentence.data()),
+                  2);
 }
 
 void CSurveyAcquisition::showPdop(const OutGpsData& f, bool second)
@@ -123,15 +125,8 @@ void CSurveyAcquisition::showDops(const OutGpsData& f, bool second)
 void CSurveyAcquisition::showUsedSatellites()
 {
     const OutGpsData& f = m_CurrentFix;
-    if (f.nBdsUsed > 0)
-        std::snprintf(m_buf, sizeof m_buf, "%d+%d+%d(GP+GL+BD)", f.nGpsUsed, f.nGloUsed, f.nBdsUsed);
-    else if (f.nGloUsed > 0)
-        std::snprintf(m_buf, sizeof m_buf, "%d+%d(GPS+GLO)", f.nGpsUsed, f.nGloUsed);
-    else if (f.nGpsUsed > 0)
-        std::snprintf(m_buf, sizeof m_buf, "%d", f.nGpsUsed);
-    else
-        m_buf[0] = '\0';
-    setLive(text::kUsed, m_buf);
+    const int highest = f.nBdsUsed > 0 ? 2 : f.nGloUsed > 0 ? 1 : f.nGpsUsed > 0 ? 0 : -1;
+    setLive(text::kUsed, SatelliteCountText(highest, f.nGpsUsed, f.nGloUsed, f.nBdsUsed));
 }
 
 void CSurveyAcquisition::forwardGgaToServer(std::string_view line)
@@ -241,7 +236,7 @@ void CSurveyAcquisition::takeBinaryFixMode(OutGpsData& f, int fixMode, int forma
 
 void CSurveyAcquisition::loadProjection()
 {
-    const ConvertPar& p = m_frame.convertPar;
+    const ConvertPar& p = m_frame.project.m_ConvertPar;
     m_Converter.SetEllipsoid(p.dDa, p.dDf);
     m_Converter.SetProjectionParameters(p.dTx, p.dTy, p.dTCenter, p.dTK, p.dTLat, p.dTHeight, p.dTAzimuth, p.dTLon1,
                                         p.dTLon2, p.dTLat1, p.dTLat2);
@@ -266,7 +261,7 @@ void CSurveyAcquisition::storeBase(double lat, double lon, double height)
     f.dBaseLon = lon;
     f.dBaseHeight = height;
     loadProjection();
-    m_Converter.BLToPlane(m_frame.convertPar.nTMode, lat, lon, &f.dBaseX, &f.dBaseY);
+    m_Converter.BLToPlane(m_frame.project.m_ConvertPar.nTMode, lat, lon, &f.dBaseX, &f.dBaseY);
     f.dBaseH = height;
     project::AdjustPoint& p = m_frame.data.m_AdjustPoints[0];
     if (same && p.dSourceLat == lat && p.dSourceLon == lon && p.dSourceHgt == height)
@@ -277,8 +272,8 @@ void CSurveyAcquisition::storeBase(double lat, double lon, double height)
     p.dSourcex = f.dBaseX;
     p.dSourcey = f.dBaseY;
     p.dSourceh = f.dBaseH;
-    if (!m_frame.controlPointFile.empty())
-        m_frame.files.WriteControlPointFile(m_frame.controlPointFile);
+    if (!m_frame.project.m_szControlPointFile.empty())
+        m_frame.files.WriteControlPointFile(m_frame.project.m_szControlPointFile);
 }
 
 void CSurveyAcquisition::reportBase(double lat, double lon, double height, bool withDistance, int moved)
@@ -291,11 +286,11 @@ void CSurveyAcquisition::reportBase(double lat, double lon, double height, bool 
         const double b = CConvert::ConvertAngle(lat * kDegToRad, false, 10);
         const double l = CConvert::ConvertAngle(lon * kDegToRad, false, 10);
         if (withDistance)
-            std::snprintf(m_buf, sizeof m_buf, "Base Information:%.8f   %.8f   %.8f     d:%.8f\n\n", b, l, height,
-                          baseDistance(lat, lon, height));
+            m_host.Prompt(FormatText("Base Information:%.8f   %.8f   %.8f     d:%.8f\n\n", b, l, height,
+                                     baseDistance(lat, lon, height)),
+                          1);
         else
-            std::snprintf(m_buf, sizeof m_buf, "Base Information:%.8f   %.8f   %.8f\n\n", b, l, height);
-        m_host.Prompt(m_buf, 1);
+            m_host.Prompt(FormatText("Base Information:%.8f   %.8f   %.8f\n\n", b, l, height), 1);
     }
     if (moved) {
         m_bReportBaseInfo = 1;
@@ -568,7 +563,7 @@ void CSurveyAcquisition::reduceToSurveyPoint()
 
 void CSurveyAcquisition::gridPosition(OutGpsData& f, double antennaHeight)
 {
-    const ConvertPar& par = m_frame.convertPar;
+    const ConvertPar& par = m_frame.project.m_ConvertPar;
     loadProjection();
     m_Converter.BLToPlane(par.nTMode, f.dLatitude, f.dLongitude, &f.dProjX, &f.dProjY);
     f.dProjH = f.dEllHeight;
@@ -588,8 +583,8 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
     OutGpsData& f = m_CurrentFix;
     const auto& s = settings();
     gridPosition(f, s.GPS1Anth);
-    if (m_frame.nFixDialogMode == 1) {
-        platform::sendMessage(m_frame.hFixDialog, platform::msg::WM_VIEW_NEWFIX,
+    if (m_frame.state.m_nFixDialogMode == 1) {
+        platform::sendMessage(m_frame.state.m_hFixDialog, platform::msg::WM_VIEW_NEWFIX,
                               reinterpret_cast<platform::WPARAM>(&m_CurrentFix), 0);
         return;
     }
@@ -623,24 +618,24 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
 
     // Live values.
     if (s.nSounderUse && (s.nGPS1Type == 1 || s.nGPS1Type == 2 || s.nGPS1Type == 3))
-        setLiveF(text::kBottomHeight, "%.3f", f.dH - m_frame.dCurrentDepth);
+        setLiveF(text::kBottomHeight, "%.3f", f.dH - m_frame.state.m_dCurrentDepth);
     if (m_LastGps1Point.bValid)
         setLiveF(text::kPointInterval, "%.3f", std::hypot(f.dX - m_LastGps1Point.x, f.dY - m_LastGps1Point.y));
     else
         setLive(text::kPointInterval, "");
-    if (s.nSounderUse && m_frame.bSounderDataSeen) {
+    if (s.nSounderUse && m_frame.state.m_bDepthReceived) {
         if (IsDualFrequencySounder(s.nSounderType)) {
-            setLiveF(text::kDepth, "%.2f", m_frame.fHfDepth);
-            setLiveF(text::kLfDepth, "%.2f", m_frame.fLfDepth);
+            setLiveF(text::kDepth, "%.2f", m_frame.state.m_fDepthHigh);
+            setLiveF(text::kLfDepth, "%.2f", m_frame.state.m_fDepthLow);
         } else {
-            setLiveF(text::kDepth, "%.2f", m_frame.dCurrentDepth);
+            setLiveF(text::kDepth, "%.2f", m_frame.state.m_dCurrentDepth);
         }
     } else {
         setLive(text::kDepth, "");
     }
 
     int recorded = 0;
-    if (m_frame.bSurveying == 1) {
+    if (m_frame.state.m_bSurveying == 1) {
         const bool betweenLines = m_bAutoLineChange == 1 && m_bOnSurveyLine == 0;
         if (!betweenLines) {
             const int limit = s.SaveConfig.nSavePtCount;
@@ -656,7 +651,7 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
                 RecordGps2Point(&recorded, recorded, 1);
         }
     }
-    m_frame.arrFixDepths.clear();
+    m_frame.state.m_arrPendingDepths.clear();
     UpdateGpsInfoValues();
     RunGuidance(recorded);
     smoothAndBroadcast(recorded);
@@ -700,7 +695,7 @@ bool CSurveyAcquisition::smoothAndBroadcast(int recorded)
                 f.dY = m_dSmoothY = y / double(w.size());
             });
         if (sent)
-            m_frame.fixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
+            m_frame.state.m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
         return sent;
     }
     if (s.nHeadingSmooth != 0) {
@@ -714,12 +709,12 @@ bool CSurveyAcquisition::smoothAndBroadcast(int recorded)
                 f.dHeading = m_dHeadingMean = h / double(w.size());
             });
         if (sent)
-            m_frame.fixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
+            m_frame.state.m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
         return sent;
     }
-    m_frame.fixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
-    if (m_frame.hDepthTracePane)
-        platform::sendMessage(m_frame.hDepthTracePane, platform::msg::WM_DOCK_FIX, wParam, recorded);
+    m_frame.state.m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
+    if (m_frame.state.m_hDepthTraceWnd)
+        platform::sendMessage(m_frame.state.m_hDepthTraceWnd, platform::msg::WM_DOCK_FIX, wParam, recorded);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "acquisition/fix_tables.h"
+#include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
 #include "platform/message_ids.h"
 
@@ -37,12 +38,9 @@ constexpr int kSbasAnswered = -1;
 
 } // namespace
 
-std::string_view CSurveyAcquisition::key2(std::string_view title)
+std::string CSurveyAcquisition::key2(std::string_view title)
 {
-    const std::size_t n = std::min(title.size(), sizeof m_keyBuf - 2);
-    std::memcpy(m_keyBuf, title.data(), n);
-    m_keyBuf[n] = '2';
-    return {m_keyBuf, n + 1};
+    return std::string(title) + '2';
 }
 
 int CSurveyAcquisition::OpenGps2Port()
@@ -53,7 +51,7 @@ int CSurveyAcquisition::OpenGps2Port()
         m_host.Prompt(text::kGps2ModelInvalid, 2);
         return 0;
     }
-    CCommunication& port = m_frame.gps2;
+    CCommunication& port = m_frame.ports.m_portGps2;
     if (port.IsThreadAlive())
         return 1;
     if (!openInstrumentPort(port, platform::msg::WM_PORT_GPS2, !IsBinaryFormat(s.nGPS2Format), ACQ_PORT_LINE(s, Gps2))) {
@@ -72,7 +70,7 @@ platform::LRESULT CSurveyAcquisition::OnGps2Data(platform::WPARAM wParam, platfo
     m_Gps2Fix.bReceiving = 1;
     m_Gps2Fix.nByteCount = static_cast<int>(lParam);
     bool taken = false;
-    if (m_frame.gps2.IsLineMode()) {
+    if (m_frame.ports.m_portGps2.IsLineMode()) {
         const char* text = reinterpret_cast<const char*>(wParam);
         const std::string_view line = text ? std::string_view(text) : std::string_view();
         if (showSatelliteReply(line, true))
@@ -95,7 +93,7 @@ void CSurveyAcquisition::sendSbasQuery(int kind)
     if (kind == 0 || m_nSbasQueries == kSbasAnswered)
         return;
     if (m_nSbasQueries == 0)
-        m_frame.gps2.SendCommand("$JGEO,ALL");
+        m_frame.ports.m_portGps2.SendCommand("$JGEO,ALL");
     m_nSbasQueries = (m_nSbasQueries + 1) % kSbasQueryPeriod;
 }
 
@@ -197,14 +195,13 @@ void CSurveyAcquisition::CompleteGps2Fix()
                             s.GPS2SurveyOffseth});
     m_bGps2PositionValid = 1;
     if (m_LastGps2Point.bValid) {
-        std::snprintf(m_buf, sizeof m_buf, "%.3f%s", std::hypot(f.dX - m_LastGps2Point.x, f.dY - m_LastGps2Point.y),
-                      text::kMetre.data());
-        setLive(key2(text::kPointInterval), m_buf);
+        const double interval = std::hypot(f.dX - m_LastGps2Point.x, f.dY - m_LastGps2Point.y);
+        setLive(key2(text::kPointInterval), FormatText("%.3f%s", interval, text::kMetre.data()));
     } else {
         setLive(key2(text::kPointInterval), "");
     }
     const auto& c = s.SaveConfig;
-    if (m_frame.bSurveying && m_bGps2Surveying && s.nGPS2Use && c.GPS2Collect && !c.GPS2SaveSync) {
+    if (m_frame.state.m_bSurveying && m_bGps2Surveying && s.nGPS2Use && c.GPS2Collect && !c.GPS2SaveSync) {
         int recorded = 0;
         RecordGps2Point(&recorded, 0, 0);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
 #include "platform/c_number.h"
 #include "project/gps_date.h"
@@ -21,23 +22,15 @@ constexpr double kMinLineLength = 1e-9;
 constexpr double kChannelTolerance = 0.5;
 constexpr double kEntryMargin = 1.5;
 
-template <class... Args>
-std::string format(const char* pattern, Args... args)
-{
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
-
 // "<word> <value>米" style texts: the word, a separator, the value with three decimals and the metre.
 std::string wordMetres(std::string_view word, const char* separator, double value)
 {
-    return format("%s%s%.3f%s", std::string(word).c_str(), separator, value, std::string(text::kMetre).c_str());
+    return FormatString("%s%s%.3f%s", std::string(word).c_str(), separator, value, std::string(text::kMetre).c_str());
 }
 
 std::string metres(double value)
 {
-    return format("%.3f%s", value, std::string(text::kMetre).c_str());
+    return FormatString("%.3f%s", value, std::string(text::kMetre).c_str());
 }
 
 // An azimuth in [0, 360) as degrees, minutes and seconds with three decimals: 45°03'12.500".
@@ -55,7 +48,7 @@ std::string azimuthDms(double azimuth)
             ++d;
         }
     }
-    return format("%d°%02d'%.3f\"", d, m, s);
+    return FormatString("%d°%02d'%.3f\"", d, m, s);
 }
 
 std::string timeToGo(double distance, double speed)
@@ -67,10 +60,10 @@ std::string timeToGo(double distance, double speed)
     const int seconds = static_cast<int>(t % 60);
     const std::string h(text::kHours), m(text::kMinutes), s(text::kSeconds);
     if (hours > 0)
-        return format("%d%s%d%s%d%s", hours, h.c_str(), minutes, m.c_str(), seconds, s.c_str());
+        return FormatString("%d%s%d%s%d%s", hours, h.c_str(), minutes, m.c_str(), seconds, s.c_str());
     if (minutes > 0)
-        return format("%d%s%d%s", minutes, m.c_str(), seconds, s.c_str());
-    return format("%d%s", seconds, s.c_str());
+        return FormatString("%d%s%d%s", minutes, m.c_str(), seconds, s.c_str());
+    return FormatString("%d%s", seconds, s.c_str());
 }
 
 void clearBlock(shell::NavResult& block)
@@ -110,10 +103,10 @@ GuidanceFix GuidanceFixOf(const OutGpsData& fix, int valid)
 std::string SpeedText(double metresPerSecond, int unit)
 {
     if (unit == 1)
-        return format("%.3f km/h", metresPerSecond * 3.6);
+        return FormatString("%.3f km/h", metresPerSecond * 3.6);
     if (unit == 2)
-        return format("%.3f kn", metresPerSecond * 3.6 / 1.852);
-    return format("%.3f m/s", metresPerSecond);
+        return FormatString("%.3f kn", metresPerSecond * 3.6 / 1.852);
+    return FormatString("%.3f m/s", metresPerSecond);
 }
 
 int UpdateStakeoutInfo(shell::StakeoutInfo& info, const GuidanceFix& vessel)

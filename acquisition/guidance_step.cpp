@@ -14,7 +14,7 @@ namespace acquisition {
 void CSurveyAcquisition::RunGuidance(int recorded)
 {
     const OutGpsData& f = m_CurrentFix;
-    if (m_frame.bPointStakeout) {
+    if (m_frame.state.m_bPointLayoutOn) {
         if (UpdateStakeoutInfo(m_Stakeout, GuidanceFixOf(f, 1)))
             platform::sendMessage(m_hStakeoutPane, platform::msg::WM_LAYOUT_INFO,
                                   reinterpret_cast<platform::WPARAM>(&m_Stakeout), recorded);
@@ -29,14 +29,14 @@ void CSurveyAcquisition::RunGuidance(int recorded)
     }
     const GuidanceFix gps1 = GuidanceFixOf(f, 1);
     const GuidanceFix gps2 = GuidanceFixOf(m_Gps2Fix, settings().nGPS2Use && m_Gps2Fix.bReceiving == 1);
-    const int reversed = m_frame.bLineReversed;
+    const int reversed = m_frame.state.m_bReverseLine;
     if (m_LineLock.kind == 2) {
         if (UpdateArcNavInfo(m_LineLock, gps1, reversed))
             sendNavInfo(recorded);
     } else if (m_LineLock.kind == 1) {
         if (UpdateLineNavInfo(m_LineLock, gps1, gps2, reversed))
             sendNavInfo(recorded);
-        else if (m_frame.bLineMode) {
+        else if (m_frame.state.m_bLineGuideOn) {
             // Nothing locked: the panels show empty guidance.
             m_LineLock.locked = m_LineLock.gps1.valid = m_LineLock.gps2.valid = 1;
             m_LineLock.speedText.clear();
@@ -55,7 +55,7 @@ void CSurveyAcquisition::RunGuidance(int recorded)
 
 void CSurveyAcquisition::sendNavInfo(int recorded)
 {
-    m_LineLock.speedText = SpeedText(m_CurrentFix.dSpeed, m_frame.nSpeedUnit);
+    m_LineLock.speedText = SpeedText(m_CurrentFix.dSpeed, m_frame.state.m_nSpeedUnit);
     for (platform::HWND pane : {m_hStakeoutPane, m_hNavPane})
         platform::sendMessage(pane, platform::msg::WM_NAV_INFO, reinterpret_cast<platform::WPARAM>(&m_LineLock),
                               recorded);
@@ -66,7 +66,7 @@ void CSurveyAcquisition::enterChannel()
 {
     m_bOnSurveyLine = 1;
     m_nGPS1PotNum = 0;
-    if (m_frame.bSurveying != 1)
+    if (m_frame.state.m_bSurveying != 1)
         return; // only connected: there is no record file to start
     StartNewRecordFile();
     m_nGPS1PotNum = 0;
@@ -112,7 +112,7 @@ bool CSurveyAcquisition::writeLineLockSettings()
     const std::filesystem::path& folder = m_frame.data.m_szProjectFolder;
     if (folder.empty())
         return false;
-    if (WriteLineLockConfig(folder, {m_frame.bAutoSelLine, m_frame.dLockDis}, nullptr))
+    if (WriteLineLockConfig(folder, {m_frame.state.bAutoSelLine, m_frame.state.dLockDis}, nullptr))
         return true;
     m_host.MessageBox(kWriteConfigFailed, text::kCaption);
     return false;
@@ -120,30 +120,30 @@ bool CSurveyAcquisition::writeLineLockSettings()
 
 void CSurveyAcquisition::OnSelectLine()
 {
-    m_frame.bAutoSelLine = 0;
+    m_frame.state.bAutoSelLine = 0;
     writeLineLockSettings();
     m_host.SendViewCommand(vc::kSelectLineMode);
 }
 
 void CSurveyAcquisition::OnChartModeChanged(int mode)
 {
-    if (mode == kModeSelectLine || m_frame.bAutoSelLine)
+    if (mode == kModeSelectLine || m_frame.state.bAutoSelLine)
         return;
-    m_frame.bAutoSelLine = 1;
+    m_frame.state.bAutoSelLine = 1;
     writeLineLockSettings();
 }
 
 void CSurveyAcquisition::ApplyLineLockDialog(bool automatic, std::string_view distanceText, int chartMode)
 {
-    m_frame.bPointStakeout = 0;
-    m_frame.bLineMode = 1;
+    m_frame.state.m_bPointLayoutOn = 0;
+    m_frame.state.m_bLineGuideOn = 1;
     if (automatic) {
-        m_frame.bAutoSelLine = 1;
-        m_frame.dLockDis = platform::parseLeadingDouble(distanceText);
+        m_frame.state.bAutoSelLine = 1;
+        m_frame.state.dLockDis = platform::parseLeadingDouble(distanceText);
         if (chartMode == kModeSelectLine)
             m_host.SendViewCommand(vc::kResetTool);
     } else {
-        m_frame.bAutoSelLine = 0;
+        m_frame.state.bAutoSelLine = 0;
         m_host.SendViewCommand(vc::kSelectLineMode);
     }
     writeLineLockSettings();
@@ -162,16 +162,16 @@ void CSurveyAcquisition::OnAutoLineChange()
     auto& s = settings();
     s.bAutoChangeChannel = m_bAutoLineChange;
     if (!m_frame.data.m_szProjectFolder.empty())
-        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
+        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.project.m_szProjectFileName, s);
 }
 
 void CSurveyAcquisition::ReadLineLockSettings(const std::filesystem::path& projectFolder)
 {
-    LineLockSettings s{m_frame.bAutoSelLine, m_frame.dLockDis};
+    LineLockSettings s{m_frame.state.bAutoSelLine, m_frame.state.dLockDis};
     if (!ReadLineLockConfig(projectFolder, s))
         return;
-    m_frame.bAutoSelLine = s.bAutoSelLine;
-    m_frame.dLockDis = s.dLockDis;
+    m_frame.state.bAutoSelLine = s.bAutoSelLine;
+    m_frame.state.dLockDis = s.dLockDis;
 }
 
 } // namespace acquisition

@@ -32,7 +32,7 @@ const char* lineOf(platform::WPARAM wParam)
 int CSurveyAcquisition::OpenCompassPort()
 {
     const auto& s = settings();
-    CCommunication& port = m_frame.compass;
+    CCommunication& port = m_frame.ports.m_portCompass;
     if (port.IsThreadAlive())
         return 1;
     if (!openInstrumentPort(port, platform::msg::WM_PORT_COMPASS, true, ACQ_PORT_LINE(s, Compass))) {
@@ -50,14 +50,14 @@ int CSurveyAcquisition::OpenCompassPort()
 platform::LRESULT CSurveyAcquisition::OnCompassData(platform::WPARAM wParam, platform::LPARAM)
 {
     m_CompassRecord = m_compassData.ParseHeading(settings().nCompassType, lineOf(wParam));
-    m_frame.compassListeners.sendToAll(platform::msg::WM_COMPASS_DATA, reinterpret_cast<platform::WPARAM>(&m_CompassRecord),
-                                       0);
+    m_frame.state.m_arrCompassListeners.sendToAll(platform::msg::WM_COMPASS_DATA,
+                                                  reinterpret_cast<platform::WPARAM>(&m_CompassRecord), 0);
     return 1;
 }
 
 void CSurveyAcquisition::OpenPressurePort()
 {
-    CCommunication& port = m_frame.pressure;
+    CCommunication& port = m_frame.ports.m_portPressure;
     if (port.IsThreadAlive())
         return;
     // The sensor is optional: a port that does not open is not worth a box.
@@ -69,11 +69,11 @@ void CSurveyAcquisition::OpenPressurePort()
 
 void CSurveyAcquisition::sendNextPressureCommand()
 {
-    if (!m_frame.pressure.IsThreadAlive() || m_nPressureStep >= int(std::size(kPressureCommands))) {
+    if (!m_frame.ports.m_portPressure.IsThreadAlive() || m_nPressureStep >= int(std::size(kPressureCommands))) {
         m_pressureCommands.stop();
         return;
     }
-    m_frame.pressure.SendCommand(kPressureCommands[m_nPressureStep++]);
+    m_frame.ports.m_portPressure.SendCommand(kPressureCommands[m_nPressureStep++]);
     if (m_nPressureStep >= int(std::size(kPressureCommands)))
         m_pressureCommands.stop();
 }
@@ -91,7 +91,7 @@ platform::LRESULT CSurveyAcquisition::OnPressureData(platform::WPARAM wParam, pl
 void CSurveyAcquisition::OpenTiltPort()
 {
     const auto& s = settings();
-    CCommunication& port = m_frame.tilt;
+    CCommunication& port = m_frame.ports.m_portInclinometer;
     if (port.IsThreadAlive())
         return;
     const bool binary = s.nSlopeType == 1;
@@ -107,7 +107,7 @@ platform::LRESULT CSurveyAcquisition::OnTiltData(platform::WPARAM wParam, platfo
 {
     const int axis = settings().nSlopeOutput;
     double angle;
-    if (m_frame.tilt.IsLineMode()) {
+    if (m_frame.ports.m_portInclinometer.IsLineMode()) {
         angle = devices::TiltFromLine(lineOf(wParam), axis);
     } else {
         const std::optional<double> complete = m_tiltFrames.PushByte(static_cast<unsigned char>(wParam), axis);
@@ -122,13 +122,14 @@ platform::LRESULT CSurveyAcquisition::OnTiltData(platform::WPARAM wParam, platfo
     if (shown > 360.0)
         shown -= 360.0;
     setLiveF(text::kTiltAngle, "%.4f", shown);
-    m_frame.tiltListeners.sendToAll(platform::msg::WM_TILT_DATA, reinterpret_cast<platform::WPARAM>(&angle), 0);
+    m_frame.state.m_arrTiltListeners.sendToAll(platform::msg::WM_TILT_DATA, reinterpret_cast<platform::WPARAM>(&angle),
+                                               0);
     return 1;
 }
 
 bool CSurveyAcquisition::OpenMarkOutputPort()
 {
-    CCommunication& port = m_frame.markOut;
+    CCommunication& port = m_frame.ports.m_portMarkOut;
     if (port.IsThreadAlive())
         return true;
     return openInstrumentPort(port, platform::msg::WM_PORT_MARKOUT, true, ACQ_PORT_LINE(settings(), Fixbox));

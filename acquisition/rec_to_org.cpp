@@ -7,6 +7,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
 #include "devices/solution_texts.h"
 #include "platform/c_number.h"
@@ -165,14 +166,14 @@ std::vector<RecFileOutcome> CRecToOrgConverter::Convert(const std::vector<std::p
     saved.receiveData = m_survey.m_gps1Text.m_receiveData;
     {
         std::lock_guard lock(g_DepthDataMutex);
-        saved.fixDepths = m_frame.arrFixDepths;
-        saved.hfDepths = m_frame.arrHfDepths;
+        saved.fixDepths = m_frame.state.m_arrPendingDepths;
+        saved.hfDepths = m_frame.state.m_arrPendingDepthsHigh;
     }
-    saved.dCurrentDepth = m_frame.dCurrentDepth;
-    saved.bSounderDataSeen = m_frame.bSounderDataSeen;
+    saved.dCurrentDepth = m_frame.state.m_dCurrentDepth;
+    saved.bSounderDataSeen = m_frame.state.m_bDepthReceived;
     for (std::string_view key : kLiveKeys) {
-        const auto it = m_frame.liveValues.find(std::string(key));
-        saved.liveValues.emplace_back(std::string(key), it == m_frame.liveValues.end()
+        const auto it = m_frame.state.m_mapLiveValues.find(std::string(key));
+        saved.liveValues.emplace_back(std::string(key), it == m_frame.state.m_mapLiveValues.end()
                                                             ? std::nullopt
                                                             : std::optional<std::string>(it->second));
     }
@@ -194,16 +195,16 @@ std::vector<RecFileOutcome> CRecToOrgConverter::Convert(const std::vector<std::p
     m_survey.m_gps1Text.m_receiveData = saved.receiveData;
     {
         std::lock_guard lock(g_DepthDataMutex);
-        m_frame.arrFixDepths = saved.fixDepths;
-        m_frame.arrHfDepths = saved.hfDepths;
+        m_frame.state.m_arrPendingDepths = saved.fixDepths;
+        m_frame.state.m_arrPendingDepthsHigh = saved.hfDepths;
     }
-    m_frame.dCurrentDepth = saved.dCurrentDepth;
-    m_frame.bSounderDataSeen = saved.bSounderDataSeen;
+    m_frame.state.m_dCurrentDepth = saved.dCurrentDepth;
+    m_frame.state.m_bDepthReceived = saved.bSounderDataSeen;
     for (auto& [key, value] : saved.liveValues) {
         if (value)
-            m_frame.liveValues[key] = *value;
+            m_frame.state.m_mapLiveValues[key] = *value;
         else
-            m_frame.liveValues.erase(key);
+            m_frame.state.m_mapLiveValues.erase(key);
     }
     s.nSounderType = saved.nSounderType;
     s.bConverting = saved.bConverting;
@@ -264,27 +265,29 @@ RecFileOutcome CRecToOrgConverter::convertFile(const fs::path& rec, const fs::pa
 void CRecToOrgConverter::setLiveValues()
 {
     const OutGpsData& f = m_survey.m_CurrentFix;
-    auto set = [&](std::string_view key, int n) { m_frame.liveValues[std::string(key)].assign(m_buf, std::size_t(std::max(0, n))); };
-    set(text::kDate, std::snprintf(m_buf, sizeof m_buf, "%04d-%02d-%02d", f.nYear, f.nMonth, f.nDay));
-    set(text::kEllHeight, std::snprintf(m_buf, sizeof m_buf, "%.3f", f.dEllHeight));
-    set(text::kHeight, std::snprintf(m_buf, sizeof m_buf, "%.3f", f.dH));
-    m_frame.liveValues[std::string(text::kSolution)] = f.strSolution;
-    set(text::kHdop, std::snprintf(m_buf, sizeof m_buf, "%.2f", f.dHDOP));
-    set(text::kVisible, std::snprintf(m_buf, sizeof m_buf, "%d", f.nGpsShown));
+    auto set = [&](std::string_view key, const FormattedText& value) {
+        m_frame.state.m_mapLiveValues[std::string(key)].assign(value.view());
+    };
+    set(text::kDate, FormatText("%04d-%02d-%02d", f.nYear, f.nMonth, f.nDay));
+    set(text::kEllHeight, FormatText("%.3f", f.dEllHeight));
+    set(text::kHeight, FormatText("%.3f", f.dH));
+    m_frame.state.m_mapLiveValues[std::string(text::kSolution)] = f.strSolution;
+    set(text::kHdop, FormatText("%.2f", f.dHDOP));
+    set(text::kVisible, FormatText("%d", f.nGpsShown));
     // A GGA carries none of these: the record leaves them empty rather than take the live fix's.
     for (std::string_view key : {text::kHrms, text::kVrms, text::kPdop, text::kVdop})
-        m_frame.liveValues[std::string(key)].clear();
+        m_frame.state.m_mapLiveValues[std::string(key)].clear();
 }
 
 bool CRecToOrgConverter::ConvertPoint(std::string_view ggaLine, const std::vector<double>& depths, const fs::path& org)
 {
     {
         std::lock_guard lock(g_DepthDataMutex);
-        m_frame.arrFixDepths.assign(depths.begin(), depths.end());
-        m_frame.arrHfDepths.assign(depths.begin(), depths.end());
+        m_frame.state.m_arrPendingDepths.assign(depths.begin(), depths.end());
+        m_frame.state.m_arrPendingDepthsHigh.assign(depths.begin(), depths.end());
     }
-    m_frame.dCurrentDepth = depths.empty() ? 0.0 : depths.front();
-    m_frame.bSounderDataSeen = 1;
+    m_frame.state.m_dCurrentDepth = depths.empty() ? 0.0 : depths.front();
+    m_frame.state.m_bDepthReceived = 1;
     if (m_survey.m_strRecordFile != org)
         m_survey.m_strRecordFile = org;
 
@@ -292,7 +295,7 @@ bool CRecToOrgConverter::ConvertPoint(std::string_view ggaLine, const std::vecto
         return false;
     const GpsGgaData& gga = m_survey.m_gps1Text.m_receiveData.gga;
     const project::ProjectSettings& s = m_frame.data.m_ProjectSettings;
-    const ConvertPar& par = m_frame.convertPar;
+    const ConvertPar& par = m_frame.project.m_ConvertPar;
     OutGpsData& f = m_survey.m_CurrentFix;
 
     f.dLatitude = gga.ns == 'N' ? gga.latitude : -gga.latitude;

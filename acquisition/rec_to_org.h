@@ -98,7 +98,6 @@ private:
     CSurveyAcquisition& m_survey;
     SurveyFrameRefs m_frame;
     RecDateRule m_dateRule;
-    char m_buf[64] = {};
 };
 
 } // namespace acquisition

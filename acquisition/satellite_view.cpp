@@ -1,9 +1,9 @@
 #include "acquisition/satellite_view.h"
 
+#include "acquisition/formatted_text.h"
 #include "geodesy/convert.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace acquisition {
 
@@ -11,14 +11,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180.0;
-
-template <class... Args>
-std::string format(const char* pattern, Args... args)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 } // namespace
 
@@ -29,8 +21,8 @@ std::array<SatelliteRow, kSatelliteEntries> SatelliteRows(const OutGpsData& fix)
     for (const SatelliteEntry& e : fix.arrSatellites) {
         if (e.nNumber <= 0)
             continue;
-        rows[next++] = {format("%02d", e.nNumber), format("%02d", e.nElevation), format("%03d", e.nAzimuth),
-                        format("%02d", e.nSnr), e.bUsed ? "是" : "否"};
+        rows[next++] = {FormatString("%02d", e.nNumber), FormatString("%02d", e.nElevation), FormatString("%03d", e.nAzimuth),
+                        FormatString("%02d", e.nSnr), e.bUsed ? "是" : "否"};
     }
     return rows;
 }
@@ -40,12 +32,12 @@ SatelliteFixTexts SatelliteFixTextsOf(const OutGpsData& fix)
     SatelliteFixTexts t;
     t.latitude = CConvert::RadianToDmsString(fix.dLatitude * kDegToRad);
     t.longitude = CConvert::RadianToDmsString(fix.dLongitude * kDegToRad);
-    t.height = format("%.3f", fix.dEllHeight);
-    t.x = format("%.3f", fix.dX);
-    t.y = format("%.3f", fix.dY);
-    t.h = format("%.3f", fix.dH);
+    t.height = FormatString("%.3f", fix.dEllHeight);
+    t.x = FormatString("%.3f", fix.dX);
+    t.y = FormatString("%.3f", fix.dY);
+    t.h = FormatString("%.3f", fix.dH);
     t.status = fix.strSolution;
-    t.time = format("%02d:%02d:%05.2f", fix.tmTime.hour, fix.tmTime.minute, fix.tmTime.seconds);
+    t.time = FormatString("%02d:%02d:%05.2f", fix.tmTime.hour, fix.tmTime.minute, fix.tmTime.seconds);
     return t;
 }
 
@@ -53,7 +45,7 @@ BaseStartTexts BaseStartTextsOf(const SatelliteFixTexts& shown)
 {
     auto packed = [](const std::string& dms) {
         const double radians = CConvert::DmsTextToDegree(dms, ':') * kDegToRad;
-        return format("%.10f", CConvert::ConvertAngle(radians, false, 10));
+        return FormatString("%.10f", CConvert::ConvertAngle(radians, false, 10));
     };
     return {packed(shown.latitude), packed(shown.longitude), shown.height};
 }

@@ -48,7 +48,7 @@ bool CSounderLinkPeer::OnFrame(std::uint32_t code, const QByteArray& bytes, qint
     switch (code) {
     case sl::LINK_CD_DEPTH: {
         const std::string text = sl::PayloadText(bytes);
-        if ((m_frame.bSurveying || m_frame.bConnected) && s.nSounderUse) {
+        if ((m_frame.state.m_bSurveying || m_frame.state.m_bConnected) && s.nSounderUse) {
             m_intake.m_strSounderText = text;
             m_survey.m_nSounderNoDataSec = 0;
             m_survey.m_nSounderBytes += int(bytes.size());

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
 #include "devices/format_degree_dms.h"
 #include "platform/message_ids.h"
@@ -18,13 +19,13 @@ void SurveyHost::Prompt(std::string_view text, int level)
 }
 
 CSurveyAcquisition::CSurveyAcquisition(SurveyFrameRefs frame, SurveyHost& host)
-    : m_Stakeout(frame.stakeout), m_LineLock(frame.lineLock), m_hStakeoutPane(frame.hStakeoutPane),
-      m_hNavPane(frame.hNavPane), m_frame(frame), m_host(host)
+    : m_Stakeout(frame.state.m_LayoutInfo), m_LineLock(frame.state.m_NavInfo),
+      m_hStakeoutPane(frame.state.m_hLayoutWnd), m_hNavPane(frame.state.m_hNavWnd), m_frame(frame), m_host(host)
 {
-    m_CurrentDate = {frame.nYear, frame.nMonth, frame.nDay};
+    m_CurrentDate = {frame.state.m_nYear, frame.state.m_nMonth, frame.state.m_nDay};
     m_DeviceTables.BuildDeviceTables();
-    m_DeviceTables.LoadGpsDefFile(frame.userFileFolder);
-    m_DeviceTables.LoadSounderDef(frame.userFileFolder);
+    m_DeviceTables.LoadGpsDefFile(frame.project.m_szUserFileFolder);
+    m_DeviceTables.LoadSounderDef(frame.project.m_szUserFileFolder);
     ResetPositionData();
     m_watchdog.setInterval(1000);
     QObject::connect(&m_watchdog, &QTimer::timeout, [this] { OnTimer(TIMER_DATA_WATCHDOG); });
@@ -56,29 +57,27 @@ platform::LRESULT CSurveyAcquisition::onMessage(platform::UINT msg, platform::WP
 void CSurveyAcquisition::setLive(std::string_view title, std::string_view value)
 {
     // Titles are short (no allocation for the key); a value reuses the room of the previous one.
-    auto it = m_frame.liveValues.find(std::string(title));
-    if (it == m_frame.liveValues.end())
-        m_frame.liveValues.emplace(std::string(title), std::string(value));
+    auto it = m_frame.state.m_mapLiveValues.find(std::string(title));
+    if (it == m_frame.state.m_mapLiveValues.end())
+        m_frame.state.m_mapLiveValues.emplace(std::string(title), std::string(value));
     else
         it->second.assign(value);
 }
 
 void CSurveyAcquisition::setLiveF(std::string_view title, const char* format, double value)
 {
-    std::snprintf(m_buf, sizeof m_buf, format, value);
-    setLive(title, m_buf);
+    setLive(title, FormatText(format, value));
 }
 
 void CSurveyAcquisition::setLiveI(std::string_view title, const char* format, int value)
 {
-    std::snprintf(m_buf, sizeof m_buf, format, value);
-    setLive(title, m_buf);
+    setLive(title, FormatText(format, value));
 }
 
 const std::string* CSurveyAcquisition::live(std::string_view title) const
 {
-    auto it = m_frame.liveValues.find(std::string(title));
-    return it == m_frame.liveValues.end() ? nullptr : &it->second;
+    auto it = m_frame.state.m_mapLiveValues.find(std::string(title));
+    return it == m_frame.state.m_mapLiveValues.end() ? nullptr : &it->second;
 }
 
 void CSurveyAcquisition::ResetPositionData()
@@ -99,14 +98,14 @@ void CSurveyAcquisition::ForgetDepth()
 {
     {
         std::lock_guard lock(g_DepthDataMutex);
-        m_frame.arrFixDepths.clear();
-        m_frame.arrHfDepths.clear();
-        m_frame.arrLfDepths.clear();
-        m_frame.dCurrentDepth = 0;
-        m_frame.fHfDepth = m_frame.fLfDepth = 0;
+        m_frame.state.m_arrPendingDepths.clear();
+        m_frame.state.m_arrPendingDepthsHigh.clear();
+        m_frame.state.m_arrPendingDepthsLow.clear();
+        m_frame.state.m_dCurrentDepth = 0;
+        m_frame.state.m_fDepthHigh = m_frame.state.m_fDepthLow = 0;
     }
-    m_frame.multiChnData.ForgetValues();
-    m_frame.bSounderDataSeen = 0;
+    m_frame.state.m_MultiChnData.ForgetValues();
+    m_frame.state.m_bDepthReceived = 0;
     m_nTicksSinceDepth = kSounderSilentTicks;
     m_DepthRhythm.Forget();
 }
@@ -121,6 +120,16 @@ void CSurveyAcquisition::DropStaleDepth()
 {
     if (m_DepthRhythm.Stale(m_now()))
         ForgetDepth();
+}
+
+FormattedText SatelliteCountText(int highestSystem, int gps, int glonass, int beidou)
+{
+    switch (highestSystem) {
+    case 2: return FormatText("%d+%d+%d(GP+GL+BD)", gps, glonass, beidou);
+    case 1: return FormatText("%d+%d(GPS+GLO)", gps, glonass);
+    case 0: return FormatText("%d", gps);
+    default: return FormattedText();
+    }
 }
 
 void CSurveyAcquisition::UpdateVisibleSatellites()
@@ -144,15 +153,8 @@ void CSurveyAcquisition::UpdateVisibleSatellites()
         f.nGloShown = std::max(count[1], f.nGloUsed);
     if (count[2] > 0)
         f.nBdsShown = std::max(count[2], f.nBdsUsed);
-    if (count[2] > 0)
-        std::snprintf(m_buf, sizeof m_buf, "%d+%d+%d(GP+GL+BD)", f.nGpsShown, f.nGloShown, f.nBdsShown);
-    else if (count[1] > 0)
-        std::snprintf(m_buf, sizeof m_buf, "%d+%d(GPS+GLO)", f.nGpsShown, f.nGloShown);
-    else if (count[0] > 0)
-        std::snprintf(m_buf, sizeof m_buf, "%d", f.nGpsShown);
-    else
-        m_buf[0] = '\0';
-    setLive(kestrova::strings::k61303, m_buf);
+    const int highest = count[2] > 0 ? 2 : count[1] > 0 ? 1 : count[0] > 0 ? 0 : -1;
+    setLive(kestrova::strings::k61303, SatelliteCountText(highest, f.nGpsShown, f.nGloShown, f.nBdsShown));
 }
 
 namespace {
@@ -171,20 +173,18 @@ void CSurveyAcquisition::UpdateGpsInfoValues()
     using namespace text;
     const OutGpsData& f = m_CurrentFix;
     const auto& s = settings();
-    std::snprintf(m_buf, sizeof m_buf, "%s%d", s.SaveConfig.strSaveFileName.c_str(), s.SaveConfig.nGPS1PtNo);
-    setLive(kCurrentLine, m_buf);
+    setLive(kCurrentLine, FormatText("%s%d", s.SaveConfig.strSaveFileName.c_str(), s.SaveConfig.nGPS1PtNo));
     setLive(kPointName, f.strPointName);
     // The hemisphere letter carries the sign, so the angle is written without one.
     auto hemisphereRow = [&](std::string_view title, double angle, const char* positive, const char* negative) {
         char dms[kDegreeDmsSize];
-        std::snprintf(m_buf, sizeof m_buf, "%s%s", FormatDegreeDms(std::fabs(angle), dms),
-                      angle >= 0.00001 ? positive : negative);
-        setLive(title, m_buf);
+        const char* hemisphere = angle >= 0.00001 ? positive : negative;
+        setLive(title, FormatText("%s%s", FormatDegreeDms(std::fabs(angle), dms), hemisphere));
     };
     hemisphereRow(kLongitude, f.dLongitude, " E", " W");
     hemisphereRow(kLatitude, f.dLatitude, " N", " S");
     setPositionRows(f, s.nGPS1Format, "", "%02d:%02d:%05.2f");
-    setLive(kSpeed, SpeedText(f.dSpeed, m_frame.nSpeedUnit));
+    setLive(kSpeed, SpeedText(f.dSpeed, m_frame.state.m_nSpeedUnit));
     setLiveF(kCourse, "%.5f", f.dHeading);
     // The base station is known once a reference-station message gave a position (a base of zeros
     // is never stored).
@@ -211,11 +211,10 @@ void CSurveyAcquisition::setPositionRows(const OutGpsData& f, int format, std::s
                                          const char* timeFormat)
 {
     using namespace text;
-    auto set = [&](std::string_view title, const char* value) { setLive(std::string(title) + std::string(suffix), value); };
-    auto setF = [&](std::string_view title, double value) {
-        std::snprintf(m_buf, sizeof m_buf, "%.3f", value);
-        set(title, m_buf);
+    auto set = [&](std::string_view title, std::string_view value) {
+        setLive(std::string(title) + std::string(suffix), value);
     };
+    auto setF = [&](std::string_view title, double value) { set(title, FormatText("%.3f", value)); };
     set(kEllHeight, "");
     set(kHeight, "");
     if (heightsKnown(format)) {
@@ -224,13 +223,8 @@ void CSurveyAcquisition::setPositionRows(const OutGpsData& f, int format, std::s
     }
     setF(kGridX, f.dX);
     setF(kGridY, f.dY);
-    if (f.nYear > 4)
-        std::snprintf(m_buf, sizeof m_buf, "%4d-%02d-%02d", f.nYear, f.nMonth, f.nDay);
-    else
-        m_buf[0] = '\0';
-    set(kDate, m_buf);
-    std::snprintf(m_buf, sizeof m_buf, timeFormat, f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
-    set(kTime, m_buf);
+    set(kDate, f.nYear > 4 ? FormatText("%4d-%02d-%02d", f.nYear, f.nMonth, f.nDay) : FormattedText());
+    set(kTime, FormatText(timeFormat, f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds));
 }
 
 // The second receiver's rows: its titles are the first receiver's with "2" appended. Without a

@@ -4,11 +4,11 @@
 // records survey points into the record files and runs connect, start, pause and stop with the
 // no-data watchdog.
 //
-// It works on the frame's own members (settings, ports, flags, listener lists, the project-file
-// writer), reached through SurveyFrameRefs, and on a few services of the window (status bar, message
-// boxes) through SurveyHost, so it needs no widgets and runs headless in tests. It is the owner of
-// the GPS1 port's deliveries: the port's watcher thread sends WM_PORT_GPS1 to it, and it runs on the
-// user-interface thread like the frame.
+// It works on the frame's own structures (settings, ports, the survey state with its flags and
+// listener lists, the project-file writer), reached through SurveyFrameRefs, and on a few services
+// of the window (status bar, message boxes) through SurveyHost, so it needs no widgets and runs
+// headless in tests. It is the owner of the GPS1 port's deliveries: the port's watcher thread sends
+// WM_PORT_GPS1 to it, and it runs on the user-interface thread like the frame.
 #include <QTimer>
 
 #include <array>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "acquisition/depth_rhythm.h"
+#include "acquisition/formatted_text.h"
 #include "acquisition/guidance.h"
 #include "acquisition/out_gps_data.h"
 #include "acquisition/socket_client.h"
@@ -38,7 +39,9 @@
 #include "platform/messages.h"
 #include "project/org_file_struct.h"
 #include "project/project_frame_data.h"
+#include "project/project_session.h"
 #include "project/survey_file_save.h"
+#include "shell/survey_frame_state.h"
 
 namespace acquisition {
 
@@ -70,73 +73,16 @@ inline constexpr int ID_LINE_LOCK = 32875;
 inline constexpr int ID_AUTO_LINE_CHANGE = 32942;
 inline constexpr int ID_PLOT_REF_POINTS = 40047;
 
-// The members of the main frame the survey works on; they stay the frame's.
+// The parts of the main frame the survey works on; they stay the frame's. Each is a structure of a
+// type of its own, handed whole: no member can be wired to the wrong one.
 struct SurveyFrameRefs {
     project::ProjectFrameData& data;
+    // The open project's paths and coordinate parameters.
+    const project::OpenProjectData& project;
+    // The writer of the project's settings, record and point files.
     project::CSurveyFileSave& files;
-    const std::string& projectFileName;
-    const std::filesystem::path& adjustFolder;
-    const std::filesystem::path& controlPointFile;
-    const std::filesystem::path& userFileFolder;
-    ConvertPar& convertPar;
-    std::unordered_map<std::string, std::string>& liveValues;
-    platform::ReceiverList& fixListeners;
-    platform::HWND& hFixDialog;
-    int& nFixDialogMode;
-    platform::HWND& hDepthTracePane;
-    CCommunication& gps1;
-    CCommunication& gps2;
-    CCommunication& forward;
-    CCommunication& userString;
-    CCommunication& markOut;
-    CCommunication& compass;
-    CCommunication& pressure;
-    CCommunication& tilt;
-    // Listeners of the compass record and of the tilt angle.
-    platform::ReceiverList& compassListeners;
-    platform::ReceiverList& tiltListeners;
-    // The windows that draw the multi-channel depths (none while absent).
-    platform::HWND& hChartView;
-    platform::HWND& hDataView;
-    int& bConnected;
-    int& bSurveying;
-    int& bPaused;
-    int& bRecordStopped;
-    // A survey was started (and not stopped since); the instruments were asked for by connect or
-    // start. Nothing decides by them: they record the session's course.
-    int& bSurveyStarted;
-    int& bPortsRequested;
-    int& bManualRecord;
-    // Depths from the echo-sounder side: latest value, high and low frequency, arrived at all, and
-    // the samples since the previous fix (per fix, high, low).
-    double& dCurrentDepth;
-    float& fHfDepth;
-    float& fLfDepth;
-    int& bSounderDataSeen;
-    std::vector<double>& arrFixDepths;
-    std::vector<double>& arrHfDepths;
-    std::vector<double>& arrLfDepths;
-    // The frame's date (the PC's local date when the frame was built).
-    int& nYear;
-    int& nMonth;
-    int& nDay;
-    // How speeds are shown: 1 km/h, 2 knots, otherwise m/s.
-    int& nSpeedUnit;
-    // The multi-channel sounder's depths per channel.
-    devices::MultiChnDataManager& multiChnData;
-    // Guidance switches: point stake-out instead of line guidance, line guidance shown, the
-    // locked line or arc run from its end to its start.
-    int& bPointStakeout;
-    int& bLineMode;
-    int& bLineReversed;
-    // The line-lock settings: automatic line selection and its lock distance (metres).
-    int& bAutoSelLine;
-    double& dLockDis;
-    // The guidance records the frame keeps and the two guidance panels (none until they exist).
-    shell::StakeoutInfo& stakeout;
-    shell::LineLockInfo& lineLock;
-    platform::HWND& hStakeoutPane;
-    platform::HWND& hNavPane;
+    shell::InstrumentPorts& ports;
+    shell::SurveyFrameState& state;
 };
 
 // Window services of the frame.
@@ -201,6 +147,10 @@ std::string PortRefusal(std::string_view text, const CCommunication& port);
 bool IsDualFrequencySounder(int type);
 // Sounder types whose main record file is the high-frequency one ("-H.org").
 bool NamesHighFrequencyFile(int type);
+
+// The satellite counts as the live display shows them, up to the highest system present (0 GPS,
+// 1 GLONASS, 2 BeiDou): "g", "g+r(GPS+GLO)" or "g+r+b(GP+GL+BD)"; empty when none is (-1).
+FormattedText SatelliteCountText(int highestSystem, int gps, int glonass, int beidou);
 
 // A date and a time of day cut to whole seconds, on one continuous scale of seconds.
 long long InstantSeconds(int year, int month, int day, const GpsTimeOfDay& time);
@@ -416,8 +366,11 @@ private:
     const std::string* live(std::string_view title) const;
     void loadProjection();
     // A live-value key of the second receiver: the row title followed by "2".
-    std::string_view key2(std::string_view title);
-    std::string_view liveKey(std::string_view title, bool second) { return second ? key2(title) : title; }
+    static std::string key2(std::string_view title);
+    static std::string liveKey(std::string_view title, bool second)
+    {
+        return second ? key2(title) : std::string(title);
+    }
     void showPdop(const OutGpsData& f, bool second);
     void showDops(const OutGpsData& f, bool second);
     void showUsedSatellites();
@@ -477,7 +430,6 @@ private:
     void reduceToSurveyPoint();
     bool smoothAndBroadcast(int recorded);
     void writeRecordFiles(bool surveyPoint, bool betweenLines);
-    void formatSounderMark(const OutGpsData& f);
     void writeChannelRecords();
     bool nameChannelFiles();
     std::filesystem::path recordBaseName() const;
@@ -523,8 +475,6 @@ private:
     int m_bIncompleteNoted = 0;
     int m_bOutOfRangeNoted = 0;
     int m_nPressureStep = 0;
-    char m_buf[512] = {};
-    char m_keyBuf[64] = {};
 };
 
 } // namespace acquisition

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "acquisition/fix_tables.h"
+#include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
 #include "chart/view_commands.h"
 #include "platform/message_ids.h"
@@ -45,16 +46,16 @@ std::string_view portName(platform::UINT message)
     }
 }
 
-CCommunication* portOf(const SurveyFrameRefs& f, platform::UINT message)
+CCommunication* portOf(shell::InstrumentPorts& ports, platform::UINT message)
 {
     namespace m = platform::msg;
     switch (message) {
-    case m::WM_PORT_GPS1: return &f.gps1;
-    case m::WM_PORT_GPS2: return &f.gps2;
-    case m::WM_PORT_COMPASS: return &f.compass;
-    case m::WM_PORT_PRESSURE: return &f.pressure;
-    case m::WM_PORT_TILT: return &f.tilt;
-    case m::WM_PORT_MARKOUT: return &f.markOut;
+    case m::WM_PORT_GPS1: return &ports.m_portGps1;
+    case m::WM_PORT_GPS2: return &ports.m_portGps2;
+    case m::WM_PORT_COMPASS: return &ports.m_portCompass;
+    case m::WM_PORT_PRESSURE: return &ports.m_portPressure;
+    case m::WM_PORT_TILT: return &ports.m_portInclinometer;
+    case m::WM_PORT_MARKOUT: return &ports.m_portMarkOut;
     default: return nullptr;
     }
 }
@@ -79,15 +80,15 @@ std::string PortRefusal(std::string_view text, const CCommunication& port)
 platform::LRESULT CSurveyAcquisition::OnPortState(platform::WPARAM which, platform::LPARAM state)
 {
     const auto message = static_cast<platform::UINT>(which);
-    const CCommunication* port = portOf(m_frame, message);
+    const CCommunication* port = portOf(m_frame.ports, message);
     // A state that no longer holds (the port was closed or reopened meanwhile) is not reported.
     if (!port || !port->IsThreadAlive())
         return 0;
     const bool lost = state == CCommunication::kPortLost;
     const std::string name(portName(message));
-    std::snprintf(m_buf, sizeof m_buf, lost ? text::kPortDeviceLost : text::kPortDeviceBack, name.c_str(),
-                  port->DevicePath().c_str());
-    m_host.Prompt(m_buf, lost ? 2 : 1);
+    m_host.Prompt(FormatText(lost ? text::kPortDeviceLost : text::kPortDeviceBack, name.c_str(),
+                             port->DevicePath().c_str()),
+                  lost ? 2 : 1);
     if (lost && message == platform::msg::WM_PORT_GPS1) {
         m_CurrentFix.bReceiving = 0;
         m_host.LiveDataLost();
@@ -137,7 +138,7 @@ int CSurveyAcquisition::OpenGps1Port(int mode)
         m_host.Prompt(text::kGps1ModelInvalid, 2);
         return 0;
     }
-    CCommunication& port = m_frame.gps1;
+    CCommunication& port = m_frame.ports.m_portGps1;
     if (port.IsThreadAlive())
         return 1;
     m_bNewRecordFile = 1;
@@ -146,7 +147,7 @@ int CSurveyAcquisition::OpenGps1Port(int mode)
         return 0;
     }
     sendModelScript(port, *model, s.nGPS1Type, s.nGPS1Frequency);
-    m_frame.nFixDialogMode = mode;
+    m_frame.state.m_nFixDialogMode = mode;
     return 1;
 }
 
@@ -164,21 +165,21 @@ void CSurveyAcquisition::ApplyDiffFormats(int gps1Format, int gps2Format)
     s.nGPS1DifFormat = gps1Format;
     SendDiffFormatCommand(s.nGPS1Type, s.nGPS1DifFormat, bytes, &count);
     if (count > 0)
-        m_frame.gps1.WriteBuffer(bytes, count);
+        m_frame.ports.m_portGps1.WriteBuffer(bytes, count);
     if (s.nGPS2Use) {
         s.nGPS2DifFormat = gps2Format;
         count = 0;
         SendDiffFormatCommand(s.nGPS2Type, s.nGPS2DifFormat, bytes, &count);
         if (count > 0)
-            m_frame.gps2.WriteBuffer(bytes, count);
+            m_frame.ports.m_portGps2.WriteBuffer(bytes, count);
     }
     if (!m_frame.data.m_szProjectFolder.empty())
-        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
+        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.project.m_szProjectFileName, s);
 }
 
 bool CSurveyAcquisition::MayShowBeaconStations()
 {
-    if (!m_frame.gps1.IsThreadAlive())
+    if (!m_frame.ports.m_portGps1.IsThreadAlive())
         return true;
     m_host.MessageBox(text::kBeaconGps1Connected, text::kInfoCaption);
     return false;
@@ -186,14 +187,14 @@ bool CSurveyAcquisition::MayShowBeaconStations()
 
 void CSurveyAcquisition::OnBeaconAutoMode()
 {
-    if (!m_frame.bSurveying)
+    if (!m_frame.state.m_bSurveying)
         return;
     m_bBeaconAutoMode = !m_bBeaconAutoMode;
     if (m_bBeaconAutoMode) {
-        m_frame.gps1.SendCommand("BRAXE,AUTO,ON\r\n");
+        m_frame.ports.m_portGps1.SendCommand("BRAXE,AUTO,ON\r\n");
     } else {
-        m_frame.gps1.SendCommand("BRAXE,OEM\r\n");
-        m_frame.gps1.SendCommand("BRAXE,AUTO,OFF");
+        m_frame.ports.m_portGps1.SendCommand("BRAXE,OEM\r\n");
+        m_frame.ports.m_portGps1.SendCommand("BRAXE,AUTO,OFF");
     }
 }
 
@@ -205,8 +206,7 @@ void CSurveyAcquisition::OnNetConnect()
         return;
     }
     if (m_SocketClient.ConnectServer(s.strIP, s.lport)) {
-        std::snprintf(m_buf, sizeof m_buf, "BRAXE,ROVE,%s,PC,\r\n", s.strRoverID.c_str());
-        m_SocketClient.SendText(m_buf);
+        m_SocketClient.SendText(FormatText("BRAXE,ROVE,%s,PC,\r\n", s.strRoverID.c_str()));
         m_bNetSendFailed = 0;
         m_host.Prompt(text::kNetConnected, 1);
     }
@@ -258,26 +258,26 @@ void CSurveyAcquisition::OnConnect()
     readPortMap();
     if (!OpenGps1Port(0))
         return;
-    m_frame.bConnected = 1;
-    m_frame.bPortsRequested = 1;
+    m_frame.state.m_bConnected = 1;
+    m_frame.state.m_bPortsRequested = 1;
     m_host.Prompt(k61501, 1);
-    openAuxPort(m_frame.forward, s.nOtherUse, s.nOtherPort, s.nOtherBandrate, s.nOtherParity, s.nOtherBytesize,
-                s.nOtherStopbit);
-    openAuxPort(m_frame.userString, s.nUseDefStrUse, s.nUseDefStrPort, s.nUseDefStrBandrate, s.nUseDefStrParity,
-                s.nUseDefStrBytesize, s.nUseDefStrStopbit);
+    openAuxPort(m_frame.ports.m_portGpsForward, s.nOtherUse, s.nOtherPort, s.nOtherBandrate, s.nOtherParity,
+                s.nOtherBytesize, s.nOtherStopbit);
+    openAuxPort(m_frame.ports.m_portUserString, s.nUseDefStrUse, s.nUseDefStrPort, s.nUseDefStrBandrate,
+                s.nUseDefStrParity, s.nUseDefStrBytesize, s.nUseDefStrStopbit);
     if (s.nGPS2Use && OpenGps2Port())
         m_host.Prompt(k61504, 1);
     if (m_nAnnouncedSounderType >= 0)
         settings().nSounderType = m_nAnnouncedSounderType;
     if (s.nCompassUse) {
         OpenCompassPort();
-        announceIfOpen(m_frame.compass, k61506);
+        announceIfOpen(m_frame.ports.m_portCompass, k61506);
     }
     if (s.nSlopeUse)
         OpenTiltPort();
     if (s.nMiniLPSUse) {
         OpenPressurePort();
-        announceIfOpen(m_frame.pressure, text::kPressureOpened);
+        announceIfOpen(m_frame.ports.m_portPressure, text::kPressureOpened);
     }
     m_watchdog.start();
     m_nGps1NoDataSec = m_nGps2NoDataSec = m_nSounderNoDataSec = 0;
@@ -351,27 +351,27 @@ void CSurveyAcquisition::chooseRecordFile()
 void CSurveyAcquisition::openSurveySensors()
 {
     const auto& s = settings();
-    if (s.nGPS2Use && !m_frame.gps2.IsThreadAlive() && OpenGps2Port())
+    if (s.nGPS2Use && !m_frame.ports.m_portGps2.IsThreadAlive() && OpenGps2Port())
         m_host.Prompt(k61504, 1);
     // GPS2 records on its own whenever its port serves this survey, also when Connect opened it: a
     // survey started after Connect would otherwise never write its own GPS2 points.
-    if (s.nGPS2Use && m_frame.gps2.IsThreadAlive())
+    if (s.nGPS2Use && m_frame.ports.m_portGps2.IsThreadAlive())
         m_bGps2Surveying = 1;
     if (m_nAnnouncedSounderType >= 0)
         settings().nSounderType = m_nAnnouncedSounderType;
-    if (s.nCompassUse && !m_frame.compass.IsThreadAlive()) {
+    if (s.nCompassUse && !m_frame.ports.m_portCompass.IsThreadAlive()) {
         OpenCompassPort();
-        announceIfOpen(m_frame.compass, k61506);
+        announceIfOpen(m_frame.ports.m_portCompass, k61506);
     }
     if (s.nFixboxUse)
         OpenMarkOutputPort();
     if (s.nSlopeUse) {
         OpenTiltPort();
-        announceIfOpen(m_frame.tilt, text::kTiltOpened);
+        announceIfOpen(m_frame.ports.m_portInclinometer, text::kTiltOpened);
     }
     if (s.nMiniLPSUse) {
         OpenPressurePort();
-        announceIfOpen(m_frame.pressure, text::kPressureOpened);
+        announceIfOpen(m_frame.ports.m_portPressure, text::kPressureOpened);
     }
 }
 
@@ -380,30 +380,30 @@ void CSurveyAcquisition::OnStartSurvey()
     const auto& s = settings();
     m_bConnectOnly = 0;
     autoLineChange();
-    if (m_frame.bPaused) {
-        m_frame.bPaused = 0;
-        m_frame.bSurveying = 1;
-        m_frame.bSurveyStarted = 1;
+    if (m_frame.state.m_bPaused) {
+        m_frame.state.m_bPaused = 0;
+        m_frame.state.m_bSurveying = 1;
+        m_frame.state.m_bSurveyStarted = 1;
     } else {
         readPortMap();
-        if (!m_frame.gps1.IsThreadAlive()) {
+        if (!m_frame.ports.m_portGps1.IsThreadAlive()) {
             if (!OpenGps1Port(0))
                 return;
-            m_frame.bSurveying = 1;
+            m_frame.state.m_bSurveying = 1;
             m_host.Prompt(k61501, 1);
         }
-        openAuxPort(m_frame.forward, s.nOtherUse, s.nOtherPort, s.nOtherBandrate, s.nOtherParity, s.nOtherBytesize,
-                    s.nOtherStopbit);
-        openAuxPort(m_frame.userString, s.nUseDefStrUse, s.nUseDefStrPort, s.nUseDefStrBandrate,
+        openAuxPort(m_frame.ports.m_portGpsForward, s.nOtherUse, s.nOtherPort, s.nOtherBandrate, s.nOtherParity,
+                    s.nOtherBytesize, s.nOtherStopbit);
+        openAuxPort(m_frame.ports.m_portUserString, s.nUseDefStrUse, s.nUseDefStrPort, s.nUseDefStrBandrate,
                     s.nUseDefStrParity, s.nUseDefStrBytesize, s.nUseDefStrStopbit);
         openSurveySensors();
         chooseRecordFile();
         m_watchdog.start();
         m_nGps1NoDataSec = m_nGps2NoDataSec = m_nSounderNoDataSec = 0;
-        m_frame.bSurveying = 1;
-        m_frame.bSurveyStarted = 1;
-        m_frame.bPortsRequested = 1;
-        m_frame.bRecordStopped = 0;
+        m_frame.state.m_bSurveying = 1;
+        m_frame.state.m_bSurveyStarted = 1;
+        m_frame.state.m_bPortsRequested = 1;
+        m_frame.state.m_bRecordStopped = 0;
         m_bIncompleteNoted = 0;
         m_bOutOfRangeNoted = 0;
         m_nOutOfRangeSentences = 0;
@@ -421,8 +421,8 @@ void CSurveyAcquisition::OnStartSurvey()
 
 void CSurveyAcquisition::OnPauseSurvey()
 {
-    m_frame.bSurveying = 0;
-    m_frame.bPaused = 1;
+    m_frame.state.m_bSurveying = 0;
+    m_frame.state.m_bPaused = 1;
     m_host.Prompt(k61639, 1);
     m_host.SurveyStateChanged();
 }
@@ -446,29 +446,29 @@ void CSurveyAcquisition::OnStopSurvey()
     // The watchdog stops with the survey, so a depth kept now would look current to the next one.
     ForgetDepth();
     if (!m_frame.data.m_szProjectFolder.empty())
-        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
+        m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.project.m_szProjectFileName, s);
     m_frame.files.WriteOrgRecords({}, project::OrgFileStruct{}, true, true);
     m_frame.files.WriteOrgRecords({}, project::OrgFileStruct{}, false, true);
-    m_frame.gps1.ClosePort();
-    if (!m_frame.gps1.IsThreadAlive()) {
-        m_frame.bSurveying = m_frame.bPaused = m_frame.bConnected = 0;
-        m_frame.bSurveyStarted = m_frame.bPortsRequested = 0;
+    m_frame.ports.m_portGps1.ClosePort();
+    if (!m_frame.ports.m_portGps1.IsThreadAlive()) {
+        m_frame.state.m_bSurveying = m_frame.state.m_bPaused = m_frame.state.m_bConnected = 0;
+        m_frame.state.m_bSurveyStarted = m_frame.state.m_bPortsRequested = 0;
         m_host.Prompt(k61507, 1);
     }
     if (s.nOtherUse)
-        closePort(m_frame.forward);
+        closePort(m_frame.ports.m_portGpsForward);
     if (s.nUseDefStrUse)
-        closePort(m_frame.userString);
-    if (s.nGPS2Use && closePort(m_frame.gps2))
+        closePort(m_frame.ports.m_portUserString);
+    if (s.nGPS2Use && closePort(m_frame.ports.m_portGps2))
         m_host.Prompt(k61508, 1);
-    if (s.nCompassUse && closePort(m_frame.compass))
+    if (s.nCompassUse && closePort(m_frame.ports.m_portCompass))
         m_host.Prompt(k61510, 1);
     if (s.nFixboxUse)
-        closePort(m_frame.markOut);
-    if (s.nSlopeUse && closePort(m_frame.tilt))
+        closePort(m_frame.ports.m_portMarkOut);
+    if (s.nSlopeUse && closePort(m_frame.ports.m_portInclinometer))
         m_host.Prompt(text::kTiltClosed, 1);
     m_pressureCommands.stop();
-    if (s.nMiniLPSUse && closePort(m_frame.pressure))
+    if (s.nMiniLPSUse && closePort(m_frame.ports.m_portPressure))
         m_host.Prompt(text::kPressureClosed, 1);
     m_watchdog.stop();
     m_bReportBaseInfo = 1;
@@ -477,8 +477,8 @@ void CSurveyAcquisition::OnStopSurvey()
 
 void CSurveyAcquisition::OnStopRecord()
 {
-    m_frame.bSurveying = 0;
-    m_frame.bRecordStopped = 1;
+    m_frame.state.m_bSurveying = 0;
+    m_frame.state.m_bRecordStopped = 1;
     m_host.SurveyStateChanged();
 }
 
@@ -486,7 +486,7 @@ void CSurveyAcquisition::OnTimer(int id)
 {
     const auto& s = settings();
     if (id == TIMER_BEACON_POLL) {
-        m_frame.gps1.SendCommand("$PCSI,1\r\n");
+        m_frame.ports.m_portGps1.SendCommand("$PCSI,1\r\n");
         return;
     }
     if (id != TIMER_DATA_WATCHDOG)
@@ -500,7 +500,7 @@ void CSurveyAcquisition::OnTimer(int id)
         m_CurrentFix.bReceiving = 0;
     }
     if (!m_bBaseReported && s.nGPS1Type == 2)
-        m_frame.gps1.SendCommand("log,com1,refstationa,once\r\n");
+        m_frame.ports.m_portGps1.SendCommand("log,com1,refstationa,once\r\n");
     if (s.nGPS2Use) {
         if (m_nGps2NoDataSec < kReceiverSilentTicks) {
             ++m_nGps2NoDataSec;
@@ -513,7 +513,7 @@ void CSurveyAcquisition::OnTimer(int id)
     if (s.nSounderUse) {
         if (++m_nSounderNoDataSec == kSounderSilentTicks) {
             m_host.Prompt(text::kNoSounderData, 2);
-            m_frame.bSounderDataSeen = 0;
+            m_frame.state.m_bDepthReceived = 0;
         }
         // A depth belongs to the survey points only while the sounder delivers depths; lines
         // without one (a lost bottom, texts of other kinds) do not keep the last one current.
@@ -524,13 +524,14 @@ void CSurveyAcquisition::OnTimer(int id)
 
 bool CSurveyAcquisition::IsCommandEnabled(int id) const
 {
-    const int surveying = m_frame.bSurveying, paused = m_frame.bPaused, connected = m_frame.bConnected;
+    const shell::SurveyFrameState& state = m_frame.state;
+    const int surveying = state.m_bSurveying, paused = state.m_bPaused, connected = state.m_bConnected;
     switch (id) {
     case ID_START_SURVEY: return !surveying;
     case ID_PAUSE_SURVEY: return surveying && !paused;
     case ID_STOP_SURVEY: return surveying || paused || connected;
     case ID_CONNECT: return !surveying && !paused && !connected;
-    case ID_STOP_RECORD: return surveying && !m_frame.bRecordStopped;
+    case ID_STOP_RECORD: return surveying && !m_frame.state.m_bRecordStopped;
     case ID_BEACON_AUTO:
     case ID_BEACON_STATION_SELECT: return settings().nGPS1Type == 4;
     default: return true;

@@ -3,10 +3,11 @@
 #include "acquisition/survey_acquisition.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <mutex>
 
+#include "acquisition/formatted_text.h"
+#include "acquisition/sounder_mark.h"
 #include "acquisition/string_table.h"
 #include "platform/message_ids.h"
 #include "platform/system_clock.h"
@@ -20,15 +21,6 @@ namespace acquisition {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-void put(std::string& column, char (&buf)[512], const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    column.assign(buf);
-}
 
 // Depths "%.3f" joined with "*", then "#" and the depth mode.
 void joinDepths(std::string& column, const std::vector<double>& depths, int mode)
@@ -96,19 +88,19 @@ void CSurveyAcquisition::fillFixColumns(project::OrgFileStruct& r, const OutGpsD
     };
     int year, month, day;
     fixDate(f, year, month, day);
-    put(r.strDate, m_buf, "%d-%02d-%02d", year, month, day);
-    put(r.strTime, m_buf, "%02d:%02d:%05.2f", f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
-    put(r.strLat, m_buf, "%.10f", CConvert::ConvertAngle(f.dLatitude * kPi / 180, false, 10));
-    put(r.strLon, m_buf, "%.10f", CConvert::ConvertAngle(f.dLongitude * kPi / 180, false, 10));
+    r.strDate = FormatText("%d-%02d-%02d", year, month, day);
+    r.strTime = FormatText("%02d:%02d:%05.2f", f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds);
+    r.strLat = FormatText("%.10f", CConvert::ConvertAngle(f.dLatitude * kPi / 180, false, 10));
+    r.strLon = FormatText("%.10f", CConvert::ConvertAngle(f.dLongitude * kPi / 180, false, 10));
     if (format != kFormatGll && format != kFormatRmc) {
-        put(r.strEllipsoidH, m_buf, "%.3f", f.dEllHeight);
-        put(r.strH, m_buf, "%.3f", f.dH);
+        r.strEllipsoidH = FormatText("%.3f", f.dEllHeight);
+        r.strH = FormatText("%.3f", f.dH);
     } else {
         r.strEllipsoidH.clear();
         r.strH.clear();
     }
-    put(r.strX, m_buf, "%.3f", f.dX);
-    put(r.strY, m_buf, "%.3f", f.dY);
+    r.strX = FormatText("%.3f", f.dX);
+    r.strY = FormatText("%.3f", f.dY);
     fromLive(r.strSolution, kSolution);
     fromLive(r.strHRMS, kHrms);
     fromLive(r.strVRMS, kVrms);
@@ -116,28 +108,28 @@ void CSurveyAcquisition::fillFixColumns(project::OrgFileStruct& r, const OutGpsD
     fromLive(r.strHDOP, kHdop);
     fromLive(r.strVDOP, kVdop);
     fromLive(r.strSatellites, kVisible);
-    put(r.strHeading, m_buf, "%.2f", f.dHeading);
-    put(r.strSpeed, m_buf, "%.2f", f.dSpeed);
+    r.strHeading = FormatText("%.2f", f.dHeading);
+    r.strSpeed = FormatText("%.2f", f.dSpeed);
 }
 
 void CSurveyAcquisition::fillSettingColumns(project::OrgFileStruct& r, const ReceiverRecordSettings& c)
 {
-    put(r.strAntennaH, m_buf, "%.3f", c.antennaHeight);
-    put(r.strCondition, m_buf, "%d", c.condition);
+    r.strAntennaH = FormatText("%.3f", c.antennaHeight);
+    r.strCondition = FormatText("%d", c.condition);
     r.strMode.assign(c.mode == 0 ? "TIME" : c.mode == 1 ? "DISTANCE" : c.mode == 2 ? "SPACE" : "");
     if (c.mode == 0)
-        put(r.strInterval, m_buf, "%d", c.time);
+        r.strInterval = FormatText("%d", c.time);
     else if (c.mode == 1)
-        put(r.strInterval, m_buf, "%.2f", c.distance);
+        r.strInterval = FormatText("%.2f", c.distance);
     else
         r.strInterval.clear();
     r.strReserved.clear();
-    put(r.strAntOffsetX, m_buf, "%.3f", c.offsets[0]);
-    put(r.strAntOffsetY, m_buf, "%.3f", c.offsets[1]);
-    put(r.strAntOffsetH, m_buf, "%.3f", c.offsets[2]);
-    put(r.strPtOffsetX, m_buf, "%.3f", c.offsets[3]);
-    put(r.strPtOffsetY, m_buf, "%.3f", c.offsets[4]);
-    put(r.strPtOffsetH, m_buf, "%.3f", c.offsets[5]);
+    r.strAntOffsetX = FormatText("%.3f", c.offsets[0]);
+    r.strAntOffsetY = FormatText("%.3f", c.offsets[1]);
+    r.strAntOffsetH = FormatText("%.3f", c.offsets[2]);
+    r.strPtOffsetX = FormatText("%.3f", c.offsets[3]);
+    r.strPtOffsetY = FormatText("%.3f", c.offsets[4]);
+    r.strPtOffsetH = FormatText("%.3f", c.offsets[5]);
 }
 
 int CSurveyAcquisition::BuildGps1Record()
@@ -148,19 +140,19 @@ int CSurveyAcquisition::BuildGps1Record()
     const auto& c = s.SaveConfig;
     fillFixColumns(r, f, s.nGPS1Format, "");
     if (f.dPDOP < 1e-5)
-        put(r.strPDOP, m_buf, "%.2f", f.dHDOP);
+        r.strPDOP = FormatText("%.2f", f.dHDOP);
     fillSettingColumns(r, {s.GPS1Anth, c.GPS1Condition, c.GPS1Mode, c.GPS1Time, c.GPS1Dis,
                            {s.GPS1Offsetx, s.GPS1Offsety, s.GPS1Offseth, s.GPS1SurveyOffsetx,
                             s.GPS1SurveyOffsety, s.GPS1SurveyOffseth}});
-    joinDepths(r.strDepthList, m_frame.arrFixDepths, c.DeepMode);
-    put(r.strDepth, m_buf, "%.3f", m_frame.dCurrentDepth);
+    joinDepths(r.strDepthList, m_frame.state.m_arrPendingDepths, c.DeepMode);
+    r.strDepth = FormatText("%.3f", m_frame.state.m_dCurrentDepth);
     if (const std::string* v = live("水 深2"))
         r.strDepth.assign(*v);
     if (const std::string* v = live("水 深3"))
         r.strDepth3.assign(*v);
     if (const std::string* v = live("水 深4"))
         r.strDepth4.assign(*v);
-    put(r.strResidual, m_buf, "%.3f", double(f.fResidual));
+    r.strResidual = FormatText("%.3f", double(f.fResidual));
     return CheckRecordFields(r);
 }
 
@@ -190,8 +182,8 @@ void CSurveyAcquisition::RecordGps2Point(int* recorded, int gps1Decision, int in
     if (inStep) {
         decision = gps1Decision;
     } else if (c.GPS2Mode == 2) {
-        decision = m_frame.bManualRecord;
-        m_frame.bManualRecord = 0;
+        decision = m_frame.state.m_bManualRecord;
+        m_frame.state.m_bManualRecord = 0;
     } else {
         decision = IsGps2RecordDue();
     }
@@ -200,12 +192,12 @@ void CSurveyAcquisition::RecordGps2Point(int* recorded, int gps1Decision, int in
     if (decision && !inStep) {
         project::ProjectSettings named = s;
         named.SaveConfig.strSaveFileName += "_2";
-        project::PointNameDepth depth{m_frame.dCurrentDepth, m_frame.bSounderDataSeen != 0};
+        project::PointNameDepth depth{m_frame.state.m_dCurrentDepth, m_frame.state.m_bDepthReceived != 0};
         f.strPointName = project::MakePointName(named, depth, c.nGPS2GetPtNameMode, m_nGPS2PotNum);
         remember(m_LastGps2Point, f);
     }
     r.strPtName.assign(inStep ? m_CurrentFix.strPointName : f.strPointName);
-    put(r.strAntennaH, m_buf, "%.3f", s.GPS2Anth);
+    r.strAntennaH = FormatText("%.3f", s.GPS2Anth);
     m_frame.files.WriteOrgRecords(m_strRecordFile2, r, true, false);
 }
 
@@ -216,52 +208,6 @@ void CSurveyAcquisition::noteIncompleteRecord()
         return;
     m_bIncompleteNoted = 1;
     m_host.Prompt(text::kNoHeightsNoRecords, 2);
-}
-
-// The mark of a survey point in the form the project's sounder takes, into m_buf.
-void CSurveyAcquisition::formatSounderMark(const OutGpsData& f)
-{
-    const int hh = f.tmTime.hour, mm = f.tmTime.minute, ss = static_cast<int>(f.tmTime.seconds);
-    const char* name = f.strPointName.c_str();
-    switch (settings().nSounderType) {
-    case kSounderBraxeSingle:
-        std::snprintf(m_buf, sizeof m_buf, "$ESMARK,%s,%d-%02d-%02d  %02d:%02d:%02d,%.3f,%.3f,%.3f\r\n", name,
-                      f.nYear, f.nMonth, f.nDay, hh, mm, ss, f.dX, f.dY, f.dH);
-        break;
-    case kSounderBraxeDual: {
-        int n = std::snprintf(m_buf, sizeof m_buf, "$ESMARK,%s,%d-%02d-%02d  %02d:%02d:%02d,%.3f,%.3f", name,
-                              f.nYear, f.nMonth, f.nDay, hh, mm, ss, f.dX, f.dY);
-        n = std::min(n, int(sizeof m_buf) - 8);
-        unsigned char sum = 0;
-        for (int i = 0; i < n; ++i)
-            sum ^= static_cast<unsigned char>(m_buf[i]);
-        std::snprintf(m_buf + n, sizeof m_buf - n, "*%.2X\r\n", sum);
-        break;
-    }
-    case kSounderKundsen320m:
-        std::snprintf(m_buf, sizeof m_buf, "$PKEL03,%s,%d-%02d-%02d  %02d:%02d:%02d,LF,%.2f,HF,%.2f,%.3f,%.3f,%.2f\r\n",
-                      name, f.nYear, f.nMonth, f.nDay, hh, mm, ss, double(m_frame.fLfDepth),
-                      double(m_frame.fHfDepth), f.dX, f.dY, 0.0);
-        break;
-    case kSounderDeso30:
-        std::snprintf(m_buf, sizeof m_buf, " Time: %d:%d:%05.2f %.3f %.3f %4s H:%.2fm L:%.2fm", hh, mm,
-                      f.tmTime.seconds, f.dX, f.dY, name, double(m_frame.fHfDepth), double(m_frame.fLfDepth));
-        break;
-    case kSounderOdomDual:
-    case kSounderBathy500df: {
-        char textBuf[256];
-        std::snprintf(textBuf, sizeof textBuf, " Time: %d:%d:%05.2f TX %4s H:%.2fm L:%.2fm", hh, mm,
-                      f.tmTime.seconds, name, double(m_frame.fHfDepth), double(m_frame.fLfDepth));
-        int n = std::snprintf(m_buf, sizeof m_buf, "HEX:06 01 ");
-        for (const char* p = textBuf; *p && n < int(sizeof m_buf) - 8; ++p)
-            n += std::snprintf(m_buf + n, sizeof m_buf - n, "%02x ", static_cast<unsigned char>(*p));
-        std::snprintf(m_buf + n, sizeof m_buf - n, " 04");
-        break;
-    }
-    default:
-        std::snprintf(m_buf, sizeof m_buf, "%02d:%02d:%02d   %8s   %.3f", hh, mm, ss, name, m_frame.dCurrentDepth);
-        break;
-    }
 }
 
 void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
@@ -280,11 +226,11 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
 
     int decision;
     if (c.GPS1Mode == 2) {
-        decision = m_frame.bManualRecord;
-        m_frame.bManualRecord = 0;
-    } else if (m_frame.bManualRecord) {
+        decision = m_frame.state.m_bManualRecord;
+        m_frame.state.m_bManualRecord = 0;
+    } else if (m_frame.state.m_bManualRecord) {
         decision = 1;
-        m_frame.bManualRecord = 0;
+        m_frame.state.m_bManualRecord = 0;
     } else {
         decision = IsGps1RecordDue();
     }
@@ -297,19 +243,21 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
     if (decision) {
         r.strMark.assign(1, '1');
         if (!betweenLines) {
-            project::PointNameDepth depth{m_frame.dCurrentDepth, m_frame.bSounderDataSeen != 0};
+            project::PointNameDepth depth{m_frame.state.m_dCurrentDepth, m_frame.state.m_bDepthReceived != 0};
             f.strPointName = project::MakePointName(s, depth, c.nGPS1GetPtNameMode, m_nGPS1PotNum);
         }
-        formatSounderMark(f);
         // Converted records are history: nothing of them goes to the sounder or the ports.
         const bool live = s.bConverting == 0;
-        if (!betweenLines && live)
-            m_host.SendMarkToSounderApp(m_buf);
+        if (!betweenLines && live) {
+            const shell::SurveyFrameState& state = m_frame.state;
+            const MarkDepths depths{state.m_dCurrentDepth, state.m_fDepthHigh, state.m_fDepthLow};
+            m_host.SendMarkToSounderApp(SounderMark(s.nSounderType, f, depths));
+        }
         if (s.nFixboxUse && live)
-            m_frame.markOut.SendCommand(s.szfixcommand);
+            m_frame.ports.m_portMarkOut.SendCommand(s.szfixcommand);
         remember(m_LastGps1Point, f);
-        if (s.nUseDefStrUse && live && m_frame.userString.IsThreadAlive())
-            m_frame.userString.WriteString(FormatUserOutput(r));
+        if (s.nUseDefStrUse && live && m_frame.ports.m_portUserString.IsThreadAlive())
+            m_frame.ports.m_portUserString.WriteString(FormatUserOutput(r));
     } else {
         r.strMark.assign(1, '0');
     }
@@ -318,7 +266,7 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
         if (const platform::HWND scan = m_host.PointScanWindow())
             platform::sendMessage(scan, platform::msg::WM_POINT_RECORDED, reinterpret_cast<platform::WPARAM>(&r), 0);
     }
-    put(r.strAntennaH, m_buf, "%.3f", s.GPS1Anth);
+    r.strAntennaH = FormatText("%.3f", s.GPS1Anth);
     writeRecordFiles(decision != 0, betweenLines);
 }
 
@@ -348,9 +296,9 @@ void CSurveyAcquisition::writeRecordFiles(bool surveyPoint, bool betweenLines)
     if (type == kSounderBraxeSingle) {
         {
             std::lock_guard lock(g_DepthDataMutex);
-            joinDepths(r.strDepthList, m_frame.arrHfDepths, s.SaveConfig.DeepMode);
-            m_frame.arrHfDepths.clear();
-            put(r.strDepth, m_buf, "%.3f", m_frame.dCurrentDepth);
+            joinDepths(r.strDepthList, m_frame.state.m_arrPendingDepthsHigh, s.SaveConfig.DeepMode);
+            m_frame.state.m_arrPendingDepthsHigh.clear();
+            r.strDepth = FormatText("%.3f", m_frame.state.m_dCurrentDepth);
         }
         const auto file = s.bConverting ? m_strRecordFile : project::HighFrequencyFileOf(recordBaseName());
         m_frame.files.WriteOrgRecords(file, r, true, false);
@@ -358,11 +306,11 @@ void CSurveyAcquisition::writeRecordFiles(bool surveyPoint, bool betweenLines)
     }
     if (IsDualFrequencySounder(type)) {
         const auto base = recordBaseName();
-        joinDepths(r.strDepthList, m_frame.arrHfDepths, s.SaveConfig.DeepMode);
-        m_frame.arrHfDepths.clear();
+        joinDepths(r.strDepthList, m_frame.state.m_arrPendingDepthsHigh, s.SaveConfig.DeepMode);
+        m_frame.state.m_arrPendingDepthsHigh.clear();
         m_frame.files.WriteOrgRecords(project::HighFrequencyFileOf(base), r, true, false);
-        joinDepths(r.strDepthList, m_frame.arrLfDepths, s.SaveConfig.DeepMode);
-        m_frame.arrLfDepths.clear();
+        joinDepths(r.strDepthList, m_frame.state.m_arrPendingDepthsLow, s.SaveConfig.DeepMode);
+        m_frame.state.m_arrPendingDepthsLow.clear();
         m_frame.files.WriteOrgRecords(project::LowFrequencyFileOf(base), r, false, false);
         return;
     }
@@ -397,7 +345,7 @@ bool storedChannel(devices::MultiChnDataManager& store, int index, ChannelValues
 void CSurveyAcquisition::writeChannelRecords()
 {
     const project::MultiChnConfig& layout = settings().MultiChn;
-    devices::MultiChnDataManager& store = m_frame.multiChnData;
+    devices::MultiChnDataManager& store = m_frame.state.m_MultiChnData;
     store.CommitChannels();
     const auto& c = settings().SaveConfig;
     const int count = store.GetRecordCount();
@@ -406,15 +354,15 @@ void CSurveyAcquisition::writeChannelRecords()
         if (!storedChannel(store, i, channel) || !store.HasPending(channel.channel))
             continue;
         project::OrgFileStruct r = m_Gps1Record;
-        put(r.strX, m_buf, "%.4f", channel.x);
-        put(r.strY, m_buf, "%.4f", channel.y);
-        put(r.strH, m_buf, "%.4f", channel.z);
-        put(r.strDepthList, m_buf, "%.4f", channel.depth);
+        r.strX = FormatText("%.4f", channel.x);
+        r.strY = FormatText("%.4f", channel.y);
+        r.strH = FormatText("%.4f", channel.z);
+        r.strDepthList = FormatText("%.4f", channel.depth);
         if (i < layout.ChnNum && i < int(layout.Channels.size())) {
             const project::MultiChnChannel& entry = layout.Channels[std::size_t(i)];
-            put(r.strPtOffsetX, m_buf, "%.3f", entry.levelOffset);
-            put(r.strPtOffsetY, m_buf, "%.3f", entry.levelYOffset);
-            put(r.strPtOffsetH, m_buf, "%.3f", layout.VerticalOffset);
+            r.strPtOffsetX = FormatText("%.3f", entry.levelOffset);
+            r.strPtOffsetY = FormatText("%.3f", entry.levelYOffset);
+            r.strPtOffsetH = FormatText("%.3f", layout.VerticalOffset);
         }
         m_frame.files.WriteOrgRecords(
             project::ChannelRecordFile(m_frame.data.m_szDataFolder, c.strSaveFileName, c.nGPS1PtNo, channel.channel),
@@ -425,12 +373,13 @@ void CSurveyAcquisition::writeChannelRecords()
 void CSurveyAcquisition::UpdateChannelFlags()
 {
     const auto& s = settings();
-    devices::MultiChnDataManager& store = m_frame.multiChnData;
+    devices::MultiChnDataManager& store = m_frame.state.m_MultiChnData;
     for (const project::MultiChnChannel& entry : s.MultiChn.Channels)
         store.SetChannelEnabled(entry.ChnID, entry.bUsed ? 1 : 0);
     const auto config = reinterpret_cast<platform::WPARAM>(&settings().MultiChn);
     const platform::LPARAM multiChannel = s.nSounderUse && (s.nSounderType == kSounderBraxeMultiChannel || s.nSounderType == kSounderJapanFathomix);
-    for (platform::HWND window : {m_frame.hChartView, m_frame.hDataView, m_frame.hDepthTracePane})
+    const shell::SurveyFrameState& state = m_frame.state;
+    for (platform::HWND window : {state.m_pChartView, state.m_hDataView, state.m_hDepthTraceWnd})
         if (window)
             platform::sendMessage(window, platform::msg::WM_DEPTH_DATA, config, multiChannel);
 }
@@ -446,10 +395,10 @@ void CSurveyAcquisition::registerNewRecordFile()
 {
     auto& s = settings();
     const auto& c = s.SaveConfig;
-    m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.projectFileName, s);
+    m_frame.files.WriteProjectSettings(m_frame.data.m_szProjectFolder, m_frame.project.m_szProjectFileName, s);
     if (s.nSounderType != kSounderBraxeMultiChannel)
         m_frame.data.m_arrRecordFiles.push_back(m_strRecordFile);
-    m_frame.files.WriteRecordList(m_frame.adjustFolder / project::kTrackSelectFileName);
+    m_frame.files.WriteRecordList(m_frame.project.m_szAdjustFolder / project::kTrackSelectFileName);
     if (s.nGPS2Use && c.GPS2Collect)
         m_strRecordFile2 = project::Gps2RecordFile(m_frame.data.m_szDataFolder, c.strSaveFileName, c.nGPS1PtNo);
 }
@@ -460,7 +409,7 @@ void CSurveyAcquisition::registerNewRecordFile()
 bool CSurveyAcquisition::nameChannelFiles()
 {
     const auto& c = settings().SaveConfig;
-    devices::MultiChnDataManager& store = m_frame.multiChnData;
+    devices::MultiChnDataManager& store = m_frame.state.m_MultiChnData;
     const int count = store.GetRecordCount();
     bool named = false;
     for (int i = 0; i < count; ++i) {

@@ -21,51 +21,27 @@
 
 namespace {
 
-// The frame's members the survey works on, without a frame.
-struct Members : project::ProjectFrameData {
+// The frame's structures the survey works on, without a frame.
+struct Members : project::ProjectFrameData,
+                 project::OpenProjectData,
+                 shell::InstrumentPorts,
+                 shell::SurveyFrameState {
     project::CSurveyFileSave files{*this};
-    std::string projectFileName;
-    std::filesystem::path adjust, controlPoints, userFiles;
-    ConvertPar par;
-    std::unordered_map<std::string, std::string> live;
-    platform::ReceiverList listeners;
-    platform::HWND fixDialog{}, depthTrace{}, chartView{}, dataView{};
-    int fixDialogMode = 0;
-    CCommunication gps1, gps2, forward, userString, markOut, compass, pressure, tilt;
-    platform::ReceiverList compassListeners, tiltListeners;
-    int connected = 0, surveying = 0, paused = 0, recordStopped = 0, surveyStarted = 0, portsRequested = 0;
-    int manual = 0;
-    double depth = 0;
-    float hf = 0, lf = 0;
-    int depthSeen = 0;
-    std::vector<double> fixDepths, hfDepths, lfDepths;
-    int year = 2019, month = 4, day = 12;
-    int speedUnit = 1;
-    devices::MultiChnDataManager multiChnData;
-    int pointStakeout = 0, lineMode = 1, lineReversed = 0, autoSelLine = 1;
-    double lockDistance = 5.0;
-    shell::StakeoutInfo stakeout;
-    shell::LineLockInfo lineLock;
-    platform::HWND stakeoutPane{}, navPane{};
 
     Members()
     {
         files.InitProjectSettingsDefaults(m_ProjectSettings);
+        ConvertPar& par = m_ConvertPar;
         InitCoordSystemDefaults(par);
         par.dDa = 6378137.0, par.dDf = 298.257223563, par.dTCenter = 114.0, par.dTy = 500000;
         m_ProjectSettings.nGPS1Use = 1;
         m_ProjectSettings.nGPS1Format = 0;
         m_ProjectSettings.nGPS1Type = 1;
+        m_nYear = 2019, m_nMonth = 4, m_nDay = 12;
     }
     acquisition::SurveyFrameRefs refs()
     {
-        return {*this, files, projectFileName, adjust, controlPoints, userFiles, par, live, listeners, fixDialog,
-                fixDialogMode, depthTrace, gps1, gps2, forward, userString, markOut, compass, pressure, tilt,
-                compassListeners, tiltListeners, chartView, dataView, connected, surveying, paused,
-                recordStopped, surveyStarted, portsRequested, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths,
-                lfDepths, year, month, day, speedUnit,
-                multiChnData, pointStakeout, lineMode, lineReversed, autoSelLine, lockDistance, stakeout, lineLock,
-                stakeoutPane, navPane};
+        return {.data = *this, .project = *this, .files = files, .ports = *this, .state = *this};
     }
 };
 
@@ -117,7 +93,7 @@ void BM_FixFromLineToBroadcast(benchmark::State& state)
     QuietHost host;
     acquisition::CSurveyAcquisition survey(m.refs(), host);
     Listener listener;
-    m.listeners.add(listener.hwnd());
+    m.m_arrFixListeners.add(listener.hwnd());
     const std::string line = checksummed(kGga);
     for (auto _ : state)
         survey.OnGps1Data(reinterpret_cast<platform::WPARAM>(line.c_str()), 80);
@@ -134,8 +110,8 @@ void BM_FixRecordedFromLineToBroadcast(benchmark::State& state)
     const auto dir = std::filesystem::temp_directory_path() / ("bench_acquisition_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Members m;
-    m.m_szProjectFolder = m.m_szDataFolder = m.adjust = dir;
-    m.projectFileName = "bench.tak";
+    m.m_szProjectFolder = m.m_szDataFolder = m.m_szAdjustFolder = dir;
+    m.m_szProjectFileName = "bench.tak";
     m.m_ProjectSettings.nSounderType = 3; // one main record file
     m.m_ProjectSettings.SaveConfig.bUnlimitSave = 1;
     m.m_ProjectSettings.SaveConfig.GPS1Mode = 0;
@@ -143,10 +119,10 @@ void BM_FixRecordedFromLineToBroadcast(benchmark::State& state)
     QuietHost host;
     acquisition::CSurveyAcquisition survey(m.refs(), host);
     Listener listener;
-    m.listeners.add(listener.hwnd());
+    m.m_arrFixListeners.add(listener.hwnd());
     survey.m_strRecordFile = dir / "bench.org";
     survey.m_bNewRecordFile = 1;
-    m.surveying = 1;
+    m.m_bSurveying = 1;
     // A day of fixes at 5 Hz, moving north.
     std::vector<std::string> lines;
     for (int i = 0; i < 5 * 86400; i += 1)
@@ -184,8 +160,8 @@ void BM_Gps2FixFromLine(benchmark::State& state)
     const auto dir = std::filesystem::temp_directory_path() / ("bench_gps2_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Members m;
-    m.m_szProjectFolder = m.m_szDataFolder = m.adjust = dir;
-    m.projectFileName = "bench.tak";
+    m.m_szProjectFolder = m.m_szDataFolder = m.m_szAdjustFolder = dir;
+    m.m_szProjectFileName = "bench.tak";
     auto& s = m.m_ProjectSettings;
     s.nGPS2Use = 1;
     s.nGPS2Format = 0;
@@ -196,7 +172,7 @@ void BM_Gps2FixFromLine(benchmark::State& state)
     QuietHost host;
     acquisition::CSurveyAcquisition survey(m.refs(), host);
     survey.m_strRecordFile2 = dir / "bench_2.org";
-    m.surveying = recorded;
+    m.m_bSurveying = recorded;
     survey.m_bGps2Surveying = recorded;
     std::vector<std::string> lines;
     for (int i = 0; i < 5 * 3600; ++i) {
@@ -233,7 +209,7 @@ void BM_PtyLastByteToListener(benchmark::State& state)
     acquisition::CSurveyAcquisition survey(m.refs(), host);
     survey.SetScriptSleep([](int) {});
     Listener listener;
-    m.listeners.add(listener.hwnd());
+    m.m_arrFixListeners.add(listener.hwnd());
     if (!survey.OpenGps1Port(0)) {
         state.SkipWithError("port did not open");
         return;
@@ -247,7 +223,7 @@ void BM_PtyLastByteToListener(benchmark::State& state)
             QCoreApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(listener.received - sent).count());
     }
-    m.gps1.ClosePort();
+    m.m_portGps1.ClosePort();
 }
 BENCHMARK(BM_PtyLastByteToListener)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -258,7 +234,7 @@ void BM_RecToOrgFile(benchmark::State& state)
     const auto dir = std::filesystem::temp_directory_path() / ("bench_rec2org_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Members m;
-    m.m_szProjectFolder = m.m_szDataFolder = m.adjust = dir;
+    m.m_szProjectFolder = m.m_szDataFolder = m.m_szAdjustFolder = dir;
     m.m_ProjectSettings.dGMTTime = 8;
     QuietHost host;
     acquisition::CSurveyAcquisition survey(m.refs(), host);

@@ -37,17 +37,7 @@ constexpr int kStateCommands[] = {ID_CONNECT,     ID_START_SURVEY, ID_PAUSE_SURV
 
 SurveyFrameRefs FrameRefs(CMainFrame& f)
 {
-    return SurveyFrameRefs{
-        f, f.m_SurveyFileSave, f.m_szProjectFileName, f.m_szAdjustFolder, f.m_szControlPointFile,
-        f.m_szUserFileFolder, f.m_ConvertPar, f.m_mapLiveValues, f.m_arrFixListeners, f.m_hFixDialog,
-        f.m_nFixDialogMode, f.m_hDepthTraceWnd, f.m_portGps1, f.m_portGps2, f.m_portGpsForward,
-        f.m_portUserString, f.m_portMarkOut, f.m_portCompass, f.m_portPressure, f.m_portInclinometer,
-        f.m_arrCompassListeners, f.m_arrTiltListeners, f.m_pChartView, f.m_hDataView, f.m_bConnected, f.m_bSurveying, f.m_bPaused, f.m_bRecordStopped,
-        f.m_bSurveyStarted, f.m_bPortsRequested, f.m_bManualRecord, f.m_dCurrentDepth, f.m_fDepthHigh,
-        f.m_fDepthLow, f.m_bDepthReceived,
-        f.m_arrPendingDepths, f.m_arrPendingDepthsHigh, f.m_arrPendingDepthsLow, f.m_nYear, f.m_nMonth, f.m_nDay, f.m_nSpeedUnit,
-        f.m_MultiChnData, f.m_bPointLayoutOn, f.m_bLineGuideOn, f.m_bReverseLine,
-        f.bAutoSelLine, f.dLockDis, f.m_LayoutInfo, f.m_NavInfo, f.m_hLayoutWnd, f.m_hNavWnd};
+    return SurveyFrameRefs{.data = f, .project = f, .files = f.m_SurveyFileSave, .ports = f, .state = f};
 }
 
 CSurveyModule::CSurveyModule(CMainFrame& frame)

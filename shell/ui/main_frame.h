@@ -30,6 +30,7 @@
 #include "shell/language_manager.h"
 #include "shell/program_settings.h"
 #include "shell/sounder_link.h"
+#include "shell/survey_frame_state.h"
 
 class QLabel;
 class CCoolBar;
@@ -95,7 +96,9 @@ class CMainFrame : public QMainWindow,
                    public platform::MessageReceiver,
                    public project::ProjectFrameData,
                    public project::OpenProjectData,
-                   public shell::ProgramSettings {
+                   public shell::ProgramSettings,
+                   public shell::InstrumentPorts,
+                   public shell::SurveyFrameState {
     Q_OBJECT
 public:
     // programFolder: the folder of the program file; settingsFile: the program settings file.
@@ -167,25 +170,9 @@ public:
     CCoolTabCtrl* m_wndInfoTabs = nullptr;
     CCoolBar* m_wndDepthBar = nullptr;
     CToolBarPromptDlg* m_pPromptDlg = nullptr;
-    platform::HWND m_pChartView{};
-    platform::HWND m_hDataView{};
-    platform::HWND m_hLayoutWnd{};
-    platform::HWND m_hNavWnd{};
-    platform::HWND m_hDepthTraceWnd{};
 
     // The echo-sounder link; constructed first, so it is destroyed last.
     shell::SounderOtherSetting m_SounderLink;
-
-    // Serial ports, closed until acquisition opens them.
-    CCommunication m_portGps1;
-    CCommunication m_portGps2;
-    CCommunication m_portCompass;
-    CCommunication m_portPressure;
-    CCommunication m_portInclinometer;
-    CCommunication m_portMarkOut;
-    CCommunication m_portGpsForward;
-    CCommunication m_portUserString;
-    CCommunication m_portSpare;
 
     // DECODERS: m_gps1Text, m_gps2Text (CGpsData), m_gps1Binary, m_gps2Binary, m_gps1Bestposb,
     // m_gps2Bestposb, m_gps1Csi, m_gps2Csi, m_gps1Compass, m_gps2Compass, m_compassData,
@@ -194,9 +181,6 @@ public:
     // m_arrSounderFormats, m_arrUserSounderFormats, m_Converter,
     // m_SocketClient and m_RProcess come with the decoders and the acquisition work.
 
-    // The helmsman's guidance: acquisition fills the records and sends them to the pages.
-    shell::LineLockInfo m_NavInfo;
-    shell::StakeoutInfo m_LayoutInfo;
     CToolBarNavDlg* m_pNavDlg = nullptr;
     CToolBarLayoutDlg* m_pLayoutDlg = nullptr;
     CDataView* m_pDataView = nullptr;
@@ -233,38 +217,14 @@ public:
     // Runs the stake-out dialog; tests answer it.
     virtual int RunPointLayoutDialog(CPointLayoutDlg& dialog);
 
-    // Subscriber lists.
-    platform::ReceiverList m_arrFixListeners;
-    platform::ReceiverList m_arrTiltListeners;
+
+    // Subscriber lists (those of the fix, the tilt angle and the compass come with the survey state).
     platform::ReceiverList m_arrDepthListeners;
     platform::ReceiverList m_arrMultiChnListeners;
-    platform::ReceiverList m_arrCompassListeners;
 
-    // Acquisition state.
+    // Acquisition state (the survey's own part is shell::SurveyFrameState).
     FixTimeStamp m_timeStamps[3];
-    std::vector<double> m_arrPendingDepths;
-    std::vector<double> m_arrPendingDepthsHigh;
-    std::vector<double> m_arrPendingDepthsLow;
-    // Per-channel depths of the multi-channel sounder; kept for the whole run.
-    devices::MultiChnDataManager m_MultiChnData;
     std::vector<double> m_arrPendingPressure;
-    int m_bConnected = 0;
-    int m_bSurveying = 0;
-    int m_bPaused = 0;
-    int m_bRecordStopped = 0;
-    int m_bSurveyStarted = 0;
-    int m_bPortsRequested = 0;
-    int m_bManualRecord = 0;
-    int m_nFixDialogMode = 0;
-    platform::HWND m_hFixDialog{};
-    int m_nYear = 0;
-    int m_nMonth = 0;
-    int m_nDay = 0;
-    int m_bDepthReceived = 0;
-    double m_dCurrentDepth = 0.0;
-    float m_fDepthHigh = 0.0f;
-    float m_fDepthLow = 0.0f;
-    std::unordered_map<std::string, std::string> m_mapLiveValues; // display text by row title
     // The live values a table row can show, with empty texts, in the order the settings offer them.
     std::vector<std::pair<std::string, std::string>> m_arrDisplayItems;
     void BuildDisplayItemList();
@@ -287,22 +247,16 @@ public:
     double dMinLayoutPrompt = 3.0;
     double dMaxLayoutPrompt = 9.0;
     int bSoundPrompt = 1;
-    int bAutoSelLine = 1;
-    double dLockDis = 5.0;
     double m_dAntPhaseOffset = 0.014;
 
     // Program settings: the members of shell::ProgramSettings, plus the program's folder.
     std::filesystem::path m_szProgramFolder;
 
-    // View and guidance switches.
-    int m_nSpeedUnit = 1;
+    // View switches (speed unit and guidance switches come with the survey state).
     int m_bShowGrid = 1;
     int m_bShowPointNumber = 1;
     int m_bBoatCentred = 0;
     int m_bHeadingUp = 0;
-    int m_bReverseLine = 0;
-    int m_bPointLayoutOn = 0;
-    int m_bLineGuideOn = 1;
 
     QWidget* m_pPointScanDlg = nullptr;
     LanguageManager m_Languages;

@@ -91,8 +91,9 @@ void CMainFrame::toggleSwitch(int id)
     case 32802: g_bRefPointSnap = !g_bRefPointSnap; break;
     case 32915: m_bBoatCentred = !m_bBoatCentred; break;
     case 32916:
+        // The grid is part of the chart's composed frame: repainting the window would show the old one.
         m_bShowGrid = !m_bShowGrid;
-        update();
+        SendViewCommand(shell::vc::VC_INVALIDATE);
         break;
     case 40006:
         // Leaving heading-up turns the chart back about its centre first; entering it puts the

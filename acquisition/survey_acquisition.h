@@ -41,6 +41,7 @@
 #include "project/project_frame_data.h"
 #include "project/project_session.h"
 #include "project/survey_file_save.h"
+#include "shell/command_ids.h"
 #include "shell/survey_frame_state.h"
 
 namespace acquisition {
@@ -55,23 +56,23 @@ inline constexpr int kSounderSilentTicks = 15;
 inline constexpr int kReceiverSilentTicks = 15;
 
 // Survey commands of the frame's menu.
-inline constexpr int ID_CONNECT = 32891;
-inline constexpr int ID_START_SURVEY = 32804;
-inline constexpr int ID_PAUSE_SURVEY = 32809;
-inline constexpr int ID_STOP_SURVEY = 32805;
-inline constexpr int ID_STOP_RECORD = 32909;
-inline constexpr int ID_NEW_RECORD_FILE = 32892;
-inline constexpr int ID_BASE_SETUP = 32828;
-inline constexpr int ID_DIFF_FORMAT = 32904;
-inline constexpr int ID_SATELLITE_VIEW = 32886;
-inline constexpr int ID_BEACON_AUTO = 32933;
-inline constexpr int ID_BEACON_STATION_SELECT = 32936;
-inline constexpr int ID_NET_CONNECT = 32955;
-inline constexpr int ID_NET_DISCONNECT = 32956;
-inline constexpr int ID_SELECT_LINE = 32869;
-inline constexpr int ID_LINE_LOCK = 32875;
-inline constexpr int ID_AUTO_LINE_CHANGE = 32942;
-inline constexpr int ID_PLOT_REF_POINTS = 40047;
+using shell::cmd::ID_CONNECT;
+using shell::cmd::ID_START_SURVEY;
+using shell::cmd::ID_PAUSE_SURVEY;
+using shell::cmd::ID_STOP_SURVEY;
+using shell::cmd::ID_STOP_RECORD;
+using shell::cmd::ID_NEW_RECORD_FILE;
+using shell::cmd::ID_BASE_SETUP;
+using shell::cmd::ID_DIFF_FORMAT;
+using shell::cmd::ID_SATELLITE_VIEW;
+using shell::cmd::ID_BEACON_AUTO;
+using shell::cmd::ID_BEACON_STATION_SELECT;
+using shell::cmd::ID_NET_CONNECT;
+using shell::cmd::ID_NET_DISCONNECT;
+using shell::cmd::ID_SELECT_LINE;
+using shell::cmd::ID_LINE_LOCK;
+using shell::cmd::ID_AUTO_LINE_CHANGE;
+using shell::cmd::ID_PLOT_REF_POINTS;
 
 // The parts of the main frame the survey works on; they stay the frame's. Each is a structure of a
 // type of its own, handed whole: no member can be wired to the wrong one.

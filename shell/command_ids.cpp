@@ -4,62 +4,67 @@ namespace shell::cmd {
 namespace {
 
 constexpr MenuItem kProjectMenu[] = {
-    {32796, "新建工程(&N)"},   {32797, "打开工程(&O)"},   {32938, "修改工程(&M)"}, {0, ""},
-    {32798, "保存图形(&S)"},   {32888, "导入图形(&I)"},   {32889, "导出图形(&X)"}, {32910, "导入XYZ文件(&P)"},
-    {32947, "导入Braxe数据(&W)"}, {32960, "轨迹导出(&K)"}, {0, ""},
+    {ID_NEW_PROJECT, "新建工程(&N)"}, {ID_OPEN_PROJECT, "打开工程(&O)"}, {ID_MODIFY_PROJECT, "修改工程(&M)"}, {0, ""},
+    {ID_SAVE_GRAPHICS, "保存图形(&S)"}, {ID_IMPORT_GRAPHICS, "导入图形(&I)"}, {ID_EXPORT_GRAPHICS, "导出图形(&X)"},
+    {ID_IMPORT_XYZ, "导入XYZ文件(&P)"}, {ID_IMPORT_BRAXE_DATA, "导入Braxe数据(&W)"}, {ID_TRACK_EXPORT, "轨迹导出(&K)"}, {0, ""},
     {ID_APP_EXIT, "退出(&X)"},
 };
 
 constexpr MenuItem kSurveyMenu[] = {
-    {32891, "连接仪器\tF5"}, {32804, "开始测量\tF6"}, {32809, "暂停测量\tF7"}, {32805, "停止测量\tF8"},
-    {32909, "停止记录\tF11"}, {32892, "快速换线\tF9"}, {0, ""},
-    {32869, "选择测线\tF1"}, {32875, "测线锁定"}, {32873, "测线翻转"}, {32942, "自动换线"},
-    {32867, "点放样"}, {32870, "选择放样点"}, {0, ""},
-    {32850, "输入罗经值\tF10"}, {32890, "日志注释"}, {32894, "查看测量点"}, {32951, "清空断面"}, {0, ""},
-    {32955, "网络连接"}, {32956, "网络断开"}, {32958, "重新握手(&L)"},
+    {ID_CONNECT, "连接仪器\tF5"}, {ID_START_SURVEY, "开始测量\tF6"}, {ID_PAUSE_SURVEY, "暂停测量\tF7"},
+    {ID_STOP_SURVEY, "停止测量\tF8"}, {ID_STOP_RECORD, "停止记录\tF11"}, {ID_NEW_RECORD_FILE, "快速换线\tF9"}, {0, ""},
+    {ID_SELECT_LINE, "选择测线\tF1"}, {ID_LINE_LOCK, "测线锁定"}, {ID_REVERSE_LINE, "测线翻转"}, {ID_AUTO_LINE_CHANGE, "自动换线"},
+    {ID_POINT_LAYOUT, "点放样"}, {ID_PICK_STAKEOUT_POINT, "选择放样点"}, {0, ""},
+    {ID_INPUT_COMPASS, "输入罗经值\tF10"}, {ID_LOG_NOTE, "日志注释"}, {ID_POINT_SCAN, "查看测量点"}, {ID_CLEAR_SECTION, "清空断面"},
+    {0, ""},
+    {ID_NET_CONNECT, "网络连接"}, {ID_NET_DISCONNECT, "网络断开"}, {ID_REHANDSHAKE, "重新握手(&L)"},
 };
 
 constexpr MenuItem kViewMenu[] = {
-    {32771, "放大\tCtrl+B"}, {32772, "缩小\tCtrl+S"}, {32774, "局部缩放\tCtrl+W"}, {32773, "全局缩放 \tCtrl+A"},
-    {32911, "1:1显示"}, {32780, "屏幕移动"}, {32901, "全图显示工作区域"}, {0, ""},
-    {32915, "船位居中"}, {40006, "船艏向上"}, {32916, "显示网格"}, {32946, "测量点号显示"},
-    {32908, "显示轨迹点"}, {32952, "轨迹线显示"}, {32957, "点位过滤"}, {32893, "轨迹显示列表\tCtrl+F3"},
-    {32900, "工作区域框"}, {0, ""},
-    {32944, "辅助信息\tCtrl+Y"}, {32945, "数据显示\tCtrl+P"}, {40002, "水深曲线"}, {32849, "信息列表"}, {0, ""},
-    {32924, "公里/小时\tShift+F5"}, {32925, "节"}, {32926, "米/秒\tAlt+F5"},
+    {ID_ZOOM_IN, "放大\tCtrl+B"}, {ID_ZOOM_OUT, "缩小\tCtrl+S"}, {ID_ZOOM_WINDOW, "局部缩放\tCtrl+W"},
+    {ID_ZOOM_ALL, "全局缩放 \tCtrl+A"}, {ID_ZOOM_ONE_TO_ONE, "1:1显示"}, {ID_PAN, "屏幕移动"}, {ID_SHOW_WORK_AREA, "全图显示工作区域"},
+    {0, ""},
+    {ID_BOAT_CENTRED, "船位居中"}, {ID_HEADING_UP, "船艏向上"}, {ID_SHOW_GRID, "显示网格"}, {ID_SHOW_POINT_NUMBER, "测量点号显示"},
+    {ID_SHOW_TRACK_POINTS, "显示轨迹点"}, {ID_SHOW_TRACK_LINE, "轨迹线显示"}, {ID_POINT_FILTER, "点位过滤"},
+    {ID_TRACK_SELECT, "轨迹显示列表\tCtrl+F3"}, {ID_WORK_RANGE, "工作区域框"}, {0, ""},
+    {ID_SHOW_INFO_VIEW, "辅助信息\tCtrl+Y"}, {ID_SHOW_DATA_VIEW, "数据显示\tCtrl+P"}, {ID_SHOW_DEPTH_BAR, "水深曲线"},
+    {ID_INFO_LIST, "信息列表"}, {0, ""},
+    {ID_SPEED_KMH, "公里/小时\tShift+F5"}, {ID_SPEED_KNOTS, "节"}, {ID_SPEED_MS, "米/秒\tAlt+F5"},
 };
 
 constexpr MenuItem kGraphicsMenu[] = {
-    {32783, "画参考点"}, {32784, "画直线"}, {32785, "画折线"}, {32786, "画圆弧"}, {32787, "文字注释"},
-    {40047, "展参考点"}, {32802, "参考点捕捉"}, {0, ""},
-    {32794, "属性查看"}, {32856, "单个移动"}, {32859, "单个删除"}, {32860, "区域删除"}, {32855, "全部删除"},
-    {32898, "方位角距离"}, {0, ""},
-    {32833, "航道布线"}, {32834, "区域布线"}, {32830, "直线平行布线"}, {32831, "平行布线"},
-    {32832, "垂直布线"}, {32820, "扇形布线"}, {0, ""},
-    {32810, "船形设计"}, {40019, "底图旋转设置"},
+    {ID_DRAW_REF_POINT, "画参考点"}, {ID_DRAW_LINE, "画直线"}, {ID_DRAW_POLYLINE, "画折线"}, {ID_DRAW_ARC, "画圆弧"},
+    {ID_DRAW_NOTE, "文字注释"}, {ID_PLOT_REF_POINTS, "展参考点"}, {ID_SNAP_REF_POINT, "参考点捕捉"}, {0, ""},
+    {ID_PROPERTIES, "属性查看"}, {ID_MOVE_ONE, "单个移动"}, {ID_DELETE_ONE, "单个删除"}, {ID_DELETE_AREA, "区域删除"},
+    {ID_DELETE_ALL, "全部删除"}, {ID_AZIMUTH_DISTANCE, "方位角距离"}, {0, ""},
+    {ID_LAYOUT_CHANNEL, "航道布线"}, {ID_LAYOUT_AREA, "区域布线"}, {ID_LAYOUT_LINE_PARALLEL, "直线平行布线"},
+    {ID_LAYOUT_PARALLEL, "平行布线"}, {ID_LAYOUT_PERPENDICULAR, "垂直布线"}, {ID_LAYOUT_FAN, "扇形布线"}, {0, ""},
+    {ID_BOAT_DESIGN, "船形设计"}, {ID_MAP_ROTATE, "底图旋转设置"},
 };
 
 constexpr MenuItem kSettingsMenu[] = {
-    {32779, "坐标系统设置"}, {32903, "端口分配"}, {32823, "GPS1设置"}, {32824, "GPS2设置"},
-    {32814, "测深仪设置"}, {32815, "电罗经设置"}, {32836, "Fixbox设置"}, {32949, "倾斜仪设置"},
-    {32829, "偏移设置"}, {32897, "天线高设置"}, {40013, "吃水深度设置"}, {32913, "电罗经改正设置"},
-    {32914, "水深延迟改正设置"}, {32919, "时区设置"}, {0, ""},
-    {32839, "GPS数据转发"}, {32920, "自定义字符串转发"}, {32828, "基准站设置"}, {32887, "基准站信息"},
-    {32904, "差分数据格式"}, {32933, "信标信息"}, {32936, "信标台选择"}, {0, ""},
-    {32827, "数据采集设置"}, {32848, "存储设置"}, {32935, "系统设置"},
+    {ID_COORD_SYSTEM_SETUP, "坐标系统设置"}, {ID_PORT_ASSIGN, "端口分配"}, {ID_GPS1_SETUP, "GPS1设置"}, {ID_GPS2_SETUP, "GPS2设置"},
+    {ID_SOUNDER_SETUP, "测深仪设置"}, {ID_COMPASS_SETUP, "电罗经设置"}, {ID_FIXBOX_SETUP, "Fixbox设置"},
+    {ID_SLOPE_SETUP, "倾斜仪设置"}, {ID_OFFSETS, "偏移设置"}, {ID_ANTENNA_HEIGHTS, "天线高设置"}, {ID_DRAFT_SETUP, "吃水深度设置"},
+    {ID_COMPASS_CORRECTION, "电罗经改正设置"}, {ID_DELAY_SETUP, "水深延迟改正设置"}, {ID_TIME_ZONE, "时区设置"}, {0, ""},
+    {ID_GPS_FORWARD, "GPS数据转发"}, {ID_USER_STRING, "自定义字符串转发"}, {ID_BASE_SETUP, "基准站设置"}, {ID_BASE_INFO, "基准站信息"},
+    {ID_DIFF_FORMAT, "差分数据格式"}, {ID_BEACON_AUTO, "信标信息"}, {ID_BEACON_STATION_SELECT, "信标台选择"}, {0, ""},
+    {ID_DATA_SAVE, "数据采集设置"}, {ID_STORAGE, "存储设置"}, {ID_SYSTEM_SETUP, "系统设置"},
 };
 
 constexpr MenuItem kToolsMenu[] = {
-    {32789, "校正向导(固定偏差)"}, {32812, "求转换参数"}, {32813, "转换参数浏览"}, {0, ""},
-    {32778, "坐标管理库"}, {32811, "经纬度库"}, {32879, "坐标转换"}, {32886, "卫星分布图"}, {0, ""},
-    {32876, "坐标正算"}, {32880, "坐标反算"}, {32881, "偏角偏距计算"}, {32882, "偏点计算"},
-    {32883, "交会计算"}, {32884, "测边交会"}, {32885, "空间距离"},
+    {ID_ADJUST_WIZARD, "校正向导(固定偏差)"}, {ID_SOLVE_PARAMETERS, "求转换参数"}, {ID_BROWSE_PARAMETERS, "转换参数浏览"}, {0, ""},
+    {ID_COORD_LIB, "坐标管理库"}, {ID_BLH_COORD_LIB, "经纬度库"}, {ID_COORD_CONVERT, "坐标转换"}, {ID_SATELLITE_VIEW, "卫星分布图"},
+    {0, ""},
+    {ID_COGO_FORWARD, "坐标正算"}, {ID_COGO_INVERSE, "坐标反算"}, {ID_COGO_ANGLE_OFFSET, "偏角偏距计算"},
+    {ID_COGO_OFFSET_POINT, "偏点计算"}, {ID_COGO_INTERSECTION, "交会计算"}, {ID_COGO_SIDE_INTERSECTION, "测边交会"},
+    {ID_COGO_SPACE_DISTANCE, "空间距离"},
 };
 
 constexpr MenuItem kPostprocessMenu[] = {
-    {32819, "采集水深取样(&S)"}, {32818, "验潮站数据输入(&T)"}, {32842, "综合改正输出(&O)"},
-    {32843, "成果数据合并(&C)"}, {32943, "原始数据合并(&G)"}, {32844, "综合后处理向导(&W)"},
-    {32939, "双频水深优化(&Q)"}, {40015, "REC转ORG(&Z)"},
+    {ID_DEAL_DEEP, "采集水深取样(&S)"}, {ID_TIDE_INPUT, "验潮站数据输入(&T)"}, {ID_RESULT_OUTPUT, "综合改正输出(&O)"},
+    {ID_MERGE_RESULT_DATA, "成果数据合并(&C)"}, {ID_MERGE_RAW_DATA, "原始数据合并(&G)"}, {ID_DEAL_WIZARD, "综合后处理向导(&W)"},
+    {ID_DUAL_FREQ_OPTIMIZE, "双频水深优化(&Q)"}, {ID_REC_TO_ORG, "REC转ORG(&Z)"},
 };
 
 constexpr MenuItem kHelpMenu[] = {
@@ -73,14 +78,17 @@ constexpr Menu kMainMenu[] = {
 };
 
 constexpr Accelerator kAccelerators[] = {
-    {32773, "Ctrl+A"}, {32771, "Ctrl+B"}, {32772, "Ctrl+S"}, {32774, "Ctrl+W"}, {32945, "Ctrl+P"},
-    {32944, "Ctrl+Y"}, {32958, "Ctrl+L"}, {32951, "Ctrl+F1"}, {32893, "Ctrl+F3"}, {32869, "F1"},
-    {32891, "F5"},     {32804, "F6"},     {32809, "F7"},     {32805, "F8"},     {32892, "F9"},
-    {32850, "F10"},    {32909, "F11"},    {32924, "Shift+F5"}, {32926, "Alt+F5"},
+    {ID_ZOOM_ALL, "Ctrl+A"}, {ID_ZOOM_IN, "Ctrl+B"}, {ID_ZOOM_OUT, "Ctrl+S"}, {ID_ZOOM_WINDOW, "Ctrl+W"},
+    {ID_SHOW_DATA_VIEW, "Ctrl+P"}, {ID_SHOW_INFO_VIEW, "Ctrl+Y"}, {ID_REHANDSHAKE, "Ctrl+L"},
+    {ID_CLEAR_SECTION, "Ctrl+F1"}, {ID_TRACK_SELECT, "Ctrl+F3"}, {ID_SELECT_LINE, "F1"}, {ID_CONNECT, "F5"},
+    {ID_START_SURVEY, "F6"}, {ID_PAUSE_SURVEY, "F7"}, {ID_STOP_SURVEY, "F8"}, {ID_NEW_RECORD_FILE, "F9"},
+    {ID_INPUT_COMPASS, "F10"}, {ID_STOP_RECORD, "F11"}, {ID_SPEED_KMH, "Shift+F5"}, {ID_SPEED_MS, "Alt+F5"},
 };
 
-constexpr int kToolbar[] = {32796, 32797, 0, 32891, 32804, 32809, 32805, 0,
-                            32771, 32772, 32773, 32774, 32780, 0, ID_APP_ABOUT};
+constexpr int kToolbar[] = {ID_NEW_PROJECT, ID_OPEN_PROJECT, 0,
+                            ID_CONNECT, ID_START_SURVEY, ID_PAUSE_SURVEY, ID_STOP_SURVEY, 0,
+                            ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_ALL, ID_ZOOM_WINDOW, ID_PAN, 0,
+                            ID_APP_ABOUT};
 
 } // namespace
 

@@ -5,20 +5,27 @@
 #include <utility>
 
 #include "devices/device_tables.h"
+#include "shell/command_ids.h"
 
 namespace shell {
 namespace {
+
+using namespace cmd;
 
 CommandState enabledIf(bool enabled) { return {enabled, false, false}; }
 CommandState checkedIf(bool checked, bool enabled = true) { return {enabled, true, checked}; }
 
 // Commands whose rule only depends on whether the session is idle.
-constexpr int kIdleCommands[] = {32891, 32779, 32823, 32824, 32814, 32815, 32836, 32839, 32829, 32886, 32903,
-                                 32938, 32949, 32819, 32818, 32842, 32843, 32844, 40015, 32812, 32810};
+constexpr int kIdleCommands[] = {ID_CONNECT, ID_COORD_SYSTEM_SETUP, ID_GPS1_SETUP, ID_GPS2_SETUP, ID_SOUNDER_SETUP,
+                                 ID_COMPASS_SETUP, ID_FIXBOX_SETUP, ID_GPS_FORWARD, ID_OFFSETS, ID_SATELLITE_VIEW,
+                                 ID_PORT_ASSIGN, ID_MODIFY_PROJECT, ID_SLOPE_SETUP, ID_DEAL_DEEP, ID_TIDE_INPUT,
+                                 ID_RESULT_OUTPUT, ID_MERGE_RESULT_DATA, ID_DEAL_WIZARD, ID_REC_TO_ORG,
+                                 ID_SOLVE_PARAMETERS, ID_BOAT_DESIGN};
 // Commands with a registered rule that does nothing.
-constexpr int kAlwaysEnabled[] = {32771, 32772, 32773, 32828, 32850, 32894, 32900, 32920, 32935};
+constexpr int kAlwaysEnabled[] = {ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_ALL, ID_BASE_SETUP, ID_INPUT_COMPASS,
+                                  ID_POINT_SCAN, ID_WORK_RANGE, ID_USER_STRING, ID_SYSTEM_SETUP};
 // Commands that need an open project.
-constexpr int kProjectCommands[] = {32813, 32778, 32811, 40047};
+constexpr int kProjectCommands[] = {ID_BROWSE_PARAMETERS, ID_COORD_LIB, ID_BLH_COORD_LIB, ID_PLOT_REF_POINTS};
 
 template <size_t N>
 bool in(const int (&ids)[N], int id)
@@ -29,16 +36,18 @@ bool in(const int (&ids)[N], int id)
 // The chart's mouse operations and the commands that choose them.
 std::optional<CommandState> operateModeRule(int id, const FrameCommandState& s)
 {
-    static constexpr std::pair<int, int> kModes[] = {{32774, 1},  {32780, 2},  {32783, 3},  {32784, 4},
-                                                      {32785, 5},  {32787, 7},  {32794, 8},  {32856, 9},
-                                                      {32859, 10}, {32860, 11}, {32870, 14}, {32898, 16}};
+    static constexpr std::pair<int, int> kModes[] = {{ID_ZOOM_WINDOW, 1}, {ID_PAN, 2}, {ID_DRAW_REF_POINT, 3},
+                                                     {ID_DRAW_LINE, 4}, {ID_DRAW_POLYLINE, 5}, {ID_DRAW_NOTE, 7},
+                                                     {ID_PROPERTIES, 8}, {ID_MOVE_ONE, 9}, {ID_DELETE_ONE, 10},
+                                                     {ID_DELETE_AREA, 11}, {ID_PICK_STAKEOUT_POINT, 14},
+                                                     {ID_AZIMUTH_DISTANCE, 16}};
     for (const auto& [command, mode] : kModes) {
         if (command != id)
             continue;
         bool enabled = true;
-        if (id == 32783 || id == 32784 || id == 32785 || id == 32787)
+        if (id == ID_DRAW_REF_POINT || id == ID_DRAW_LINE || id == ID_DRAW_POLYLINE || id == ID_DRAW_NOTE)
             enabled = s.noChartLoad();
-        else if (id == 32870)
+        else if (id == ID_PICK_STAKEOUT_POINT)
             enabled = s.pointLayoutOn;
         return checkedIf(s.operateMode == mode, enabled);
     }
@@ -48,23 +57,23 @@ std::optional<CommandState> operateModeRule(int id, const FrameCommandState& s)
 std::optional<CommandState> switchRule(int id, const FrameCommandState& s)
 {
     switch (id) {
-    case 32802: return checkedIf(s.refPointSnap);
-    case 32915: return checkedIf(s.boatCentred);
-    case 32916: return checkedIf(s.showGrid);
-    case 40006: return checkedIf(s.headingUp);
-    case 32946: return checkedIf(s.showPointNumber);
-    case 32873: return checkedIf(s.reverseLine, s.lineLocked);
-    case 32944: return checkedIf(s.showInfoView);
-    case 32945: return checkedIf(s.showDataView);
-    case 40002: return checkedIf(s.depthBarVisible);
-    case 32924: return checkedIf(s.speedUnit == 1);
-    case 32925: return checkedIf(s.speedUnit == 2);
-    case 32926: return checkedIf(s.speedUnit == 3);
-    case 32867: return checkedIf(s.pointLayoutOn);
-    case 32875: return checkedIf(!s.pointLayoutOn);
-    case 32908: return checkedIf(s.showTrack);
-    case 32952: return checkedIf(s.showTrackLine);
-    case 32957: return checkedIf(s.filter);
+    case ID_SNAP_REF_POINT: return checkedIf(s.refPointSnap);
+    case ID_BOAT_CENTRED: return checkedIf(s.boatCentred);
+    case ID_SHOW_GRID: return checkedIf(s.showGrid);
+    case ID_HEADING_UP: return checkedIf(s.headingUp);
+    case ID_SHOW_POINT_NUMBER: return checkedIf(s.showPointNumber);
+    case ID_REVERSE_LINE: return checkedIf(s.reverseLine, s.lineLocked);
+    case ID_SHOW_INFO_VIEW: return checkedIf(s.showInfoView);
+    case ID_SHOW_DATA_VIEW: return checkedIf(s.showDataView);
+    case ID_SHOW_DEPTH_BAR: return checkedIf(s.depthBarVisible);
+    case ID_SPEED_KMH: return checkedIf(s.speedUnit == 1);
+    case ID_SPEED_KNOTS: return checkedIf(s.speedUnit == 2);
+    case ID_SPEED_MS: return checkedIf(s.speedUnit == 3);
+    case ID_POINT_LAYOUT: return checkedIf(s.pointLayoutOn);
+    case ID_LINE_LOCK: return checkedIf(!s.pointLayoutOn);
+    case ID_SHOW_TRACK_POINTS: return checkedIf(s.showTrack);
+    case ID_SHOW_TRACK_LINE: return checkedIf(s.showTrackLine);
+    case ID_POINT_FILTER: return checkedIf(s.filter);
     default: return std::nullopt;
     }
 }
@@ -72,29 +81,29 @@ std::optional<CommandState> switchRule(int id, const FrameCommandState& s)
 std::optional<CommandState> sessionRule(int id, const FrameCommandState& s)
 {
     switch (id) {
-    case 32804: return enabledIf(!s.surveying);
-    case 32809: return enabledIf(s.surveying && !s.paused);
-    case 32805: return enabledIf(s.surveying || s.paused || s.connected);
-    case 32892: return enabledIf(s.surveying || s.paused);
-    case 32909: return enabledIf(s.surveying && !s.recordStopped);
-    case 32796:
-    case 32797: return enabledIf(s.idle() && s.noChartLoadAtAll());
-    case 32827:
-    case 32848: return enabledIf(!s.surveying);
-    case 32893: return enabledIf(!s.surveying && !s.chart.loadingRecords);
-    case 32789: return enabledIf(s.sessionActive());
-    case 32887: return enabledIf((s.gps1Type == 0 || s.gps1Type == 2) && s.sessionActive());
-    case 32904: return enabledIf((s.gps1Type == 2 || s.gps1Type == 3) && s.sessionActive());
-    case 32939:
+    case ID_START_SURVEY: return enabledIf(!s.surveying);
+    case ID_PAUSE_SURVEY: return enabledIf(s.surveying && !s.paused);
+    case ID_STOP_SURVEY: return enabledIf(s.surveying || s.paused || s.connected);
+    case ID_NEW_RECORD_FILE: return enabledIf(s.surveying || s.paused);
+    case ID_STOP_RECORD: return enabledIf(s.surveying && !s.recordStopped);
+    case ID_NEW_PROJECT:
+    case ID_OPEN_PROJECT: return enabledIf(s.idle() && s.noChartLoadAtAll());
+    case ID_DATA_SAVE:
+    case ID_STORAGE: return enabledIf(!s.surveying);
+    case ID_TRACK_SELECT: return enabledIf(!s.surveying && !s.chart.loadingRecords);
+    case ID_ADJUST_WIZARD: return enabledIf(s.sessionActive());
+    case ID_BASE_INFO: return enabledIf((s.gps1Type == 0 || s.gps1Type == 2) && s.sessionActive());
+    case ID_DIFF_FORMAT: return enabledIf((s.gps1Type == 2 || s.gps1Type == 3) && s.sessionActive());
+    case ID_DUAL_FREQ_OPTIMIZE:
         return enabledIf(s.sounderType == kSounderBraxeDual || s.sounderType == kSounderOdomDual ||
                          s.sounderType == kSounderKundsen320m || s.sounderType == kSounderBathy500df);
-    case 32955:
-    case 32956: return enabledIf(s.netSend);
-    case 32798: return enabledIf(s.graphicsChanged && s.noChartLoad());
-    case 32888:
-    case 32889:
-    case 32910:
-    case 32947: return enabledIf(s.idle() && s.noChartLoad());
+    case ID_NET_CONNECT:
+    case ID_NET_DISCONNECT: return enabledIf(s.netSend);
+    case ID_SAVE_GRAPHICS: return enabledIf(s.graphicsChanged && s.noChartLoad());
+    case ID_IMPORT_GRAPHICS:
+    case ID_EXPORT_GRAPHICS:
+    case ID_IMPORT_XYZ:
+    case ID_IMPORT_BRAXE_DATA: return enabledIf(s.idle() && s.noChartLoad());
     default: return std::nullopt;
     }
 }
@@ -118,11 +127,20 @@ std::optional<CommandState> CommandUpdateRule(int id, const FrameCommandState& s
 
 int ChartCommandCode(int id)
 {
-    static constexpr std::pair<int, int> kCodes[] = {
-        {32771, 5},  {32772, 6},  {32774, 7},  {32773, 8},  {32911, 39}, {32780, 9},  {32783, 10}, {32784, 11},
-        {32785, 12}, {32786, 13}, {32787, 14}, {32794, 15}, {32798, 16}, {32810, 20}, {32856, 22}, {32859, 23},
-        {32855, 24}, {32860, 25}, {32870, 27}, {32888, 31}, {32889, 32}, {32898, 34}, {32901, 36}, {32833, 40},
-        {32834, 41}, {32830, 42}, {32831, 43}, {32832, 44}, {32820, 45}, {32910, 38}, {32947, 47}};
+    static constexpr std::pair<int, int> kCodes[] = {{ID_ZOOM_IN, 5}, {ID_ZOOM_OUT, 6}, {ID_ZOOM_WINDOW, 7},
+                                                     {ID_ZOOM_ALL, 8}, {ID_ZOOM_ONE_TO_ONE, 39}, {ID_PAN, 9},
+                                                     {ID_DRAW_REF_POINT, 10}, {ID_DRAW_LINE, 11},
+                                                     {ID_DRAW_POLYLINE, 12}, {ID_DRAW_ARC, 13}, {ID_DRAW_NOTE, 14},
+                                                     {ID_PROPERTIES, 15}, {ID_SAVE_GRAPHICS, 16},
+                                                     {ID_BOAT_DESIGN, 20}, {ID_MOVE_ONE, 22}, {ID_DELETE_ONE, 23},
+                                                     {ID_DELETE_ALL, 24}, {ID_DELETE_AREA, 25},
+                                                     {ID_PICK_STAKEOUT_POINT, 27}, {ID_IMPORT_GRAPHICS, 31},
+                                                     {ID_EXPORT_GRAPHICS, 32}, {ID_AZIMUTH_DISTANCE, 34},
+                                                     {ID_SHOW_WORK_AREA, 36}, {ID_LAYOUT_CHANNEL, 40},
+                                                     {ID_LAYOUT_AREA, 41}, {ID_LAYOUT_LINE_PARALLEL, 42},
+                                                     {ID_LAYOUT_PARALLEL, 43}, {ID_LAYOUT_PERPENDICULAR, 44},
+                                                     {ID_LAYOUT_FAN, 45}, {ID_IMPORT_XYZ, 38},
+                                                     {ID_IMPORT_BRAXE_DATA, 47}};
     for (const auto& [command, code] : kCodes)
         if (command == id)
             return code;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "devices/boat_shape.h"
+#include "shell/command_ids.h"
 #include "shell/ui/main_frame.h"
 
 namespace devices::ui {
@@ -15,7 +16,7 @@ class CBoatShapeDesignDlg;
 
 namespace acquisition::ui {
 
-inline constexpr int ID_BOAT_DESIGN = 32810;
+using shell::cmd::ID_BOAT_DESIGN;
 
 class CBoatDesignModule : public CFrameModule {
 public:

@@ -9,18 +9,19 @@
 #include <functional>
 
 #include "acquisition/survey_acquisition.h"
+#include "shell/command_ids.h"
 #include "shell/ui/main_frame.h"
 
 class QDialog;
 
 namespace acquisition::ui {
 
-inline constexpr int ID_MERGE_RESULT_DATA = 32843;
-inline constexpr int ID_MERGE_RAW_DATA = 32943;
-inline constexpr int ID_DUAL_FREQ_OPTIMIZE = 32939;
-inline constexpr int ID_REC_TO_ORG = 40015;
-inline constexpr int ID_TRACK_SELECT = 32893;
-inline constexpr int ID_POINT_SCAN = 32894;
+using shell::cmd::ID_MERGE_RESULT_DATA;
+using shell::cmd::ID_MERGE_RAW_DATA;
+using shell::cmd::ID_DUAL_FREQ_OPTIMIZE;
+using shell::cmd::ID_REC_TO_ORG;
+using shell::cmd::ID_TRACK_SELECT;
+using shell::cmd::ID_POINT_SCAN;
 
 class CFileToolsModule : public CFrameModule {
 public:

@@ -1,10 +1,11 @@
 #include "acquisition/ui/input_const_depth.h"
 
+#include "platform/ui/dialog_buttons.h"
+
 #include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace acquisition::ui {
@@ -17,22 +18,13 @@ CInputConstDepth::CInputConstDepth(QWidget* parent) : QDialog(parent)
     auto* validator = new QDoubleValidator(this);
     validator->setLocale(QLocale::c());
     m_edit->setValidator(validator);
-    auto* ok = new QPushButton(QStringLiteral("确认"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CInputConstDepth::accept);
-    connect(cancel, &QPushButton::clicked, this, &CInputConstDepth::reject);
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("请输入双频水深常值(米):"), this));
     row->addWidget(m_edit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttons);
+    layout->addWidget(platform::ui::OkCancelButtons(this, QStringLiteral("确认")));
 }
 
 void CInputConstDepth::accept()

@@ -1,6 +1,7 @@
 #include "acquisition/ui/line_lock_set_dlg.h"
 
-#include <QDialogButtonBox>
+#include "platform/ui/dialog_buttons.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,16 +28,10 @@ CLineLockSetDlg::CLineLockSetDlg(bool autoSelect, double lockDistance, QWidget* 
     distanceRow->addWidget(new QLabel(QStringLiteral("锁定距离(米)")));
     distanceRow->addWidget(m_distance);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(distanceRow);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 bool CLineLockSetDlg::AutomaticChosen() const

@@ -1,6 +1,7 @@
 #include "acquisition/ui/multichn_config_dlg.h"
 
 #include "acquisition/multichn_layout.h"
+#include "platform/ui/dialog_buttons.h"
 #include "shell/ui/color_picker.h"
 
 #include <QCheckBox>
@@ -51,8 +52,6 @@ CMultiChnConFigDlg::CMultiChnConFigDlg(project::MultiChnConfig& config, QWidget*
         m_cbCount->addItem(QString::number(n));
     m_checkDetector = new QCheckBox(QStringLiteral("显示探头轨迹"), this);
     auto* byDefault = new QPushButton(QStringLiteral("默认颜色"), this);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("主点偏移:"), this));
@@ -62,8 +61,7 @@ CMultiChnConFigDlg::CMultiChnConFigDlg(project::MultiChnConfig& config, QWidget*
     bottom->addWidget(m_checkDetector);
     bottom->addWidget(byDefault);
     bottom->addStretch();
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
+    bottom->addWidget(platform::ui::OkCancelButtons(this));
     auto* layout = new QVBoxLayout(this);
     layout->addSpacing(kSchematicHeight);
     layout->addLayout(grid);
@@ -86,8 +84,6 @@ CMultiChnConFigDlg::CMultiChnConFigDlg(project::MultiChnConfig& config, QWidget*
     showSlots();
     connect(m_cbCount, &QComboBox::activated, this, &CMultiChnConFigDlg::OnCountChanged);
     connect(byDefault, &QPushButton::clicked, this, &CMultiChnConFigDlg::OnDefaultColours);
-    connect(ok, &QPushButton::clicked, this, &CMultiChnConFigDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CMultiChnConFigDlg::reject);
 }
 
 void CMultiChnConFigDlg::showSlots()

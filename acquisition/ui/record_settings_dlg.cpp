@@ -208,12 +208,9 @@ CNavLogEdit::CNavLogEdit(int messageMode, QWidget* parent) : QDialog(parent)
     m_edit = new QLineEdit(this);
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("注释:"), m_edit);
-    auto* box = new QDialogButtonBox(this);
-    m_send = box->addButton(QStringLiteral("发送"), QDialogButtonBox::AcceptRole);
-    box->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
+    auto* box = platform::ui::OkCancelButtons(this, QStringLiteral("发送"), QStringLiteral("关闭"));
+    m_send = box->button(QDialogButtonBox::Ok);
     form->addRow(box);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& t) { m_send->setEnabled(!t.isEmpty()); });
 }
 

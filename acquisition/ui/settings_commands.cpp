@@ -11,6 +11,7 @@
 #include "devices/ui/instrument_sheet.h"
 #include "devices/ui/survey_gps_page.h"
 #include "project/project_session.h"
+#include "shell/command_ids.h"
 #include "shell/prompt_message.h"
 #include "shell/command_rules.h"
 #include "shell/ui/main_frame.h"
@@ -27,35 +28,10 @@ namespace {
 using project::Instrument;
 using project::ProjectSettings;
 
-constexpr int ID_GPS1_SETUP = 32823;
-constexpr int ID_GPS2_SETUP = 32824;
-constexpr int ID_COMPASS_SETUP = 32815;
-constexpr int ID_FIXBOX_SETUP = 32836;
-constexpr int ID_SLOPE_SETUP = 32949;
-constexpr int ID_SOUNDER_SETUP = 32814;
-constexpr int ID_DRAFT_SETUP = 40013;
-constexpr int ID_DELAY_SETUP = 32914;
-constexpr int ID_GPS_FORWARD = 32839;
-constexpr int ID_USER_STRING = 32920;
-constexpr int ID_DATA_SAVE = 32827;
-constexpr int ID_STORAGE = 32848;
-constexpr int ID_LOG_NOTE = 32890;
-constexpr int ID_SHOW_TRACK_POINTS = 32908;
-constexpr int ID_SHOW_TRACK_LINE = 32952;
-constexpr int ID_POINT_FILTER = 32957;
-constexpr int ID_MAP_ROTATE = 40019;
-constexpr int ID_OFFSETS = 32829;
-constexpr int ID_ANTENNA_HEIGHTS = 32897;
-constexpr int ID_BASE_INFO = 32887;
-constexpr int ID_PORT_ASSIGN = 32903;
-constexpr int ID_SMOOTH_SETUP = 32954;
-constexpr int ID_TIME_ZONE = 32919;
-constexpr int ID_WORK_RANGE = 32900;
-constexpr int ID_SYSTEM_SETUP = 32935;
+using namespace shell::cmd;
+
 constexpr int VC_ZOOM_WORK_RANGE = 36;
 constexpr const char* kSmoothMenuText = "平滑设置";
-constexpr int ID_INPUT_COMPASS = 32850;
-constexpr int ID_COMPASS_CORRECTION = 32913;
 
 using OffsetTriple = std::array<double ProjectSettings::*, 3>;
 // The offsets dialog's groups: GPS1 antenna, GPS1 survey point, GPS2 antenna, GPS2 survey point.

@@ -10,14 +10,13 @@
 #include "acquisition/ui/file_tools_module.h"
 #include "platform/message_ids.h"
 #include "platform/ui/window_placement.h"
+#include "shell/command_ids.h"
 
 namespace acquisition::ui {
 
 namespace sl = platform::survey_link;
 
-namespace {
-constexpr int ID_REHANDSHAKE = 32958;
-} // namespace
+using shell::cmd::ID_REHANDSHAKE;
 
 CSounderLinkModule::CSounderLinkModule(CMainFrame& frame, CSurveyModule& survey) : m_frame(frame)
 {

@@ -2,7 +2,6 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/c_number.h"
+#include "platform/ui/dialog_buttons.h"
 
 namespace chart::ui {
 
@@ -67,12 +67,7 @@ CGraphViewInputText::CGraphViewInputText(QWidget* parent) : QDialog(parent)
     lookForm->addRow(QStringLiteral("角度:"), m_comboAngle);
     lookForm->addRow(QStringLiteral("颜色:"), m_colorButton);
     layout->addWidget(look);
-    auto* box = new QDialogButtonBox;
-    auto* ok = box->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    box->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(ok, &QPushButton::clicked, this, &CGraphViewInputText::OnOK);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(box);
+    layout->addWidget(platform::ui::OkCancelButtons(this, [this] { OnOK(); }));
     m_families = QFontDatabase::families();
 }
 

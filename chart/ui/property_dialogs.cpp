@@ -4,7 +4,6 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -718,10 +717,7 @@ CAttributeSurveyPointDlg::CAttributeSurveyPointDlg(const SurveyPoint& p, QWidget
                    {"HDop值", f3(p.hdop)},
                    {"VDop值", f3(p.vdop)}});
     group("水深", {{"水深值", Q(p.depth)}});
-    auto* buttons = platform::ui::OkCancelButtons(this);
-    disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::ui::OkCancelButtons(this, [this] { reject(); }));
 }
 
 // ---- entry points for editing an existing entity

@@ -14,6 +14,7 @@
 #include "coordtools/ui/coord_ui_support.h"
 #include "platform/c_number.h"
 #include "platform/message_ids.h"
+#include "platform/ui/dialog_buttons.h"
 #include "project/number_text.h"
 
 namespace coordtools::ui {
@@ -63,12 +64,7 @@ CAdjustWizardMode::CAdjustWizardMode(bool baseReceived, int gps1Type, QWidget* p
                                            "此时建议使用基准站架设在未知点模式。或者退出程序重启主机重新连接。"));
     hint->setWordWrap(true);
     layout->addWidget(hint);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("下一步"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("退出"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::ui::OkCancelButtons(this, QStringLiteral("下一步"), QStringLiteral("退出")));
     if (!baseReceived || gps1Type < 0 || gps1Type >= kModelsWithBasePosition) {
         m_known->setEnabled(false);
         m_nMode = 1;
@@ -219,15 +215,12 @@ CAdjustWizardTip::CAdjustWizardTip(CAdjustWizardHost& host, const std::string& m
     layout->addWidget(m_count);
     m_start->setEnabled(false);
     m_stop->setEnabled(false);
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    m_ok->setObjectName("ok");
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    auto* buttons = platform::ui::OkCancelButtons(this, [this] {
         m_bUseSmoothing = m_check->isChecked() ? 1 : 0;
         accept();
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_ok->setObjectName("ok");
     layout->addWidget(buttons);
     connect(m_check, &QCheckBox::clicked, this, &CAdjustWizardTip::OnCheck);
     connect(m_start, &QPushButton::clicked, this, &CAdjustWizardTip::OnStart);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include "coordtools/ui/coord_ui_support.h"
 #include "geodesy/point_conversion.h"
 #include "platform/c_number.h"
+#include "platform/ui/dialog_buttons.h"
 
 namespace coordtools::ui {
 
@@ -24,16 +24,6 @@ namespace {
 
 constexpr std::string_view kModifiedText = "当前数据进行了修改,请先保存数据！";
 
-QDialogButtonBox* okCancel(QDialog* dialog, QLayout* layout)
-{
-    auto* buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    return buttons;
-}
 
 std::vector<std::string> columns(const ControlPointText& t)
 {
@@ -56,7 +46,7 @@ CTextFormDlg::CTextFormDlg(QWidget* parent, const char* caption, std::vector<con
     for (std::size_t i = 0; i < labels.size(); ++i)
         m_edits.push_back(addLabelledEdit(grid, static_cast<int>(i), labels[i], ("field" + std::to_string(i)).c_str()));
     layout->addLayout(grid);
-    okCancel(this, layout);
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 int CTextFormDlg::exec()
@@ -111,7 +101,7 @@ CControlLibTip::CControlLibTip(QWidget* parent, const std::string& lines) : QDia
     text->setObjectName("warning");
     text->setWordWrap(true);
     layout->addWidget(text);
-    okCancel(this, layout);
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 // ---- the control-point library
@@ -409,7 +399,7 @@ void CControlLib::OnSetup()
         grid->addWidget(combos[i], i, 1);
     }
     layout->addLayout(grid);
-    okCancel(&dlg, layout);
+    layout->addWidget(platform::ui::OkCancelButtons(&dlg));
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_context.nPlaneNihe = std::max(0, combos[0]->currentIndex());
@@ -439,7 +429,7 @@ void CControlLib::OnOnOff()
     height->setChecked(m_rows[r].useHeight == "Y");
     layout->addWidget(plane);
     layout->addWidget(height);
-    okCancel(&dlg, layout);
+    layout->addWidget(platform::ui::OkCancelButtons(&dlg));
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_rows[r].usePlane = plane->isChecked() ? "Y" : "N";

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "coordtools/coord_setup.h"
+#include "platform/ui/dialog_buttons.h"
 #include "project/wizard_values.h"
 
 namespace coordtools::ui {
@@ -44,15 +44,6 @@ std::vector<ProjectionRow> rowsFor(int type)
             x, y, scale, height};
 }
 
-QDialogButtonBox* okCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
 
 } // namespace
 
@@ -71,7 +62,7 @@ CParameterSetDialog::CParameterSetDialog(QWidget* parent, const char* caption, s
     layout->addLayout(grid);
     if (note)
         layout->addWidget(new QLabel(QString::fromUtf8(note)));
-    layout->addWidget(okCancel(this));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 int CParameterSetDialog::exec()
@@ -199,7 +190,7 @@ CCoordParSetup::CCoordParSetup(QWidget* parent) : QDialog(parent)
     }
     layout->addWidget(sets);
     layout->addWidget(new QLabel(QStringLiteral("中央子午线和基准纬度输入格式为:dd.mmssssss")));
-    layout->addWidget(okCancel(this));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 
     m_fields.bind(m_editA, &m_values.dDa);
     m_fields.bind(m_editF, &m_values.dDf);

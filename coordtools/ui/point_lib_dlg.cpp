@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "coordtools/ui/coord_ui_support.h"
+#include "platform/ui/dialog_buttons.h"
 #include "project/number_text.h"
 
 namespace coordtools::ui {
@@ -70,12 +71,7 @@ CPointEditDlg::CPointEditDlg(QWidget* parent, const char* caption, const char* c
     for (int i = 0; i < 5; ++i)
         m_edits[i] = addLabelledEdit(grid, i, labels[i], names[i]);
     layout->addLayout(grid);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 int CPointEditDlg::exec()
@@ -130,11 +126,8 @@ CCoordLibLookup::CCoordLibLookup(QWidget* parent, const char* caption, const cha
     }
     right->addLayout(grid);
     right->addStretch();
-    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = platform::ui::OkCancelButtons(this);
+    buttons->setOrientation(Qt::Vertical);
     right->addWidget(buttons);
     layout->addLayout(right);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int i) {

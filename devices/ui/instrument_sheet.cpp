@@ -1,10 +1,10 @@
 #include "devices/ui/instrument_sheet.h"
 
 #include "devices/fixbox_command.h"
+#include "platform/ui/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,14 +23,9 @@ CInstrumentSheet::CInstrumentSheet(const QString& caption, QWidget* devicePage, 
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(devicePage, deviceCaption);
     m_tabs->addTab(portPage, QStringLiteral("端口设置"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void CInstrumentSheet::accept()

@@ -1,7 +1,8 @@
 #include "devices/ui/rover_radio_format.h"
 
+#include "platform/ui/dialog_buttons.h"
+
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QStringList>
@@ -43,12 +44,7 @@ CRoverRadioFormat::CRoverRadioFormat(int gps1Format, int gps2Format, bool gps2Us
     // Without GPS2 its list still shows the stored choice, but cannot be changed.
     m_list2->setEnabled(gps2Used);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CRoverRadioFormat::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CRoverRadioFormat::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void CRoverRadioFormat::accept()

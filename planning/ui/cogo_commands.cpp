@@ -7,6 +7,7 @@
 #include "coordtools/ui/point_lib_dlg.h"
 #include "planning/ui/cogo_pages.h"
 #include "platform/c_number.h"
+#include "shell/command_ids.h"
 #include "shell/ui/main_frame.h"
 
 namespace planning::ui {
@@ -25,10 +26,16 @@ struct CogoCommand {
     void (*run)(const CMainFrame&);
 };
 
+using namespace shell::cmd;
+
 constexpr CogoCommand kCommands[] = {
-    {32876, &runPage<CCogoCoordxy>},   {32880, &runPage<CCogoAngAndDis>}, {32881, &runPage<CCogoSideAngDis>},
-    {32882, &runPage<CCogoSidePoint>}, {32883, &runPage<CCogoJiaoHui>},   {32884, &runPage<CCogoEdge>},
-    {32885, &runPage<CCogoSkyDistance>},
+    {ID_COGO_FORWARD, &runPage<CCogoCoordxy>},
+    {ID_COGO_INVERSE, &runPage<CCogoAngAndDis>},
+    {ID_COGO_ANGLE_OFFSET, &runPage<CCogoSideAngDis>},
+    {ID_COGO_OFFSET_POINT, &runPage<CCogoSidePoint>},
+    {ID_COGO_INTERSECTION, &runPage<CCogoJiaoHui>},
+    {ID_COGO_SIDE_INTERSECTION, &runPage<CCogoEdge>},
+    {ID_COGO_SPACE_DISTANCE, &runPage<CCogoSkyDistance>},
 };
 
 } // namespace

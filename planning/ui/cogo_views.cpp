@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "coordtools/library_text.h"
+#include "shell/command_ids.h"
 #include "shell/ui/images.h"
 #include "platform/ui/number_field.h"
 
@@ -26,7 +27,8 @@ const char* const kSaveText = "存入坐标管理库";
 const char* const kPickText = "选取";
 const char* const kFontFace = "宋体";
 // The chart's zoom commands lend their pictures and names to the graph's buttons.
-constexpr int kZoomIcons[4] = {32771, 32772, 32774, 32773};
+constexpr int kZoomIcons[4] = {shell::cmd::ID_ZOOM_IN, shell::cmd::ID_ZOOM_OUT, shell::cmd::ID_ZOOM_WINDOW,
+                               shell::cmd::ID_ZOOM_ALL};
 const char* const kZoomTips[4] = {"放大", "缩小", "局部缩放", "全局缩放"};
 constexpr int kFrameWidth = 460, kFrameHeight = 320;
 constexpr int kScaleBarWidth = 100;

@@ -9,14 +9,14 @@
 #include "planning/ui/plan_layout_dlgs.h"
 #include "planning/ui/plan_point_dlgs.h"
 #include "planning/ui/wiring_commands.h"
+#include "shell/command_ids.h"
 #include "shell/ui/main_frame.h"
 
 namespace planning::ui {
 
 namespace {
 
-constexpr int ID_LAYOUT_LINE_PARALLEL = 32830;
-constexpr int ID_LAYOUT_FAN = 32820;
+using namespace shell::cmd;
 
 class CLayoutModule : public CFrameModule {
 public:

@@ -1,7 +1,6 @@
 #include "planning/ui/plan_layout_dlgs.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +9,7 @@
 
 #include "planning/wiring.h"
 #include "platform/message_ids.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/number_field.h"
 
 namespace planning::ui {
@@ -44,15 +44,6 @@ bool readAngle(QLineEdit* box, double& value, const FieldRefusal& refuse)
     return ReadNumberField(box, -kMaxLayoutAngle, kMaxLayoutAngle, value, refuse);
 }
 
-QDialogButtonBox* okCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(u8("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(u8("取消"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
 
 } // namespace
 
@@ -97,7 +88,7 @@ CPlanlinePara::CPlanlinePara(LayoutHost host, QWidget* parent) : QDialog(parent)
     grid->addWidget(m_checkBase, 5, 0, 1, 2);
     auto* pickLine = new QPushButton(u8("屏幕选线"), this);
     grid->addWidget(pickLine, 5, 3, 1, 2);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
     connect(pickStart, &QPushButton::clicked, this, [this] { PickLibrary(true); });
     connect(pickEnd, &QPushButton::clicked, this, [this] { PickLibrary(false); });
     connect(pickLine, &QPushButton::clicked, this, [this] {
@@ -189,7 +180,7 @@ CPlanArcDesign::CPlanArcDesign(LayoutHost host, QWidget* parent) : QDialog(paren
     m_editOuter = addField(this, grid, 6, 0, "外弧半径:", number(m_in.outerRadius));
     m_checkBoundary = new QCheckBox(u8("画边界"), this);
     grid->addWidget(m_checkBoundary, 7, 0, 1, 2);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(platform::ui::OkCancelButtons(this));
     connect(pick, &QPushButton::clicked, this, [this] {
         if (!ReadControls() || !m_host.pickLibraryPoint)
             return;

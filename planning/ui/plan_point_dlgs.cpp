@@ -1,7 +1,6 @@
 #include "planning/ui/plan_point_dlgs.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/message_ids.h"
+#include "platform/ui/dialog_buttons.h"
 
 namespace planning::ui {
 
@@ -82,12 +82,7 @@ CPlanPointListDlg::CPlanPointListDlg(LayoutHost host, const QString& title, cons
     m_params = new QGridLayout;
     right->addLayout(m_params);
     right->addStretch();
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    box->button(QDialogButtonBox::Ok)->setText(u8("确定"));
-    box->button(QDialogButtonBox::Cancel)->setText(u8("取消"));
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    right->addWidget(box);
+    right->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 CPlanPointListDlg::~CPlanPointListDlg() { unregisterReceiver(); }

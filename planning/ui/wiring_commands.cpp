@@ -6,13 +6,14 @@
 #include "coordtools/ui/point_lib_dlg.h"
 #include "planning/ui/wiring_dlg.h"
 #include "shell/app_globals.h"
+#include "shell/command_ids.h"
 #include "shell/ui/main_frame.h"
 
 namespace planning::ui {
 
 namespace {
 
-constexpr int ID_SNAP_REF_POINT = 32802;
+using namespace shell::cmd;
 
 template <class Dialog>
 void runDialog(chart::ui::CGraphView& view, const WiringHost& host, WiringPar& record)

@@ -1,7 +1,6 @@
 #include "planning/ui/wiring_dlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +16,7 @@
 #include "chart/ui/graph_view.h"
 #include "planning/area_layouts.h"
 #include "platform/c_number.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/number_field.h"
 
 namespace planning::ui {
@@ -124,12 +124,7 @@ void CWiringDlg::buildSide(QLayout* into, const WiringPar& start)
     numbersForm->addRow(m_drawLine);
     side->addWidget(numbers);
     side->addStretch();
-    auto* box = new QDialogButtonBox;
-    auto* ok = box->addButton(QStringLiteral("确定"), QDialogButtonBox::ActionRole);
-    auto* cancel = box->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(ok, &QPushButton::clicked, this, &CWiringDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    side->addWidget(box);
+    side->addWidget(platform::ui::OkCancelButtons(this, [this] { OnOK(); }));
     static_cast<QBoxLayout*>(into)->addLayout(side);
 }
 

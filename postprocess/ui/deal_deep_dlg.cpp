@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QDoubleValidator>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -28,6 +27,7 @@
 
 #include "geodesy/convert.h"
 #include "platform/text.h"
+#include "platform/ui/dialog_buttons.h"
 
 namespace postprocess::ui {
 
@@ -229,12 +229,7 @@ CDealDeepInput::CDealDeepInput(QWidget* parent, double depthMetres, const QStrin
     form->addRow(QStringLiteral("坐标x:"), xEdit);
     form->addRow(QStringLiteral("坐标y:"), yEdit);
     form->addRow(m_mark);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("修改"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    form->addRow(platform::ui::OkCancelButtons(this, QStringLiteral("修改")));
 }
 
 double CDealDeepInput::Depth() const { return m_depth->text().toDouble(); }
@@ -296,12 +291,7 @@ CDealDeepSampling::CDealDeepSampling(QWidget* parent, const SamplingSettings& se
     rangeLayout->addWidget(m_end, 2, 1);
     layout->addWidget(rangeBox);
     layout->addWidget(new QLabel(QStringLiteral("按时间和距离方式时,最小值为0.05\n按打标方式时,最小值为1"), this));
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::ui::OkCancelButtons(this));
 
     (range.bUseRange ? m_part : m_all)->setChecked(true);
     auto enableRange = [this] {

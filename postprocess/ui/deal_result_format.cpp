@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "platform/ui/dialog_buttons.h"
 #include "postprocess/deal_format_book.h"
 
 namespace postprocess::ui {
@@ -90,16 +91,7 @@ void CDealResultFormat::build()
     right->addWidget(fileGroup(QStringLiteral("水深文件"), true, m_depthExt, m_depthText));
     right->addWidget(new QLabel(QStringLiteral("选中数据列表中的某一项后，使用添加按钮向定位文件中添加数据项\r\n"
                                                "如果成果文件分为两个文件，选中水深文件后，再编辑水深文件格式")));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("确定"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"));
-    ok->setDefault(true);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    right->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    right->addWidget(platform::ui::OkCancelButtons(this));
     layout->addLayout(right, 1);
 }
 

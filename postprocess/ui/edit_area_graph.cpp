@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "platform/ui/dialog_buttons.h"
 #include "postprocess/geometry.h"
 #include "postprocess/ui/section_graph.h"
 
@@ -160,12 +161,9 @@ CEditAreaGraph::CEditAreaGraph(QWidget* parent, const std::filesystem::path& pro
     status->addWidget(m_y);
     status->addWidget(new QLabel(QStringLiteral("单位: 米"), this));
     grid->addLayout(status, 7, 0);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    grid->addWidget(ok, 8, 1);
-    grid->addWidget(cancel, 9, 1);
+    auto* buttons = platform::ui::OkCancelButtons(this);
+    buttons->setOrientation(Qt::Vertical);
+    grid->addWidget(buttons, 8, 1, 2, 1);
     SetToolMode(TideZoneEditor::kMoveVertices);
     SetCorrectionMode(1);
 }

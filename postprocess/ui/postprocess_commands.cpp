@@ -10,6 +10,7 @@
 #include "postprocess/ui/deal_wizard.h"
 #include "postprocess/ui/dredge_crosssection_dlg.h"
 #include "postprocess/deal_format.h"
+#include "shell/command_ids.h"
 #include "shell/command_rules.h"
 #include "shell/ui/main_frame.h"
 
@@ -17,11 +18,8 @@ namespace postprocess::ui {
 
 namespace {
 
-constexpr int ID_DEAL_DEEP = 32819;
-constexpr int ID_DREDGE_SECTION = 32950;
-constexpr int ID_RESULT_OUTPUT = 32842;
-constexpr int ID_TIDE_INPUT = 32818;
-constexpr int ID_DEAL_WIZARD = 32844;
+using namespace shell::cmd;
+
 constexpr const char* kAdjustFolder = "Adjust";
 const char* const kDredgeSectionText = "断面设计";
 const char* const kCommandIdProperty = "commandId";

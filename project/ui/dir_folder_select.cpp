@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "geodesy/string_table.h"
+#include "platform/ui/dialog_buttons.h"
 #include "project/project_session.h"
 #include "project/ui/project_message_box.h"
 #include "project/ui/qt_text.h"
@@ -245,12 +246,10 @@ CDirFolderSelect::CDirFolderSelect(QWidget* parent) : QDialog(parent)
     m_treeFolder = new CDirTreeFolder(this);
     m_treeFolder->setObjectName("folderTree");
     layout->addWidget(m_treeFolder);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setObjectName("ok");
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setObjectName("cancel");
+    auto* buttons = platform::ui::OkCancelButtons(this, [this] { OnOK(); });
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDirFolderSelect::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 int CDirFolderSelect::exec()

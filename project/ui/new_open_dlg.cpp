@@ -16,6 +16,7 @@
 
 #include "geodesy/string_table.h"
 #include "platform/paths.h"
+#include "platform/ui/dialog_buttons.h"
 #include "project/project_name.h"
 #include "project/recent_projects.h"
 #include "project/ui/project_dialogs.h"
@@ -62,15 +63,13 @@ CNewOpenDlg::CNewOpenDlg(std::vector<std::string>& recent, std::filesystem::path
     grid->addWidget(new QLabel(QStringLiteral("请在下面列表中选择一个工程"), this), 6, 1);
     grid->addWidget(m_listProjects, 7, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    auto* buttons = platform::ui::OkCancelButtons(this, [this] { OnOK(); });
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setObjectName("ok");
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setObjectName("cancel");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
     grid->addWidget(buttons, 8, 1);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &CNewOpenDlg::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_editName, &QLineEdit::textEdited, this, &CNewOpenDlg::OnChangeProjectName);
     connect(m_checkOther, &QCheckBox::clicked, this, &CNewOpenDlg::OnChangeProjectName);
     connect(m_listProjects, &QListWidget::itemDoubleClicked, this, &CNewOpenDlg::OnDblclkProjectList);

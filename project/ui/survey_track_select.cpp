@@ -9,6 +9,7 @@
 
 #include "geodesy/convert.h"
 #include "platform/paths.h"
+#include "platform/ui/dialog_buttons.h"
 #include "project/ui/qt_text.h"
 
 namespace project::ui {
@@ -31,21 +32,17 @@ CSurveyTrackSelect::CSurveyTrackSelect(const std::vector<std::filesystem::path>&
     auto* all = new QPushButton(qs("全选"), this);
     auto* none = new QPushButton(qs("全不选"), this);
     auto* import = new QPushButton(qs("导入"), this);
-    auto* ok = new QPushButton(qs("确定"), this);
-    auto* cancel = new QPushButton(qs("取消"), this);
-    ok->setDefault(true);
     connect(all, &QPushButton::clicked, this, &CSurveyTrackSelect::OnSelectAll);
     connect(none, &QPushButton::clicked, this, &CSurveyTrackSelect::OnSelectNone);
     connect(import, &QPushButton::clicked, this, &CSurveyTrackSelect::OnImport);
-    connect(ok, &QPushButton::clicked, this, &CSurveyTrackSelect::accept);
-    connect(cancel, &QPushButton::clicked, this, &CSurveyTrackSelect::reject);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {all, none, import})
         buttons->addWidget(b);
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* confirm = platform::ui::OkCancelButtons(this);
+    confirm->setOrientation(Qt::Vertical);
+    buttons->addWidget(confirm);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_ListTracks, 1);
     layout->addLayout(buttons);

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/ui/dialog_buttons.h"
 #include "shell/data_view_config.h"
 #include "shell/ui/color_list_box.h"
 #include "shell/ui/color_picker.h"
@@ -76,19 +77,15 @@ CDataViewSetDlg::CDataViewSetDlg(const std::vector<std::string>& displayKeys, QW
     auto* defaults = new QPushButton(QStringLiteral("恢复默认值"), this);
     defaults->setObjectName(QStringLiteral("control1057"));
     defaults->setAutoDefault(false);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setAutoDefault(false);
+    auto* buttons = platform::ui::OkCancelButtons(this);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
     layout->addWidget(defaults, 4, 0);
-    layout->addWidget(ok, 4, 2);
-    layout->addWidget(cancel, 4, 3);
+    layout->addWidget(buttons, 4, 2, 1, 2);
 
     for (const std::string& key : displayKeys)
         m_contents->AddString(Utf8Text(key), kContentRowColor);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(addTitle, &QPushButton::clicked, this, [this] {
         const std::string_view refused = m_editor.AddTitle(m_title->text().toStdString());
         if (!refused.empty()) {

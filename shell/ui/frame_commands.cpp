@@ -13,17 +13,22 @@
 #include "platform/c_number.h"
 #include "platform/message_ids.h"
 #include "shell/app_globals.h"
+#include "shell/command_ids.h"
 #include "shell/ui/cool_bar.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/point_layout_dlg.h"
+
+using namespace shell::cmd;
 
 namespace {
 
 constexpr char kCommandIdProperty[] = "commandId";
 
 // Commands that flip a switch of the frame.
-constexpr int kSwitchCommands[] = {32802, 32915, 32916, 40006, 32946, 32873, 32944, 32945, 40002,
-                                   32924, 32925, 32926, 32909, 32951};
+constexpr int kSwitchCommands[] = {ID_SNAP_REF_POINT, ID_BOAT_CENTRED, ID_SHOW_GRID, ID_HEADING_UP,
+                                   ID_SHOW_POINT_NUMBER, ID_REVERSE_LINE, ID_SHOW_INFO_VIEW, ID_SHOW_DATA_VIEW,
+                                   ID_SHOW_DEPTH_BAR, ID_SPEED_KMH, ID_SPEED_KNOTS, ID_SPEED_MS, ID_STOP_RECORD,
+                                   ID_CLEAR_SECTION};
 
 // Every menu and toolbar action of a command, by the command id.
 QList<QAction*> commandActions(const QWidget& frame)
@@ -61,16 +66,16 @@ void CMainFrame::connectFrameCommands()
         } else if (std::find(std::begin(kSwitchCommands), std::end(kSwitchCommands), id) != std::end(kSwitchCommands)) {
             action->setEnabled(true);
             connect(action, &QAction::triggered, this, [this, id] { toggleSwitch(id); });
-        } else if (id == 32867) {
+        } else if (id == ID_POINT_LAYOUT) {
             action->setEnabled(true);
             connect(action, &QAction::triggered, this, &CMainFrame::OnPointLayout);
-        } else if (id == 32960) {
+        } else if (id == ID_TRACK_EXPORT) {
             action->setEnabled(true);
             connect(action, &QAction::triggered, this, [this] {
                 if (m_pChartView)
                     platform::sendMessage(m_pChartView, platform::msg::WM_VIEW_TRACKEXPORT, 0, 0);
             });
-        } else if (id == 32849) {
+        } else if (id == ID_INFO_LIST) {
             action->setEnabled(true);
             connect(action, &QAction::triggered, this,
                     [this] { platform::sendMessage(m_hDataView, platform::msg::WM_DATAVIEW_COMMAND, 3, 0); });
@@ -88,14 +93,14 @@ void CMainFrame::connectFrameCommands()
 void CMainFrame::toggleSwitch(int id)
 {
     switch (id) {
-    case 32802: g_bRefPointSnap = !g_bRefPointSnap; break;
-    case 32915: m_bBoatCentred = !m_bBoatCentred; break;
-    case 32916:
+    case ID_SNAP_REF_POINT: g_bRefPointSnap = !g_bRefPointSnap; break;
+    case ID_BOAT_CENTRED: m_bBoatCentred = !m_bBoatCentred; break;
+    case ID_SHOW_GRID:
         // The grid is part of the chart's composed frame: repainting the window would show the old one.
         m_bShowGrid = !m_bShowGrid;
         SendViewCommand(shell::vc::VC_INVALIDATE);
         break;
-    case 40006:
+    case ID_HEADING_UP:
         // Leaving heading-up turns the chart back about its centre first; entering it puts the
         // vessel's fixed pixel left of the middle and a third down, so more lies ahead of it.
         if (m_bHeadingUp) {
@@ -107,35 +112,35 @@ void CMainFrame::toggleSwitch(int id)
         m_bHeadingUp = !m_bHeadingUp;
         SendViewCommand(shell::vc::VC_INVALIDATE);
         break;
-    case 32946:
+    case ID_SHOW_POINT_NUMBER:
         m_bShowPointNumber = !m_bShowPointNumber;
         SendViewCommand(shell::vc::VC_INVALIDATE);
         break;
-    case 32873: m_bReverseLine = !m_bReverseLine; break;
-    case 32944:
+    case ID_REVERSE_LINE: m_bReverseLine = !m_bReverseLine; break;
+    case ID_SHOW_INFO_VIEW:
         m_bShowInfoView = !m_bShowInfoView;
         m_wndInfoBar->setVisible(m_bShowInfoView);
         break;
-    case 32945:
+    case ID_SHOW_DATA_VIEW:
         m_bShowDataView = !m_bShowDataView;
         if (m_bShowDataView)
             m_wndSplitter->ShowPaneColumn();
         else
             m_wndSplitter->HidePaneColumn(0);
         break;
-    case 40002:
+    case ID_SHOW_DEPTH_BAR:
         m_bShowDeepView = !m_bShowDeepView;
         m_wndDepthBar->setVisible(m_bShowDeepView);
         break;
-    case 32924: m_nSpeedUnit = 1; break;
-    case 32925: m_nSpeedUnit = 2; break;
-    case 32926: m_nSpeedUnit = 3; break;
-    case 32909:
+    case ID_SPEED_KMH: m_nSpeedUnit = 1; break;
+    case ID_SPEED_KNOTS: m_nSpeedUnit = 2; break;
+    case ID_SPEED_MS: m_nSpeedUnit = 3; break;
+    case ID_STOP_RECORD:
         // The session stays connected; fixes are no longer recorded.
         m_bSurveying = 0;
         m_bRecordStopped = 1;
         break;
-    case 32951: m_bClearSection = 1; break;
+    case ID_CLEAR_SECTION: m_bClearSection = 1; break;
     default: return;
     }
     UpdateCommandStates();

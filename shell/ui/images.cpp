@@ -72,17 +72,17 @@ QIcon CommandIcon(int id)
     QString glyph;
     QColor colour(60, 90, 140);
     switch (id) {
-    case 32796: glyph = QStringLiteral("新"); break;
-    case 32797: glyph = QStringLiteral("开"); break;
-    case 32891: glyph = QStringLiteral("连"); colour = QColor(40, 130, 70); break;
-    case 32804: glyph = QStringLiteral("▶"); colour = QColor(40, 130, 70); break;
-    case 32809: glyph = QStringLiteral("Ⅱ"); colour = QColor(190, 130, 20); break;
-    case 32805: glyph = QStringLiteral("■"); colour = QColor(180, 40, 40); break;
-    case 32771: glyph = QStringLiteral("+"); break;
-    case 32772: glyph = QStringLiteral("−"); break;
-    case 32773: glyph = QStringLiteral("全"); break;
-    case 32774: glyph = QStringLiteral("局"); break;
-    case 32780: glyph = QStringLiteral("移"); break;
+    case cmd::ID_NEW_PROJECT: glyph = QStringLiteral("新"); break;
+    case cmd::ID_OPEN_PROJECT: glyph = QStringLiteral("开"); break;
+    case cmd::ID_CONNECT: glyph = QStringLiteral("连"); colour = QColor(40, 130, 70); break;
+    case cmd::ID_START_SURVEY: glyph = QStringLiteral("▶"); colour = QColor(40, 130, 70); break;
+    case cmd::ID_PAUSE_SURVEY: glyph = QStringLiteral("Ⅱ"); colour = QColor(190, 130, 20); break;
+    case cmd::ID_STOP_SURVEY: glyph = QStringLiteral("■"); colour = QColor(180, 40, 40); break;
+    case cmd::ID_ZOOM_IN: glyph = QStringLiteral("+"); break;
+    case cmd::ID_ZOOM_OUT: glyph = QStringLiteral("−"); break;
+    case cmd::ID_ZOOM_ALL: glyph = QStringLiteral("全"); break;
+    case cmd::ID_ZOOM_WINDOW: glyph = QStringLiteral("局"); break;
+    case cmd::ID_PAN: glyph = QStringLiteral("移"); break;
     case cmd::ID_APP_ABOUT: glyph = QStringLiteral("?"); break;
     default: glyph = QStringLiteral("·"); break;
     }

@@ -281,9 +281,10 @@ void CMainFrame::buildMenus()
             action->setShortcut(QKeySequence(fromUtf8(accelerator.keys)));
     }
 
-    const std::pair<int, void (CMainFrame::*)()> projectCommands[] = {{project::ID_NEW_PROJECT, &CMainFrame::OnNewProject},
-                                                                       {project::ID_OPEN_PROJECT, &CMainFrame::OnOpenProject},
-                                                                       {project::ID_MODIFY_PROJECT, &CMainFrame::OnModifyProject}};
+    const std::pair<int, void (CMainFrame::*)()> projectCommands[] = {
+        {shell::cmd::ID_NEW_PROJECT, &CMainFrame::OnNewProject},
+        {shell::cmd::ID_OPEN_PROJECT, &CMainFrame::OnOpenProject},
+        {shell::cmd::ID_MODIFY_PROJECT, &CMainFrame::OnModifyProject}};
     for (const auto& [id, handler] : projectCommands) {
         QAction* action = CommandAction(id);
         action->setEnabled(true);

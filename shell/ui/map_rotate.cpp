@@ -1,10 +1,11 @@
 #include "shell/ui/map_rotate.h"
 
+#include "platform/ui/dialog_buttons.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include <QLocale>
 #include <cmath>
@@ -16,13 +17,7 @@ CMapRotate::CMapRotate(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(
     layout->addWidget(new QLabel(QStringLiteral("底图旋转角度："), this), 0, 0);
     layout->addWidget(m_edit, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("度"), this), 0, 2);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    ok->setDefault(true);
-    layout->addWidget(ok, 1, 0);
-    layout->addWidget(cancel, 1, 1);
-    connect(ok, &QPushButton::clicked, this, &CMapRotate::accept);
-    connect(cancel, &QPushButton::clicked, this, &CMapRotate::reject);
+    layout->addWidget(platform::ui::OkCancelButtons(this), 1, 0, 1, 3);
     UpdateData();
 }
 

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/number_field.h"
 
 namespace {
@@ -242,12 +243,7 @@ CPtLayoutSelShowDlg::CPtLayoutSelShowDlg(const chart::RefPoint& point, QWidget* 
         edit->setObjectName(editName(ids[r]));
         grid->addWidget(edit, r + 1, 1);
     }
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    grid->addWidget(buttons, 6, 0, 1, 2);
+    grid->addWidget(platform::ui::OkCancelButtons(this), 6, 0, 1, 2);
 }
 
 QString CPtLayoutSelShowDlg::Text(int id) const

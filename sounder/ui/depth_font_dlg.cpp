@@ -1,13 +1,13 @@
 #include "sounder/ui/depth_font_dlg.h"
 
 #include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "platform/ui/dialog_buttons.h"
 #include "sounder/ui/color_pic_box.h"
 #include "sounder/ui/sounder_dialogs.h"
 
@@ -49,10 +49,7 @@ CDepthFontDlg::CDepthFontDlg(const DepthFont& font, QWidget* parent)
     layout->addWidget(m_colourButton, 0, Qt::AlignLeft);
     SetColour(m_colour);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::ui::OkCancelButtons(this, Tr("OK", "确定"), Tr("Cancel", "取消")));
 }
 
 void CDepthFontDlg::SetColour(ColorRef colour)

@@ -17,6 +17,7 @@
 #include "acquisition_support.h"
 #include "devices/ui/rover_radio_format.h"
 #include "pty_pair.h"
+#include "shell/command_ids.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -26,6 +27,8 @@
 using namespace acqtest;
 
 namespace {
+
+using namespace shell::cmd;
 
 // A frame with the survey attached through its module, and a project to save into.
 struct ModuleFrame {
@@ -254,8 +257,8 @@ TEST(FrameCommands, SettingsCommandsAreWiredWithTheirRules)
     ModuleFrame m;
     acquisition::ui::AttachSettingsCommands(m.frame(), m.survey.m_DeviceTables);
     // Smoothing has no built-in menu entry: it follows the time zone in the settings menu.
-    QAction* zone = m.frame().CommandAction(32919);
-    QAction* smooth = m.frame().CommandAction(32954);
+    QAction* zone = m.frame().CommandAction(ID_TIME_ZONE);
+    QAction* smooth = m.frame().CommandAction(ID_SMOOTH_SETUP);
     ASSERT_NE(smooth, nullptr);
     QMenu* menu = nullptr;
     for (QObject* owner : zone->associatedObjects())
@@ -271,9 +274,9 @@ TEST(FrameCommands, SettingsCommandsAreWiredWithTheirRules)
         int id;
         bool idle, connected; // enabled while idle, while connected
     } cases[] = {
-        {32850, true, true},  {32913, true, true},  {32919, true, true},  {32954, true, true},
-        {32900, true, true},  {32935, true, true},  {32903, true, false}, {32886, true, false},
-        {32887, false, true},
+        {ID_INPUT_COMPASS, true, true}, {ID_COMPASS_CORRECTION, true, true}, {ID_TIME_ZONE, true, true},
+        {ID_SMOOTH_SETUP, true, true},  {ID_WORK_RANGE, true, true},         {ID_SYSTEM_SETUP, true, true},
+        {ID_PORT_ASSIGN, true, false},  {ID_SATELLITE_VIEW, true, false},    {ID_BASE_INFO, false, true},
     };
     m.settings().nGPS1Type = 0;
     for (bool connected : {false, true}) {

@@ -20,15 +20,15 @@
 #include "planning/ui/plan_point_dlgs.h"
 #include "project/org_file_struct.h"
 #include "screenshot.h"
+#include "shell/command_ids.h"
 
 namespace {
+
+using namespace shell::cmd;
 
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
 namespace fs = std::filesystem;
-
-constexpr int kPlotRefPoints = 40047, kTrackExport = 32960, kDrawLine = 32784, kDrawPolyline = 32785,
-              kAttributes = 32794;
 
 chart::ui::CGraphView& ChartOf(const ComposedKestrova& kestrova)
 {
@@ -97,7 +97,7 @@ TEST(ChartCommands, PlotRefPointsDrawsThePointsOfADatAndAnOrg)
 {
     ComposedKestrova kestrova;
     ASSERT_TRUE(kestrova.ok());
-    EXPECT_FALSE(kestrova.enabled(kPlotRefPoints)) << "no project, no Data folder";
+    EXPECT_FALSE(kestrova.enabled(ID_PLOT_REF_POINTS)) << "no project, no Data folder";
     ModalWindows modals;
     ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("refpts")));
     chart::ui::CGraphView& view = ChartOf(kestrova);
@@ -108,9 +108,9 @@ TEST(ChartCommands, PlotRefPointsDrawsThePointsOfADatAndAnOrg)
     WriteFile(data / "day.org", RecordLine("S1", "09:00:00", b, true) + RecordLine("S2", "09:00:01", a, false));
 
     modals.answerFile(QStringLiteral("points.dat"), QStringLiteral("plot_ref_points_file"));
-    ASSERT_TRUE(kestrova.run(kPlotRefPoints));
+    ASSERT_TRUE(kestrova.run(ID_PLOT_REF_POINTS));
     modals.answerFile(QStringLiteral("day.org"));
-    ASSERT_TRUE(kestrova.run(kPlotRefPoints));
+    ASSERT_TRUE(kestrova.run(ID_PLOT_REF_POINTS));
 
     const auto refs = view.Layer(0)->m_refPoints.m_refPoints.Get();
     ASSERT_EQ(refs->size(), 3u);
@@ -132,7 +132,7 @@ TEST(ChartCommands, AttributeToolOpensThePropertyDialogAndItsEditChangesTheEntit
     ASSERT_TRUE(kestrova.ok());
     ModalWindows modals;
     chart::ui::CGraphView& view = ChartOf(kestrova);
-    DrawByMouse(kestrova, modals, kDrawLine, {{100, 100}, {300, 100}}, false);
+    DrawByMouse(kestrova, modals, ID_DRAW_LINE, {{100, 100}, {300, 100}}, false);
     ASSERT_EQ(view.Layer(0)->m_lines.m_lines.size(), 1u);
     const chart::SurveyLine drawn = view.Layer(0)->m_lines.m_lines.Get()->front();
     view.SetGraphicsModified(false); // the drawing was saved; only the edit counts below
@@ -144,7 +144,7 @@ TEST(ChartCommands, AttributeToolOpensThePropertyDialogAndItsEditChangesTheEntit
         testsupport::saveScreenshot(dlg, QStringLiteral("chart_attribute_line"));
         dlg.accept();
     });
-    ASSERT_TRUE(kestrova.run(kAttributes));
+    ASSERT_TRUE(kestrova.run(ID_PROPERTIES));
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 101));
 
     EXPECT_EQ(shownName.toStdString(), drawn.name) << "the dialog shows the line clicked";
@@ -162,7 +162,7 @@ TEST(ChartCommands, PointListLayoutPicksItsPointsOnTheChart)
     ASSERT_TRUE(kestrova.ok());
     ModalWindows modals;
     chart::ui::CGraphView& view = ChartOf(kestrova);
-    DrawByMouse(kestrova, modals, kDrawPolyline, {{100, 300}, {200, 200}, {300, 300}}, true);
+    DrawByMouse(kestrova, modals, ID_DRAW_POLYLINE, {{100, 300}, {200, 200}, {300, 300}}, true);
     ASSERT_EQ(view.Layer(0)->m_plines.m_plines.size(), 1u);
     QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(400, 100)); // leaves the polyline tool
     ASSERT_EQ(view.OperateMode(), chart::view_commands::kModeNone);
@@ -197,7 +197,7 @@ TEST(ChartCommands, TrackExportWritesTheRecordedSurveyPoints)
 
     modals.answerFile(QStringLiteral("\"line1.org\" \"line2.org\""), QStringLiteral("track_export_files"));
     modals.answerFile(QStringLiteral("tracks.dxf"), QStringLiteral("track_export_output"));
-    ASSERT_TRUE(kestrova.run(kTrackExport));
+    ASSERT_TRUE(kestrova.run(ID_TRACK_EXPORT));
 
     std::ifstream in(data / "tracks.dxf", std::ios::binary);
     const std::string dxf((std::istreambuf_iterator<char>(in)), {});

@@ -25,17 +25,16 @@
 #include "project/project_session.h"
 #include "screenshot.h"
 #include "platform/ui/number_field.h"
+#include "shell/command_ids.h"
 
 namespace {
+
+using namespace shell::cmd;
 
 namespace fs = std::filesystem;
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
 using testsupport::waitFor;
-
-constexpr int ID_LAYOUT_FAN = 32820, ID_LAYOUT_PERPENDICULAR = 32832, ID_LAYOUT_CHANNEL = 32833;
-constexpr int ID_DATA_COLLECT_SETUP = 32827, ID_OFFSET_SETUP = 32829, ID_FIXBOX_SETUP = 32836;
-constexpr int ID_COORD_LIBRARY = 32778;
 
 const QString kNotANumber = QString::fromUtf8(kNumberMessage);
 
@@ -125,14 +124,14 @@ TEST(DialogInput, RecordingDistancesAndOffsetsAreFiniteOrRefused)
             if (dlg.result() != QDialog::Accepted)
                 dlg.reject();
         });
-        ASSERT_TRUE(k.run(ID_DATA_COLLECT_SETUP));
+        ASSERT_TRUE(k.run(ID_DATA_SAVE));
         modals.answerDialog<acquisition::ui::COffsetSetDlg>([text](acquisition::ui::COffsetSetDlg& dlg) {
             dlg.valueEdit(0, 0)->setText(QString::fromLatin1(text));
             dlg.accept();
             if (dlg.result() != QDialog::Accepted)
                 dlg.reject();
         });
-        ASSERT_TRUE(k.run(ID_OFFSET_SETUP));
+        ASSERT_TRUE(k.run(ID_OFFSETS));
     }
     const project::ProjectSettings& s = k.frame().m_ProjectSettings;
     EXPECT_EQ(s.SaveConfig.GPS1Dis, before.SaveConfig.GPS1Dis);
@@ -146,7 +145,7 @@ TEST(DialogInput, RecordingDistancesAndOffsetsAreFiniteOrRefused)
         dlg.findChildren<QLineEdit*>().at(1)->setText(QStringLiteral("2.5"));
         dlg.accept();
     });
-    ASSERT_TRUE(k.run(ID_DATA_COLLECT_SETUP));
+    ASSERT_TRUE(k.run(ID_DATA_SAVE));
     EXPECT_EQ(s.SaveConfig.GPS1Dis, 2.5);
     EXPECT_NE(fileText(settingsFile(k)).find("GPS1Dis=2.500\r\n"), std::string::npos);
 }
@@ -222,7 +221,7 @@ TEST(DialogInput, APointNameGbkCannotHoldIsRefusedWhereItIsTyped)
         name->setText(QStringLiteral("P1"));
         add.accept();
     });
-    ASSERT_TRUE(k.run(ID_COORD_LIBRARY));
+    ASSERT_TRUE(k.run(ID_COORD_LIB));
     EXPECT_TRUE(editStayedOpen);
     const QString refusal = QString::fromUtf8(coordtools::kFieldCharacterText.data(),
                                               qsizetype(coordtools::kFieldCharacterText.size()));
@@ -260,7 +259,7 @@ TEST(DialogInput, AProjectWhoseSettingsFileIsDamagedIsToldAndNotOpened)
         projecttest::child<QListWidget>(dlg, "projectList")->setCurrentRow(2);
         projecttest::click(dlg, "ok");
     });
-    ASSERT_TRUE(k.run(project::ID_OPEN_PROJECT));
+    ASSERT_TRUE(k.run(ID_OPEN_PROJECT));
     const QString told = QString::fromUtf8(project::kReadProjectFailedMessage.data(),
                                            qsizetype(project::kReadProjectFailedMessage.size())) +
                          QLatin1Char('\n') + QString::fromStdString(damaged.string());

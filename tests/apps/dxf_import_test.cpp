@@ -16,18 +16,19 @@
 #include "composed_kestrova.h"
 #include "endless_dxf.h"
 #include "screenshot.h"
+#include "shell/command_ids.h"
 #include "shell/frame_rules.h"
 #include "shell/string_table.h"
 #include "shell/ui/toolbar_prompt_dlg.h"
 
 namespace {
 
+using namespace shell::cmd;
+
 namespace fs = std::filesystem;
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
 using testsupport::waitFor;
-
-constexpr int ID_IMPORT = 32888;
 
 QString qs(std::string_view text)
 {
@@ -57,7 +58,7 @@ bool logged(const ComposedKestrova& k, const QString& text)
 bool importThroughTheMenu(ComposedKestrova& k, ModalWindows& modals, const fs::path& file)
 {
     modals.answerFile(QString::fromStdString(file.string()));
-    return k.run(ID_IMPORT) && waitFor([&] { return k.chartIdle() && !chartOf(k).ImportBusy(); }, 30000);
+    return k.run(ID_IMPORT_GRAPHICS) && waitFor([&] { return k.chartIdle() && !chartOf(k).ImportBusy(); }, 30000);
 }
 
 // The program with a new project open and its chart idle.
@@ -120,7 +121,7 @@ TEST(DxfImportCommand, TellsTheCrewWhatBecameOfTheFileAndKeepsTheChartWhenItFail
         EXPECT_TRUE(waitFor([&] { return modals.sawBoxWith(c.message); }, 30000)) << c.file;
         EXPECT_TRUE(waitFor([&] { return logged(k, c.message); }, 30000)) << c.file;
         EXPECT_EQ(linesOf(k), 1u) << c.file << ": the chart stays as it was";
-        EXPECT_TRUE(k.enabled(ID_IMPORT)) << c.file << ": the program goes on";
+        EXPECT_TRUE(k.enabled(ID_IMPORT_GRAPHICS)) << c.file << ": the program goes on";
     }
 }
 
@@ -134,12 +135,12 @@ TEST(DxfImportCommand, TheProgressWindowCancelsAndClosingTheProgramEndsTheRead)
 
     // A file that never ends is read until the crew cancels it; the chart keeps what it had.
     modals.answerFile(QString::fromStdString(endless.path().string()));
-    ASSERT_TRUE(k.run(ID_IMPORT));
+    ASSERT_TRUE(k.run(ID_IMPORT_GRAPHICS));
     ASSERT_TRUE(waitFor([&] {
         const auto* window = chartOf(k).ImportProgressWindow();
         return window && window->isVisible() && endless.fed() > 100000;
     }, 30000));
-    EXPECT_FALSE(k.enabled(ID_IMPORT)) << "one import at a time";
+    EXPECT_FALSE(k.enabled(ID_IMPORT_GRAPHICS)) << "one import at a time";
     testsupport::saveScreenshot(k.frame(), QStringLiteral("dxf_import_progress_in_frame"));
     chartOf(k).ImportProgressWindow()->CancelButton()->click();
     ASSERT_TRUE(waitFor([&] { return k.chartIdle() && !chartOf(k).ImportBusy(); }, 30000));
@@ -151,7 +152,7 @@ TEST(DxfImportCommand, TheProgressWindowCancelsAndClosingTheProgramEndsTheRead)
     // (a read that went on would keep the program from ever ending).
     const std::size_t before = endless.fed();
     modals.answerFile(QString::fromStdString(endless.path().string()));
-    ASSERT_TRUE(k.run(ID_IMPORT));
+    ASSERT_TRUE(k.run(ID_IMPORT_GRAPHICS));
     ASSERT_TRUE(waitFor([&] { return endless.fed() > before + 100000; }, 30000));
     modals.answerBox(qs(shell::kExitWhileLoadingDxf), QMessageBox::Yes);
     modals.answerBox(qs(kestrova::strings::k61411), QMessageBox::Yes);

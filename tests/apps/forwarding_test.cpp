@@ -9,14 +9,16 @@
 #include "acquisition/ui/forwarding_dlg.h"
 #include "composed_kestrova.h"
 #include "screenshot.h"
+#include "shell/command_ids.h"
 
 namespace {
+
+using namespace shell::cmd;
 
 using acquisition::ui::CGpsUseDefStrSend;
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
 
-constexpr int kMenuUserString = 32920; // "自定义字符串转发"
 const QString kEmptySeparator = QStringLiteral("分隔符为空,确定吗?");
 
 // Items sent without a separator run together: the dialog asks first, No keeps it open for the
@@ -34,7 +36,7 @@ TEST(Forwarding, AnEmptySeparatorIsTakenOnlyWhenTheCrewSaysSo)
         dialog.separatorEdit()->setText(QStringLiteral(";"));
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    ASSERT_TRUE(kestrova.run(kMenuUserString));
+    ASSERT_TRUE(kestrova.run(ID_USER_STRING));
     EXPECT_TRUE(modals.boxTexts().isEmpty());
     EXPECT_EQ(frame.m_ProjectSettings.szUseDefStrInter, ";");
 
@@ -53,7 +55,7 @@ TEST(Forwarding, AnEmptySeparatorIsTakenOnlyWhenTheCrewSaysSo)
             ok->click();
         });
     });
-    ASSERT_TRUE(kestrova.run(kMenuUserString));
+    ASSERT_TRUE(kestrova.run(ID_USER_STRING));
     EXPECT_TRUE(openAfterNo) << "No keeps the dialog open";
     EXPECT_EQ(modals.boxTexts(), (QStringList{kEmptySeparator, kEmptySeparator}));
     EXPECT_EQ(frame.m_ProjectSettings.szUseDefStrInter, "") << "Yes takes the empty separator";

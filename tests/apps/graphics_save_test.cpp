@@ -21,19 +21,19 @@
 #include "platform/text.h"
 #include "screenshot.h"
 #include "shell/app_globals.h"
+#include "shell/command_ids.h"
 #include "shell/frame_rules.h"
 #include "shell/string_table.h"
 #include "shell/ui/point_layout_dlg.h"
 
 namespace {
 
+using namespace shell::cmd;
+
 namespace fs = std::filesystem;
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
 using testsupport::waitFor;
-
-constexpr int ID_ADD_LINE = 32784, ID_ADD_NOTE = 32787, ID_SAVE_GRAPHICS = 32798, ID_IMPORT = 32888;
-constexpr int ID_LAYOUT_PARALLEL = 32831, ID_POINT_LAYOUT = 32867, ID_PICK_STAKEOUT = 32870;
 
 QString qs(std::string_view text)
 {
@@ -81,7 +81,7 @@ void drawWithMouse(ModalWindows& modals)
 bool drawLine(const ComposedKestrova& k, ModalWindows& modals, QPoint from, QPoint to)
 {
     drawWithMouse(modals);
-    if (!k.run(ID_ADD_LINE) || g_nOperateMode != chart::view_commands::kModeDrawLine)
+    if (!k.run(ID_DRAW_LINE) || g_nOperateMode != chart::view_commands::kModeDrawLine)
         return false;
     chart::ui::CGraphView& view = chartOf(k);
     const std::size_t before = view.Layer(0)->m_lines.m_lines.size();
@@ -151,9 +151,9 @@ TEST(GraphicsSave, DrawnImportedAndLaidOutGraphicsAreOfferedAtCloseSavedAndBackA
                                              << drawn.end.y << "\n 21\n" << drawn.end.x - 8
                                              << "\n  0\nENDSEC\n  0\nEOF\n";
         modals.answerFile(QString::fromStdString(dxf.string()));
-        ASSERT_TRUE(k.run(ID_IMPORT));
+        ASSERT_TRUE(k.run(ID_IMPORT_GRAPHICS));
         EXPECT_TRUE(k.frame().m_ChartLoad.loadingDxf);
-        for (int id : {ID_IMPORT, ID_ADD_LINE, ID_SAVE_GRAPHICS, int(project::ID_OPEN_PROJECT)})
+        for (int id : {ID_IMPORT_GRAPHICS, ID_DRAW_LINE, ID_SAVE_GRAPHICS, ID_OPEN_PROJECT})
             EXPECT_FALSE(k.enabled(id)) << id << " waits while the DXF is read";
         // Closing meanwhile names the load, and saving is not offered while it runs; No stays.
         modals.answerBox(kExitWhileDxf, QMessageBox::No);
@@ -162,7 +162,7 @@ TEST(GraphicsSave, DrawnImportedAndLaidOutGraphicsAreOfferedAtCloseSavedAndBackA
         ASSERT_TRUE(waitFor([&] { return !k.frame().m_ChartLoad.loadingDxf; }, 30000));
         EXPECT_EQ(layerOf(k)->m_lines.m_lines.size(), 2u);
         EXPECT_TRUE(k.enabled(ID_SAVE_GRAPHICS));
-        EXPECT_TRUE(k.enabled(ID_IMPORT));
+        EXPECT_TRUE(k.enabled(ID_IMPORT_GRAPHICS));
 
         // Parallel lines through "平行布线": a base line typed into its list.
         const chart::XY a{"A", drawn.start.x + 10, drawn.start.y, 0}, b{"B", drawn.end.x + 10, drawn.end.y, 0};
@@ -225,7 +225,7 @@ TEST(GraphicsSave, OpeningAnotherProjectOffersToSaveTheTextPlacedInTheOpenOne)
 
     // A text note placed with the text tool.
     drawWithMouse(modals);
-    ASSERT_TRUE(k.run(ID_ADD_NOTE));
+    ASSERT_TRUE(k.run(ID_DRAW_NOTE));
     EXPECT_EQ(g_nOperateMode, chart::view_commands::kModeDrawText);
     modals.answerDialog<chart::ui::CGraphViewInputText>([](chart::ui::CGraphViewInputText& dlg) {
         dlg.m_editText->setText(QStringLiteral("码头"));
@@ -260,9 +260,10 @@ TEST(GraphicsSave, TheToolCommandsTickTheChartsToolWhicheverWayItIsChosen)
         int command;
         int mode;
         bool asksMethod; // the drawing tools ask how to draw first
-    } tools[] = {{32774, 1, false}, {32780, 2, false}, {32783, 3, true},   {32784, 4, true},
-                 {32785, 5, true},  {32787, 7, true},  {32794, 8, false},  {32856, 9, false},
-                 {32859, 10, false}, {32860, 11, false}, {32898, 16, false}};
+    } tools[] = {{ID_ZOOM_WINDOW, 1, false},  {ID_PAN, 2, false},         {ID_DRAW_REF_POINT, 3, true},
+                 {ID_DRAW_LINE, 4, true},      {ID_DRAW_POLYLINE, 5, true}, {ID_DRAW_NOTE, 7, true},
+                 {ID_PROPERTIES, 8, false},    {ID_MOVE_ONE, 9, false},     {ID_DELETE_ONE, 10, false},
+                 {ID_DELETE_AREA, 11, false},  {ID_AZIMUTH_DISTANCE, 16, false}};
     for (const auto& t : tools) {
         if (t.asksMethod)
             drawWithMouse(modals);
@@ -280,9 +281,9 @@ TEST(GraphicsSave, TheToolCommandsTickTheChartsToolWhicheverWayItIsChosen)
         EXPECT_FALSE(checked(k, t.command)) << t.command;
 
     // The middle button pans from any tool: the pan tool is ticked while it is held.
-    ASSERT_TRUE(k.run(32774));
+    ASSERT_TRUE(k.run(ID_ZOOM_WINDOW));
     testsupport::SendMouse(chartOf(k), QEvent::MouseButtonPress, {200, 200}, Qt::MiddleButton, Qt::MiddleButton);
-    EXPECT_TRUE(checked(k, 32780));
+    EXPECT_TRUE(checked(k, ID_PAN));
     testsupport::SendMouse(chartOf(k), QEvent::MouseButtonRelease, {220, 210}, Qt::MiddleButton, Qt::NoButton);
     EXPECT_EQ(g_nOperateMode, 0);
     modals.answerBox(kExit, QMessageBox::Yes);
@@ -304,14 +305,14 @@ TEST(GraphicsSave, LeavingPointStakeOutEndsTheChartsTargetPick)
     ASSERT_TRUE(k.run(ID_POINT_LAYOUT));
     EXPECT_EQ(chartOf(k).OperateMode(), chart::view_commands::kModePickStakeout);
     EXPECT_EQ(g_nOperateMode, chart::view_commands::kModePickStakeout);
-    EXPECT_TRUE(checked(k, ID_PICK_STAKEOUT));
+    EXPECT_TRUE(checked(k, ID_PICK_STAKEOUT_POINT));
 
     // Leaving stake-out while the chart still waits for the pick ends the pick.
     modals.answerDialog<CPointLayoutDlg>([](CPointLayoutDlg& dlg) { dlg.ExitButton()->click(); });
     ASSERT_TRUE(k.run(ID_POINT_LAYOUT));
     EXPECT_FALSE(k.frame().m_bPointLayoutOn);
     EXPECT_EQ(chartOf(k).OperateMode(), chart::view_commands::kModeNone);
-    EXPECT_FALSE(checked(k, ID_PICK_STAKEOUT));
+    EXPECT_FALSE(checked(k, ID_PICK_STAKEOUT_POINT));
     modals.answerBox(kExit, QMessageBox::Yes);
     EXPECT_TRUE(k.close());
 }

@@ -27,6 +27,8 @@
 
 namespace {
 
+using namespace shell::cmd;
+
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
 
@@ -161,7 +163,7 @@ QStringList commandsWithoutEffect(ComposedKestrova& k, ModalWindows& modals, Rec
 
 // Commands whose whole effect lies outside what the sweep can see here; each says why.
 const std::map<int, const char*> kOutsideTheSweep = {
-    {shell::cmd::ID_APP_EXIT, "closes the program; the close path has tests of its own"},
+    {ID_APP_EXIT, "closes the program; the close path has tests of its own"},
 };
 
 bool sweepable(int id) { return !kOutsideTheSweep.contains(id); }
@@ -175,7 +177,7 @@ void importSoundings(ComposedKestrova& k, ModalWindows& modals)
     out.write("3380100.0,500100.0,5.2\r\n3380160.0,500180.0,6.4\r\n3380220.0,500140.0,7.1\r\n");
     out.close();
     modals.answerFile(file);
-    ASSERT_TRUE(k.run(32888));
+    ASSERT_TRUE(k.run(ID_IMPORT_GRAPHICS));
     // The file is read on the chart's import worker; the commands wait for its hand-over.
     ASSERT_TRUE(testsupport::waitFor([&] { return k.chartIdle(); }, 30000));
     const auto layer = chart::ui::CGraphView::FindIn(k.frame())->Layer(0);

@@ -18,16 +18,17 @@
 #include "chart/ui/import_progress_dlg.h"
 #include "composed_kestrova.h"
 #include "screenshot.h"
+#include "shell/command_ids.h"
 #include "test_support.h"
 
 namespace {
+
+using namespace shell::cmd;
 
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
 using testsupport::waitFor;
 namespace fs = std::filesystem;
-
-constexpr int kImportGraphics = 32888, kZoomAll = 32773;
 
 chart::ui::CGraphView& ChartOf(const ComposedKestrova& kestrova)
 {
@@ -52,7 +53,7 @@ bool HasLabelBlue(const QImage& frame)
 void Import(const ComposedKestrova& kestrova, ModalWindows& modals, const fs::path& file)
 {
     modals.answerFile(QString::fromStdString(file.string()));
-    ASSERT_TRUE(kestrova.run(kImportGraphics));
+    ASSERT_TRUE(kestrova.run(ID_IMPORT_GRAPHICS));
 }
 
 } // namespace
@@ -74,7 +75,7 @@ TEST(PointImport, XyzThroughTheMenuThenZoomToAllKeepsAFiniteView)
     EXPECT_EQ((*texts)[1].text, "6.2");
     EXPECT_TRUE(modals.boxTexts().isEmpty()) << "no size question for a point file";
 
-    ASSERT_TRUE(kestrova.run(kZoomAll));
+    ASSERT_TRUE(kestrova.run(ID_ZOOM_ALL));
     const chart::FrameInputs in = view.CurrentFrameInputs();
     for (double v : {in.transform.scale, in.transform.originX, in.transform.originY, in.gridSpacing})
         EXPECT_TRUE(std::isfinite(v)) << v;
@@ -116,7 +117,7 @@ TEST(PointImport, TheProgressWindowShowsAndCancelLeavesTheChartAsItWas)
     const QPointer<chart::ui::CImportProgressDlg> progress = view.ImportProgressWindow();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
-    EXPECT_FALSE(kestrova.enabled(kImportGraphics)) << "one import at a time";
+    EXPECT_FALSE(kestrova.enabled(ID_IMPORT_GRAPHICS)) << "one import at a time";
     ASSERT_TRUE(waitFor([&] { return !progress || progress->BarValue() > 0; }, 30000));
     ASSERT_NE(progress, nullptr) << "the bar moves while the file is read";
     testsupport::saveScreenshot(*progress, QStringLiteral("point_import_progress"));
@@ -127,7 +128,7 @@ TEST(PointImport, TheProgressWindowShowsAndCancelLeavesTheChartAsItWas)
     ASSERT_TRUE(waitFor([&] { return !view.ImportBusy() && kestrova.chartIdle(); }, 30000));
     EXPECT_EQ(view.Layer(0)->m_texts.m_texts.size(), 1u) << "nothing of the cancelled file";
     EXPECT_EQ(view.ImportProgressWindow(), nullptr);
-    EXPECT_TRUE(kestrova.enabled(kImportGraphics));
+    EXPECT_TRUE(kestrova.enabled(ID_IMPORT_GRAPHICS));
 }
 
 // Closing the program while a point file is read (no project open, so nothing is asked) ends the
@@ -166,6 +167,6 @@ TEST(PointImport, TheImportDialogOpensInTheProjectFolder)
         shown = dialog.directory().absolutePath();
         dialog.reject();
     });
-    ASSERT_TRUE(kestrova.run(kImportGraphics));
+    ASSERT_TRUE(kestrova.run(ID_IMPORT_GRAPHICS));
     EXPECT_EQ(fs::path(shown.toStdString()), fs::weakly_canonical(kestrova.frame().m_szProjectFolder));
 }

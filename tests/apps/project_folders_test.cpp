@@ -15,16 +15,18 @@
 #include "platform/text.h"
 #include "project/recent_projects.h"
 #include "screenshot.h"
+#include "shell/command_ids.h"
 #include "survey_receiver.h"
 
 namespace {
+
+using namespace shell::cmd;
 
 namespace fs = std::filesystem;
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
 
 constexpr int kPort = 74;
-constexpr int kStart = 32804, kStop = 32805;
 // "测量" in GBK: what a folder made on Windows is called on a Linux disk after a plain copy.
 const std::string kGbkFolderName = "\xB2\xE2\xC1\xBF";
 
@@ -85,7 +87,7 @@ TEST(ProjectFolders, AProjectInAGbkNamedFolderOpensFromTheRecentListAndRecords)
         shown = list->item(1)->text();
         projecttest::click(dialog, "ok");
     });
-    ASSERT_TRUE(kestrova.run(project::ID_OPEN_PROJECT));
+    ASSERT_TRUE(kestrova.run(ID_OPEN_PROJECT));
     CMainFrame& frame = kestrova.frame();
     ASSERT_TRUE(frame.IsProjectOpen()) << modals.boxTexts().join('|').toStdString();
     EXPECT_TRUE(shown.contains(QString::fromUtf8("测量"))) << shown.toStdString();
@@ -96,7 +98,7 @@ TEST(ProjectFolders, AProjectInAGbkNamedFolderOpensFromTheRecentListAndRecords)
     testsupport::PtyPair pty(kPort);
     ASSERT_TRUE(pty.ok());
     apptest::useReceiverOn(frame, pty);
-    ASSERT_TRUE(kestrova.run(kStart));
+    ASSERT_TRUE(kestrova.run(ID_START_SURVEY));
     const fs::path recordFile = kestrova.survey().m_strRecordFile;
     EXPECT_EQ(recordFile.parent_path().parent_path(), gbkFolder);
     const double lonDeg = DmsToDegrees(frame.m_ConvertPar.dTCenter) + 0.1;
@@ -105,7 +107,7 @@ TEST(ProjectFolders, AProjectInAGbkNamedFolderOpensFromTheRecentListAndRecords)
     for (int sent = 0; !recorded() && sent < 30; ++sent)
         if (!pty.send(apptest::ggaAt(second++, 30.5, lonDeg, 10.0)) || testsupport::waitFor(recorded, 1000))
             break;
-    ASSERT_TRUE(kestrova.run(kStop));
+    ASSERT_TRUE(kestrova.run(ID_STOP_SURVEY));
     EXPECT_TRUE(recorded()) << recordFile;
     EXPECT_FALSE(modals.sawBoxWith(QString::fromUtf8("错误"))) << modals.boxTexts().join('|').toStdString();
 

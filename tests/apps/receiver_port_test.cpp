@@ -15,16 +15,18 @@
 #include "geodesy/point_conversion.h"
 #include "platform/serial_port.h"
 #include "screenshot.h"
+#include "shell/command_ids.h"
 #include "shell/ui/data_view.h"
 #include "shell/ui/toolbar_prompt_dlg.h"
 #include "survey_receiver.h"
 
 namespace {
 
+using namespace shell::cmd;
+
 using apptest::SurveyingKestrova;
 
 constexpr int kPort = 73;
-constexpr int kConnect = 32891, kStart = 32804, kStop = 32805;
 
 std::string live(const CMainFrame& frame, const std::string& key)
 {
@@ -90,7 +92,7 @@ TEST(ReceiverPort, APulledReceiverIsReportedAndItsRecordsResumeWhenItIsPluggedBa
     // The map names the adapter by a stable name, which the system points at whatever node it gets.
     testsupport::ReplugPty gps(kPort, window.kestrova.folders().root() / "usb-gnss-if00");
     ASSERT_TRUE(gps.plug());
-    ASSERT_TRUE(window.kestrova.run(kStart));
+    ASSERT_TRUE(window.kestrova.run(ID_START_SURVEY));
     const std::filesystem::path file = window.kestrova.survey().m_strRecordFile;
     for (int second = 0; second < 3; ++second)
         ASSERT_TRUE(sendFix(gps.pty(), window, second));
@@ -114,7 +116,7 @@ TEST(ReceiverPort, APulledReceiverIsReportedAndItsRecordsResumeWhenItIsPluggedBa
     for (int i = 0; i < kEpochs; ++i)
         ASSERT_TRUE(sendFix(gps.pty(), window, kBack + i)) << i;
     EXPECT_FALSE(live(frame, "坐标x").empty());
-    ASSERT_TRUE(window.kestrova.run(kStop));
+    ASSERT_TRUE(window.kestrova.run(ID_STOP_SURVEY));
     EXPECT_EQ(recordsOf(file, 0, 3), 3);
     EXPECT_EQ(recordsOf(file, kBack, kEpochs), kEpochs) << "every epoch after the return is recorded";
     EXPECT_EQ(logged(frame, lost), 1) << "one loss, said once";
@@ -163,7 +165,7 @@ TEST(ReceiverPort, ConnectSaysWhyThePortDidNotOpenAndTakesTheCorrectedMapWithout
             box->button(QMessageBox::Ok)->click();
             return true;
         });
-        ASSERT_TRUE(window.kestrova.run(kConnect));
+        ASSERT_TRUE(window.kestrova.run(ID_CONNECT));
         EXPECT_FALSE(frame.m_bConnected);
         const QString box = modals.boxTexts().back();
         EXPECT_TRUE(box.startsWith(QString::fromUtf8("GPS1端口设置错误,该端口可能已被占用,请检查"))) << box.toStdString();
@@ -173,19 +175,19 @@ TEST(ReceiverPort, ConnectSaysWhyThePortDidNotOpenAndTakesTheCorrectedMapWithout
 
     // The map corrected to the receiver's cable: the next Connect opens it.
     writeMap("COM" + std::to_string(kPort) + "=" + window.pty.slavePath());
-    ASSERT_TRUE(window.kestrova.run(kConnect));
+    ASSERT_TRUE(window.kestrova.run(ID_CONNECT));
     ASSERT_TRUE(frame.m_bConnected);
     EXPECT_TRUE(sendShownFix(window.pty, frame, 0));
-    ASSERT_TRUE(window.kestrova.run(kStop));
+    ASSERT_TRUE(window.kestrova.run(ID_STOP_SURVEY));
 
     // The receiver moved to another cable: after the map says so, Connect reads that one.
     testsupport::PtyPair other(kPort + 1);
     ASSERT_TRUE(other.ok());
     writeMap("COM" + std::to_string(kPort) + "=" + other.slavePath());
-    ASSERT_TRUE(window.kestrova.run(kConnect));
+    ASSERT_TRUE(window.kestrova.run(ID_CONNECT));
     ASSERT_TRUE(frame.m_bConnected);
     EXPECT_TRUE(sendShownFix(other, frame, 1));
-    ASSERT_TRUE(window.kestrova.run(kStop));
+    ASSERT_TRUE(window.kestrova.run(ID_STOP_SURVEY));
     EXPECT_TRUE(window.close());
 }
 
@@ -198,7 +200,7 @@ TEST(SounderDepth, RecordsAfterTheSounderProgramWentAwayCarryNoDepth)
     auto sounder = std::make_unique<acqtest::SounderPeer>();
     ASSERT_TRUE(sounder->waitLine("ready "));
     ASSERT_TRUE(testsupport::waitFor([&] { return !frame.m_SounderLink.m_hSounderWnd.empty(); }, 30000));
-    ASSERT_TRUE(window.kestrova.run(kStart));
+    ASSERT_TRUE(window.kestrova.run(ID_START_SURVEY));
     const acquisition::CSurveyAcquisition& survey = window.kestrova.survey();
     const std::filesystem::path file = survey.m_strRecordFile;
 
@@ -224,7 +226,7 @@ TEST(SounderDepth, RecordsAfterTheSounderProgramWentAwayCarryNoDepth)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(sendFix(window.pty, window, second++));
     EXPECT_EQ(live(frame, "水 深"), "");
-    ASSERT_TRUE(window.kestrova.run(kStop));
+    ASSERT_TRUE(window.kestrova.run(ID_STOP_SURVEY));
 
     int checked = 0;
     for (const auto& r : acqtest::readRecords(file)) {

@@ -12,11 +12,14 @@
 #include "coordtools/ui/point_lib_dlg.h"
 #include "geodesy/point_conversion.h"
 #include "screenshot.h"
+#include "shell/command_ids.h"
 #include "shell/ui/guidance_panels.h"
 #include "shell/ui/point_layout_dlg.h"
 #include "survey_receiver.h"
 
 namespace {
+
+using namespace shell::cmd;
 
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
@@ -56,7 +59,7 @@ TEST(Stakeout, ALatitudeLongitudeTargetFromTheLibraryIsWhereTheGridPutsItAndTheV
         library.m_list->selectRow(0);
         library.accept();
     });
-    ASSERT_TRUE(kestrova.run(32867));
+    ASSERT_TRUE(kestrova.run(ID_POINT_LAYOUT));
     EXPECT_FALSE(modals.sawBoxWith(QStringLiteral("放样点"))) << "no refusal";
 
     const chart::RefPoint& target = frame.m_LayoutTarget;
@@ -81,7 +84,7 @@ TEST(Stakeout, ALatitudeLongitudeTargetFromTheLibraryIsWhereTheGridPutsItAndTheV
 
     // The receiver at the target: the stake-out page shows the vessel on it, not thousands of
     // kilometres off.
-    ASSERT_TRUE(kestrova.run(32891));
+    ASSERT_TRUE(kestrova.run(ID_CONNECT));
     const shell::StakeoutInfo& shown = frame.m_pLayoutDlg->StakeoutShown();
     for (int second = 0; !shown.active && second < 30; ++second) {
         ASSERT_TRUE(window.pty.send(apptest::ggaAt(second, latDeg, lonDeg, height)));
@@ -92,7 +95,7 @@ TEST(Stakeout, ALatitudeLongitudeTargetFromTheLibraryIsWhereTheGridPutsItAndTheV
     EXPECT_EQ(shown.target.point.name, "T1");
     testsupport::saveRendering(*frame.m_pLayoutDlg, {640, 120}, QStringLiteral("stakeout_page_on_target"));
 
-    ASSERT_TRUE(kestrova.run(32805));
+    ASSERT_TRUE(kestrova.run(ID_STOP_SURVEY));
     EXPECT_TRUE(window.close());
 }
 

@@ -10,6 +10,7 @@
 #include "composed_kestrova.h"
 #include "geodesy/point_conversion.h"
 #include "screenshot.h"
+#include "shell/command_ids.h"
 #include "shell/ui/cool_bar.h"
 #include "shell/ui/data_view.h"
 #include "shell/ui/depth_trace.h"
@@ -20,11 +21,12 @@
 
 namespace {
 
+using namespace shell::cmd;
+
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
 
 constexpr int kPort = 72;
-constexpr int kConnect = 32891, kStart = 32804, kStop = 32805, kAutoLineChange = 32942;
 
 std::string live(const CMainFrame& frame, const std::string& key)
 {
@@ -63,7 +65,7 @@ void stakeOutPlanePoint(ComposedKestrova& kestrova, ModalWindows& modals)
             dialog.accept();
         });
     });
-    ASSERT_TRUE(kestrova.run(32867));
+    ASSERT_TRUE(kestrova.run(ID_POINT_LAYOUT));
     ASSERT_TRUE(kestrova.frame().m_bLayoutTargetSet);
 }
 
@@ -80,7 +82,7 @@ TEST(SurveyState, StartMarksTheSurveyStartedAndStopLeavesNoStaleValuesOnThePanel
     ASSERT_TRUE(testsupport::waitFor([&] { return !frame.m_SounderLink.m_hSounderWnd.empty(); }, 30000));
     stakeOutPlanePoint(kestrova, modals);
 
-    ASSERT_TRUE(kestrova.run(kStart));
+    ASSERT_TRUE(kestrova.run(ID_START_SURVEY));
     EXPECT_TRUE(frame.m_bSurveyStarted);
     EXPECT_TRUE(frame.m_bPortsRequested);
     sounder.command("depth 12.34");
@@ -98,7 +100,7 @@ TEST(SurveyState, StartMarksTheSurveyStartedAndStopLeavesNoStaleValuesOnThePanel
     testsupport::saveRendering(*frame.m_pDepthTrace, {600, 150}, QStringLiteral("depth_trace_surveying"));
     EXPECT_FALSE(frame.m_pDepthTrace->History().Empty());
 
-    ASSERT_TRUE(kestrova.run(kStop));
+    ASSERT_TRUE(kestrova.run(ID_STOP_SURVEY));
     EXPECT_FALSE(frame.m_bSurveyStarted);
     EXPECT_FALSE(frame.m_bPortsRequested);
     for (const char* key : {"时 间", "坐标x", "坐标y", "纬 度", "经 度", "水 深", "解算状态", "当前测线"})
@@ -141,42 +143,42 @@ TEST(SurveyState, AutomaticLineChangeIsTickedWhileOnAndItsRefusalSaysWhichBounda
     ModalWindows modals;
     ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("channel")));
     CMainFrame& frame = kestrova.frame();
-    QAction* item = frame.CommandAction(kAutoLineChange);
+    QAction* item = frame.CommandAction(ID_AUTO_LINE_CHANGE);
     ASSERT_NE(item, nullptr);
 
     // No boundaries on the chart: refused, unticked, and the log says what is missing.
-    ASSERT_TRUE(kestrova.run(kAutoLineChange));
+    ASSERT_TRUE(kestrova.run(ID_AUTO_LINE_CHANGE));
     EXPECT_TRUE(logged(frame, QString::fromUtf8("无法进入自动换线模式，请检查边界线!")));
     EXPECT_TRUE(logged(frame, QString::fromUtf8("两条名称含\"CHANNEL-\"的边界折线")));
     EXPECT_TRUE(logged(frame, QString::fromUtf8("只找到0条")));
-    kestrova.enabled(kAutoLineChange); // as when the menu opens: the states follow the frame
+    kestrova.enabled(ID_AUTO_LINE_CHANGE); // as when the menu opens: the states follow the frame
     EXPECT_TRUE(item->isCheckable());
     EXPECT_FALSE(item->isChecked());
     EXPECT_EQ(frame.m_ProjectSettings.bAutoChangeChannel, 0);
 
     // With both boundaries it is on and ticked, and the project keeps it.
     drawChannelBoundaries(frame);
-    ASSERT_TRUE(kestrova.run(kAutoLineChange));
-    kestrova.enabled(kAutoLineChange);
+    ASSERT_TRUE(kestrova.run(ID_AUTO_LINE_CHANGE));
+    kestrova.enabled(ID_AUTO_LINE_CHANGE);
     EXPECT_TRUE(item->isChecked());
     EXPECT_EQ(frame.m_ProjectSettings.bAutoChangeChannel, 1);
 
     // Another project starts with it off; reopening this one ticks it again.
     ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("other")));
-    kestrova.enabled(kAutoLineChange);
+    kestrova.enabled(ID_AUTO_LINE_CHANGE);
     EXPECT_FALSE(item->isChecked());
     modals.answerDialog<project::ui::CNewOpenDlg>([](project::ui::CNewOpenDlg& dialog) {
         projecttest::child<QListWidget>(dialog, "projectList")->setCurrentRow(2); // the one before "other"
         projecttest::click(dialog, "ok");
     });
-    ASSERT_TRUE(kestrova.run(project::ID_OPEN_PROJECT));
+    ASSERT_TRUE(kestrova.run(ID_OPEN_PROJECT));
     ASSERT_EQ(frame.m_szProjectFileName, "channel.tak");
-    kestrova.enabled(kAutoLineChange);
+    kestrova.enabled(ID_AUTO_LINE_CHANGE);
     EXPECT_TRUE(item->isChecked());
 
     // Off again: unticked.
-    ASSERT_TRUE(kestrova.run(kAutoLineChange));
-    kestrova.enabled(kAutoLineChange);
+    ASSERT_TRUE(kestrova.run(ID_AUTO_LINE_CHANGE));
+    kestrova.enabled(ID_AUTO_LINE_CHANGE);
     EXPECT_FALSE(item->isChecked());
     EXPECT_TRUE(logged(frame, QString::fromUtf8("系统退出自动换线模式!")));
     // The reopened project's graphics are read on a worker; closing meanwhile would ask about that.
@@ -196,12 +198,12 @@ TEST(SurveyState, AReopenedProjectShowsTheTracksOfItsSelectionAndTheNextFileJoin
     ASSERT_NE(view, nullptr);
 
     // The day's line: a few recorded fixes.
-    ASSERT_TRUE(kestrova.run(kStart));
+    ASSERT_TRUE(kestrova.run(ID_START_SURVEY));
     const std::filesystem::path dayFile = kestrova.survey().m_strRecordFile;
     int second = 0;
     ASSERT_TRUE(
         sendFixesUntil(window.pty, frame, second, [&] { return view->Layer(0)->m_points.m_points.Count() >= 4; }));
-    ASSERT_TRUE(kestrova.run(kStop));
+    ASSERT_TRUE(kestrova.run(ID_STOP_SURVEY));
     const std::size_t dayPoints = view->Layer(0)->m_points.m_points.Count();
 
     // Another project, then this one again from "打开工程".
@@ -212,7 +214,7 @@ TEST(SurveyState, AReopenedProjectShowsTheTracksOfItsSelectionAndTheNextFileJoin
         projecttest::child<QListWidget>(dialog, "projectList")->setCurrentRow(2);
         projecttest::click(dialog, "ok");
     });
-    ASSERT_TRUE(kestrova.run(project::ID_OPEN_PROJECT));
+    ASSERT_TRUE(kestrova.run(ID_OPEN_PROJECT));
     ASSERT_EQ(frame.m_szProjectFileName, "tracks.tak");
     EXPECT_EQ(frame.m_arrRecordFiles, std::vector<std::filesystem::path>{dayFile});
     ASSERT_TRUE(testsupport::waitFor(
@@ -220,10 +222,10 @@ TEST(SurveyState, AReopenedProjectShowsTheTracksOfItsSelectionAndTheNextFileJoin
         << view->Layer(0)->m_points.m_points.Count() << " of " << dayPoints;
 
     // The next line's file joins the selection on disk.
-    ASSERT_TRUE(kestrova.run(kStart));
+    ASSERT_TRUE(kestrova.run(ID_START_SURVEY));
     const std::filesystem::path nextFile = kestrova.survey().m_strRecordFile;
     ASSERT_NE(nextFile, dayFile);
-    ASSERT_TRUE(kestrova.run(kStop));
+    ASSERT_TRUE(kestrova.run(ID_STOP_SURVEY));
     std::string list;
     ASSERT_TRUE(platform::readFileBytes(frame.m_szAdjustFolder / "TrackSelectFile", list));
     EXPECT_NE(list.find(dayFile.filename().string()), std::string::npos) << list;

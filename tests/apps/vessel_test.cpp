@@ -23,17 +23,17 @@
 #include "mouse_events.h"
 #include "pty_pair.h"
 #include "screenshot.h"
+#include "shell/command_ids.h"
 
 namespace {
+
+using namespace shell::cmd;
 
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
 using devices::ui::CBoatShapeDesignDlg;
 
 constexpr int kGps1Port = 61;
-constexpr int kMenuOffsets = 32829;     // "偏移设置"
-constexpr int kMenuCentreVessel = 32915; // "船位居中"
-constexpr int kMenuZoomIn = 32771;       // "放大"
 constexpr double kHeading = 30.0;        // the receiver's course over ground
 
 // The vessel's offsets as typed, (across, along) metres; the survey circle's radius.
@@ -145,7 +145,7 @@ TEST(Vessel, TheChartDrawsTheDesignedVesselAtTheMeasuringPoint)
         dialog.findChild<QLineEdit*>(QStringLiteral("circleRadius"))->setText(QString::number(kCircleRadius));
         dialog.accept();
     });
-    ASSERT_TRUE(kestrova.run(kMenuOffsets));
+    ASSERT_TRUE(kestrova.run(ID_OFFSETS));
     ASSERT_EQ(frame.m_ProjectSettings.GPS1Offsety, kAntennaAlong);
 
     // The receiver on its cable; the chart keeps the vessel in its centre, zoomed in to see the hull.
@@ -153,7 +153,7 @@ TEST(Vessel, TheChartDrawsTheDesignedVesselAtTheMeasuringPoint)
     ASSERT_TRUE(receiver.ok());
     frame.m_ProjectSettings.nGps1Port = kGps1Port; // the GPS1 cable, as the port settings store it
     ASSERT_TRUE(kestrova.run(acquisition::ID_CONNECT));
-    ASSERT_TRUE(kestrova.run(kMenuCentreVessel));
+    ASSERT_TRUE(kestrova.run(ID_BOAT_CENTRED));
     // The fixes as the survey hands them to the chart.
     acqtest::FixListener fixes;
     frame.AddFixListener(fixes.hwnd());
@@ -163,7 +163,7 @@ TEST(Vessel, TheChartDrawsTheDesignedVesselAtTheMeasuringPoint)
     ASSERT_TRUE(receiver.send(epoch(0)));
     ASSERT_TRUE(testsupport::waitFor([&] { return fixAt(0); }, 20000));
     for (int i = 0; i < 40 && view->Transform().Transform().scale > 0.05; ++i)
-        ASSERT_TRUE(kestrova.run(kMenuZoomIn));
+        ASSERT_TRUE(kestrova.run(ID_ZOOM_IN));
     ASSERT_TRUE(receiver.send(epoch(1)));
     ASSERT_TRUE(testsupport::waitFor([&] { return fixAt(1); }, 20000));
     const OutGpsData fix = fixes.fixes.back();

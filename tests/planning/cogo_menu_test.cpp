@@ -12,6 +12,7 @@
 
 #include "planning/ui/cogo_commands.h"
 #include "planning/ui/cogo_pages.h"
+#include "shell/command_ids.h"
 #include "shell/frame_fixture.h"
 #include "tests/screenshot.h"
 
@@ -30,7 +31,7 @@ TEST(CogoMenu, ForwardPageFromTheToolsMenuSavesIntoTheProjectLibrary)
     std::ofstream(adjust / "survey.lib", std::ios::binary) << "0,A,1.000,2.000,3.000,,\r\n";
     AttachCogoCommands(*frame);
 
-    QAction* action = frame->CommandAction(32876);
+    QAction* action = frame->CommandAction(shell::cmd::ID_COGO_FORWARD);
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(action->isEnabled());
     QString shownMessage;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "send_arrival.h"
 #include "test_support.h"
 
 namespace {
@@ -16,7 +17,14 @@ using platform::LPARAM;
 using platform::LRESULT;
 using platform::UINT;
 using platform::WPARAM;
+using testsupport::SendArrival;
 using testsupport::waitFor;
+
+template <class T>
+bool isReady(std::future<T>& f)
+{
+    return f.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+}
 
 class Recorder : public platform::MessageReceiver {
 public:
@@ -41,7 +49,7 @@ TEST(Messages, SendFromAnotherThreadRunsOnTheReceiversThreadAndWaits)
 {
     Recorder r;
     auto result = std::async(std::launch::async, [&] { return platform::sendMessage(r.hwnd(), 9, 1, 2); });
-    ASSERT_TRUE(waitFor([&] { return result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(waitFor([&] { return isReady(result); }));
     EXPECT_EQ(result.get(), 3);
     ASSERT_EQ(r.threads.size(), 1u);
     EXPECT_EQ(r.threads[0], std::this_thread::get_id());
@@ -61,10 +69,17 @@ TEST(Messages, AGoneReceiverGetsNothingAndReleasesItsSenders)
 {
     auto r = std::make_unique<Recorder>();
     const HWND hwnd = r->hwnd();
-    auto pending = std::async(std::launch::async, [&] { return platform::sendMessage(hwnd, 1, 5, 5); });
-    // Let the send queue its call, then destroy the receiver without running the event loop.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    r.reset();
+    platform::SendCanceller rescue; // frees the sender only should the receiver's going fail to
+    auto pending = std::async(std::launch::async, [&] { return platform::sendMessage(hwnd, 1, 5, 5, &rescue); });
+    // The receiver goes while the send waits for it, before its handler runs.
+    SendArrival arrival([&] {
+        r.reset();
+        return true;
+    });
+    ASSERT_TRUE(waitFor([&] { return arrival.arrived(); }));
+    const bool released = waitFor([&] { return isReady(pending); });
+    rescue.cancel();
+    EXPECT_TRUE(released);
     EXPECT_EQ(pending.get(), 0);
     EXPECT_FALSE(platform::isWindow(hwnd));
     EXPECT_EQ(platform::sendMessage(hwnd, 1, 1, 1), 0);
@@ -77,10 +92,15 @@ TEST(Messages, CancellingReleasesAWaitingSenderAndSkipsTheCall)
     platform::SendCanceller canceller;
     auto pending = std::async(std::launch::async,
                               [&] { return platform::sendMessage(r.hwnd(), 1, 5, 5, &canceller); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(canceller.cancel(), platform::SendCanceller::Outcome::Released);
+    // Cancelled while the call waits for its turn on this thread: its turn comes, and it is skipped.
+    platform::SendCanceller::Outcome outcome{};
+    SendArrival arrival([&] {
+        outcome = canceller.cancel();
+        return false;
+    });
+    ASSERT_TRUE(waitFor([&] { return arrival.arrived() && isReady(pending); }));
+    EXPECT_EQ(outcome, platform::SendCanceller::Outcome::Released);
     EXPECT_EQ(pending.get(), 0);
-    waitFor([] { return false; }, 50);
     EXPECT_TRUE(r.seen.empty());
     // Later sends through a cancelled canceller return at once, until it is reset.
     EXPECT_EQ(platform::sendMessage(r.hwnd(), 1, 1, 1, &canceller), 0);
@@ -103,7 +123,7 @@ TEST(Messages, CancellingFromInsideTheRunningCallSaysSo)
     r.canceller = &canceller;
     auto pending = std::async(std::launch::async,
                               [&] { return platform::sendMessage(r.hwnd(), 1, 0, 0, &canceller); });
-    ASSERT_TRUE(waitFor([&] { return pending.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(waitFor([&] { return isReady(pending); }));
     EXPECT_EQ(pending.get(), 11); // the running call finishes normally
     EXPECT_EQ(r.outcome, platform::SendCanceller::Outcome::RunningHere);
 }

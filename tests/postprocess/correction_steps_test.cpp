@@ -78,6 +78,26 @@ TEST_F(CorrectionStepsTest, WhichLinesAreRecords)
               (std::vector<std::string>{"A,2.5,-1.500,2.500,1.000", "B,,1.000,0.000,1.000"}));
 }
 
+// The correction keeps only soundings whose flag is exactly "1"; anything else, a padded "1" included,
+// is left out of the results.
+TEST_F(CorrectionStepsTest, OnlyAFlagOfExactlyOneKeepsASounding)
+{
+    struct Case {
+        const char* flag;
+        bool kept;
+    };
+    const Case cases[] = {{"1", true},   {"0", false},  {"2", false},  {" ", false}, {"x", false},
+                          {"", false},   {"1 ", false}, {" 1", false}, {"01", false}, {"11", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("flag \"") + c.flag + "\"");
+        const std::string body = record("A", "10:00:00", 10, 5) + record("B", "10:00:01", 10, 6, c.flag);
+        std::vector<std::string> expected{"A,5.000,-4.000,4.000,1.000"};
+        if (c.kept)
+            expected.push_back("B,6.000,-5.000,5.000,1.000");
+        EXPECT_EQ(run("a.dep", kHeader + body, 0, 0, 0, 0), expected);
+    }
+}
+
 TEST_F(CorrectionStepsTest, DepthAndSounderCorrections)
 {
     SaveDepthCorrection(adjust(adjust::kDepthFile), {0.1, 1.01});

@@ -359,6 +359,29 @@ TEST(SamplingFileTest, HeadersAndBrokenFiles)
     EXPECT_EQ(ReadSamplingFile("/nonexistent/a.dep", content), SamplingReadResult::CannotOpen);
 }
 
+// The editor keeps a sounding unless its flag is exactly "0": a hand-edited or foreign flag shows as
+// kept (and is saved back as "1"), so nothing the user picked silently disappears from the profile.
+TEST(SamplingFileTest, OnlyAFlagOfExactlyZeroLeavesASoundingOut)
+{
+    struct Case {
+        const char* flag;
+        int sampled;
+    };
+    const Case cases[] = {{"0", 0}, {"1", 1}, {"2", 1}, {" ", 1}, {"x", 1}, {"", 1}, {"00", 1}, {"0 ", 1}, {" 0", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("flag \"") + c.flag + "\"");
+        pptest::TempDir dir;
+        const auto path = dir.path() / "a.dep";
+        const std::string row = std::string("P1,2024-05-06,10:00:00.00,0,0,0,,1,2,3,,,,,,,,,,,1.15,,,,,") + c.flag +
+                                ",,,,,,,\r\n";
+        pptest::writeBytes(path, "sampling,0,5,1,5,VER1,\r\n" + row);
+        SamplingFileContent content;
+        ASSERT_EQ(ReadSamplingFile(path, content), SamplingReadResult::Read);
+        ASSERT_EQ(content.records.size(), 1u);
+        EXPECT_EQ(content.records[0].bSampled, c.sampled);
+    }
+}
+
 // A row whose date or time is impossible is skipped and counted, as the survey record reader does:
 // it used to give its neighbours times of about 1e11 cs (or overflow the centiseconds), and a save
 // rewrote its date as 1970-01-01. The first good row is the series' base.

@@ -68,6 +68,52 @@ TEST(PointList, MarkedRecordsOnly)
     EXPECT_FALSE(ReadPointListFile(dir / "none.org"));
 }
 
+// Each column shows its record field as written, HRMS and VRMS (fields 11 and 12) included, whether
+// the row comes from a record file, from a record the recording path sends, or reaches the window.
+TEST(PointList, EachColumnShowsItsRecordFieldAsWritten)
+{
+    struct Column {
+        const char* title;
+        const char* shown;
+    };
+    const Column columns[kPointListColumns] = {{"点名", "p1"},   {"时间", "v3"},    {"坐标x", "v8"}, {"坐标y", "v9"},
+                                               {"高程h", "v10"}, {"水深", "v21"},   {"解状态", "固定解"},
+                                               {"HRMS", "v12"},  {"VRMS", "v13"},  {"卫星数", "v17"}};
+    ScratchDir dir;
+    writeText(dir / "a.org", recordLine("p1", "固定解", "1"));
+    const auto fromFile = ReadPointListFile(dir / "a.org");
+    ASSERT_TRUE(fromFile);
+    ASSERT_EQ(fromFile->size(), 1u);
+
+    OrgFileStruct record;
+    const auto fields = record.Columns();
+    for (int i = 0; i < OrgFileStruct::kColumns; ++i)
+        *fields[i] = "v" + std::to_string(i + 1);
+    record.strPtName = "p1";
+    record.strSolution = "固定解";
+    const PointListRow sent = PointListRowOf(record);
+
+    auto* window = new project::ui::CSurveyPointScan([] {});
+    window->LoadPointFile(dir / "a.org");
+    ASSERT_EQ(window->m_ListPoints->topLevelItemCount(), 1);
+    ASSERT_EQ(window->m_ListPoints->columnCount(), kPointListColumns);
+    for (int c = 0; c < kPointListColumns; ++c) {
+        SCOPED_TRACE(columns[c].title);
+        EXPECT_EQ((*fromFile)[0].columns[c], columns[c].shown);
+        EXPECT_EQ(sent.columns[c], columns[c].shown);
+        EXPECT_EQ(window->m_ListPoints->headerItem()->text(c), QString::fromUtf8(columns[c].title));
+        EXPECT_EQ(window->m_ListPoints->topLevelItem(0)->text(c), QString::fromUtf8(columns[c].shown));
+    }
+    // Precisions keep the digits the record was written with; nothing is rounded or padded.
+    record.strHRMS = "0.0125";
+    record.strVRMS = "12";
+    const PointListRow precise = PointListRowOf(record);
+    EXPECT_EQ(precise.columns[7], "0.0125");
+    EXPECT_EQ(precise.columns[8], "12");
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(PointList, WindowAppendsRecordedPoints)
 {
     ScratchDir dir;

@@ -32,7 +32,7 @@ void createProject(CMainFrame& frame)
         click(wizard, "page4");
         click(wizard, "ok");
     });
-    frame.CommandAction(project::ID_NEW_PROJECT)->trigger();
+    frame.CommandAction(shell::cmd::ID_NEW_PROJECT)->trigger();
 }
 
 } // namespace

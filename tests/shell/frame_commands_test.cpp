@@ -7,6 +7,7 @@
 #include "frame_fixture.h"
 #include "platform/message_ids.h"
 #include "shell/app_globals.h"
+#include "shell/command_ids.h"
 #include "shell/command_rules.h"
 #include "shell/ui/cool_bar.h"
 #include "shell/ui/data_view.h"
@@ -15,6 +16,8 @@
 #include "screenshot.h"
 
 namespace {
+
+using namespace shell::cmd;
 
 using shell::FrameCommandState;
 
@@ -37,21 +40,21 @@ TEST(CommandRules, EnabledStatesFollowTheSession)
         const char* text;
         std::array<bool, 5> enabled;
     } const rows[] = {
-        {32891, "连接仪器", {1, 0, 0, 0, 1}},
-        {32804, "开始测量", {1, 1, 0, 1, 1}},
-        {32809, "暂停测量", {0, 0, 1, 0, 0}},
-        {32805, "停止测量", {0, 1, 1, 1, 0}},
-        {32892, "快速换线", {0, 0, 1, 1, 0}},
-        {32909, "停止记录", {0, 0, 1, 0, 0}},
-        {32796, "新建工程", {1, 0, 0, 0, 1}},
-        {32823, "GPS1设置", {1, 0, 0, 0, 1}},
-        {32827, "数据采集设置", {1, 1, 0, 1, 1}},
-        {32789, "校正向导", {0, 1, 1, 1, 0}},
-        {32778, "坐标管理库", {1, 1, 1, 1, 0}},
-        {32813, "转换参数浏览", {1, 1, 1, 1, 0}},
-        {32888, "导入图形", {1, 0, 0, 0, 1}},
-        {32810, "船形设计", {1, 0, 0, 0, 1}},
-        {32935, "系统设置", {1, 1, 1, 1, 1}},
+        {ID_CONNECT, "连接仪器", {1, 0, 0, 0, 1}},
+        {ID_START_SURVEY, "开始测量", {1, 1, 0, 1, 1}},
+        {ID_PAUSE_SURVEY, "暂停测量", {0, 0, 1, 0, 0}},
+        {ID_STOP_SURVEY, "停止测量", {0, 1, 1, 1, 0}},
+        {ID_NEW_RECORD_FILE, "快速换线", {0, 0, 1, 1, 0}},
+        {ID_STOP_RECORD, "停止记录", {0, 0, 1, 0, 0}},
+        {ID_NEW_PROJECT, "新建工程", {1, 0, 0, 0, 1}},
+        {ID_GPS1_SETUP, "GPS1设置", {1, 0, 0, 0, 1}},
+        {ID_DATA_SAVE, "数据采集设置", {1, 1, 0, 1, 1}},
+        {ID_ADJUST_WIZARD, "校正向导", {0, 1, 1, 1, 0}},
+        {ID_COORD_LIB, "坐标管理库", {1, 1, 1, 1, 0}},
+        {ID_BROWSE_PARAMETERS, "转换参数浏览", {1, 1, 1, 1, 0}},
+        {ID_IMPORT_GRAPHICS, "导入图形", {1, 0, 0, 0, 1}},
+        {ID_BOAT_DESIGN, "船形设计", {1, 0, 0, 0, 1}},
+        {ID_SYSTEM_SETUP, "系统设置", {1, 1, 1, 1, 1}},
     };
     for (const Row& row : rows)
         for (size_t i = 0; i < states.size(); ++i) {
@@ -59,45 +62,45 @@ TEST(CommandRules, EnabledStatesFollowTheSession)
             ASSERT_TRUE(rule) << row.text;
             EXPECT_EQ(rule->enabled, row.enabled[i]) << row.text << " while " << states[i];
         }
-    EXPECT_FALSE(shell::CommandUpdateRule(32911, FrameCommandState{})) << "1:1显示 keeps no rule";
+    EXPECT_FALSE(shell::CommandUpdateRule(ID_ZOOM_ONE_TO_ONE, FrameCommandState{})) << "1:1显示 keeps no rule";
 }
 
 TEST(CommandRules, ChartLoadsToolsAndDevicesDecideTheirCommands)
 {
     FrameCommandState s;
     s.chart.loadingDxf = true;
-    EXPECT_FALSE(shell::CommandUpdateRule(32783, s)->enabled); // 画参考点 while a DXF loads
-    EXPECT_FALSE(shell::CommandUpdateRule(32797, s)->enabled);
+    EXPECT_FALSE(shell::CommandUpdateRule(ID_DRAW_REF_POINT, s)->enabled); // 画参考点 while a DXF loads
+    EXPECT_FALSE(shell::CommandUpdateRule(ID_OPEN_PROJECT, s)->enabled);
     s.chart = {};
     s.chart.loadingRecords = true;
-    EXPECT_TRUE(shell::CommandUpdateRule(32783, s)->enabled);  // a track load is no chart load
-    EXPECT_FALSE(shell::CommandUpdateRule(32797, s)->enabled); // but opening a project waits for it
-    EXPECT_FALSE(shell::CommandUpdateRule(32893, s)->enabled);
+    EXPECT_TRUE(shell::CommandUpdateRule(ID_DRAW_REF_POINT, s)->enabled);  // a track load is no chart load
+    EXPECT_FALSE(shell::CommandUpdateRule(ID_OPEN_PROJECT, s)->enabled); // but opening a project waits for it
+    EXPECT_FALSE(shell::CommandUpdateRule(ID_TRACK_SELECT, s)->enabled);
 
     s = {};
     s.operateMode = 2;
-    EXPECT_TRUE(shell::CommandUpdateRule(32780, s)->checked);
-    EXPECT_FALSE(shell::CommandUpdateRule(32774, s)->checked);
-    EXPECT_FALSE(shell::CommandUpdateRule(32870, s)->enabled); // pick a target only in stake-out
-    EXPECT_FALSE(shell::CommandUpdateRule(32873, s)->enabled); // 测线翻转 until a line is locked
-    EXPECT_TRUE(shell::CommandUpdateRule(32875, s)->checked);
+    EXPECT_TRUE(shell::CommandUpdateRule(ID_PAN, s)->checked);
+    EXPECT_FALSE(shell::CommandUpdateRule(ID_ZOOM_WINDOW, s)->checked);
+    EXPECT_FALSE(shell::CommandUpdateRule(ID_PICK_STAKEOUT_POINT, s)->enabled); // pick a target only in stake-out
+    EXPECT_FALSE(shell::CommandUpdateRule(ID_REVERSE_LINE, s)->enabled); // 测线翻转 until a line is locked
+    EXPECT_TRUE(shell::CommandUpdateRule(ID_LINE_LOCK, s)->checked);
     s.pointLayoutOn = true;
     s.lineLocked = true;
-    EXPECT_TRUE(shell::CommandUpdateRule(32870, s)->enabled);
-    EXPECT_TRUE(shell::CommandUpdateRule(32873, s)->enabled);
-    EXPECT_TRUE(shell::CommandUpdateRule(32867, s)->checked);
-    EXPECT_FALSE(shell::CommandUpdateRule(32875, s)->checked);
+    EXPECT_TRUE(shell::CommandUpdateRule(ID_PICK_STAKEOUT_POINT, s)->enabled);
+    EXPECT_TRUE(shell::CommandUpdateRule(ID_REVERSE_LINE, s)->enabled);
+    EXPECT_TRUE(shell::CommandUpdateRule(ID_POINT_LAYOUT, s)->checked);
+    EXPECT_FALSE(shell::CommandUpdateRule(ID_LINE_LOCK, s)->checked);
 
     s = {};
     s.connected = true;
     for (auto [type, baseInfo, diffFormat] : {std::tuple{0, true, false}, {2, true, true}, {3, false, true}, {4, false, false}}) {
         s.gps1Type = type;
-        EXPECT_EQ(shell::CommandUpdateRule(32887, s)->enabled, baseInfo) << type;
-        EXPECT_EQ(shell::CommandUpdateRule(32904, s)->enabled, diffFormat) << type;
+        EXPECT_EQ(shell::CommandUpdateRule(ID_BASE_INFO, s)->enabled, baseInfo) << type;
+        EXPECT_EQ(shell::CommandUpdateRule(ID_DIFF_FORMAT, s)->enabled, diffFormat) << type;
     }
     for (auto [sounder, enabled] : {std::pair{1, true}, {10, true}, {16, true}, {17, true}, {2, false}, {0, false}}) {
         s.sounderType = sounder;
-        EXPECT_EQ(shell::CommandUpdateRule(32939, s)->enabled, enabled) << sounder;
+        EXPECT_EQ(shell::CommandUpdateRule(ID_DUAL_FREQ_OPTIMIZE, s)->enabled, enabled) << sounder;
     }
 }
 
@@ -123,48 +126,48 @@ TEST(FrameCommands, ANewFrameShowsItsSwitchesAndTheyToggle)
     ASSERT_TRUE(frame);
     frame->show();
     auto checked = [&](int id) { return frame->CommandAction(id)->isChecked(); };
-    EXPECT_TRUE(checked(32916));
-    EXPECT_TRUE(checked(32946));
-    EXPECT_TRUE(checked(32924));
-    EXPECT_FALSE(checked(32915));
-    EXPECT_FALSE(checked(40006));
+    EXPECT_TRUE(checked(ID_SHOW_GRID));
+    EXPECT_TRUE(checked(ID_SHOW_POINT_NUMBER));
+    EXPECT_TRUE(checked(ID_SPEED_KMH));
+    EXPECT_FALSE(checked(ID_BOAT_CENTRED));
+    EXPECT_FALSE(checked(ID_HEADING_UP));
 
     // Heading-up on puts the screen origin at (width / 2.3, height / 3).
     frame->resize(1000, 700);
-    frame->CommandAction(40006)->trigger();
-    EXPECT_TRUE(checked(40006));
+    frame->CommandAction(ID_HEADING_UP)->trigger();
+    EXPECT_TRUE(checked(ID_HEADING_UP));
     EXPECT_DOUBLE_EQ(frame->m_ProjectSettings.GraphX2, 1000 / 2.3);
     EXPECT_DOUBLE_EQ(frame->m_ProjectSettings.GraphY2, 233);
-    frame->CommandAction(40006)->trigger();
-    EXPECT_FALSE(checked(40006));
+    frame->CommandAction(ID_HEADING_UP)->trigger();
+    EXPECT_FALSE(checked(ID_HEADING_UP));
 
-    frame->CommandAction(32925)->trigger();
+    frame->CommandAction(ID_SPEED_KNOTS)->trigger();
     EXPECT_EQ(frame->m_nSpeedUnit, 2);
-    EXPECT_TRUE(checked(32925));
-    EXPECT_FALSE(checked(32924));
+    EXPECT_TRUE(checked(ID_SPEED_KNOTS));
+    EXPECT_FALSE(checked(ID_SPEED_KMH));
 
-    frame->CommandAction(40002)->trigger();
+    frame->CommandAction(ID_SHOW_DEPTH_BAR)->trigger();
     EXPECT_TRUE(frame->m_wndDepthBar->isHidden());
-    EXPECT_FALSE(checked(40002));
-    frame->CommandAction(32944)->trigger();
+    EXPECT_FALSE(checked(ID_SHOW_DEPTH_BAR));
+    frame->CommandAction(ID_SHOW_INFO_VIEW)->trigger();
     EXPECT_TRUE(frame->m_wndInfoBar->isHidden());
-    frame->CommandAction(32945)->trigger();
+    frame->CommandAction(ID_SHOW_DATA_VIEW)->trigger();
     EXPECT_EQ(frame->m_wndSplitter->HiddenColumn(), 0);
-    frame->CommandAction(32945)->trigger();
+    frame->CommandAction(ID_SHOW_DATA_VIEW)->trigger();
     EXPECT_EQ(frame->m_wndSplitter->HiddenColumn(), -1);
 
     // Stopping the recording keeps the session connected but disables pause and itself; the quick
     // line change follows the pause.
     frame->m_bSurveying = 1;
     frame->UpdateCommandStates();
-    frame->CommandAction(32909)->trigger();
+    frame->CommandAction(ID_STOP_RECORD)->trigger();
     EXPECT_FALSE(frame->m_bSurveying);
-    EXPECT_FALSE(frame->CommandAction(32809)->isEnabled());
-    EXPECT_FALSE(frame->CommandAction(32909)->isEnabled());
-    EXPECT_FALSE(frame->CommandAction(32892)->isEnabled());
+    EXPECT_FALSE(frame->CommandAction(ID_PAUSE_SURVEY)->isEnabled());
+    EXPECT_FALSE(frame->CommandAction(ID_STOP_RECORD)->isEnabled());
+    EXPECT_FALSE(frame->CommandAction(ID_NEW_RECORD_FILE)->isEnabled());
     frame->m_bPaused = 1;
     frame->UpdateCommandStates();
-    EXPECT_TRUE(frame->CommandAction(32892)->isEnabled());
+    EXPECT_TRUE(frame->CommandAction(ID_NEW_RECORD_FILE)->isEnabled());
 }
 
 TEST(FrameCommands, KeysAndChartCommandsReachTheRegisteredChartView)
@@ -204,7 +207,7 @@ TEST(FrameCommands, KeysAndChartCommandsReachTheRegisteredChartView)
         frame->m_bConnected = !connectEnabled;
         frame->UpdateCommandStates();
         int connects = 0;
-        auto connection = QObject::connect(frame->CommandAction(32891), &QAction::triggered, [&] { ++connects; });
+        auto connection = QObject::connect(frame->CommandAction(ID_CONNECT), &QAction::triggered, [&] { ++connects; });
         QTest::keyClick(frame.get(), Qt::Key_F5);
         QObject::disconnect(connection);
         EXPECT_EQ(chart.codes, std::vector<int>{18}) << connectEnabled;
@@ -212,8 +215,8 @@ TEST(FrameCommands, KeysAndChartCommandsReachTheRegisteredChartView)
     }
 
     chart.codes.clear();
-    frame->CommandAction(32771)->trigger(); // 放大
-    frame->CommandAction(32898)->trigger(); // 方位角距离
+    frame->CommandAction(ID_ZOOM_IN)->trigger(); // 放大
+    frame->CommandAction(ID_AZIMUTH_DISTANCE)->trigger(); // 方位角距离
     EXPECT_EQ(chart.codes, (std::vector<int>{5, 34}));
 }
 

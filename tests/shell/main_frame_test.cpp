@@ -1,3 +1,4 @@
+#include "shell/command_ids.h"
 #include "shell/ui/main_frame.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include "test_support.h"
 
 namespace {
+
+using namespace shell::cmd;
 
 TEST(MainFrame, StartsWithItsDefaults)
 {
@@ -72,9 +75,9 @@ TEST(MainFrame, MenusCarryTheirCommandsAndLeaveOutTheRemovedOnes)
     FrameFolder folder;
     auto frame = folder.makeFrame();
     ASSERT_TRUE(frame);
-    for (int removed : {40015, 32830, 32949, 32910, 32947})
+    for (int removed : {ID_REC_TO_ORG, ID_LAYOUT_LINE_PARALLEL, ID_SLOPE_SETUP, ID_IMPORT_XYZ, ID_IMPORT_BRAXE_DATA})
         EXPECT_EQ(frame->CommandAction(removed), nullptr) << removed;
-    QAction* connect = frame->CommandAction(32891);
+    QAction* connect = frame->CommandAction(ID_CONNECT);
     ASSERT_TRUE(connect);
     EXPECT_EQ(connect->text(), QStringLiteral("连接仪器"));
     EXPECT_EQ(connect->shortcut(), QKeySequence(QStringLiteral("F5")));
@@ -83,7 +86,7 @@ TEST(MainFrame, MenusCarryTheirCommandsAndLeaveOutTheRemovedOnes)
     ASSERT_TRUE(about);
     EXPECT_EQ(about->text(), QStringLiteral("关于 Kestrova(&A)..."));
     EXPECT_TRUE(about->isEnabled());
-    EXPECT_EQ(frame->CommandAction(32773)->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+    EXPECT_EQ(frame->CommandAction(ID_ZOOM_ALL)->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
 }
 
 // Table of close situations: what is asked, whether the frame closes and what is written.

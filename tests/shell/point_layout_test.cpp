@@ -17,11 +17,14 @@
 #include "platform/text.h"
 #include "screenshot.h"
 #include "shell/app_globals.h"
+#include "shell/command_ids.h"
 #include "shell/point_layout.h"
 #include "platform/ui/number_field.h"
 #include "shell/ui/point_layout_dlg.h"
 
 namespace {
+
+using namespace shell::cmd;
 
 std::string readFile(const std::filesystem::path& path)
 {
@@ -206,7 +209,7 @@ TEST(PointLayoutCommand, EnteringWritesTheSettingsLeavingAndEscapeDoNot)
         d.m_dMaxPrompt = 50;
         return int(QDialog::Rejected);
     };
-    frame.CommandAction(32867)->trigger();
+    frame.CommandAction(ID_POINT_LAYOUT)->trigger();
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(frame.dMaxLayoutPrompt, 9.0);
     EXPECT_EQ(chart.codes, std::vector<int>{30});
@@ -221,7 +224,7 @@ TEST(PointLayoutCommand, EnteringWritesTheSettingsLeavingAndEscapeDoNot)
         d.m_dMaxPrompt = 12;
         return int(QDialog::Accepted);
     };
-    frame.CommandAction(32867)->trigger();
+    frame.CommandAction(ID_POINT_LAYOUT)->trigger();
     EXPECT_TRUE(frame.m_bPointLayoutOn);
     EXPECT_FALSE(frame.m_bLineGuideOn);
     EXPECT_TRUE(frame.m_bLayoutTargetSet);
@@ -229,8 +232,8 @@ TEST(PointLayoutCommand, EnteringWritesTheSettingsLeavingAndEscapeDoNot)
     EXPECT_FALSE(frame.m_NavInfo.locked);
     EXPECT_EQ(chart.codes, (std::vector<int>{28, 30}));
     EXPECT_NE(readFile(file).find("dMaxLayoutPrompt=12.000"), std::string::npos);
-    EXPECT_TRUE(frame.CommandAction(32867)->isChecked());
-    EXPECT_FALSE(frame.CommandAction(32875)->isChecked());
+    EXPECT_TRUE(frame.CommandAction(ID_POINT_LAYOUT)->isChecked());
+    EXPECT_FALSE(frame.CommandAction(ID_LINE_LOCK)->isChecked());
 
     // Leave while the chart picks a target: the target goes, the tool is reset, nothing is written.
     std::filesystem::remove(file);
@@ -240,7 +243,7 @@ TEST(PointLayoutCommand, EnteringWritesTheSettingsLeavingAndEscapeDoNot)
         d.m_bExitLayout = 1;
         return int(QDialog::Rejected);
     };
-    frame.CommandAction(32867)->trigger();
+    frame.CommandAction(ID_POINT_LAYOUT)->trigger();
     g_nOperateMode = 0;
     EXPECT_FALSE(frame.m_bPointLayoutOn);
     EXPECT_TRUE(frame.m_bLineGuideOn);
@@ -264,7 +267,7 @@ TEST(PointLayoutCommand, EnteringWritesTheSettingsLeavingAndEscapeDoNot)
     };
     BoxAnswerer boxes;
     frame.answer = latLonTarget(30.5);
-    frame.CommandAction(32867)->trigger();
+    frame.CommandAction(ID_POINT_LAYOUT)->trigger();
     EXPECT_TRUE(boxes.texts.isEmpty());
     double x = 0, y = 0, h = 0;
     ASSERT_EQ(ConvertPointBLToXY(frame.m_ConvertPar, 30.5, 120.25, 7, &x, &y, &h), 1);
@@ -280,7 +283,7 @@ TEST(PointLayoutCommand, EnteringWritesTheSettingsLeavingAndEscapeDoNot)
     std::filesystem::remove(file);
     chart.codes.clear();
     frame.answer = latLonTarget(90);
-    frame.CommandAction(32867)->trigger();
+    frame.CommandAction(ID_POINT_LAYOUT)->trigger();
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.texts[0].toStdString(), shell::kLatLonTargetRefused);
     EXPECT_EQ(frame.m_LayoutTarget.B, 30.5);

@@ -12,6 +12,7 @@
 #include "project/recent_projects.h"
 #include "project/ui/new_open_dlg.h"
 #include "project/ui/new_wizard_dlg.h"
+#include "shell/command_ids.h"
 #include "shell/ui/toolbar_prompt_dlg.h"
 #include "test_support.h"
 
@@ -29,7 +30,7 @@ TEST(ProjectMenu, CreateReopenAndModifyFromTheMenu)
     {
         auto frame = folder.makeFrame();
         ASSERT_TRUE(frame);
-        QAction* newProject = frame->CommandAction(project::ID_NEW_PROJECT);
+        QAction* newProject = frame->CommandAction(shell::cmd::ID_NEW_PROJECT);
         ASSERT_TRUE(newProject && newProject->isEnabled());
         whenShown<CNewOpenDlg>([](CNewOpenDlg& dlg) {
             type(child<QLineEdit>(dlg, "projectName"), QStringLiteral("长江测量"));
@@ -58,7 +59,7 @@ TEST(ProjectMenu, CreateReopenAndModifyFromTheMenu)
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->m_arrRecentProjects, std::vector<std::string>{takPath});
     whenShown<CNewOpenDlg>([](CNewOpenDlg& dlg) { click(dlg, "ok"); });
-    frame->CommandAction(project::ID_OPEN_PROJECT)->trigger();
+    frame->CommandAction(shell::cmd::ID_OPEN_PROJECT)->trigger();
     ASSERT_EQ((frame->m_szProjectFolder / frame->m_szProjectFileName).string(), takPath);
     EXPECT_EQ(frame->m_ProjectSettings.BaseInfo.strOperateName, "赵六");
 
@@ -68,13 +69,13 @@ TEST(ProjectMenu, CreateReopenAndModifyFromTheMenu)
         click(wizard, "page4");
         click(wizard, "ok");
     });
-    frame->CommandAction(project::ID_MODIFY_PROJECT)->trigger();
+    frame->CommandAction(shell::cmd::ID_MODIFY_PROJECT)->trigger();
     EXPECT_EQ(frame->m_ProjectSettings.BaseInfo.strConstructAdr, "南京");
     EXPECT_TRUE(boxes.texts.empty());
 
     // Opening it again while it is open is refused and changes nothing.
     whenShown<CNewOpenDlg>([](CNewOpenDlg& dlg) { click(dlg, "ok"); });
-    frame->CommandAction(project::ID_OPEN_PROJECT)->trigger();
+    frame->CommandAction(shell::cmd::ID_OPEN_PROJECT)->trigger();
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"该工程已经打开！"});
     EXPECT_TRUE(frame->closeLikeUser());
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "shell/sounder_link.h"
+#include "send_arrival.h"
 #include "shell/ui/toolbar_prompt_dlg.h"
 #include "test_support.h"
 
@@ -114,13 +115,20 @@ TEST(SounderLinkThread, StopReleasesAThreadWaitingForTheMessageLog)
     shell::SounderLinkThread thread;
     std::atomic<int> broadcasts{0};
     const shell::SounderLinkThread::Hooks hooks = countingHooks(broadcasts);
+    // The thread waits in its first message-log send; the user-interface thread stops it instead of
+    // handling the send, as it does while it shuts down.
+    bool runningWhileWaiting = false;
+    testsupport::SendArrival arrival([&] {
+        runningWhileWaiting = thread.IsRunning();
+        thread.Stop();
+        return false;
+    });
     thread.Start(hooks, std::chrono::milliseconds(5));
-    // No event processing here: the thread is stuck in its first message-log send.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(thread.IsRunning());
-    thread.Stop();
+    ASSERT_TRUE(testsupport::waitFor([&] { return arrival.arrived(); }));
+    EXPECT_TRUE(runningWhileWaiting);
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_EQ(broadcasts, 0);
+    EXPECT_EQ(panel.List()->topLevelItemCount(), 0) << "the released send is not shown";
 }
 
 TEST(SounderLinkThread, GivesUpAfterSixtyBroadcastsWithTwoFailureLines)

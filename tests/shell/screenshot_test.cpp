@@ -4,15 +4,58 @@
 #include <QFileInfo>
 
 #include "shell/prompt_message.h"
+#include "shell/string_table.h"
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/cool_bar.h"
+#include "shell/ui/data_view.h"
 #include "shell/ui/images.h"
+#include "shell/ui/toolbar_prompt_dlg.h"
 #include <QLabel>
+#include <QMenuBar>
 #include "frame_fixture.h"
 #include "screenshot.h"
 #include "test_support.h"
 
 namespace {
+
+// Whether a picture shows anything in the area (in the picture's pixels): false when every pixel there
+// is the same colour, as when a panel was never painted or drew nothing.
+bool showsSomething(const QImage& picture, const QRect& area)
+{
+    const QRect inside = area & picture.rect();
+    if (inside.isEmpty())
+        return false;
+    const QRgb first = picture.pixel(inside.topLeft());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (picture.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// The area a child widget covers in a picture of one of its ancestors.
+QRect areaIn(const QWidget& ancestor, const QWidget& child)
+{
+    return QRect(child.mapTo(&ancestor, QPoint(0, 0)), child.size());
+}
+
+// The label among the widget's children whose text starts so; null when there is none.
+QLabel* labelStartingWith(QWidget& widget, const QString& start)
+{
+    for (QLabel* label : widget.findChildren<QLabel*>())
+        if (label->text().startsWith(start))
+            return label;
+    return nullptr;
+}
+
+bool hasPixelOf(const QImage& picture, const QRect& area, QColor colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (picture.valid(x, y) && picture.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
 
 TEST(Screenshots, MainWindowAndAboutBox)
 {
@@ -25,11 +68,20 @@ TEST(Screenshots, MainWindowAndAboutBox)
     ShowPromptMessage("正在握手...", 1);
     ShowPromptMessage("测深仪软件未打开，或者版本太旧，连接测深仪软件失败！", 2);
     ShowPromptMessage("工程已保存", 3);
-    testsupport::waitFor([] { return false; }, 300);
+    auto* prompts = frame->findChild<CToolBarPromptDlg*>();
+    ASSERT_NE(prompts, nullptr);
+    ASSERT_EQ(prompts->List()->topLevelItemCount(), 4); // the log's sends are synchronous here
 
     const QString main = testsupport::saveScreenshot(*frame, QStringLiteral("kestrova_main"));
     ASSERT_FALSE(main.isEmpty());
     EXPECT_GT(QFileInfo(main).size(), 0);
+    // The message log holds its lines in order; the picture shows the menus and the live data panel.
+    EXPECT_TRUE(prompts->List()->topLevelItem(0)->text(0).endsWith(QStringLiteral("GPS1端口打开成功")));
+    EXPECT_TRUE(prompts->List()->topLevelItem(3)->text(0).endsWith(QStringLiteral("工程已保存")));
+    const QImage mainPicture(main);
+    EXPECT_TRUE(showsSomething(mainPicture, areaIn(*frame, *frame->menuBar())));
+    ASSERT_NE(frame->m_pDataView, nullptr);
+    EXPECT_TRUE(showsSomething(mainPicture, areaIn(*frame, *frame->m_pDataView)));
 
     // As the program starts: maximised, the bars at their default sizes.
     FrameFolder startFolder;
@@ -38,7 +90,15 @@ TEST(Screenshots, MainWindowAndAboutBox)
     started->showMaximized();
     const int barHeight = started->m_wndInfoBar->DefaultSize().height();
     ASSERT_TRUE(testsupport::waitFor([&] { return started->m_wndInfoBar->height() == barHeight; }, 20000));
-    ASSERT_FALSE(testsupport::saveScreenshot(*started, QStringLiteral("kestrova_started")).isEmpty());
+    const QString startedPath = testsupport::saveScreenshot(*started, QStringLiteral("kestrova_started"));
+    ASSERT_FALSE(startedPath.isEmpty());
+    ASSERT_FALSE(started->menuBar()->actions().isEmpty());
+    EXPECT_EQ(started->menuBar()->actions().first()->text(), QStringLiteral("工程(&F)"));
+    // With the bars at their sizes the message log's line is drawn.
+    auto* startedPrompts = started->findChild<CToolBarPromptDlg*>();
+    ASSERT_NE(startedPrompts, nullptr);
+    ASSERT_GT(startedPrompts->List()->topLevelItemCount(), 0);
+    EXPECT_TRUE(showsSomething(QImage(startedPath), areaIn(*started, *startedPrompts->List()->viewport())));
 
     CAboutDlg about(frame.get());
     about.adjustSize();
@@ -46,11 +106,22 @@ TEST(Screenshots, MainWindowAndAboutBox)
     QCoreApplication::processEvents();
     const QString box = testsupport::saveScreenshot(about, QStringLiteral("kestrova_about"));
     ASSERT_FALSE(box.isEmpty());
+    // The picture on top, and the version line under it with its text drawn.
+    QLabel* version = labelStartingWith(about, QString::fromUtf8(kestrova::strings::k61212));
+    ASSERT_NE(version, nullptr);
+    const QImage aboutPicture(box);
+    EXPECT_TRUE(showsSomething(aboutPicture, areaIn(about, *version)));
+    const QLabel* picture = about.findChildren<QLabel*>().value(0);
+    ASSERT_TRUE(picture && !picture->pixmap().isNull());
+    EXPECT_TRUE(hasPixelOf(aboutPicture, areaIn(about, *picture), Qt::white)); // the vessel and the title
 
     QLabel splash;
     splash.setPixmap(shell::ui::SplashPicture());
     splash.adjustSize();
-    ASSERT_FALSE(testsupport::saveScreenshot(splash, QStringLiteral("kestrova_splash")).isEmpty());
+    const QString splashPath = testsupport::saveScreenshot(splash, QStringLiteral("kestrova_splash"));
+    ASSERT_FALSE(splashPath.isEmpty());
+    // The title is written in white across the top of the sky.
+    EXPECT_TRUE(hasPixelOf(QImage(splashPath), QRect(0, 30, splash.width(), 50), Qt::white));
 }
 
 } // namespace

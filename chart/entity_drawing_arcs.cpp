@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/entity_drawing_detail.h"
+#include "platform/angles.h"
 
 namespace chart {
 
@@ -13,9 +14,9 @@ using namespace drawing_detail;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kRad = kPi / 180.0;
+using platform::kPi;
+using platform::kTwoPi;
+using platform::kDegToRad;
 
 // Angles [lo, hi) of [0, 2 pi) where the circle (x = cx + r cos t, y = cy - r sin t) runs inside
 // clip; room for one range per two cuts.
@@ -97,7 +98,7 @@ double viewAzimuth(double azimuth, double rotation)
 std::pair<QPoint, QPoint> ArcMarkPoints(QPointF c, double r, double startAzimuth, double endAzimuth, double rotation)
 {
     auto mark = [&](double azimuth) {
-        const double a = (viewAzimuth(azimuth, rotation) - 90.0) * kRad;
+        const double a = (viewAzimuth(azimuth, rotation) - 90.0) * kDegToRad;
         return QPoint(platform::SaturatePixel(c.x() + std::trunc(r * std::cos(a) + 0.5)),
                       platform::SaturatePixel(c.y() + std::trunc(r * std::sin(a) + 0.5)));
     };
@@ -115,8 +116,8 @@ void forArcPieces(QPointF c, double r, double startAzimuth, double endAzimuth, d
     if (!(r > 0.0) || !std::isfinite(r) || !std::isfinite(c.x()) || !std::isfinite(c.y()))
         return;
     const double S = viewAzimuth(startAzimuth, rotation), E = viewAzimuth(endAzimuth, rotation);
-    double a = intoFullTurn((450.0 - S) * kRad);
-    const double b = intoFullTurn((450.0 - E) * kRad);
+    double a = intoFullTurn((450.0 - S) * kDegToRad);
+    const double b = intoFullTurn((450.0 - E) * kDegToRad);
     if (a < b)
         a += kTwoPi;
     const double first = b + 0.9 / r;

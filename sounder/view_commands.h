@@ -1,5 +1,5 @@
 #pragma once
-// The echogram view's commands: their ids (the same on the menus, the bars and the form buttons)
+// Fathomix's commands: the echogram view's ids (the same on the menus, the bars and the form buttons)
 // and the rules that enable and tick them in each state of the program. The menus, the bars and the
 // buttons all ask RuleOf, so they never disagree.
 #include <cstdint>
@@ -55,6 +55,36 @@ inline constexpr unsigned Cycle = 32822;
 inline constexpr unsigned Restore = 32826;
 inline constexpr unsigned Jump = 32838;
 inline constexpr unsigned RefreshParams = 40087;
+// The main frame's own commands, on its menus only.
+inline constexpr unsigned ExportMarks = 32848;
+inline constexpr unsigned Exit = 57665;
+inline constexpr unsigned EchogramView = 32781;
+inline constexpr unsigned TerminalView = 32780;
+inline constexpr unsigned FileBar = 59392;
+inline constexpr unsigned ControlBar = 59396;
+inline constexpr unsigned ReplayBar = 59397;
+inline constexpr unsigned AutoRange = 32866;
+inline constexpr unsigned FirmwareUpdate = 32867;
+inline constexpr unsigned SurveySettings = 32771;
+inline constexpr unsigned DeviceSettings = 32786;
+inline constexpr unsigned SystemSettings = 32785;
+inline constexpr unsigned DeviceVersion = 32779;
+inline constexpr unsigned DiskInformation = 32841;
+inline constexpr unsigned Cabinet = 32840;
+// The automatic ruler line every 1, 2, 5 or 10 minutes.
+inline constexpr unsigned RulerEvery1Min = 32891;
+inline constexpr unsigned RulerEvery2Min = 32892;
+inline constexpr unsigned RulerEvery5Min = 32893;
+inline constexpr unsigned RulerEvery10Min = 32894;
+inline constexpr unsigned LanguageAuto = 32827;
+inline constexpr unsigned LanguageEnglish = 32828;
+inline constexpr unsigned LanguageChinese = 32829;
+// The window faces, one command each; the chosen command's id is the face stored.
+inline constexpr unsigned FirstFace = 32789;
+inline constexpr unsigned LastFace = 32792;
+inline constexpr unsigned HelpIndex = 57670;
+inline constexpr unsigned HelpContents = 57667;
+inline constexpr unsigned About = 57664;
 } // namespace cmd
 
 // Replay periods in milliseconds.

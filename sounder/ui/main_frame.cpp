@@ -52,7 +52,7 @@ class CAboutDlg : public QDialog {
 public:
     explicit CAboutDlg(QWidget* parent) : QDialog(parent)
     {
-        setWindowTitle(text(57664).remove(QLatin1Char('&')));
+        setWindowTitle(text(int(cmd::About)).remove(QLatin1Char('&')));
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(new QLabel(QStringLiteral("Fathomix\n1.0.130730"), this));                    // control 1077
         layout->addWidget(new QLabel(text(ids::MakerName) + QStringLiteral("\nTLQ-410"), this));         // control 1078
@@ -90,9 +90,9 @@ CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
         bar->setAllowedAreas(Qt::AllToolBarAreas);
         return bar;
     };
-    m_fileBar = makeBar("FileBar");       // 59392
-    m_controlBar = makeBar("ControlBar"); // 59396
-    m_replayBar = makeBar("ReplayBar");   // 59397
+    m_fileBar = makeBar("FileBar");
+    m_controlBar = makeBar("ControlBar");
+    m_replayBar = makeBar("ReplayBar");
     connect(m_view, &CFathomixView::commandStateChanged, this, &CMainFrame::UpdateBarStates);
     // The replay bar on a row of its own; the control bar to the right of the file bar below it.
     addToolBar(Qt::TopToolBarArea, m_replayBar);
@@ -170,21 +170,21 @@ void CMainFrame::BuildMenu()
     auto route = [this](int id) { return [this, id] { platform::sendMessage(m_view->hwnd(), WM_COMMAND, platform::WPARAM(id), 0); }; };
 
     QMenu* file = menuBar()->addMenu(text(ids::MenuFile));
-    addCommand(file, 57601, [this] { OnOpen(); });
-    QAction* exportMarks = addCommand(file, 32848, [this] { OnExportMarks(); });
+    addCommand(file, int(cmd::Open), [this] { OnOpen(); });
+    QAction* exportMarks = addCommand(file, int(cmd::ExportMarks), [this] { OnExportMarks(); });
     connect(file, &QMenu::aboutToShow, this, [this, exportMarks] {
         exportMarks->setEnabled(m_doc.Store().IsOpen() && m_doc.GetRunState() == kIdle);
     });
     file->addSeparator();
-    addCommand(file, 57665, [this] { close(); });
+    addCommand(file, int(cmd::Exit), [this] { close(); });
 
     QMenu* view = menuBar()->addMenu(text(ids::MenuView));
-    QAction* sounderView = addCommand(view, 32781, [this] { SwitchView(kEchogramView); });
-    QAction* terminalView = addCommand(view, 32780, [this] { SwitchView(kTerminalView); });
+    QAction* sounderView = addCommand(view, int(cmd::EchogramView), [this] { SwitchView(kEchogramView); });
+    QAction* terminalView = addCommand(view, int(cmd::TerminalView), [this] { SwitchView(kTerminalView); });
     view->addSeparator();
-    QAction* fileBar = addCommand(view, 59392, [this] { ShowFileBar(); });
-    QAction* replayBar = addCommand(view, 59397, [this] { ShowReplayBar(); });
-    QAction* controlBar = addCommand(view, 59396, [this] { m_controlBar->setVisible(!m_controlBar->isVisible()); });
+    QAction* fileBar = addCommand(view, int(cmd::FileBar), [this] { ShowFileBar(); });
+    QAction* replayBar = addCommand(view, int(cmd::ReplayBar), [this] { ShowReplayBar(); });
+    QAction* controlBar = addCommand(view, int(cmd::ControlBar), [this] { m_controlBar->setVisible(!m_controlBar->isVisible()); });
     for (QAction* a : {sounderView, terminalView, fileBar, replayBar, controlBar})
         a->setCheckable(true);
     connect(view, &QMenu::aboutToShow, this, [=, this] {
@@ -197,8 +197,8 @@ void CMainFrame::BuildMenu()
     });
 
     QMenu* setting = menuBar()->addMenu(text(ids::MenuSetting));
-    QAction* autoMode = addCommand(setting, 32839, route(32839));
-    QAction* manualMode = addCommand(setting, 32831, route(32831));
+    QAction* autoMode = addCommand(setting, int(cmd::Auto), route(int(cmd::Auto)));
+    QAction* manualMode = addCommand(setting, int(cmd::Manual), route(int(cmd::Manual)));
     autoMode->setCheckable(true);
     manualMode->setCheckable(true);
     QMenu* range = setting->addMenu(text(ids::MenuRange));
@@ -214,7 +214,7 @@ void CMainFrame::BuildMenu()
             m_view->UpdateButtons();
         });
     }
-    QAction* autoRange = addCommand(range, 32866, [this] {
+    QAction* autoRange = addCommand(range, int(cmd::AutoRange), [this] {
         m_doc.SelectAutoRange();
         m_view->UpdateButtons();
     });
@@ -230,7 +230,7 @@ void CMainFrame::BuildMenu()
         manualMode->setChecked(RuleOf(cmd::Manual, state).checked);
     });
     setting->addSeparator();
-    addCommand(setting, 32867, [this] { OnFirmwareUpdate(); });
+    addCommand(setting, int(cmd::FirmwareUpdate), [this] { OnFirmwareUpdate(); });
 
     // The echogram's commands, enabled and ticked by the view's rules when the menu opens.
     QMenu* echogram = menuBar()->addMenu(text(ids::MenuEchogram));
@@ -260,7 +260,9 @@ void CMainFrame::BuildMenu()
     });
 
     QMenu* language = menuBar()->addMenu(text(ids::MenuLanguage));
-    const std::pair<int, int> languages[] = {{32827, kLanguageAuto}, {32828, kLanguageEnglish}, {32829, kLanguageChinese}};
+    const std::pair<int, int> languages[] = {
+        {int(cmd::LanguageAuto), kLanguageAuto}, {int(cmd::LanguageEnglish), kLanguageEnglish},
+        {int(cmd::LanguageChinese), kLanguageChinese}};
     for (auto [id, value] : languages) {
         QAction* a = addCommand(language, id, [this, value = value] { OnLanguage(value); });
         a->setCheckable(true);
@@ -272,15 +274,15 @@ void CMainFrame::BuildMenu()
         });
     }
     QMenu* face = language->addMenu(text(ids::MenuFace));
-    for (int id = 32789; id <= 32792; ++id) {
+    for (int id = int(cmd::FirstFace); id <= int(cmd::LastFace); ++id) {
         QAction* a = addCommand(face, id, [this, id] { m_doc.m_faceType = id; });
         a->setCheckable(true);
         connect(face, &QMenu::aboutToShow, a, [this, a, id] { a->setChecked(m_doc.m_faceType == id); });
     }
 
     QMenu* help = menuBar()->addMenu(text(ids::MenuHelp));
-    addCommand(help, 57667, [this] { OnHelpContents(); });
-    addCommand(help, 57664, [this] { CAboutDlg(this).exec(); });
+    addCommand(help, int(cmd::HelpContents), [this] { OnHelpContents(); });
+    addCommand(help, int(cmd::About), [this] { CAboutDlg(this).exec(); });
     AddSounderCommands(*this, m_doc, file, setting, help);
 
     // Bars: the table's buttons, whose commands go where the menus' go.

@@ -95,16 +95,19 @@ void AddSounderCommands(CMainFrame& frame, CFathomixDoc& doc, QMenu* file, QMenu
     QObject::connect(newFile, &QAction::triggered, &frame, [&frame] { frame.View()->command(cmd::New); });
 
     setting->addSeparator();
-    addEntry(setting, 32771, &frame, [&frame, &doc] { OpenSurveySettings(frame, doc); });
-    addEntry(setting, 32786, &frame, [&frame, &doc] { OpenDeviceSettings(frame, doc); });
-    addEntry(setting, 32785, &frame, [&frame, &doc] { OpenSystemSettings(frame, doc); });
-    addEntry(setting, 32779, &frame, [&frame, &doc] { CESVersionDlg(doc.Echo(), &frame).exec(); });
-    addEntry(setting, 32841, &frame, [&doc] { OpenDiskInformation(doc); });
-    QAction* cabinet = addEntry(setting, 32840, &frame, [&doc] { doc.m_useCabinet = !doc.m_useCabinet; });
+    addEntry(setting, int(cmd::SurveySettings), &frame, [&frame, &doc] { OpenSurveySettings(frame, doc); });
+    addEntry(setting, int(cmd::DeviceSettings), &frame, [&frame, &doc] { OpenDeviceSettings(frame, doc); });
+    addEntry(setting, int(cmd::SystemSettings), &frame, [&frame, &doc] { OpenSystemSettings(frame, doc); });
+    addEntry(setting, int(cmd::DeviceVersion), &frame, [&frame, &doc] { CESVersionDlg(doc.Echo(), &frame).exec(); });
+    addEntry(setting, int(cmd::DiskInformation), &frame, [&doc] { OpenDiskInformation(doc); });
+    QAction* cabinet = addEntry(setting, int(cmd::Cabinet), &frame, [&doc] { doc.m_useCabinet = !doc.m_useCabinet; });
     cabinet->setCheckable(true);
 
     QMenu* ruler = setting->addMenu(QString::fromStdString(LoadString(ids::MenuRulerIncrement)));
-    const std::pair<int, int> increments[] = {{32891, 60}, {32892, 120}, {32893, 300}, {32894, 600}};
+    const std::pair<int, int> increments[] = {{int(cmd::RulerEvery1Min), 60},
+                                                  {int(cmd::RulerEvery2Min), 120},
+                                                  {int(cmd::RulerEvery5Min), 300},
+                                                  {int(cmd::RulerEvery10Min), 600}};
     std::vector<std::pair<QAction*, int>> rulerItems;
     for (auto [id, seconds] : increments) {
         QAction* a = addEntry(ruler, id, &frame, [seconds = seconds] { DepthPara().AutoRulerTime = seconds; });
@@ -117,7 +120,7 @@ void AddSounderCommands(CMainFrame& frame, CFathomixDoc& doc, QMenu* file, QMenu
             a->setChecked(DepthPara().AutoRulerTime == seconds);
     });
 
-    QAction* index = addEntry(help, 57670, &frame, [&frame] { frame.OpenManual(); });
+    QAction* index = addEntry(help, int(cmd::HelpIndex), &frame, [&frame] { frame.OpenManual(); });
     index->setShortcut(QKeySequence::HelpContents); // F1 anywhere in the window
     help->insertAction(help->actions().isEmpty() ? nullptr : help->actions().first(), index);
 }

@@ -13,6 +13,7 @@
 #include "chart/ui/graph_view.h"
 #include "composed_kestrova.h"
 #include "screenshot.h"
+#include "shell/command_ids.h"
 #include "shell/ui/map_rotate.h"
 
 namespace {
@@ -20,7 +21,8 @@ namespace {
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
 
-constexpr int kZoomOut = 32772, kShowGrid = 32916, kPointNames = 32946, kTrackPoints = 32908, kMapRotate = 40019;
+using shell::cmd::ID_MAP_ROTATE, shell::cmd::ID_SHOW_GRID, shell::cmd::ID_SHOW_POINT_NUMBER, shell::cmd::ID_SHOW_TRACK_POINTS,
+    shell::cmd::ID_ZOOM_OUT;
 constexpr int kWait = 30000; // ms
 
 const QColor kBlack(0, 0, 0), kRed(255, 0, 0), kBlue(0, 0, 255), kGridGrey(198, 195, 198);
@@ -89,9 +91,9 @@ TEST(ChartDisplay, SwitchesShowOnTheChartTurnedOrNot)
     ASSERT_NE(view, nullptr);
     // Zoomed out to where texts are drawn far smaller than their own size.
     for (int step = 0; step < 2; ++step)
-        ASSERT_TRUE(kestrova.run(kZoomOut));
+        ASSERT_TRUE(kestrova.run(ID_ZOOM_OUT));
     const Placed placed = placeEntities(*view);
-    ASSERT_TRUE(kestrova.run(kZoomOut)); // a render of the new scale draws the entities
+    ASSERT_TRUE(kestrova.run(ID_ZOOM_OUT)); // a render of the new scale draws the entities
 
     auto pixel = [&view](const chart::XY& w) { return view->Transform().WorldToScreen(w.x, w.y); };
     // What the newest frame shows of each switch.
@@ -113,9 +115,9 @@ TEST(ChartDisplay, SwitchesShowOnTheChartTurnedOrNot)
         std::function<bool()> on;
         std::function<bool(const QImage&)> shown;
     } switches[] = {
-        {"track points", kTrackPoints, [&] { return frame.m_ProjectSettings.bShowTrack != 0; }, trackPointShown},
-        {"point names", kPointNames, [&] { return frame.m_bShowPointNumber != 0; }, nameShown},
-        {"grid", kShowGrid, [&] { return frame.m_bShowGrid != 0; }, gridShown},
+        {"track points", ID_SHOW_TRACK_POINTS, [&] { return frame.m_ProjectSettings.bShowTrack != 0; }, trackPointShown},
+        {"point names", ID_SHOW_POINT_NUMBER, [&] { return frame.m_bShowPointNumber != 0; }, nameShown},
+        {"grid", ID_SHOW_GRID, [&] { return frame.m_bShowGrid != 0; }, gridShown},
     };
     auto frameShows = [&](const std::function<bool(const QImage&)>& shown, bool expected) {
         return testsupport::waitFor([&] { return shown(view->NewestFrame()) == expected; }, kWait);
@@ -128,7 +130,7 @@ TEST(ChartDisplay, SwitchesShowOnTheChartTurnedOrNot)
                 dialog.AngleEdit()->setText(QString::number(turn));
                 dialog.accept();
             });
-            ASSERT_TRUE(kestrova.run(kMapRotate));
+            ASSERT_TRUE(kestrova.run(ID_MAP_ROTATE));
             ASSERT_TRUE(view->Transform().Transform().IsRotated());
         }
         const std::string chart = turn == 0.0 ? "unturned chart" : "turned chart";

@@ -123,6 +123,9 @@ public:
         a->trigger();
         return true;
     }
+    // The same for a command named in sounder::cmd.
+    bool run(unsigned id) const { return run(int(id)); }
+    bool enabled(unsigned id) const { return enabled(int(id)); }
     bool run(int id) const
     {
         QAction* a = action(id);

@@ -28,12 +28,15 @@ constexpr int kSounderCom = 71;
 
 // Choices of a group (a view, an increment, a face, a language, a unit, a colour mode, a record
 // speed): choosing the one in force again changes nothing, and its tick shows it.
-const std::set<int> kChoices = {32781, 32891, 32892, 32893, 32894, 32789, 32790, 32791, 32792, 32827, 32828, 32829,
-                                32809, 32810, 32844, 32845, 32860, 32861};
+const std::set<int> kChoices = {cmd::EchogramView,    cmd::RulerEvery1Min,  cmd::RulerEvery2Min,  cmd::RulerEvery5Min,
+                                cmd::RulerEvery10Min,  cmd::FirstFace,       cmd::FirstFace + 1,   cmd::FirstFace + 2,
+                                cmd::LastFace,         cmd::LanguageAuto,    cmd::LanguageEnglish, cmd::LanguageChinese,
+                                cmd::Metric,           cmd::British,         cmd::GrayMode,        cmd::ColorMode,
+                                cmd::RecordSpeed1,     cmd::RecordSpeed2};
 
 // Commands that change the state a sweep runs in (the recording, the replay, the sounder, the
 // program): each swept once everything the state before it allows has been.
-const std::vector<int> kEnders = {32793, 32794, 32821, 32839, 32831, 57665};
+const std::vector<int> kEnders = {cmd::Record, cmd::Replay, cmd::EndReplay, cmd::Auto, cmd::Manual, cmd::Exit};
 int enderRank(int id)
 {
     const auto at = std::find(kEnders.begin(), kEnders.end(), id);
@@ -42,7 +45,7 @@ int enderRank(int id)
 
 // Commands with nothing to show in a state the sweep reaches, and why.
 const std::map<int, const char*> kNothingToShow = {
-    {32815, "the default view when the display range already is the default and the window assistant is off"},
+    {cmd::DefaultView, "the default view when the display range already is the default and the window assistant is off"},
 };
 
 // A sounder on a pseudo-terminal that accepts the open and manual commands and counts every line
@@ -205,7 +208,7 @@ TEST_P(FathomixCommands, EveryEnabledCommandShowsItsEffect)
     ModalWindows modals;
 
     if (scenario != Scenario::Replay) {
-        ASSERT_TRUE(fathomix.run(32831)); // Manual: the sounder starts
+        ASSERT_TRUE(fathomix.run(cmd::Manual)); // Manual: the sounder starts
         ASSERT_EQ(fathomix.doc().m_sounderRunning, 1);
     }
     if (scenario == Scenario::Replay) {
@@ -227,9 +230,13 @@ TEST_P(FathomixCommands, EveryEnabledCommandShowsItsEffect)
 
     // What each scenario exists for was reached.
     const std::map<Scenario, std::vector<int>> mustSweep = {
-        {Scenario::Live, {32839, 32831, 32793, 57600, 57601, 32785, 32786, 32771, 32779, 32841, 32867, 57667}},
-        {Scenario::Replay, {32818, 32819, 32820, 32822, 32826, 32838, 32821, 32834, 32835, 32836}},
-        {Scenario::Recording, {32808, 32793, 32848}},
+        {Scenario::Live,
+         {cmd::Auto, cmd::Manual, cmd::Record, cmd::New, cmd::Open, cmd::SystemSettings, cmd::DeviceSettings,
+          cmd::SurveySettings, cmd::DeviceVersion, cmd::DiskInformation, cmd::FirmwareUpdate, cmd::HelpContents}},
+        {Scenario::Replay,
+         {cmd::Pause, cmd::Speed2, cmd::Speed4, cmd::Cycle, cmd::Restore, cmd::Jump, cmd::EndReplay,
+          cmd::ClearBeforeReplay, cmd::HideMarks, cmd::DisplayParameter}},
+        {Scenario::Recording, {cmd::Mark, cmd::Record, cmd::ExportMarks}},
     };
     for (const int id : mustSweep.at(scenario))
         EXPECT_NE(std::find(result.swept.begin(), result.swept.end(), id), result.swept.end()) << id;

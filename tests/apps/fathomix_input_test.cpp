@@ -16,8 +16,8 @@ using apptest::ModalWindows;
 using apptest::answerLater;
 using namespace sounder;
 
-constexpr int kSurveySettings = 32771;
-constexpr int kManual = 32831;
+constexpr unsigned kSurveySettings = sounder::cmd::SurveySettings;
+constexpr unsigned kManual = sounder::cmd::Manual;
 
 // A Config.ini with timed marks every 0 s started a timer that fired on every pass of the event loop
 // once recording began; the program now runs it with the default period.

@@ -30,7 +30,7 @@ using apptest::ModalWindows;
 using apptest::answerLater;
 using namespace sounder;
 
-constexpr int kSystemSettings = 32785;
+constexpr unsigned kSystemSettings = sounder::cmd::SystemSettings;
 
 TEST(FathomixWindow, StartsInTheStoredLanguage)
 {
@@ -38,9 +38,9 @@ TEST(FathomixWindow, StartsInTheStoredLanguage)
         ComposedFathomix fathomix(ComposedFathomix::inLanguage(language));
         ASSERT_TRUE(fathomix.ok());
         const bool chinese = language != kLanguageEnglish;
-        EXPECT_EQ(fathomix.action(32785)->text(), QString::fromStdString(LoadString(32785, chinese)));
+        EXPECT_EQ(fathomix.action(cmd::SystemSettings)->text(), QString::fromStdString(LoadString(cmd::SystemSettings, chinese)));
         EXPECT_EQ(fathomix.frame().windowTitle(), QStringLiteral("TLQ-410"));
-        EXPECT_TRUE(fathomix.checked(chinese ? 32829 : 32828)) << language;
+        EXPECT_TRUE(fathomix.checked(chinese ? cmd::LanguageChinese : cmd::LanguageEnglish)) << language;
         fathomix.frame().CloseWithoutAsking();
     }
 }
@@ -53,12 +53,12 @@ TEST(FathomixWindow, TheLanguageTickFollowsTheStoredValue)
     ASSERT_TRUE(fathomix.ok());
     ModalWindows modals;
     ComposedFathomix::answerBox(modals, QString::fromStdString(LoadString(ids::RestartQuestion)).left(8), false);
-    ASSERT_TRUE(fathomix.run(32828));
+    ASSERT_TRUE(fathomix.run(cmd::LanguageEnglish));
     EXPECT_EQ(modals.boxTexts().size(), 1);
-    ASSERT_TRUE(fathomix.run(32829));
+    ASSERT_TRUE(fathomix.run(cmd::LanguageChinese));
     EXPECT_EQ(modals.boxTexts().size(), 1);
-    EXPECT_TRUE(fathomix.checked(32829));
-    EXPECT_FALSE(fathomix.checked(32828));
+    EXPECT_TRUE(fathomix.checked(cmd::LanguageChinese));
+    EXPECT_FALSE(fathomix.checked(cmd::LanguageEnglish));
     EXPECT_EQ(LoadLanguage(), kLanguageChinese);
 }
 
@@ -180,7 +180,7 @@ TEST(FathomixWindow, ANewRecordingEntersTheRecentFileList)
     const std::filesystem::path file = fathomix.folders().data() / "day1.pl1";
     ModalWindows modals;
     modals.answerFile(QString::fromStdString(file.string()));
-    ASSERT_TRUE(fathomix.run(57600));
+    ASSERT_TRUE(fathomix.run(cmd::New));
     EXPECT_EQ(fathomix.doc().PathName(), file);
     // The sounder's parameter log goes beside the recording.
     EXPECT_TRUE(std::filesystem::exists(file.string() + ".txt"));
@@ -199,7 +199,7 @@ TEST(FathomixWindow, TheStartUpSetsWhatTheModulesNeed)
     ASSERT_TRUE(fathomix.ok());
     EXPECT_EQ(ColorControl(), &fathomix.doc().Colors());
     // An empty Beta.ini turns the terminal view on.
-    ASSERT_TRUE(fathomix.run(32780));
+    ASSERT_TRUE(fathomix.run(cmd::TerminalView));
     EXPECT_EQ(fathomix.frame().ActiveViewId(), 102);
 
     ModalWindows modals;
@@ -207,12 +207,12 @@ TEST(FathomixWindow, TheStartUpSetsWhatTheModulesNeed)
         dialog.findChild<QPushButton*>(QStringLiteral("port1"))->click();
         dialog.reject();
     });
-    ASSERT_TRUE(fathomix.run(32785));
+    ASSERT_TRUE(fathomix.run(cmd::SystemSettings));
     answerLater<CSurveySetDlg>(modals, [](CSurveySetDlg& dialog) {
         dialog.OnCalibration();
         dialog.reject();
     });
-    ASSERT_TRUE(fathomix.run(32771));
+    ASSERT_TRUE(fathomix.run(cmd::SurveySettings));
     QStringList classes;
     for (const ModalWindows::Seen& seen : modals.seen)
         classes << seen.className;

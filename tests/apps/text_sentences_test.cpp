@@ -5,6 +5,7 @@
 #include <string>
 
 #include "composed_kestrova.h"
+#include "shell/command_ids.h"
 #include "survey_receiver.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using apptest::SurveyingKestrova;
 
 constexpr int kGps1Port = 75, kGps2Port = 76;
-constexpr int kConnect = 32891;
+using shell::cmd::ID_CONNECT;
 
 std::string live(const CMainFrame& frame, const std::string& key)
 {
@@ -38,7 +39,7 @@ TEST(TextSentences, EachReceiverTakesItsSentencesIntoItsOwnFixAndRows)
     s.nGps2Port = gps2.port();
     s.nGps2Bandrate = 115200;
     s.nGps2Bytesize = 8;
-    ASSERT_TRUE(window.kestrova.run(kConnect));
+    ASSERT_TRUE(window.kestrova.run(ID_CONNECT));
     ASSERT_TRUE(frame.m_bConnected);
     const acquisition::CSurveyAcquisition& survey = window.kestrova.survey();
 

@@ -21,11 +21,12 @@
 
 #include "acquisition/depth_rhythm.h"
 #include "acquisition/guidance.h"
-#include "acquisition/out_gps_data.h"
+#include "devices/out_gps_data.h"
 #include "acquisition/socket_client.h"
 #include "devices/communication.h"
 #include "devices/compass_data.h"
 #include "devices/device_tables.h"
+#include "devices/fix_feed.h"
 #include "devices/gps_bestposb_data.h"
 #include "devices/gps_binary_data.h"
 #include "devices/gps_compass_data.h"
@@ -80,8 +81,9 @@ struct SurveyFrameRefs {
     const std::filesystem::path& userFileFolder;
     ConvertPar& convertPar;
     std::unordered_map<std::string, std::string>& liveValues;
-    platform::ReceiverList& fixListeners;
-    platform::HWND& hFixDialog;
+    // Every processed fix goes to the fix listeners; in fix-dialog mode only to the fix dialog.
+    devices::FixFeed& fixListeners;
+    devices::FixFeed& fixDialog;
     int& nFixDialogMode;
     platform::HWND& hDepthTracePane;
     CCommunication& gps1;
@@ -137,6 +139,8 @@ struct SurveyFrameRefs {
     shell::LineLockInfo& lineLock;
     platform::HWND& hStakeoutPane;
     platform::HWND& hNavPane;
+    // The depth-trace panel's fix, after the fix listeners' (unsmoothed fixes only).
+    devices::FixFeed& depthTraceFix;
 };
 
 // Window services of the frame.

@@ -28,8 +28,8 @@ struct Members : project::ProjectFrameData {
     std::filesystem::path adjust, controlPoints, userFiles;
     ConvertPar par;
     std::unordered_map<std::string, std::string> live;
-    platform::ReceiverList listeners;
-    platform::HWND fixDialog{}, depthTrace{}, chartView{}, dataView{};
+    devices::FixFeed listeners, fixDialog, depthTraceFix;
+    platform::HWND depthTrace{}, chartView{}, dataView{};
     int fixDialogMode = 0;
     CCommunication gps1, gps2, forward, userString, markOut, compass, pressure, tilt;
     platform::ReceiverList compassListeners, tiltListeners;
@@ -65,22 +65,21 @@ struct Members : project::ProjectFrameData {
                 recordStopped, surveyStarted, portsRequested, manual, depth, hf, lf, depthSeen, fixDepths, hfDepths,
                 lfDepths, year, month, day, speedUnit,
                 multiChnData, pointStakeout, lineMode, lineReversed, autoSelLine, lockDistance, stakeout, lineLock,
-                stakeoutPane, navPane};
+                stakeoutPane, navPane, depthTraceFix};
     }
 };
 
-class Listener : public platform::MessageReceiver {
-public:
-    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM) override
+struct Listener {
+    void follow(devices::FixFeed& feed)
     {
-        if (msg == platform::msg::WM_VIEW_NEWFIX) {
+        subscription = feed.subscribe([this](const OutGpsData&, bool) {
             received = std::chrono::steady_clock::now();
             ++count;
-        }
-        return 1;
+        });
     }
     std::chrono::steady_clock::time_point received;
     std::atomic<long> count{0};
+    devices::FixSubscription subscription;
 };
 
 class QuietHost : public acquisition::SurveyHost {
@@ -117,7 +116,7 @@ void BM_FixFromLineToBroadcast(benchmark::State& state)
     QuietHost host;
     acquisition::CSurveyAcquisition survey(m.refs(), host);
     Listener listener;
-    m.listeners.add(listener.hwnd());
+    listener.follow(m.listeners);
     const std::string line = checksummed(kGga);
     for (auto _ : state)
         survey.OnGps1Data(reinterpret_cast<platform::WPARAM>(line.c_str()), 80);
@@ -143,7 +142,7 @@ void BM_FixRecordedFromLineToBroadcast(benchmark::State& state)
     QuietHost host;
     acquisition::CSurveyAcquisition survey(m.refs(), host);
     Listener listener;
-    m.listeners.add(listener.hwnd());
+    listener.follow(m.listeners);
     survey.m_strRecordFile = dir / "bench.org";
     survey.m_bNewRecordFile = 1;
     m.surveying = 1;
@@ -233,7 +232,7 @@ void BM_PtyLastByteToListener(benchmark::State& state)
     acquisition::CSurveyAcquisition survey(m.refs(), host);
     survey.SetScriptSleep([](int) {});
     Listener listener;
-    m.listeners.add(listener.hwnd());
+    listener.follow(m.listeners);
     if (!survey.OpenGps1Port(0)) {
         state.SkipWithError("port did not open");
         return;

@@ -39,7 +39,7 @@ SurveyFrameRefs FrameRefs(CMainFrame& f)
 {
     return SurveyFrameRefs{
         f, f.m_SurveyFileSave, f.m_szProjectFileName, f.m_szAdjustFolder, f.m_szControlPointFile,
-        f.m_szUserFileFolder, f.m_ConvertPar, f.m_mapLiveValues, f.m_arrFixListeners, f.m_hFixDialog,
+        f.m_szUserFileFolder, f.m_ConvertPar, f.m_mapLiveValues, f.m_arrFixListeners, f.m_FixDialog,
         f.m_nFixDialogMode, f.m_hDepthTraceWnd, f.m_portGps1, f.m_portGps2, f.m_portGpsForward,
         f.m_portUserString, f.m_portMarkOut, f.m_portCompass, f.m_portPressure, f.m_portInclinometer,
         f.m_arrCompassListeners, f.m_arrTiltListeners, f.m_pChartView, f.m_hDataView, f.m_bConnected, f.m_bSurveying, f.m_bPaused, f.m_bRecordStopped,
@@ -47,7 +47,8 @@ SurveyFrameRefs FrameRefs(CMainFrame& f)
         f.m_fDepthLow, f.m_bDepthReceived,
         f.m_arrPendingDepths, f.m_arrPendingDepthsHigh, f.m_arrPendingDepthsLow, f.m_nYear, f.m_nMonth, f.m_nDay, f.m_nSpeedUnit,
         f.m_MultiChnData, f.m_bPointLayoutOn, f.m_bLineGuideOn, f.m_bReverseLine,
-        f.bAutoSelLine, f.dLockDis, f.m_LayoutInfo, f.m_NavInfo, f.m_hLayoutWnd, f.m_hNavWnd};
+        f.bAutoSelLine, f.dLockDis, f.m_LayoutInfo, f.m_NavInfo, f.m_hLayoutWnd, f.m_hNavWnd,
+        f.m_DepthTraceFix};
 }
 
 CSurveyModule::CSurveyModule(CMainFrame& frame)
@@ -130,10 +131,6 @@ void CSurveyModule::linkChart()
     CSurveyAcquisition& e = *m_engine;
     CMainFrame& f = m_frame;
     chart::ui::GuidanceLink link;
-    link.fixOf = [](platform::WPARAM w) {
-        const auto& fix = *reinterpret_cast<const OutGpsData*>(w);
-        return chart::ui::FixPose{fix.dX, fix.dY, fix.dAntX, fix.dAntY, fix.dHeading};
-    };
     link.state = [&e, &f] {
         chart::ui::GuidanceView g;
         g.centreVessel = f.m_bBoatCentred != 0;
@@ -436,9 +433,9 @@ const ConvertPar& CSurveyModule::WorkingConvertPar() const
     return m_frame.m_ConvertPar;
 }
 
-void CSurveyModule::SetFixDialog(platform::HWND dialog)
+devices::FixSubscription CSurveyModule::SetFixDialog(devices::FixListener listener)
 {
-    m_frame.m_hFixDialog = dialog;
+    return m_frame.SetFixDialog(std::move(listener));
 }
 
 bool CSurveyModule::OpenGps1Port(int mode)
@@ -463,12 +460,6 @@ bool CSurveyModule::SendToGps1Port(std::string_view text)
 CCommunication* CSurveyModule::Gps1Port()
 {
     return &m_frame.m_portGps1;
-}
-
-SetupFixPosition CSurveyModule::FixFromMessage(platform::WPARAM wParam) const
-{
-    const auto& f = *reinterpret_cast<const OutGpsData*>(wParam);
-    return {f.dLatitude, f.dLongitude, f.dEllHeight, f.dX, f.dY, f.dH};
 }
 
 bool StartSurveyUnattended(CMainFrame& frame, const std::filesystem::path& projectFile)

@@ -112,6 +112,7 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
 CSurveyModule::~CSurveyModule()
 {
     if (chart::ui::CGraphView* view = ChartView()) {
+        view->StopFollowingFixes();
         view->SetGuidanceLink({});
         view->SetGraphicsFilesLink({});
         view->SetDrawLink({});
@@ -175,6 +176,7 @@ void CSurveyModule::linkChart()
         e.SetChannelBoundaries(plane(b.first), plane(b.second), b.width, b.found);
     };
     view->SetGuidanceLink(std::move(link));
+    view->FollowFixes(f.m_arrFixListeners);
     LinkChartFilesAndDrawing(f, e, *view);
 }
 

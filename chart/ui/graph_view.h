@@ -16,7 +16,8 @@
 // - The destructor stops and joins the render thread, then the renderer's thread, before any
 //   member they read goes.
 // - The survey is reached through GuidanceLink (plain callbacks, user-interface thread only); the
-//   fixes come from the frame's fix feed (FollowFixes), on the user-interface thread too.
+//   fixes come from the frame's fix feed, which the survey hands it with that link (FollowFixes),
+//   on the user-interface thread too.
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -169,8 +170,9 @@ public:
 
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
     int OnNewFix(const FixPose& fix, int recorded);
-    // Every fix of the feed goes to OnNewFix while the view lives.
+    // Every fix of the feed goes to OnNewFix until the view stops following or goes.
     void FollowFixes(devices::FixFeed& feed);
+    void StopFollowingFixes() { m_fixSubscription.reset(); }
     bool FollowsFixes() const { return m_fixSubscription.active(); }
     int OnViewCommand(int code);
     // Ends the current tool and starts the mode's, with the mode's cursor.

@@ -86,11 +86,13 @@ void CDataView::ForgetLiveData()
 
 void CDataView::OnNewFix(const OutGpsData& fix)
 {
-    std::vector<SkySatellite> satellites;
+    // Refilled in place: once the list has grown, a fix costs the panel no allocation.
+    m_fixTime = fix.tmTime;
+    m_satellites.clear();
     for (const SatelliteEntry& s : fix.arrSatellites)
         if (s.nNumber != 0)
-            satellites.push_back({s.nNumber, s.nElevation, s.nAzimuth, s.bUsed != 0});
-    TakeFix(fix.tmTime, satellites);
+            m_satellites.push_back({s.nNumber, s.nElevation, s.nAzimuth, s.bUsed != 0});
+    update();
 }
 
 platform::LRESULT CDataView::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)

@@ -206,10 +206,9 @@ int CMainFrame::OnCreate()
             m_wndSplitter->setSizes(sizes);
         }
     });
-    // The chart: view commands go to it, and it follows every fix.
+    // The chart: view commands go to it; it follows the fixes once the survey links it.
     auto* chartView = new chart::ui::CGraphView(m_ProjectSettings);
     SetChartView(chartView->hwnd());
-    chartView->FollowFixes(m_arrFixListeners);
     m_wndSplitter->addWidget(dataView);
     m_wndSplitter->addWidget(chartView);
     m_wndSplitter->setStretchFactor(1, 1);

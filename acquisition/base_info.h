@@ -6,7 +6,7 @@
 // plane distance and azimuth (in that projection) and the spatial distance (straight line between
 // the WGS-84 geocentric points). With a reference point chosen, also the distance and azimuth from
 // the current survey point to it. Accuracy is the conversion engine's (geodesy/convert.h).
-#include "acquisition/out_gps_data.h"
+#include "devices/out_gps_data.h"
 #include "geodesy/convert_par.h"
 #include "project/project_frame_data.h"
 

@@ -3,7 +3,7 @@
 // GGK quality and by binary fix mode, and the differential-status texts. Internal to acquisition.
 #include <string_view>
 
-#include "acquisition/out_gps_data.h"
+#include "devices/out_gps_data.h"
 #include "acquisition/string_table.h"
 #include "devices/device_tables.h"
 #include "project/plane_geometry.h"

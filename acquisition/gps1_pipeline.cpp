@@ -584,8 +584,7 @@ void CSurveyAcquisition::CompleteFix(bool positionTaken)
     const auto& s = settings();
     gridPosition(f, s.GPS1Anth);
     if (m_frame.state.m_nFixDialogMode == 1) {
-        platform::sendMessage(m_frame.state.m_hFixDialog, platform::msg::WM_VIEW_NEWFIX,
-                              reinterpret_cast<platform::WPARAM>(&m_CurrentFix), 0);
+        m_frame.state.m_FixDialog.publish(m_CurrentFix, false);
         return;
     }
     f.dAntX = f.dX, f.dAntY = f.dY, f.dAntH = f.dH;
@@ -661,7 +660,6 @@ bool CSurveyAcquisition::smoothAndBroadcast(int recorded)
 {
     OutGpsData& f = m_CurrentFix;
     const auto& s = settings();
-    const auto wParam = reinterpret_cast<platform::WPARAM>(&m_CurrentFix);
 
     // One windowed mean: the value is appended while the window fills, then only when it lies
     // within the gate of the running mean; the oldest entry leaves; the mean of what remains is
@@ -695,7 +693,7 @@ bool CSurveyAcquisition::smoothAndBroadcast(int recorded)
                 f.dY = m_dSmoothY = y / double(w.size());
             });
         if (sent)
-            m_frame.state.m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
+            m_frame.state.m_arrFixListeners.publish(f, recorded != 0);
         return sent;
     }
     if (s.nHeadingSmooth != 0) {
@@ -709,12 +707,11 @@ bool CSurveyAcquisition::smoothAndBroadcast(int recorded)
                 f.dHeading = m_dHeadingMean = h / double(w.size());
             });
         if (sent)
-            m_frame.state.m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
+            m_frame.state.m_arrFixListeners.publish(f, recorded != 0);
         return sent;
     }
-    m_frame.state.m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX, wParam, recorded);
-    if (m_frame.state.m_hDepthTraceWnd)
-        platform::sendMessage(m_frame.state.m_hDepthTraceWnd, platform::msg::WM_DOCK_FIX, wParam, recorded);
+    m_frame.state.m_arrFixListeners.publish(f, recorded != 0);
+    m_frame.state.m_DepthTraceFix.publish(f, recorded != 0);
     return true;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/out_gps_data.h"
+#include "devices/out_gps_data.h"
 #include "chart/line_lock.h"
 #include "project/org_file_struct.h"
 #include "shell/guidance_info.h"

@@ -4,7 +4,7 @@
 // onto a disc of radius R pixels: a satellite at elevation e and azimuth a lies cos(e) · R from the
 // centre, north up and east right; a ring for elevation e lies (1 − cos e) · R inside the disc's
 // edge. Whole pixels are taken by truncation, ring insets rounded half up.
-#include "acquisition/out_gps_data.h"
+#include "devices/out_gps_data.h"
 
 #include <array>
 #include <string>

@@ -45,18 +45,17 @@ struct Members : project::ProjectFrameData,
     }
 };
 
-class Listener : public platform::MessageReceiver {
-public:
-    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM) override
+struct Listener {
+    void follow(devices::FixFeed& feed)
     {
-        if (msg == platform::msg::WM_VIEW_NEWFIX) {
+        subscription = feed.subscribe([this](const OutGpsData&, bool) {
             received = std::chrono::steady_clock::now();
             ++count;
-        }
-        return 1;
+        });
     }
     std::chrono::steady_clock::time_point received;
     std::atomic<long> count{0};
+    devices::FixSubscription subscription;
 };
 
 class QuietHost : public acquisition::SurveyHost {
@@ -93,7 +92,7 @@ void BM_FixFromLineToBroadcast(benchmark::State& state)
     QuietHost host;
     acquisition::CSurveyAcquisition survey(m.refs(), host);
     Listener listener;
-    m.m_arrFixListeners.add(listener.hwnd());
+    listener.follow(m.m_arrFixListeners);
     const std::string line = checksummed(kGga);
     for (auto _ : state)
         survey.OnGps1Data(reinterpret_cast<platform::WPARAM>(line.c_str()), 80);
@@ -119,7 +118,7 @@ void BM_FixRecordedFromLineToBroadcast(benchmark::State& state)
     QuietHost host;
     acquisition::CSurveyAcquisition survey(m.refs(), host);
     Listener listener;
-    m.m_arrFixListeners.add(listener.hwnd());
+    listener.follow(m.m_arrFixListeners);
     survey.m_strRecordFile = dir / "bench.org";
     survey.m_bNewRecordFile = 1;
     m.m_bSurveying = 1;
@@ -209,7 +208,7 @@ void BM_PtyLastByteToListener(benchmark::State& state)
     acquisition::CSurveyAcquisition survey(m.refs(), host);
     survey.SetScriptSleep([](int) {});
     Listener listener;
-    m.m_arrFixListeners.add(listener.hwnd());
+    listener.follow(m.m_arrFixListeners);
     if (!survey.OpenGps1Port(0)) {
         state.SkipWithError("port did not open");
         return;

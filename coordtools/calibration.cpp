@@ -144,6 +144,16 @@ FixSmoother::Result FixSmoother::Feed(int quality, double x, double y, double h)
 
 namespace coordtools {
 
+CalibrationFix CalibrationFixOf(const OutGpsData& f)
+{
+    return {f.dLatitude, f.dLongitude, f.dEllHeight, f.dX, f.dY, f.dH, f.nSolution};
+}
+
+CalibrationFix BasePositionOf(const OutGpsData& f)
+{
+    return {f.dBaseLat, f.dBaseLon, f.dBaseHeight, f.dBaseX, f.dBaseY, f.dBaseH, f.nSolution};
+}
+
 CalibrationFix TakeMeasurement(const ConvertPar& working, int adjustNumber, const CalibrationFix& fix,
                                const CalibrationFix* smoothed, const CalibrationFix& basePosition)
 {

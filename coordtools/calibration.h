@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "devices/out_gps_data.h"
 #include "geodesy/convert.h"
 #include "geodesy/convert_par.h"
 #include "project/project_frame_data.h"
@@ -93,6 +94,11 @@ struct CalibrationFix {
     double x = 0, y = 0, h = 0;
     int quality = 0;
 };
+
+// The current position of a receiver's fix, with its solution code as the quality.
+CalibrationFix CalibrationFixOf(const OutGpsData& fix);
+// The base station's position that a fix reports.
+CalibrationFix BasePositionOf(const OutGpsData& fix);
 
 // What the calibration reaches of the frame.
 class CalibrationFrame {

@@ -36,13 +36,11 @@ inline constexpr UINT WM_PORT_PRESSURE = 2041;
 inline constexpr UINT WM_PORT_TILT = 2044;
 
 // From acquisition to subscribed windows.
-inline constexpr UINT WM_VIEW_NEWFIX = 2025;
 inline constexpr UINT WM_PROMPT_MESSAGE = 2026;
 inline constexpr UINT WM_LAYOUT_INFO = 2028;
 inline constexpr UINT WM_NAV_INFO = 2029;
 inline constexpr UINT WM_MULTICHN_DATA = 2033;
 inline constexpr UINT WM_COMPASS_DATA = 2035;
-inline constexpr UINT WM_DOCK_FIX = 2040;
 inline constexpr UINT WM_DEPTH_DATA = 2041;
 inline constexpr UINT WM_TILT_DATA = 2045;
 

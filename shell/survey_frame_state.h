@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/communication.h"
+#include "devices/fix_feed.h"
 #include "devices/multichn_data_manager.h"
 #include "platform/messages.h"
 #include "shell/guidance_info.h"
@@ -36,12 +37,15 @@ struct SurveyFrameState {
     platform::HWND m_hLayoutWnd{};
     platform::HWND m_hNavWnd{};
     platform::HWND m_hDepthTraceWnd{};
-    // The satellite view while it is open, and what it shows.
-    platform::HWND m_hFixDialog{};
+    // What the satellite view shows while it is open.
     int m_nFixDialogMode = 0;
 
-    // Listeners of the fix, of the compass record and of the tilt angle.
-    platform::ReceiverList m_arrFixListeners;
+    // Every processed fix goes to the fix listeners; in fix-dialog mode 1 only to the fix dialog's
+    // feed. The depth-trace panel's feed gets the fix after the listeners'.
+    devices::FixFeed m_arrFixListeners;
+    devices::FixFeed m_FixDialog;
+    devices::FixFeed m_DepthTraceFix;
+    // Listeners of the compass record and of the tilt angle.
     platform::ReceiverList m_arrTiltListeners;
     platform::ReceiverList m_arrCompassListeners;
 

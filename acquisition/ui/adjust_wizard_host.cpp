@@ -9,11 +9,6 @@ namespace acquisition::ui {
 
 namespace {
 
-coordtools::CalibrationFix fromOutGpsData(const OutGpsData& f)
-{
-    return {f.dLatitude, f.dLongitude, f.dEllHeight, f.dX, f.dY, f.dH, f.nSolution};
-}
-
 class SurveyAdjustHost : public coordtools::ui::CAdjustWizardHost {
 public:
     SurveyAdjustHost(CMainFrame& frame, const OutGpsData& fix) : m_frame(frame), m_fix(fix) {}
@@ -28,18 +23,12 @@ public:
     // The survey ignores a base of zeros, so a base position is one that is not at the origin.
     bool BaseReceived() const override { return m_fix.dBaseLat != 0.0 || m_fix.dBaseLon != 0.0; }
     int Gps1Type() const override { return m_frame.m_ProjectSettings.nGPS1Type; }
-    coordtools::CalibrationFix BasePosition() const override
+    coordtools::CalibrationFix BasePosition() const override { return coordtools::BasePositionOf(m_fix); }
+    coordtools::CalibrationFix CurrentFix() const override { return coordtools::CalibrationFixOf(m_fix); }
+    devices::FixSubscription AddFixListener(devices::FixListener listener) override
     {
-        return {m_fix.dBaseLat, m_fix.dBaseLon, m_fix.dBaseHeight, m_fix.dBaseX, m_fix.dBaseY, m_fix.dBaseH,
-                m_fix.nSolution};
+        return m_frame.AddFixListener(std::move(listener));
     }
-    coordtools::CalibrationFix CurrentFix() const override { return fromOutGpsData(m_fix); }
-    coordtools::CalibrationFix FixFromMessage(platform::WPARAM wParam) const override
-    {
-        return fromOutGpsData(*reinterpret_cast<const OutGpsData*>(wParam));
-    }
-    void AddFixListener(platform::HWND hwnd) override { m_frame.AddFixListener(hwnd); }
-    void RemoveFixListener(platform::HWND hwnd) override { m_frame.RemoveFixListener(hwnd); }
     void WriteProjectSettings() override
     {
         m_frame.m_SurveyFileSave.WriteProjectSettings(m_frame.m_szProjectFolder, m_frame.m_szProjectFileName,

@@ -1,7 +1,6 @@
 #include "acquisition/ui/base_info_dlg.h"
 
 #include "platform/ui/dialog_buttons.h"
-#include "platform/message_ids.h"
 #include "platform/ui/number_field.h"
 
 #include <QCheckBox>
@@ -122,28 +121,15 @@ CDialogBaseInfo::CDialogBaseInfo(BaseInfoHost& host, QWidget* parent) : QDialog(
     layout->addWidget(baseGroup);
     layout->addWidget(refGroup);
     layout->addWidget(exit, 0, Qt::AlignRight);
-    if (m_host.addFixListener) {
-        m_host.addFixListener(hwnd());
-        m_bSubscribed = true;
-    }
+    if (m_host.fixes)
+        m_fixSubscription = m_host.fixes->subscribe([this](const OutGpsData& fix, bool) { OnNewFix(fix); });
 }
 
-CDialogBaseInfo::~CDialogBaseInfo()
-{
-    unsubscribe();
-    unregisterReceiver();
-}
-
-void CDialogBaseInfo::unsubscribe()
-{
-    if (m_bSubscribed && m_host.removeFixListener)
-        m_host.removeFixListener(hwnd());
-    m_bSubscribed = false;
-}
+CDialogBaseInfo::~CDialogBaseInfo() = default;
 
 void CDialogBaseInfo::reject()
 {
-    unsubscribe();
+    m_fixSubscription.reset();
     QDialog::reject();
 }
 
@@ -162,14 +148,10 @@ void CDialogBaseInfo::OnReferenceClicked()
     m_reference.y = entry.m_dEast;
 }
 
-platform::LRESULT CDialogBaseInfo::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM)
+void CDialogBaseInfo::OnNewFix(const OutGpsData& fix)
 {
-    if (msg != platform::msg::WM_VIEW_NEWFIX || !wParam)
-        return 0;
-    const auto& fix = *reinterpret_cast<const OutGpsData*>(wParam);
     if (UpdateBaseInfo(fix, m_host.convertPar(), m_host.knownBase(), m_reference, m_texts))
         showTexts();
-    return 1;
 }
 
 void CDialogBaseInfo::showTexts()

@@ -3,7 +3,7 @@
 // While open the information dialog is a fix listener of the frame and recomputes its texts from
 // every fix (acquisition/base_info.h); closing it ends the subscription. User-interface thread only.
 #include "acquisition/base_info.h"
-#include "platform/messages.h"
+#include "devices/fix_feed.h"
 
 #include <QDialog>
 #include <functional>
@@ -23,8 +23,7 @@ struct PickedPoint {
 
 // What the dialogs need of the program around them; the frame provides it, tests make their own.
 struct BaseInfoHost {
-    std::function<void(platform::HWND)> addFixListener;
-    std::function<void(platform::HWND)> removeFixListener;
+    devices::FixFeed* fixes = nullptr; // the frame's fix listeners
     std::function<const ConvertPar&()> convertPar;
     std::function<const project::AdjustPoint&()> knownBase; // the calibration base point
     std::function<std::optional<PickedPoint>(QWidget* parent)> pickPoint;
@@ -52,14 +51,16 @@ private:
     QLineEdit* m_edits[4]; // name, north, east, height
 };
 
-class CDialogBaseInfo : public QDialog, public platform::MessageReceiver {
+class CDialogBaseInfo : public QDialog {
     Q_OBJECT
 public:
     explicit CDialogBaseInfo(BaseInfoHost& host, QWidget* parent = nullptr);
     ~CDialogBaseInfo() override;
 
-    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
+    // A new fix: the texts are computed from it again.
+    void OnNewFix(const OutGpsData& fix);
     void OnReferenceClicked();
+    bool Subscribed() const { return m_fixSubscription.active(); }
 
     const BaseInfoTexts& Texts() const { return m_texts; }
     const BaseReference& Reference() const { return m_reference; }
@@ -70,10 +71,8 @@ public slots:
 
 private:
     void showTexts();
-    void unsubscribe();
-
     BaseInfoHost& m_host;
-    bool m_bSubscribed = false;
+    devices::FixSubscription m_fixSubscription;
     BaseInfoTexts m_texts;
     BaseReference m_reference;
     QCheckBox* m_check;

@@ -1,6 +1,5 @@
 #include "acquisition/ui/satellite_view_dlg.h"
 
-#include "platform/message_ids.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -145,14 +144,14 @@ CSateliteInformation::CSateliteInformation(IReceiverSetupHost& host, double elev
 CSateliteInformation::~CSateliteInformation()
 {
     // A view destroyed while running must not leave the port in fix-dialog mode.
-    unregisterReceiver();
+    m_fixSubscription.reset();
     if (m_bRunning)
         m_host.SetFixDialogMode(0);
 }
 
 void CSateliteInformation::OnStart()
 {
-    m_host.SetFixDialog(hwnd());
+    m_fixSubscription = m_host.SetFixDialog([this](const OutGpsData& fix, bool) { OnNewFix(fix); });
     if (!m_host.OpenGps1Port(1))
         return;
     setRunning(true);
@@ -181,14 +180,7 @@ void CSateliteInformation::reject()
         QDialog::reject();
 }
 
-platform::LRESULT CSateliteInformation::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM)
-{
-    if (msg == platform::msg::WM_VIEW_NEWFIX && wParam)
-        takeFix(*reinterpret_cast<const OutGpsData*>(wParam));
-    return 1;
-}
-
-void CSateliteInformation::takeFix(const OutGpsData& fix)
+void CSateliteInformation::OnNewFix(const OutGpsData& fix)
 {
     m_fix = fix;
     m_texts = SatelliteFixTextsOf(fix);

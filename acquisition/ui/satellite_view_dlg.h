@@ -4,10 +4,9 @@
 // frame's fix-dialog mode, so every fix comes to it alone; it can be closed only when stopped.
 // "设置基站" closes it with OK, so the caller can set the base station up at the position shown.
 // User-interface thread only.
-#include "acquisition/out_gps_data.h"
+#include "devices/out_gps_data.h"
 #include "acquisition/satellite_view.h"
 #include "devices/ui/receiver_setup_host.h"
-#include "platform/messages.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -35,17 +34,17 @@ private:
     const OutGpsData* m_pFix = nullptr; // the dialog's copy, or none
 };
 
-class CSateliteInformation : public QDialog, public platform::MessageReceiver {
+class CSateliteInformation : public QDialog {
     Q_OBJECT
 public:
     // elevationMask: the GPS1 elevation limit (degrees), the plot's red ring.
     CSateliteInformation(IReceiverSetupHost& host, double elevationMask, QWidget* parent = nullptr);
     ~CSateliteInformation() override;
 
-    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
-
     void OnStart();
     void OnStop();
+    // A fix while running: position, status, time and satellites shown.
+    void OnNewFix(const OutGpsData& fix);
     bool IsRunning() const { return m_bRunning; }
 
     // The texts shown, for the base-station set-up that may follow.
@@ -58,10 +57,10 @@ public slots:
     void reject() override; // "退出" and the close box: only while stopped
 
 private:
-    void takeFix(const OutGpsData& fix);
     void setRunning(bool running);
 
     IReceiverSetupHost& m_host;
+    devices::FixSubscription m_fixSubscription;
     bool m_bRunning = false;
     OutGpsData m_fix;
     SatelliteFixTexts m_texts;

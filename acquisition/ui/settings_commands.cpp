@@ -428,8 +428,7 @@ void OnDelaySetup(CMainFrame& frame, SettingsCommandHost& host)
 void OnBaseInfo(CMainFrame& frame)
 {
     BaseInfoHost host;
-    host.addFixListener = [&frame](platform::HWND h) { frame.AddFixListener(h); };
-    host.removeFixListener = [&frame](platform::HWND h) { frame.RemoveFixListener(h); };
+    host.fixes = &frame.m_arrFixListeners;
     host.convertPar = [&frame]() -> const ConvertPar& { return frame.m_ConvertPar; };
     host.knownBase = [&frame]() -> const project::AdjustPoint& { return frame.m_AdjustPoints[0]; };
     host.pickPoint = [&frame](QWidget* parent) -> std::optional<PickedPoint> {

@@ -101,6 +101,7 @@ CSurveyModule::CSurveyModule(CMainFrame& frame)
 CSurveyModule::~CSurveyModule()
 {
     if (chart::ui::CGraphView* view = ChartView()) {
+        view->StopFollowingFixes();
         view->SetGuidanceLink({});
         view->SetGraphicsFilesLink({});
         view->SetDrawLink({});
@@ -120,10 +121,6 @@ void CSurveyModule::linkChart()
     CSurveyAcquisition& e = *m_engine;
     CMainFrame& f = m_frame;
     chart::ui::GuidanceLink link;
-    link.fixOf = [](platform::WPARAM w) {
-        const auto& fix = *reinterpret_cast<const OutGpsData*>(w);
-        return chart::ui::FixPose{fix.dX, fix.dY, fix.dAntX, fix.dAntY, fix.dHeading};
-    };
     link.state = [&e, &f] {
         chart::ui::GuidanceView g;
         g.centreVessel = f.m_bBoatCentred != 0;
@@ -168,6 +165,7 @@ void CSurveyModule::linkChart()
         e.SetChannelBoundaries(plane(b.first), plane(b.second), b.width, b.found);
     };
     view->SetGuidanceLink(std::move(link));
+    view->FollowFixes(f.m_arrFixListeners);
     LinkChartFilesAndDrawing(f, e, *view);
 }
 
@@ -426,9 +424,9 @@ const ConvertPar& CSurveyModule::WorkingConvertPar() const
     return m_frame.m_ConvertPar;
 }
 
-void CSurveyModule::SetFixDialog(platform::HWND dialog)
+devices::FixSubscription CSurveyModule::SetFixDialog(devices::FixListener listener)
 {
-    m_frame.m_hFixDialog = dialog;
+    return m_frame.SetFixDialog(std::move(listener));
 }
 
 bool CSurveyModule::OpenGps1Port(int mode)
@@ -453,12 +451,6 @@ bool CSurveyModule::SendToGps1Port(std::string_view text)
 CCommunication* CSurveyModule::Gps1Port()
 {
     return &m_frame.m_portGps1;
-}
-
-SetupFixPosition CSurveyModule::FixFromMessage(platform::WPARAM wParam) const
-{
-    const auto& f = *reinterpret_cast<const OutGpsData*>(wParam);
-    return {f.dLatitude, f.dLongitude, f.dEllHeight, f.dX, f.dY, f.dH};
 }
 
 bool StartSurveyUnattended(CMainFrame& frame, const std::filesystem::path& projectFile)

@@ -67,12 +67,11 @@ public:
     int Gps1ModelIndex() const override;
     const CDeviceTables& DeviceTables() const override;
     const ConvertPar& WorkingConvertPar() const override;
-    void SetFixDialog(platform::HWND dialog) override;
+    devices::FixSubscription SetFixDialog(devices::FixListener listener) override;
     bool OpenGps1Port(int mode) override;
     void SetFixDialogMode(int mode) override;
     bool SendToGps1Port(std::string_view text) override;
     CCommunication* Gps1Port() override;
-    SetupFixPosition FixFromMessage(platform::WPARAM wParam) const override;
 
     // The frame's chart view, when it has one.
     chart::ui::CGraphView* ChartView() const;

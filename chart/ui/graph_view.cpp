@@ -75,6 +75,7 @@ CGraphView::CGraphView(project::ProjectSettings& settings, QWidget* parent)
 
 CGraphView::~CGraphView()
 {
+    m_fixSubscription.reset(); // no fix reaches a view being torn down
     if (m_importProgress)
         m_importProgress->Cancel(); // closing the view does not wait for the whole file
     // The frame composer and the renderer read the layers and the view state: both threads end
@@ -133,8 +134,6 @@ void CGraphView::ResetFirstLayer()
 
 platform::LRESULT CGraphView::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
-    if (msg == platform::msg::WM_VIEW_NEWFIX && m_link.fixOf)
-        return OnNewFix(m_link.fixOf(wParam), static_cast<int>(lParam));
     if (msg == platform::msg::WM_VIEW_COMMAND)
         return OnViewCommand(static_cast<int>(wParam));
     if (msg == platform::msg::WM_DEPTH_DATA)
@@ -175,6 +174,17 @@ void CGraphView::SetBoatShape(const devices::CBoatShape& shape)
 {
     m_boatShape.Copy(shape);
     RequestFrame();
+}
+
+FixPose FixPoseOf(const OutGpsData& fix)
+{
+    return {fix.dX, fix.dY, fix.dAntX, fix.dAntY, fix.dHeading};
+}
+
+void CGraphView::FollowFixes(devices::FixFeed& feed)
+{
+    m_fixSubscription =
+        feed.subscribe([this](const OutGpsData& fix, bool recorded) { OnNewFix(FixPoseOf(fix), recorded ? 1 : 0); });
 }
 
 int CGraphView::OnNewFix(const FixPose& fix, int recorded)

@@ -15,7 +15,9 @@
 // - A frame that throws is reported once through the log sink and the thread keeps rendering.
 // - The destructor stops and joins the render thread, then the renderer's thread, before any
 //   member they read goes.
-// - The survey is reached through GuidanceLink (plain callbacks, user-interface thread only).
+// - The survey is reached through GuidanceLink (plain callbacks, user-interface thread only); the
+//   fixes come from the frame's fix feed, which the survey hands it with that link (FollowFixes),
+//   on the user-interface thread too.
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -45,6 +47,7 @@
 #include "chart/view_transform.h"
 #include "chart/ui/graph_view_draw.h"
 #include "devices/boat_shape.h"
+#include "devices/fix_feed.h"
 #include "platform/messages.h"
 #include "project/project_settings.h"
 
@@ -63,6 +66,8 @@ struct FixPose {
     double antX = 0.0, antY = 0.0; // antenna, grid
     double heading = 0.0;          // degrees
 };
+
+FixPose FixPoseOf(const OutGpsData& fix);
 
 // The guidance state the view reads on every fix.
 struct GuidanceView {
@@ -85,7 +90,6 @@ struct GuidanceView {
 };
 
 struct GuidanceLink {
-    std::function<FixPose(platform::WPARAM)> fixOf;        // the fix a WM_VIEW_NEWFIX points to
     std::function<GuidanceView()> state;
     std::function<bool(SurveyPoint&)> currentRecord;       // the survey record of the current fix
     std::function<void(const LockTarget&)> lockChanged;    // the automatic lock found (or lost) a line
@@ -166,6 +170,10 @@ public:
 
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
     int OnNewFix(const FixPose& fix, int recorded);
+    // Every fix of the feed goes to OnNewFix until the view stops following or goes.
+    void FollowFixes(devices::FixFeed& feed);
+    void StopFollowingFixes() { m_fixSubscription.reset(); }
+    bool FollowsFixes() const { return m_fixSubscription.active(); }
     int OnViewCommand(int code);
     // Ends the current tool and starts the mode's, with the mode's cursor.
     void SetOperateMode(int mode);
@@ -393,6 +401,7 @@ private:
     devices::CBoatShape m_boatShape;
     bool m_bPositionValid = false;
     FixPose m_lastFix;
+    devices::FixSubscription m_fixSubscription;
     GuidanceView m_guidance;
 
     // Tool feedback drawn by paintEvent.

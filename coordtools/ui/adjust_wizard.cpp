@@ -13,7 +13,6 @@
 
 #include "coordtools/ui/coord_ui_support.h"
 #include "platform/c_number.h"
-#include "platform/message_ids.h"
 #include "platform/ui/dialog_buttons.h"
 #include "project/number_text.h"
 
@@ -227,22 +226,11 @@ CAdjustWizardTip::CAdjustWizardTip(CAdjustWizardHost& host, const std::string& m
     connect(m_stop, &QPushButton::clicked, this, &CAdjustWizardTip::OnStop);
     // The fixes arrive while the dialog is open; the working offsets are left as they are (the
     // measurement takes them off), so closing it in any way leaves the survey's conversion untouched.
-    m_host.AddFixListener(hwnd());
+    m_fixSubscription =
+        m_host.AddFixListener([this](const OutGpsData& fix, bool) { SmoothFix(CalibrationFixOf(fix)); });
 }
 
-CAdjustWizardTip::~CAdjustWizardTip()
-{
-    m_host.RemoveFixListener(hwnd());
-    unregisterReceiver();
-}
-
-platform::LRESULT CAdjustWizardTip::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM)
-{
-    if (msg != platform::msg::WM_VIEW_NEWFIX)
-        return 0;
-    SmoothFix(m_host.FixFromMessage(wParam));
-    return 1;
-}
+CAdjustWizardTip::~CAdjustWizardTip() = default;
 
 void CAdjustWizardTip::SmoothFix(const CalibrationFix& fix)
 {

@@ -7,7 +7,7 @@
 
 #include "coordtools/calibration.h"
 #include "coordtools/ui/point_lib_dlg.h"
-#include "platform/messages.h"
+#include "devices/fix_feed.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,10 +25,8 @@ public:
     virtual int Gps1Type() const = 0;
     virtual CalibrationFix BasePosition() const = 0;
     virtual CalibrationFix CurrentFix() const = 0;
-    // The fix a WM_VIEW_NEWFIX message carries.
-    virtual CalibrationFix FixFromMessage(platform::WPARAM wParam) const = 0;
-    virtual void AddFixListener(platform::HWND hwnd) = 0;
-    virtual void RemoveFixListener(platform::HWND hwnd) = 0;
+    // The frame's fixes, while the returned subscription lives.
+    [[nodiscard]] virtual devices::FixSubscription AddFixListener(devices::FixListener listener) = 0;
     virtual void WriteProjectSettings() = 0;
     virtual LibraryFolders Folders() const = 0;
     virtual void Beep() {}
@@ -74,13 +72,12 @@ private:
 };
 
 // The confirmation: receives the fixes while open and can smooth them.
-class CAdjustWizardTip : public QDialog, public platform::MessageReceiver {
+class CAdjustWizardTip : public QDialog {
     Q_OBJECT
 public:
     CAdjustWizardTip(CAdjustWizardHost& host, const std::string& modeText, QWidget* parent = nullptr);
     ~CAdjustWizardTip() override;
 
-    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
     void SmoothFix(const CalibrationFix& fix);
 
     int m_bUseSmoothing = 0;
@@ -99,6 +96,7 @@ private:
     void OnStart();
     void OnStop();
     CAdjustWizardHost& m_host;
+    devices::FixSubscription m_fixSubscription;
 };
 
 // Command 32789: the wizard from the mode choice to the stored offsets.

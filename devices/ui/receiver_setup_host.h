@@ -1,7 +1,7 @@
 #pragma once
 // What the receiver set-up dialogs need of the program around them. The main frame implements
 // IReceiverSetupHost; tests implement it over a pseudo-terminal.
-#include "platform/messages.h"
+#include "devices/fix_feed.h"
 
 #include <QMessageBox>
 #include <functional>
@@ -11,16 +11,6 @@ class CCommunication;
 class CDeviceTables;
 struct ConvertPar;
 
-// The position of a fix as the base-station dialog shows it.
-struct SetupFixPosition {
-    double latitude = 0.0;  // degrees
-    double longitude = 0.0; // degrees
-    double height = 0.0;    // ellipsoidal, metres
-    double x = 0.0;         // plane, metres
-    double y = 0.0;
-    double h = 0.0;
-};
-
 class IReceiverSetupHost {
 public:
     virtual ~IReceiverSetupHost() = default;
@@ -29,9 +19,9 @@ public:
     virtual const CDeviceTables& DeviceTables() const = 0;
     virtual const ConvertPar& WorkingConvertPar() const = 0;
 
-    // The fix dialog: while the mode is 1 every GPS1 fix goes to that window alone, as
-    // WM_VIEW_NEWFIX with wParam the frame's fix record.
-    virtual void SetFixDialog(platform::HWND dialog) = 0;
+    // The fix dialog: while the mode is 1 every GPS1 fix goes to this listener alone. It replaces
+    // the one before and is called while the returned subscription lives.
+    [[nodiscard]] virtual devices::FixSubscription SetFixDialog(devices::FixListener listener) = 0;
     // Opens the GPS1 port (sending the model's script) and sets the mode; false when the port
     // could not be opened (the host has told the user).
     virtual bool OpenGps1Port(int mode) = 0;
@@ -40,8 +30,6 @@ public:
     // Writes the text unchanged; false when the port is closed or the write failed.
     virtual bool SendToGps1Port(std::string_view text) = 0;
     virtual CCommunication* Gps1Port() = 0;
-    // Reads the fix record a WM_VIEW_NEWFIX carries.
-    virtual SetupFixPosition FixFromMessage(platform::WPARAM wParam) const = 0;
 };
 
 // Message boxes and pauses of the set-up dialogs; tests replace them.

@@ -6,7 +6,6 @@
 #include "geodesy/convert.h"
 #include "platform/angles.h"
 #include "platform/c_number.h"
-#include "platform/message_ids.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,7 +128,7 @@ CSetBase::CSetBase(IReceiverSetupHost& host, DialogServices services, QWidget* p
     showMembers();
 }
 
-CSetBase::~CSetBase() { unregisterReceiver(); }
+CSetBase::~CSetBase() = default;
 
 QMessageBox::StandardButton CSetBase::message(QMessageBox::Icon icon, const QString& text,
                                               QMessageBox::StandardButtons buttons)
@@ -183,7 +182,7 @@ void CSetBase::setReadingControls(bool reading)
 void CSetBase::OnReadPosition()
 {
     if (!m_bReading) {
-        m_host.SetFixDialog(hwnd());
+        m_fixSubscription = m_host.SetFixDialog([this](const OutGpsData& fix, bool) { OnNewFix(fix); });
         if (!m_host.OpenGps1Port(1))
             return;
         m_bReading = true;
@@ -196,23 +195,19 @@ void CSetBase::OnReadPosition()
     setReadingControls(false);
 }
 
-platform::LRESULT CSetBase::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM)
+void CSetBase::OnNewFix(const OutGpsData& fix)
 {
-    if (msg != platform::msg::WM_VIEW_NEWFIX)
-        return 0;
-    const SetupFixPosition fix = m_host.FixFromMessage(wParam);
     readControls();
     if (m_nCoordType == kGeodetic) {
-        m_strCoord1 = fixed(radiansToPacked(fix.latitude / kRadToDeg), 8);
-        m_strCoord2 = fixed(radiansToPacked(fix.longitude / kRadToDeg), 8);
-        m_strCoord3 = fixed(fix.height, 3);
+        m_strCoord1 = fixed(radiansToPacked(fix.dLatitude / kRadToDeg), 8);
+        m_strCoord2 = fixed(radiansToPacked(fix.dLongitude / kRadToDeg), 8);
+        m_strCoord3 = fixed(fix.dEllHeight, 3);
     } else {
-        m_strCoord1 = fixed(fix.x, 3);
-        m_strCoord2 = fixed(fix.y, 3);
-        m_strCoord3 = fixed(fix.h, 3);
+        m_strCoord1 = fixed(fix.dX, 3);
+        m_strCoord2 = fixed(fix.dY, 3);
+        m_strCoord3 = fixed(fix.dH, 3);
     }
     showMembers();
-    return 1;
 }
 
 void CSetBase::OnPlaneClicked()

@@ -3,7 +3,6 @@
 // plane coordinates, or read from the receiver), antenna height, station identifier, differential
 // format and interval; "设置" sends the receiver's base commands in its dialect.
 #include "devices/ui/receiver_setup_host.h"
-#include "platform/messages.h"
 
 #include <QDialog>
 
@@ -15,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CSetBase : public QDialog, public platform::MessageReceiver {
+class CSetBase : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kPlane = 0;
@@ -25,7 +24,8 @@ public:
                       QWidget* parent = nullptr);
     ~CSetBase() override;
 
-    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
+    // A fix while the position is read: its position in the controls, in the chosen coordinates.
+    void OnNewFix(const OutGpsData& fix);
 
     // Members, filled by the frame before the dialog is shown and read back after OK.
     QString m_strBaseID = QStringLiteral("0000");
@@ -58,6 +58,7 @@ private:
 
     IReceiverSetupHost& m_host;
     DialogServices m_services;
+    devices::FixSubscription m_fixSubscription;
 
     QLabel* m_model;
     QRadioButton* m_radioPlane;

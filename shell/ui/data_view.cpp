@@ -7,8 +7,6 @@
 #include <QPainterPath>
 #include <cmath>
 
-// The fix arrives as the acquisition's record; only its time and satellite table are read here.
-#include "acquisition/out_gps_data.h"
 #include "devices/multichn_data_manager.h"
 #include "platform/message_ids.h"
 #include "shell/ui/data_view_set_dlg.h"
@@ -72,7 +70,8 @@ CDataView::CDataView(CPanelHost& host, QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumWidth(0);
-    m_host.AddFixListener(hwnd());
+    if (devices::FixFeed* fixes = m_host.FixListeners())
+        m_fixSubscription = fixes->subscribe([this](const OutGpsData& fix, bool) { OnNewFix(fix); });
     m_host.SetDataViewWnd(hwnd());
     LoadConfig();
 }
@@ -85,20 +84,21 @@ void CDataView::ForgetLiveData()
     update();
 }
 
+void CDataView::OnNewFix(const OutGpsData& fix)
+{
+    // Refilled in place: once the list has grown, a fix costs the panel no allocation.
+    m_fixTime = fix.tmTime;
+    m_satellites.clear();
+    for (const SatelliteEntry& s : fix.arrSatellites)
+        if (s.nNumber != 0)
+            m_satellites.push_back({s.nNumber, s.nElevation, s.nAzimuth, s.bUsed != 0});
+    update();
+}
+
 platform::LRESULT CDataView::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     namespace m = platform::msg;
     switch (msg) {
-    case m::WM_VIEW_NEWFIX:
-        if (wParam) {
-            const auto& fix = *reinterpret_cast<const OutGpsData*>(wParam);
-            std::vector<SkySatellite> satellites;
-            for (const SatelliteEntry& s : fix.arrSatellites)
-                if (s.nNumber != 0)
-                    satellites.push_back({s.nNumber, s.nElevation, s.nAzimuth, s.bUsed != 0});
-            TakeFix(fix.tmTime, satellites);
-        }
-        return 1;
     case m::WM_DEPTH_DATA:
         m_bMultiChannel = lParam != 0;
         return 1;

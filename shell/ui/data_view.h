@@ -3,14 +3,16 @@
 // either as a table of the user's rows (title and content rows, each content row a live value) or as
 // four boxes on black: position and depth, record file, satellites with a sky plot, and a 60-second
 // depth curve. It reads no port: values come from the frame's live-value map, the fix time and
-// satellites from WM_VIEW_NEWFIX. User-interface thread only; each paint draws one image and shows
-// it whole, so the panel repaints at the fix rate without flicker.
+// satellites from every fix, which it follows through the frame's fix feed from its construction
+// to its end. User-interface thread only; each paint draws one image and shows it whole, so the
+// panel repaints at the fix rate without flicker.
 //
-// Messages: WM_VIEW_NEWFIX (wParam the frame's fix), WM_DEPTH_DATA (lParam non-zero: multi-channel
-// sounder), WM_DATAVIEW_COMMAND with codes DVC_LOAD_CONFIG, DVC_RESET_CONFIG, DVC_TOGGLE_MODE.
+// Messages: WM_DEPTH_DATA (lParam non-zero: multi-channel sounder), WM_DATAVIEW_COMMAND with codes
+// DVC_LOAD_CONFIG, DVC_RESET_CONFIG, DVC_TOGGLE_MODE.
 #include <QWidget>
 #include <array>
 
+#include "devices/fix_feed.h"
 #include "devices/gps_receive_data.h"
 #include "platform/messages.h"
 #include "shell/data_view_config.h"
@@ -36,7 +38,8 @@ public:
 
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
-    // The fix's time of day and satellites (what WM_VIEW_NEWFIX takes of the fix).
+    // A new fix: its time of day and satellites are taken.
+    void OnNewFix(const OutGpsData& fix);
     void TakeFix(const GpsTimeOfDay& time, const std::vector<SkySatellite>& satellites);
     // The fix time, satellites and depth samples go: the panel shows no fix until the next one.
     void ForgetLiveData();
@@ -84,4 +87,5 @@ private:
     shell::DepthHistory m_history{60.0, 0.0};
     bool m_bMultiChannel = false;
     double m_dDepthScale = 5.0;
+    devices::FixSubscription m_fixSubscription;
 };

@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <cmath>
 
-// The fix arrives as the acquisition's record; only its time of day is read here.
-#include "acquisition/out_gps_data.h"
 #include "devices/multichn_data_manager.h"
 #include "platform/message_ids.h"
 #include "project/multichn_config.h"
@@ -36,6 +34,8 @@ CToolBarFathomix_DOCK::CToolBarFathomix_DOCK(CPanelHost& host, const devices::Mu
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     m_host.SetDepthTraceWnd(hwnd());
+    if (devices::FixFeed* fixes = m_host.DepthTraceFixes())
+        m_fixSubscription = fixes->subscribe([this](const OutGpsData& fix, bool) { TakeFixTime(fix.tmTime); });
 }
 
 CToolBarFathomix_DOCK::~CToolBarFathomix_DOCK()
@@ -48,10 +48,6 @@ platform::LRESULT CToolBarFathomix_DOCK::onMessage(platform::UINT msg, platform:
 {
     namespace m = platform::msg;
     switch (msg) {
-    case m::WM_DOCK_FIX:
-        if (wParam)
-            TakeFixTime(reinterpret_cast<const OutGpsData*>(wParam)->tmTime);
-        return 1;
     case m::WM_DEPTH_DATA:
         if (wParam)
             m_nChannel = reinterpret_cast<const project::MultiChnConfig*>(wParam)->MainChannel;

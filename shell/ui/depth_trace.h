@@ -1,12 +1,14 @@
 #pragma once
 // CToolBarFathomix_DOCK: the docked depth trace. It draws the recent depth against time (the last
 // 300 s, newest at the right), the current depth and draft in large type, and the helmsman's marks
-// set with the D key. It reads no port: the fix time comes with WM_DOCK_FIX, the depth from the
-// frame's live values; WM_DEPTH_DATA switches between one channel and several, WM_DOCK_REDRAW
-// repaints after new depths. User-interface thread only; a paint draws one image and shows it whole.
+// set with the D key. It reads no port: the fix time comes from the frame's depth-trace fix feed,
+// which it follows from its construction to its end, the depth from the frame's live values;
+// WM_DEPTH_DATA switches between one channel and several, WM_DOCK_REDRAW repaints after new depths.
+// User-interface thread only; a paint draws one image and shows it whole.
 #include <QWidget>
 #include <vector>
 
+#include "devices/fix_feed.h"
 #include "devices/gps_receive_data.h"
 #include "platform/messages.h"
 #include "shell/depth_history.h"
@@ -67,4 +69,5 @@ private:
     bool m_bTraceDrawn = false;
     bool m_bMultiChannel = false;
     int m_nChannel = -1; // main channel of the multi-channel configuration
+    devices::FixSubscription m_fixSubscription;
 };

@@ -106,7 +106,8 @@ public:
     unsigned DepthTextColor() const override { return unsigned(m_frame.m_ldeepFontColor); }
     const devices::MultiChnDataManager* ChannelStore() const override { return &m_frame.m_MultiChnData; }
     unsigned ChannelColor(int channel) const override { return m_frame.m_ProjectSettings.MultiChn.ChannelColor(channel); }
-    void AddFixListener(platform::HWND hwnd) override { m_frame.AddFixListener(hwnd); }
+    devices::FixFeed* FixListeners() override { return &m_frame.m_arrFixListeners; }
+    devices::FixFeed* DepthTraceFixes() override { return &m_frame.m_DepthTraceFix; }
     void SetDataViewWnd(platform::HWND hwnd) override { m_frame.SetDataViewWnd(hwnd); }
     void SetDepthTraceWnd(platform::HWND hwnd) override { m_frame.m_hDepthTraceWnd = hwnd; }
 
@@ -205,10 +206,9 @@ int CMainFrame::OnCreate()
             m_wndSplitter->setSizes(sizes);
         }
     });
-    // The chart: view commands go to it, and it follows every fix.
+    // The chart: view commands go to it; it follows the fixes once the survey links it.
     auto* chartView = new chart::ui::CGraphView(m_ProjectSettings);
     SetChartView(chartView->hwnd());
-    AddFixListener(chartView->hwnd());
     m_wndSplitter->addWidget(dataView);
     m_wndSplitter->addWidget(chartView);
     m_wndSplitter->setStretchFactor(1, 1);

@@ -14,6 +14,7 @@
 
 #include "coordtools/ui/point_lib_dlg.h"
 #include "devices/communication.h"
+#include "devices/fix_feed.h"
 #include "devices/multichn_data_manager.h"
 #include "geodesy/convert_par.h"
 #include "platform/local_link.h"
@@ -137,8 +138,11 @@ public:
     std::filesystem::path ProgramSettingsFile() const { return m_szProgramSettingsFile; }
 
     // Subscriber lists.
-    void AddFixListener(platform::HWND hwnd) { m_arrFixListeners.add(hwnd); }
-    void RemoveFixListener(platform::HWND hwnd) { m_arrFixListeners.remove(hwnd); }
+    // A fix listener stays subscribed while its subscription lives.
+    [[nodiscard]] devices::FixSubscription AddFixListener(devices::FixListener listener)
+    {
+        return m_arrFixListeners.subscribe(std::move(listener));
+    }
     void AddDepthListener(platform::HWND hwnd) { m_arrDepthListeners.add(hwnd); }
     void AddMultiChnListener(platform::HWND hwnd) { m_arrMultiChnListeners.add(hwnd); }
     void AddCompassListener(platform::HWND hwnd) { m_arrCompassListeners.add(hwnd); }
@@ -146,7 +150,13 @@ public:
     void SetDataViewWnd(platform::HWND hwnd) { m_hDataView = hwnd; }
     void SetLayoutWnd(platform::HWND hwnd) { m_hLayoutWnd = hwnd; }
     void SetNavWnd(platform::HWND hwnd) { m_hNavWnd = hwnd; }
-    void SetFixDialog(platform::HWND hwnd) { m_hFixDialog = hwnd; }
+    // The one listener that alone gets the fixes while the fix-dialog mode is 1; it replaces the one
+    // before.
+    [[nodiscard]] devices::FixSubscription SetFixDialog(devices::FixListener listener)
+    {
+        m_FixDialog.clear();
+        return m_FixDialog.subscribe(std::move(listener));
+    }
 
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
 

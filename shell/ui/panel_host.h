@@ -9,8 +9,9 @@
 #include "platform/messages.h"
 
 namespace devices {
+class FixFeed;
 class MultiChnDataManager;
-}
+} // namespace devices
 
 class CPanelHost {
 public:
@@ -34,7 +35,9 @@ public:
     // channel, 1-based, in the project's channel layout: 0 for a channel the layout lacks.
     virtual const devices::MultiChnDataManager* ChannelStore() const { return nullptr; }
     virtual unsigned ChannelColor(int channel) const { return 0; }
-    virtual void AddFixListener(platform::HWND) {}
+    // The frame's fixes: every fix, and the depth-trace panel's (none without a frame).
+    virtual devices::FixFeed* FixListeners() { return nullptr; }
+    virtual devices::FixFeed* DepthTraceFixes() { return nullptr; }
     virtual void SetDataViewWnd(platform::HWND) {}
     virtual void SetDepthTraceWnd(platform::HWND) {}
 };

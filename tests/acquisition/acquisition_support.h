@@ -39,19 +39,22 @@ public:
     std::string status;
 };
 
-// A fix listener: the broadcast fixes and their recorded flags.
-class FixListener : public platform::MessageReceiver {
+// A fix listener: the broadcast fixes and their recorded flags, while it follows a frame.
+class FixListener {
 public:
-    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM w, platform::LPARAM l) override
+    void follow(CMainFrame& frame)
     {
-        if (msg == platform::msg::WM_VIEW_NEWFIX) {
-            fixes.push_back(*reinterpret_cast<const OutGpsData*>(w));
-            recorded.push_back(static_cast<int>(l));
-        }
-        return 1;
+        m_subscription = frame.AddFixListener([this](const OutGpsData& fix, bool recordedFix) {
+            fixes.push_back(fix);
+            recorded.push_back(recordedFix ? 1 : 0);
+        });
     }
+    void stop() { m_subscription.reset(); }
     std::vector<OutGpsData> fixes;
     std::vector<int> recorded;
+
+private:
+    devices::FixSubscription m_subscription;
 };
 
 // The computer's clock stands still at 2019-04-12 12:00:00 UTC; setting it is only noted.
@@ -220,9 +223,8 @@ struct Engine {
     Engine()
     {
         pf.frame->m_ConvertPar.dTCenter = 114.0;
-        pf.frame->AddFixListener(listener.hwnd());
+        listener.follow(*pf.frame);
     }
-    ~Engine() { pf.frame->RemoveFixListener(listener.hwnd()); }
     project::ProjectSettings& settings() { return pf.frame->m_ProjectSettings; }
     void feed(const std::string& line) { survey.OnGps1Data(reinterpret_cast<platform::WPARAM>(line.c_str()), 1); }
     // Starts recording into a new file without a port.
@@ -241,9 +243,8 @@ struct FrameSurvey {
     {
         frame.m_ProjectSettings.nGps1Port = port;
         survey.SetScriptSleep([](int) {});
-        frame.AddFixListener(listener.hwnd());
+        listener.follow(frame);
     }
-    ~FrameSurvey() { frame.RemoveFixListener(listener.hwnd()); }
 
     FixedClock clock;
     ProjectFrame pf;

@@ -128,14 +128,13 @@ TEST(BaseInfo, AzimuthConventionAndReferencePoint)
 }
 
 struct DialogRun {
-    std::vector<platform::HWND> listeners;
+    devices::FixFeed fixes;
     ConvertPar par = gaussKrueger();
     project::AdjustPoint known;
     BaseInfoHost host;
     DialogRun()
     {
-        host.addFixListener = [this](platform::HWND h) { listeners.push_back(h); };
-        host.removeFixListener = [this](platform::HWND h) { std::erase(listeners, h); };
+        host.fixes = &fixes;
         host.convertPar = [this]() -> const ConvertPar& { return par; };
         host.knownBase = [this]() -> const project::AdjustPoint& { return known; };
     }
@@ -159,7 +158,7 @@ TEST(BaseInfo, DialogFollowsFixesWhileOpenAndKeepsReferenceOnCancel)
         return entry.result();
     };
     CDialogBaseInfo dialog(run.host);
-    ASSERT_EQ(std::count(run.listeners.begin(), run.listeners.end(), dialog.hwnd()), 1);
+    ASSERT_TRUE(dialog.Subscribed());
     dialog.referenceCheck()->click(); // on, entry confirmed
     EXPECT_EQ(dialog.Reference().x, 200);
     dialog.referenceCheck()->click(); // off
@@ -168,12 +167,12 @@ TEST(BaseInfo, DialogFollowsFixesWhileOpenAndKeepsReferenceOnCancel)
     EXPECT_EQ(dialog.Reference().x, 200);
     OutGpsData f = fixAt(30.5, 114.2, 20.0, 30.51, 114.21, 25.0);
     f.dX = 100, f.dY = 100;
-    platform::sendMessage(dialog.hwnd(), platform::msg::WM_VIEW_NEWFIX, reinterpret_cast<platform::WPARAM>(&f), 0);
+    run.fixes.publish(f, false);
     EXPECT_EQ(dialog.Texts().refDistance, "100.000");
     EXPECT_FALSE(dialog.Texts().planeDistance.empty());
     testsupport::saveScreenshot(dialog, QStringLiteral("base_info"));
     dialog.reject();
-    EXPECT_TRUE(run.listeners.empty());
+    EXPECT_TRUE(run.fixes.empty());
 }
 
 TEST(BaseInfo, ReferenceEntryRefusesNoNumber)

@@ -92,5 +92,5 @@ TEST(ChannelEndToEnd, EnteringTheLaidOutChannelStartsANewRecordFile)
     EXPECT_NEAR(std::stod(records.front()[7]), north + 12, 0.5) << "the file starts with the entering fix";
     EXPECT_NEAR(std::stod(records.back()[7]), north + 32, 0.5);
     frame.CommandAction(acquisition::ID_STOP_SURVEY)->trigger();
-    frame.RemoveFixListener(listener.hwnd());
+    listener.stop();
 }

@@ -164,5 +164,5 @@ TEST(ChartGuidanceEndToEnd, NearerLineLocksAndThePanelsSteerByIt)
         EXPECT_NEAR(r.offset, expected[k], 0.001) << steered[k];
         EXPECT_GT(r.offset, 0) << "south of an eastward line is its right";
     }
-    frame.RemoveFixListener(listener.hwnd());
+    listener.stop();
 }

@@ -15,14 +15,13 @@ using testsupport::allocationsOf;
 namespace {
 
 // A fix listener that keeps nothing, so that it allocates nothing itself.
-class CountingListener : public platform::MessageReceiver {
-public:
-    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM) override
+struct CountingListener {
+    void follow(CMainFrame& frame)
     {
-        count += msg == platform::msg::WM_VIEW_NEWFIX;
-        return 1;
+        subscription = frame.AddFixListener([this](const OutGpsData&, bool) { ++count; });
     }
     long count = 0;
+    devices::FixSubscription subscription;
 };
 
 // 5 Hz fixes moving north about 0.4 m per fix, from 12:00:00 on.
@@ -55,8 +54,8 @@ TEST(FixAllocations, SteadyStatePipelineAllocatesNothing)
         Engine e;
         CountingListener listener;
         e.host.keepMarks = false;
-        e.pf.frame->RemoveFixListener(e.listener.hwnd());
-        e.pf.frame->AddFixListener(listener.hwnd());
+        e.listener.stop();
+        listener.follow(*e.pf.frame);
         auto& s = e.settings();
         s.nPosSmooth = c.posSmooth;
         s.nHeadingSmooth = c.headingSmooth;
@@ -77,7 +76,7 @@ TEST(FixAllocations, SteadyStatePipelineAllocatesNothing)
         });
         EXPECT_EQ(allocations, 0) << c.what;
         EXPECT_EQ(listener.count - before, long(lines.size())) << c.what;
-        e.pf.frame->RemoveFixListener(listener.hwnd());
+        listener.subscription.reset();
     }
 }
 

@@ -304,7 +304,7 @@ TEST(FrameCommands, SatelliteViewOpensTheBaseSetupAtThePositionShown)
     std::vector<QString> seen;
     m.module.SetDialogRunner([&](QDialog& dialog) {
         if (auto* view = dynamic_cast<acquisition::ui::CSateliteInformation*>(&dialog)) {
-            platform::sendMessage(view->hwnd(), platform::msg::WM_VIEW_NEWFIX, reinterpret_cast<platform::WPARAM>(&fix), 0);
+            view->OnNewFix(fix);
             dialog.accept();
             return dialog.result();
         }

@@ -113,7 +113,10 @@ public:
     int Gps1ModelIndex() const override { return 0; }
     const CDeviceTables& DeviceTables() const override { return m_tables; }
     const ConvertPar& WorkingConvertPar() const override { return m_frame.m_ConvertPar; }
-    void SetFixDialog(platform::HWND dialog) override { m_frame.m_hFixDialog = dialog; }
+    devices::FixSubscription SetFixDialog(devices::FixListener listener) override
+    {
+        return m_frame.SetFixDialog(std::move(listener));
+    }
     bool OpenGps1Port(int mode) override
     {
         if (!portOpens)
@@ -124,7 +127,6 @@ public:
     void SetFixDialogMode(int mode) override { m_frame.m_nFixDialogMode = mode; }
     bool SendToGps1Port(std::string_view) override { return false; }
     CCommunication* Gps1Port() override { return nullptr; }
-    SetupFixPosition FixFromMessage(platform::WPARAM) const override { return {}; }
     bool portOpens = true;
 
 private:

@@ -153,7 +153,7 @@ TEST(SurveyEndToEnd, ReceiverLogBecomesRecordsInTheProjectGrid)
     EXPECT_EQ(points, 15);
     EXPECT_EQ(frame.m_arrRecordFiles.back(), file);
     EXPECT_TRUE(std::filesystem::exists(rig.pf.project / "Adjust" / "TrackSelectFile"));
-    frame.RemoveFixListener(listener.hwnd());
+    listener.stop();
 }
 
 namespace {
@@ -169,9 +169,8 @@ protected:
         s.SaveConfig.GPS1Time = 1000;
         frame.m_ConvertPar.dTCenter = 114.0;
         survey.SetScriptSleep([](int) {});
-        frame.AddFixListener(listener.hwnd());
+        listener.follow(frame);
     }
-    ~SurveyOverPty() override { frame.RemoveFixListener(listener.hwnd()); }
 
     FixedClock clock;
     ProjectFrame pf;

@@ -32,7 +32,7 @@ TEST(KestrovaHooks, StartUpAndAProjectLeaveNoHookOfTheChartEmpty)
     // The progress hook of the track load is left out on purpose: without it the view shows its own
     // progress window, which the track tests watch.
     const Hook hooks[] = {
-        {"GuidanceLink::fixOf", bool(g.fixOf)},
+        {"CGraphView::FollowFixes", view->FollowsFixes()},
         {"GuidanceLink::state", bool(g.state)},
         {"GuidanceLink::currentRecord", bool(g.currentRecord)},
         {"GuidanceLink::lockChanged", bool(g.lockChanged)},

@@ -156,7 +156,7 @@ TEST(Vessel, TheChartDrawsTheDesignedVesselAtTheMeasuringPoint)
     ASSERT_TRUE(kestrova.run(ID_BOAT_CENTRED));
     // The fixes as the survey hands them to the chart.
     acqtest::FixListener fixes;
-    frame.AddFixListener(fixes.hwnd());
+    fixes.follow(frame);
     auto fixAt = [&fixes](double seconds) {
         return !fixes.fixes.empty() && fixes.fixes.back().tmTime.seconds == seconds;
     };
@@ -167,7 +167,7 @@ TEST(Vessel, TheChartDrawsTheDesignedVesselAtTheMeasuringPoint)
     ASSERT_TRUE(receiver.send(epoch(1)));
     ASSERT_TRUE(testsupport::waitFor([&] { return fixAt(1); }, 20000));
     const OutGpsData fix = fixes.fixes.back();
-    frame.RemoveFixListener(fixes.hwnd());
+    fixes.stop();
     EXPECT_EQ(fix.dHeading, kHeading) << "the receiver's course is the heading";
 
     // Where the design lies on the chart: placed from the antenna, so that the measuring point is

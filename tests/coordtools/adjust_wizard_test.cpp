@@ -41,12 +41,10 @@ public:
     int Gps1Type() const override { return 0; }
     CalibrationFix BasePosition() const override { return base; }
     CalibrationFix CurrentFix() const override { return fix; }
-    CalibrationFix FixFromMessage(platform::WPARAM wParam) const override
+    devices::FixSubscription AddFixListener(devices::FixListener listener) override
     {
-        return *reinterpret_cast<const CalibrationFix*>(wParam);
+        return fixes.subscribe(std::move(listener));
     }
-    void AddFixListener(platform::HWND h) override { listeners.push_back(h); }
-    void RemoveFixListener(platform::HWND h) override { std::erase(listeners, h); }
     void WriteProjectSettings() override { ++settingsWrites; }
     LibraryFolders Folders() const override { return {}; }
 
@@ -56,15 +54,16 @@ public:
     bool baseReceived = false;
     CalibrationFix base, fix;
     CConvert engine;
-    std::vector<platform::HWND> listeners;
+    devices::FixFeed fixes;
 };
 
-void sendFix(CAdjustWizardTip& tip, double x, int quality = 10)
+// A fix at grid x with a solution code.
+void sendFix(FakeHost& host, double x, int solution = 10)
 {
-    CalibrationFix f;
-    f.x = x;
-    f.quality = quality;
-    platform::sendMessage(tip.hwnd(), platform::msg::WM_VIEW_NEWFIX, reinterpret_cast<platform::WPARAM>(&f));
+    OutGpsData f;
+    f.dX = x;
+    f.nSolution = solution;
+    host.fixes.publish(f, false);
 }
 
 } // namespace
@@ -112,16 +111,16 @@ TEST(AdjustWizard, ConfirmationSmoothsTheFixes)
     {
         CAdjustWizardTip tip(host, "基准站架设在未知点上");
         tip.show();
-        ASSERT_EQ(host.listeners.size(), 1u);
+        ASSERT_FALSE(host.fixes.empty());
         projecttest::click(tip, "useSmoothing");
         EXPECT_FALSE(tip.m_ok->isEnabled()); // set with nothing counted
         projecttest::click(tip, "start");
         for (double x : {0.0, 0.4, 0.8, 5.0})
-            sendFix(tip, x);
+            sendFix(host, x);
         EXPECT_EQ(tip.m_count->text(), "次数:3");
         EXPECT_DOUBLE_EQ(tip.m_ptSmooth.x, 0.5);
         testsupport::saveScreenshot(tip, "adjust_wizard_tip");
-        sendFix(tip, 0.5, 5); // a single-point fix stops it
+        sendFix(host, 0.5, 5); // a single-point fix stops it
         EXPECT_EQ(boxes.texts.back(), "当前处于单点解或无效解状态，无法进行平滑处理!");
         EXPECT_FALSE(tip.m_check->isChecked());
         EXPECT_FALSE(tip.m_start->isEnabled());
@@ -130,7 +129,7 @@ TEST(AdjustWizard, ConfirmationSmoothsTheFixes)
         EXPECT_TRUE(tip.m_ok->isEnabled()); // fixes were counted
         tip.reject();
     }
-    EXPECT_TRUE(host.listeners.empty());
+    EXPECT_TRUE(host.fixes.empty());
     EXPECT_EQ(host.par.nUseCorrection, 1); // the dialog never touched the working offsets
 }
 

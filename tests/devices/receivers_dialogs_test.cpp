@@ -239,7 +239,11 @@ public:
     int Gps1ModelIndex() const override { return m_model; }
     const CDeviceTables& DeviceTables() const override { return m_tables; }
     const ConvertPar& WorkingConvertPar() const override { return m_par; }
-    void SetFixDialog(platform::HWND dialog) override { fixDialog = dialog; }
+    devices::FixSubscription SetFixDialog(devices::FixListener listener) override
+    {
+        fixDialog.clear();
+        return fixDialog.subscribe(std::move(listener));
+    }
     bool OpenGps1Port(int mode) override
     {
         if (!m_port.IsThreadAlive()) {
@@ -263,12 +267,8 @@ public:
     }
     bool SendToGps1Port(std::string_view text) override { return m_port.WriteString(text); }
     CCommunication* Gps1Port() override { return &m_port; }
-    SetupFixPosition FixFromMessage(platform::WPARAM wParam) const override
-    {
-        return *reinterpret_cast<const SetupFixPosition*>(wParam);
-    }
 
-    platform::HWND fixDialog{};
+    devices::FixFeed fixDialog;
     int fixMode = 0;
     std::string wire;
     CCommunication m_port;
@@ -459,9 +459,9 @@ TEST(BaseDialog, PlaneModeSendsTheBaseInDegrees)
     CSetBase dialog(host, user.services());
     dialog.m_nCoordType = CSetBase::kPlane;
     dialog.showMembers();
-    SetupFixPosition fix;
-    fix.x = 3375123.4564, fix.y = 524321.25, fix.h = 7.0;
-    platform::sendMessage(dialog.hwnd(), platform::msg::WM_VIEW_NEWFIX, reinterpret_cast<platform::WPARAM>(&fix));
+    OutGpsData fix;
+    fix.dX = 3375123.4564, fix.dY = 524321.25, fix.dH = 7.0;
+    dialog.OnNewFix(fix);
     EXPECT_EQ(child<QLineEdit>(dialog, "coord1")->text(), "3375123.456");
     EXPECT_EQ(child<QLineEdit>(dialog, "coord2")->text(), "524321.250");
     EXPECT_EQ(child<QLineEdit>(dialog, "coord3")->text(), "7.000");
@@ -490,19 +490,18 @@ TEST(BaseDialog, ReadingPositionsAndSwitchingCoordinateKinds)
     CSetBase dialog(host, user.services());
     auto* read = child<QPushButton>(dialog, "readPosition");
     QTest::mouseClick(read, Qt::LeftButton);
-    EXPECT_EQ(host.fixDialog, dialog.hwnd());
+    EXPECT_FALSE(host.fixDialog.empty());
     EXPECT_EQ(host.fixMode, 1);
     EXPECT_EQ(read->text(), "停止");
     EXPECT_FALSE(child<QPushButton>(dialog, "set")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(dialog, "cancel")->isEnabled());
     EXPECT_FALSE(child<QRadioButton>(dialog, "plane")->isEnabled());
 
-    SetupFixPosition fix;
-    fix.latitude = 30.5;
-    fix.longitude = 114.25;
-    fix.height = 12.3456;
-    EXPECT_EQ(platform::sendMessage(dialog.hwnd(), platform::msg::WM_VIEW_NEWFIX,
-                                    reinterpret_cast<platform::WPARAM>(&fix)), 1);
+    OutGpsData fix;
+    fix.dLatitude = 30.5;
+    fix.dLongitude = 114.25;
+    fix.dEllHeight = 12.3456;
+    host.fixDialog.publish(fix, false);
     EXPECT_EQ(child<QLineEdit>(dialog, "coord1")->text(), "30.30000000");
     EXPECT_EQ(child<QLineEdit>(dialog, "coord2")->text(), "114.15000000");
     EXPECT_EQ(child<QLineEdit>(dialog, "coord3")->text(), "12.346");

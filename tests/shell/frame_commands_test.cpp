@@ -111,12 +111,9 @@ public:
     {
         if (msg == platform::msg::WM_VIEW_COMMAND)
             codes.push_back(int(wParam));
-        else if (msg == platform::msg::WM_VIEW_NEWFIX)
-            ++fixes;
         return 1;
     }
     std::vector<int> codes;
-    int fixes = 0;
 };
 
 TEST(FrameCommands, ANewFrameShowsItsSwitchesAndTheyToggle)
@@ -220,22 +217,28 @@ TEST(FrameCommands, KeysAndChartCommandsReachTheRegisteredChartView)
     EXPECT_EQ(chart.codes, (std::vector<int>{5, 34}));
 }
 
-TEST(FrameCommands, AFixListenerRegisteredTwiceGetsEachFixTwiceUntilRemoved)
+TEST(FrameCommands, AFixListenerSubscribedTwiceGetsEachFixTwiceUntilItsSubscriptionsGo)
 {
     FrameFolder folder;
     auto frame = folder.makeFrame();
     ASSERT_TRUE(frame);
-    ChartStandIn twice, once;
-    frame->AddFixListener(twice.hwnd());
-    frame->AddFixListener(once.hwnd());
-    frame->AddFixListener(twice.hwnd());
-    frame->m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX);
-    EXPECT_EQ(twice.fixes, 2);
-    EXPECT_EQ(once.fixes, 1);
-    frame->RemoveFixListener(twice.hwnd());
-    frame->m_arrFixListeners.sendToAll(platform::msg::WM_VIEW_NEWFIX);
-    EXPECT_EQ(twice.fixes, 2);
-    EXPECT_EQ(once.fixes, 2);
+    std::vector<std::string> calls;
+    auto listener = [&calls](std::string name) {
+        return [&calls, name](const OutGpsData& fix, bool) { calls.push_back(name + fix.strPointName); };
+    };
+    devices::FixSubscription twiceFirst = frame->AddFixListener(listener("twice:"));
+    devices::FixSubscription once = frame->AddFixListener(listener("once:"));
+    devices::FixSubscription twiceSecond = frame->AddFixListener(listener("twice:"));
+    OutGpsData fix;
+    fix.strPointName = "P1";
+    frame->m_arrFixListeners.publish(fix, false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"twice:P1", "once:P1", "twice:P1"}));
+    twiceFirst.reset();
+    twiceSecond.reset();
+    calls.clear();
+    fix.strPointName = "P2";
+    frame->m_arrFixListeners.publish(fix, false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"once:P2"}));
 }
 
 } // namespace

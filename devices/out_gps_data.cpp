@@ -1,4 +1,4 @@
-#include "acquisition/out_gps_data.h"
+#include "devices/out_gps_data.h"
 
 OutGpsData& OutGpsData::operator=(const OutGpsData& other)
 {

@@ -6,8 +6,23 @@
 //                         PROJ's cart / helmert / inverse cart;
 //   Projection            the chain with every set off (transverse Mercator only), and the projection
 //                         called directly on a loaded engine, against PROJ's tmerc +approx, which is
-//                         a series of the same kind.
+//                         a series of the same kind;
+//   FixSequence           the engine calls the survey makes for every fix (no PROJ counterpart).
 // Compare the items_per_second of the Kestrova and Proj rows of the same group.
+//
+// Measured 2026-12-18, Release, one core (taskset), the machine shared with other builds: five runs
+// of the engine before and after the prepared chain / Bowring change, alternated; medians of the
+// ratios within each run (Kestrova over PROJ, above 1 is faster) and of the times:
+//                           before            after
+//   Forward                 1.84x (276 ns)    3.92x (134 ns)     PROJ 505-530 ns
+//   RoundTrip               1.71x (626 ns)    2.77x (391 ns)     PROJ 1070-1080 ns
+//   Datum                   1.55x (202 ns)    3.16x (99 ns)      PROJ 318-322 ns
+//   ProjectionChain         0.66x (74 ns)     1.11x (44 ns)      tmerc +approx 49-50 ns
+//   ProjectionDirect        0.83x (59 ns)     1.10x (45 ns)
+//   FixSequence             388 ns            187 ns
+// Projection-only results are the same to the bit as before; with the seven parameters the
+// geocentric step moves results by at most 6 nm (1e-15 rad), and the chain stays 0.005 mm from the
+// PROJ pipeline for the first set of chainref::kSevens.
 #include "geodesy/convert.h"
 // The parameter set and its PROJ pipeline are the ones the tests hold the chain against.
 #include "tests/geodesy/chain_reference.h"
@@ -164,6 +179,29 @@ void BM_KestrovaProjectionDirect(benchmark::State& state)
 
 void BM_ProjTmercApprox(benchmark::State& state) { runProj(state, kTmercApprox, {PJ_FWD}); }
 
+// What the survey does with its engine for every fix: load the set's ellipsoid and projection,
+// project the fix alone, then convert it through the chain.
+void BM_KestrovaFixSequence(benchmark::State& state)
+{
+    const ConvertPar par = benchPar();
+    const Points& p = points();
+    CConvert engine;
+    double px, py, x, y, h;
+    double sum = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kPoints; ++i) {
+            engine.SetEllipsoid(par.dDa, par.dDf);
+            engine.SetProjectionParameters(par.dTx, par.dTy, par.dTCenter, par.dTK, par.dTLat, par.dTHeight,
+                                           par.dTAzimuth, par.dTLon1, par.dTLon2, par.dTLat1, par.dTLat2);
+            engine.BLToPlane(par.nTMode, p.lat[i], p.lon[i], &px, &py);
+            engine.Wgs84ToLocalPlane(p.lat[i], p.lon[i], p.h[i], par, &x, &y, &h);
+            sum += px + x;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
 } // namespace
 
 BENCHMARK(BM_KestrovaForward);
@@ -175,4 +213,5 @@ BENCHMARK(BM_ProjDatum);
 BENCHMARK(BM_KestrovaProjectionChain);
 BENCHMARK(BM_KestrovaProjectionDirect);
 BENCHMARK(BM_ProjTmercApprox);
+BENCHMARK(BM_KestrovaFixSequence);
 BENCHMARK_MAIN();

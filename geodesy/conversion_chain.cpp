@@ -43,17 +43,25 @@ void CConvert::SetProjectionParameters(double xConst, double yConst, double cent
                                        double projHeight, double azimuthDms, double lat2Dms, double lon2Dms,
                                        double lat1Dms, double lon1Dms)
 {
+    const std::array<double, 7> dms{centralDms, baseLatDms, azimuthDms, lat2Dms, lon2Dms, lat1Dms, lon1Dms};
+    ProjectionAngles& angles = m_projAngles;
+    if (!angles.set || differingBits(angles.dms, dms, std::make_index_sequence<dms.size()>()) != 0) {
+        angles.set = true;
+        angles.dms = dms;
+        for (std::size_t i = 0; i < dms.size(); ++i)
+            angles.degrees[i] = dmsToDegrees(dms[i]);
+    }
     m_dXConst = xConst;
     m_dYConst = yConst;
-    m_dCentralMeridian = dmsToDegrees(centralDms);
+    m_dCentralMeridian = angles.degrees[0];
     m_dScale = scale;
-    m_dBaseLat = dmsToDegrees(baseLatDms);
+    m_dBaseLat = angles.degrees[1];
     m_dProjHeight = projHeight;
-    m_dAzimuth = dmsToDegrees(azimuthDms);
-    m_dLat2 = dmsToDegrees(lat2Dms);
-    m_dLon2 = dmsToDegrees(lon2Dms);
-    m_dLat1 = dmsToDegrees(lat1Dms);
-    m_dLon1 = dmsToDegrees(lon1Dms);
+    m_dAzimuth = angles.degrees[2];
+    m_dLat2 = angles.degrees[3];
+    m_dLon2 = angles.degrees[4];
+    m_dLat1 = angles.degrees[5];
+    m_dLon1 = angles.degrees[6];
 }
 
 int CConvert::projectionKind(int type)
@@ -241,17 +249,7 @@ void CConvert::publishProjection()
     m_dInvF = p.dDf;
 }
 
-void CConvert::publishSeven()
-{
-    const Seven& s = m_chainSeven;
-    m_dSevenDx = s.dx;
-    m_dSevenDy = s.dy;
-    m_dSevenDz = s.dz;
-    m_dSevenRx = s.rx;
-    m_dSevenRy = s.ry;
-    m_dSevenRz = s.rz;
-    m_dSevenScale = s.scale;
-}
+void CConvert::publishSeven() { storeSeven(m_chainSeven); }
 
 void CConvert::publishFour()
 {

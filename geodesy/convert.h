@@ -4,10 +4,10 @@
 // shift, the map projection, the plane four-parameter set and the correction offsets.
 //
 // Methods and accuracy (all checked against PROJ and GeographicLib in tests/geodesy):
-// - Geodetic <-> geocentric: closed forward; the inverse is the fixed-point latitude iteration,
-//   stopped at 1e-11 rad / 1e-5 m (two or three passes, at most 30), with a height formula that holds
-//   at every latitude. Both agree with PROJ's cart to 1e-8 m and 1e-12 rad from 10 km below to
-//   40 000 km above the ellipsoid, poles and equator included.
+// - Geodetic <-> geocentric: closed forward; the inverse is Bowring's formula, one step within about
+//   19 km of the ellipsoid (under 6e-13 rad, 4 micrometres) and two beyond (to rounding), with a
+//   height formula that holds at every latitude. Both agree with PROJ's cart to 1e-8 m and 1e-12 rad
+//   from 10 km below to 40 000 km above the ellipsoid, poles and equator included.
 // - Transverse Mercator (types 0, 1, 2 and 8 or more): Redfearn's series to the 7th power of the
 //   longitude difference, the meridian arc and footpoint latitude to e^8. Against the exact
 //   projection: 0.03 mm forward and 0.07 mm inverse within 3 degrees of the central meridian, 0.5 mm
@@ -30,10 +30,13 @@
 // degrees in and radians or degrees out as each operation says.
 //
 // An engine is loaded before use and used by one thread at a time. Loading a parameter set prepares
-// the projection once; points converted afterwards with the same parameters reuse that set-up.
+// the projection once; points converted afterwards with the same parameters reuse that set-up. A
+// chain compares the set it is given with the one it prepared in a single test of their bits, and
+// projects with its own set-up, so an unchanged set costs no other check.
 #include "geodesy/convert_par.h"
 #include "geodesy/project.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -206,6 +209,7 @@ private:
     };
     static Seven makeSeven(double dx, double dy, double dz, double rxSec, double rySec, double rzSec, double ppm);
     Seven memberSeven() const;
+    void storeSeven(const Seven& s);
     static void applySeven(const Seven& s, double* X, double* Y, double* Z);
     static void inverseSeven(const Seven& s, double* X, double* Y, double* Z);
     // A four-parameter set with the sine and cosine of its rotation.
@@ -226,6 +230,13 @@ private:
     bool chainProject(const Geodetic& g, double* px, double* py);
     bool chainProjectDegrees(double latDeg, double lonDeg, double* px, double* py);
 
+    // The packed angles SetProjectionParameters was last given and their degrees: the survey sets the
+    // same projection before every fix, and the conversion of seven angles costs more than the fix.
+    struct ProjectionAngles {
+        bool set = false;
+        std::array<double, 7> dms{}, degrees{};
+    };
+    ProjectionAngles m_projAngles;
     ProjectionKey m_projKey;
     bool m_projKeySet = false;
     bool m_projValid = false;

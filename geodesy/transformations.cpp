@@ -16,7 +16,11 @@ CConvert::Seven CConvert::makeSeven(double dx, double dy, double dz, double rxSe
 
 void CConvert::SetSevenParameters(double dx, double dy, double dz, double rxSec, double rySec, double rzSec, double ppm)
 {
-    const Seven s = makeSeven(dx, dy, dz, rxSec, rySec, rzSec, ppm);
+    storeSeven(makeSeven(dx, dy, dz, rxSec, rySec, rzSec, ppm));
+}
+
+void CConvert::storeSeven(const Seven& s)
+{
     m_dSevenDx = s.dx;
     m_dSevenDy = s.dy;
     m_dSevenDz = s.dz;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -40,6 +41,34 @@ TEST(AnglesTest, PackedDmsBothWays)
     EXPECT_EQ(CConvert::RoundDecimal(2.675, 2), 2.67); // 2.675 is held below, as printf rounds it
     EXPECT_EQ(CConvert::RoundDecimal(-1.25, 1), -1.2);
     EXPECT_EQ(CConvert::RoundDecimal(123.456, 0), 123.0);
+}
+
+TEST(AnglesTest, ProjectionAnglesFollowEveryChange)
+{
+    // The survey sets the same projection before every fix. Each packed angle changed on its own
+    // between two calls must still reach its member in degrees.
+    using Angles = std::array<double, 7>; // central, base latitude, azimuth, lat2, lon2, lat1, lon1
+    const Angles first{114.3, 22.3, 30.0, 32.0, 116.0, 29.0, 113.0};
+    const auto members = [](const CConvert& c) {
+        return Angles{c.m_dCentralMeridian, c.m_dBaseLat, c.m_dAzimuth, c.m_dLat2, c.m_dLon2, c.m_dLat1, c.m_dLon1};
+    };
+    const auto set = [](CConvert& c, const Angles& a) {
+        c.SetProjectionParameters(0, 500000, a[0], 1, a[1], 0, a[2], a[3], a[4], a[5], a[6]);
+    };
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        Angles second = first;
+        second[i] = -10.3;
+        CConvert engine, fresh;
+        set(engine, first);
+        set(engine, second);
+        set(fresh, second);
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(members(engine)[i], -10.5, 1e-12);
+        EXPECT_EQ(members(engine), members(fresh));
+        set(engine, first);
+        const Angles firstDegrees{114.5, 22.5, 30.0, 32.0, 116.0, 29.0, 113.0};
+        EXPECT_NEAR(members(engine)[i], firstDegrees[i], 1e-12);
+    }
 }
 
 TEST(AnglesTest, Texts)

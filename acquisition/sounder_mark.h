@@ -2,7 +2,7 @@
 // The fix mark of a survey point as the echo-sounder takes it: each sounder type has a form of its
 // own (a sentence, a checksummed sentence, a line of hexadecimal bytes, a plain line).
 #include "acquisition/formatted_text.h"
-#include "acquisition/out_gps_data.h"
+#include "devices/out_gps_data.h"
 
 namespace acquisition {
 

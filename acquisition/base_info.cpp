@@ -1,6 +1,7 @@
 #include "acquisition/base_info.h"
 
 #include "geodesy/point_conversion.h"
+#include "platform/angles.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,7 +10,7 @@ namespace acquisition {
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+using platform::kDegToRad;
 constexpr double kNoBase = 1e-6;
 
 std::string metres(double value)

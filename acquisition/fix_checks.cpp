@@ -7,13 +7,14 @@
 
 #include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
+#include "platform/angles.h"
 #include "project/plane_geometry.h"
 
 namespace acquisition {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 
 double dmsToDegrees(double dms)
 {

@@ -6,11 +6,12 @@
 #include "devices/out_gps_data.h"
 #include "acquisition/string_table.h"
 #include "devices/device_tables.h"
+#include "platform/angles.h"
 #include "project/plane_geometry.h"
 
 namespace acquisition::fix_tables {
 
-inline constexpr double kDegToRad = 3.141592653589793 / 180.0;
+using platform::kDegToRad;
 
 // Data formats whose port delivers single bytes: CMC, BESTPOSB, the beacon receiver's and
 // COMPASSBINARY.

@@ -6,6 +6,7 @@
 
 #include "acquisition/formatted_text.h"
 #include "acquisition/string_table.h"
+#include "platform/angles.h"
 #include "platform/c_number.h"
 #include "project/gps_date.h"
 #include "project/plane_geometry.h"
@@ -14,8 +15,8 @@ namespace acquisition {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 2.0 * kPi;
+using platform::kPi;
+using platform::kTwoPi;
 // Lines shorter than this have no direction to steer by.
 constexpr double kMinLineLength = 1e-9;
 // Channel entry and exit tolerance on the width, metres.

@@ -2,6 +2,7 @@
 
 #include "acquisition/formatted_text.h"
 #include "geodesy/convert.h"
+#include "platform/angles.h"
 
 #include <cmath>
 
@@ -9,8 +10,8 @@ namespace acquisition {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
+using platform::kPi;
+using platform::kDegToRad;
 
 } // namespace
 

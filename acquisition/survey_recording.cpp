@@ -9,6 +9,7 @@
 #include "acquisition/formatted_text.h"
 #include "acquisition/sounder_mark.h"
 #include "acquisition/string_table.h"
+#include "platform/angles.h"
 #include "platform/message_ids.h"
 #include "platform/system_clock.h"
 #include "project/ifstream_in08.h"
@@ -20,7 +21,7 @@ namespace acquisition {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 
 // Depths "%.3f" joined with "*", then "#" and the depth mode.
 void joinDepths(std::string& column, const std::vector<double>& depths, int mode)

@@ -1,14 +1,15 @@
 #pragma once
 // Constants of the coordinate engine, kept in one place.
 #include <numbers>
+#include "platform/angles.h"
 
 namespace geodesy {
 
-inline constexpr double kPi = std::numbers::pi;
-inline constexpr double kHalfPi = kPi / 2.0;
-inline constexpr double kTwoPi = 2.0 * kPi;
-inline constexpr double kDegToRad = kPi / 180.0;
-inline constexpr double kRadToDeg = 180.0 / kPi;
+using platform::kPi;
+using platform::kHalfPi;
+using platform::kTwoPi;
+using platform::kDegToRad;
+using platform::kRadToDeg;
 inline constexpr double kArcSecondToRad = kDegToRad / 3600.0;
 
 // The receiver's datum.

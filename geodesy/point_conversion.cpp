@@ -1,10 +1,11 @@
 #include "geodesy/point_conversion.h"
 
 #include <cmath>
+#include "platform/angles.h"
 
 namespace {
 // The value of pi the stored angles were always converted with.
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 } // namespace
 
 void LoadProjection(CConvert& engine, const ConvertPar& par)

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "devices/multichn_data_manager.h"
+#include "platform/angles.h"
 #include "platform/message_ids.h"
 #include "shell/ui/data_view_set_dlg.h"
 #include "platform/ui/gdi_font.h"
@@ -301,15 +302,15 @@ void CDataView::DrawPanels(QPainter& p, const QRect& c)
 
 int CDataView::ElevationInset(double elevation)
 {
-    constexpr double kDeg = 3.14159265358979323846 / 180.0;
-    return int((1.0 - std::cos(elevation * kDeg)) * 54 + 0.5);
+    using platform::kDegToRad;
+    return int((1.0 - std::cos(elevation * kDegToRad)) * 54 + 0.5);
 }
 
 bool CDataView::SkyOffset(int elevation, int azimuth, int& dx, int& dy)
 {
-    constexpr double kDeg = 3.14159265358979323846 / 180.0;
-    dx = int(std::sin(azimuth * kDeg) * std::cos(elevation * kDeg) * 54);
-    dy = int(-std::cos(azimuth * kDeg) * std::cos(elevation * kDeg) * 54);
+    using platform::kDegToRad;
+    dx = int(std::sin(azimuth * kDegToRad) * std::cos(elevation * kDegToRad) * 54);
+    dy = int(-std::cos(azimuth * kDegToRad) * std::cos(elevation * kDegToRad) * 54);
     return std::sqrt(double(dx * dx + dy * dy)) <= 54;
 }
 

@@ -6,6 +6,7 @@
 #include "acquisition/base_info.h"
 #include "acquisition/ui/base_info_dlg.h"
 #include "geodesy/convert.h"
+#include "platform/angles.h"
 #include "platform/message_ids.h"
 #include "proj_reference.h"
 #include "screenshot.h"
@@ -26,7 +27,7 @@ using acquisition::ui::BaseInfoHost;
 using acquisition::ui::CDialogBaseInfo;
 using acquisition::ui::CDialogBaseInputRef;
 
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+using platform::kRadToDeg;
 
 // Gauss-Krueger about 114° E on WGS-84, false easting 500 km.
 ConvertPar gaussKrueger()

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "acquisition_support.h"
+#include "platform/angles.h"
 #include "pty_pair.h"
 
 using namespace acqtest;
@@ -286,7 +287,7 @@ std::string logStream(const std::string& log)
 
 double packed(double degrees)
 {
-    return CConvert::ConvertAngle(degrees * 3.141592653589793 / 180, false, 10);
+    return CConvert::ConvertAngle(degrees * platform::kPi / 180, false, 10);
 }
 
 // "hh:mm:ss" of a record's local time, back in UTC (the project's zone is +12 hours).

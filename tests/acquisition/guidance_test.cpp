@@ -11,6 +11,7 @@
 #include "acquisition/string_table.h"
 #include "acquisition_support.h"
 #include "devices/format_degree_dms.h"
+#include "platform/angles.h"
 #include "screenshot.h"
 
 #include <QLineEdit>
@@ -21,7 +22,7 @@ using acquisition::XY;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using platform::kPi;
 
 chart::XY point(double x, double y)
 {

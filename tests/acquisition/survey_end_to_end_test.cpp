@@ -14,6 +14,7 @@
 #include "acquisition_support.h"
 #include "devices/binary_streams.h"
 #include "devices/novatel_crc.h"
+#include "platform/angles.h"
 #include "pty_pair.h"
 
 using namespace acqtest;
@@ -72,7 +73,7 @@ void trigger(CMainFrame& frame, int command)
 
 double packed(double degrees)
 {
-    return CConvert::ConvertAngle(degrees * 3.141592653589793 / 180, false, 10);
+    return CConvert::ConvertAngle(degrees * platform::kPi / 180, false, 10);
 }
 
 } // namespace

@@ -53,6 +53,21 @@ QImage renderedOn(chart::ui::CGraphView& view, chart::VectorWidth path)
     return view.Renderer().Published().image;
 }
 
+// The picture on the path once two renders in a row agree: on a loaded machine a render begun before
+// the path or the points changed may be the one that finishes first.
+QImage settledOn(chart::ui::CGraphView& view, chart::VectorWidth path)
+{
+    QImage image = renderedOn(view, path);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QImage next = renderedOn(view, path);
+        if (next == image)
+            return next;
+        image = std::move(next);
+    }
+    ADD_FAILURE() << "the chart's picture on vector path " << int(path) << " never settled";
+    return image;
+}
+
 } // namespace
 
 TEST(ChartVectorPaths, TheTrackLooksTheSameOnEveryPathTheProcessorHas)
@@ -65,14 +80,14 @@ TEST(ChartVectorPaths, TheTrackLooksTheSameOnEveryPathTheProcessorHas)
     ASSERT_TRUE(waitFor([&] { return !renderedOn(*view, widest).isNull(); }, 30000)) << "the window has its size";
     const chart::ViewTransform t = view->CurrentFrameInputs().transform;
     view->Layer(0)->m_points.m_points.Append(dayTrack(t.originX, t.originY, t.scale));
-    const QImage plain = renderedOn(*view, chart::VectorWidth::kScalar);
+    const QImage plain = settledOn(*view, chart::VectorWidth::kScalar);
     ASSERT_FALSE(plain.isNull());
     for (const chart::VectorWidth path : {chart::VectorWidth::kAvx2, chart::VectorWidth::kAvx512}) {
         if (path > widest) {
             std::cout << "this processor lacks vector path " << int(path) << ": not compared\n";
             continue;
         }
-        EXPECT_TRUE(renderedOn(*view, path) == plain) << "vector path " << int(path);
+        EXPECT_TRUE(settledOn(*view, path) == plain) << "vector path " << int(path);
     }
     chart::SetChartVectorWidth(widest);
     const std::uint64_t composed = view->FramesComposed();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace testsupport {
 
 // Where ../shared lies for this build.
 inline std::filesystem::path sharedDir() { return SURVEY_SHARED_DIR; }
+
+// A program text (UTF-8) as the window shows it.
+inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // Runs the event loop until pred() holds or timeoutMs passes; returns pred().
 template <class Pred>

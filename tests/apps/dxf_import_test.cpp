@@ -28,12 +28,8 @@ using namespace shell::cmd;
 namespace fs = std::filesystem;
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
+using testsupport::qs;
 using testsupport::waitFor;
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 chart::ui::CGraphView& chartOf(const ComposedKestrova& k)
 {

@@ -33,12 +33,8 @@ using namespace shell::cmd;
 namespace fs = std::filesystem;
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
+using testsupport::qs;
 using testsupport::waitFor;
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 const QString kSaveAtClose = qs(kestrova::strings::k61500);
 const QString kSaveAtSwitch = QStringLiteral("打开的工程中图形已经改变，是否需要保存？");

@@ -139,8 +139,13 @@ struct CLayerRenderer::PointsPass {
         const std::ptrdiff_t stride = out.Stride();
         std::uint8_t* const marks = stamps;
         const bool filter = settings.filter, join = settings.showTrackLine, showTrack = settings.showTrack;
-        const bool rings = !settings.displayCircle, named = names.has_value();
+        const bool named = names.has_value();
+        // A ring is written in place when its centre has three pixels of room on every side: one
+        // unsigned comparison per axis (none fits while circles stand in for rings).
+        const unsigned ringColumns = settings.displayCircle ? 0u : unsigned(std::max(width - 6, 0));
+        const unsigned ringRows = settings.displayCircle ? 0u : unsigned(std::max(height - 6, 0));
         const RingWriter ring = ringWriter;
+        const bool plainRing = ring == &SpanWriter::RingWithin; // then written in place, without a call
         const std::uint32_t black = argbOf(kBlack);
         bool have = haveLast, lastIn = lastInside;
         QPointF lastF = last;
@@ -165,10 +170,12 @@ struct CLayerRenderer::PointsPass {
                         if (inside && lastIn)
                             SpanWriter::LineWithin(bits, stride, lastPx, px, black);
                         else
-                            out.Line(lastF, f, black);
+                            out.Line(lastIn ? QPointF(lastPx) : lastF, inside ? QPointF(px) : f, black);
                     }
                     have = true;
-                    lastF = f, lastPx = px, lastIn = inside;
+                    lastPx = px, lastIn = inside;
+                    if (!inside)
+                        lastF = f;
                 }
                 if (!inside)
                     return;
@@ -178,8 +185,8 @@ struct CLayerRenderer::PointsPass {
                 s = surveyCode;
                 if (named)
                     writeName(points[i], px, colour);
-                if (rings && px.x() >= 3 && px.y() >= 3 && px.x() + 3 < width && px.y() + 3 < height)
-                    ring(bits, stride, px, argb);
+                if (unsigned(px.x() - 3) < ringColumns && unsigned(px.y() - 3) < ringRows)
+                    plainRing ? SpanWriter::RingWithin(bits, stride, px, argb) : ring(bits, stride, px, argb);
                 else
                     mark(px, argb);
             } else if (inside && showTrack) {
@@ -197,7 +204,7 @@ struct CLayerRenderer::PointsPass {
         else
             walkRun(batched, m, lastX, lastY, vertices, count, step);
         haveLast = have, lastInside = lastIn;
-        last = lastF, lastPixel = lastPx;
+        last = lastIn ? QPointF(lastPx) : lastF, lastPixel = lastPx;
     }
 
     // Calls step(i, px, inside, f) for the points of the run in order: every point, or (batched)
@@ -221,11 +228,21 @@ struct CLayerRenderer::PointsPass {
         for (std::size_t first = 0; first < count; first += PointBatch::kSize) {
             const std::size_t n = std::min(count - first, PointBatch::kSize);
             const std::size_t kept = batch.Map(pixelMapping, vertices + first, n);
+            // At a wide zoom every kept point of a batch lies in the image: a walk that knows it
+            // drops the tests for the other case.
+            bool allInside = true;
+            for (std::size_t k = 0; k < kept; ++k)
+                allInside &= batch.x[k] >= 0;
+            if (allInside) {
+                for (std::size_t k = 0; k < kept; ++k)
+                    step(first + batch.index[k], QPoint(batch.x[k], batch.y[k]), true, QPointF());
+                continue;
+            }
             for (std::size_t k = 0; k < kept; ++k) {
                 const std::size_t i = first + batch.index[k];
                 const bool inside = batch.x[k] >= 0;
                 const QPoint px(batch.x[k], batch.y[k]);
-                step(i, px, inside, inside ? QPointF(px) : m.ToBitmapRaw(vertices[i].x, vertices[i].y));
+                step(i, px, inside, inside ? QPointF() : m.ToBitmapRaw(vertices[i].x, vertices[i].y));
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "chart/chart_geometry.h"
@@ -99,14 +100,26 @@ public:
                 Set(p.x() + sx, p.y() + sy, c);
     }
     bool RingFits(QPoint p) const { return p.x() >= 3 && p.y() >= 3 && p.x() + 3 < m_w && p.y() + 3 < m_h; }
+    // Row by row from pointers to the rows (the address arithmetic of a pixel at a time was more
+    // than half of a ring's instructions); the three pixels of the top and bottom rows in two
+    // stores each.
     static void RingWithin(std::uint32_t* bits, std::ptrdiff_t stride, QPoint p, std::uint32_t c)
     {
-        std::uint32_t* at = bits + std::ptrdiff_t(p.y()) * stride + p.x();
-        for (int i = -1; i <= 1; ++i) {
-            at[-3 * stride + i] = at[3 * stride + i] = c;
-            at[i * stride - 3] = at[i * stride + 3] = c;
-        }
-        at[-2 * stride - 2] = at[-2 * stride + 2] = at[2 * stride - 2] = at[2 * stride + 2] = c;
+        std::uint32_t* const at = bits + std::ptrdiff_t(p.y()) * stride + p.x();
+        std::uint32_t* const up2 = at - 2 * stride;
+        std::uint32_t* const down2 = at + 2 * stride;
+        const std::uint64_t pair = std::uint64_t(c) << 32 | c;
+        auto three = [&](std::uint32_t* row) {
+            std::memcpy(row - 1, &pair, sizeof pair);
+            row[1] = c;
+        };
+        three(up2 - stride);
+        up2[-2] = up2[2] = c;
+        at[-stride - 3] = at[-stride + 3] = c;
+        at[-3] = at[3] = c;
+        at[stride - 3] = at[stride + 3] = c;
+        down2[-2] = down2[2] = c;
+        three(down2 + stride);
     }
     std::uint32_t* Bits() const { return m_bits; }
     std::ptrdiff_t Stride() const { return m_stride; }

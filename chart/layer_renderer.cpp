@@ -69,6 +69,111 @@ void drawPLineSegments(QPainter& painter, const CDrawSurveyBasePLine& pline, con
     }
 }
 
+// The track line's state between survey points and the colour's codes: what every walk of the
+// points shares.
+struct WalkState {
+    bool have = false;   // a survey point before
+    bool lastIn = false; // it lay in the image, at lastPx
+    QPoint lastPx;
+    ColorRef colour = 0; // the colour of the point before, with its pixel and mark codes
+    std::uint32_t argb = 0;
+    std::uint8_t surveyCode = 0, trackCode = 0;
+};
+
+// What the lean walk of kept points writes to and which switches it follows. It is taken only
+// without thinning, names and circles.
+struct LeanWalk {
+    std::uint32_t* bits;
+    std::ptrdiff_t stride;
+    std::uint8_t* marks;
+    int width;
+    unsigned ringColumns, ringRows; // where a ring has room on every side: x - 3 below, y - 3 below
+    RingWriter ring;
+    SpanWriter* out; // for the marks at the image's edges
+};
+
+// The kept points k... of a batch (their vertices from v) in order, while each is plain: inside
+// the image, in the colour of the point before, a survey or track point. Returns the first it did
+// not take, for the general step. With the track line it starts only after a survey point inside
+// the image, so that each line it draws runs between two pixels of the image. The same pixels and
+// stamps as the general step; apart from it, with its switches fixed and its state in registers,
+// a point costs far fewer instructions (the general step's state lives on the stack).
+template <bool Join, bool ShowTrack, bool PlainRing>
+__attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVertex* v, const PointBatch& b,
+                                              std::size_t k, std::size_t kept, WalkState& state)
+{
+    constexpr std::uint32_t kBlackPixel = 0xFF000000u;
+    if (Join && !(state.have && state.lastIn))
+        return k;
+    // Everything in scalar locals: a stamp is a byte, and a byte store may alias any field of a
+    // structure in memory, which would then be read again after every point.
+    std::uint32_t* const bits = c.bits;
+    const std::ptrdiff_t stride = c.stride;
+    std::uint8_t* const marks = c.marks;
+    const std::size_t width = std::size_t(c.width);
+    const unsigned ringColumns = c.ringColumns, ringRows = c.ringRows;
+    const RingWriter ring = c.ring;
+    const ColorRef colour = state.colour;
+    const std::uint32_t argb = state.argb;
+    const std::uint8_t surveyCode = state.surveyCode, trackCode = state.trackCode;
+    int lastX = state.lastPx.x(), lastY = state.lastPx.y();
+    std::uint32_t* lastAt = bits + std::ptrdiff_t(lastY) * stride + lastX;
+    const std::uint64_t ringPair = std::uint64_t(argb) << 32 | argb;
+    for (; k < kept; ++k) {
+        const int x = b.x[k], y = b.y[k];
+        const TrackVertex& vertex = v[b.index[k]];
+        if (x < 0 || vertex.colour != colour)
+            break;
+        std::uint8_t& stamp = marks[std::size_t(y) * width + std::size_t(x)];
+        std::uint32_t* const at = bits + std::ptrdiff_t(y) * stride + x;
+        if (vertex.kind == kSurveyPoint) {
+            if (Join) {
+                if (x != lastX || y != lastY) {
+                    // LineWithin's own shortcut for neighbouring pixels, from the pixels' addresses.
+                    if (unsigned(x - lastX + 1) <= 2u && unsigned(y - lastY + 1) <= 2u)
+                        *lastAt = kBlackPixel, *at = kBlackPixel;
+                    else
+                        SpanWriter::LineWithin(bits, stride, QPoint(lastX, lastY), QPoint(x, y), kBlackPixel);
+                }
+                lastX = x, lastY = y, lastAt = at;
+            }
+            if (stamp == surveyCode)
+                continue;
+            stamp = surveyCode;
+            if (unsigned(x - 3) >= ringColumns || unsigned(y - 3) >= ringRows)
+                c.out->Ring(QPoint(x, y), argb);
+            else if (PlainRing)
+                SpanWriter::RingAt(at, stride, argb, ringPair);
+            else
+                ring(bits, stride, QPoint(x, y), argb);
+        } else if (vertex.kind == kTrackPoint) {
+            if (!ShowTrack || stamp == trackCode)
+                continue;
+            stamp = trackCode;
+            c.out->Plus(QPoint(x, y), argb);
+        } else {
+            break;
+        }
+    }
+    if (Join)
+        state.lastPx = QPoint(lastX, lastY);
+    return k;
+}
+
+using LeanWalker = std::size_t (*)(const LeanWalk&, const TrackVertex*, const PointBatch&, std::size_t, std::size_t,
+                                   WalkState&);
+
+// The lean walk for the switches.
+LeanWalker leanWalker(bool join, bool showTrack, bool plainRing)
+{
+    static constexpr LeanWalker walkers[2][2][2] = {
+        {{walkLean<false, false, false>, walkLean<false, false, true>},
+         {walkLean<false, true, false>, walkLean<false, true, true>}},
+        {{walkLean<true, false, false>, walkLean<true, false, true>},
+         {walkLean<true, true, false>, walkLean<true, true, true>}}};
+    return walkers[join][showTrack][plainRing];
+}
+
 } // namespace
 
 // ---- BitmapMapping
@@ -147,72 +252,77 @@ struct CLayerRenderer::PointsPass {
         const RingWriter ring = ringWriter;
         const bool plainRing = ring == &SpanWriter::RingWithin; // then written in place, without a call
         const std::uint32_t black = argbOf(kBlack);
-        bool have = haveLast, lastIn = lastInside;
-        QPointF lastF = last;
-        QPoint lastPx = lastPixel;
-        // The colour's pixel and mark codes, worked out again only when it changes.
-        ColorRef colour = vertices[0].colour ^ 1u;
-        std::uint32_t argb = 0;
-        std::uint8_t surveyCode = 0, trackCode = 0;
+        // The colour's codes are worked out again only when it changes: the first point sets them.
+        WalkState st{haveLast, lastInside, lastPixel, vertices[0].colour ^ 1u};
+        QPointF lastF = last; // the last survey point's unrounded position, when outside
         // One point at its pixel (px, when inside) or its unrounded position f.
         const auto step = [&](std::size_t i, QPoint px, bool inside, QPointF f) __attribute__((always_inline)) {
             const TrackVertex& v = vertices[i];
             if (inside && filter && !takeCell(px))
                 return;
-            if (v.colour != colour) {
-                colour = v.colour, argb = argbOf(colour);
-                surveyCode = markCode(colour, kSurveyPoint), trackCode = markCode(colour, kTrackPoint);
+            if (v.colour != st.colour) {
+                st.colour = v.colour, st.argb = argbOf(v.colour);
+                st.surveyCode = markCode(v.colour, kSurveyPoint), st.trackCode = markCode(v.colour, kTrackPoint);
             }
             if (v.kind == kSurveyPoint) {
                 if (join) {
                     // The track line from the last survey point; a segment within one pixel is not drawn.
-                    if (have && !(inside && lastIn && px == lastPx)) {
-                        if (inside && lastIn)
-                            SpanWriter::LineWithin(bits, stride, lastPx, px, black);
+                    if (st.have && !(inside && st.lastIn && px == st.lastPx)) {
+                        if (inside && st.lastIn)
+                            SpanWriter::LineWithin(bits, stride, st.lastPx, px, black);
                         else
-                            out.Line(lastIn ? QPointF(lastPx) : lastF, inside ? QPointF(px) : f, black);
+                            out.Line(st.lastIn ? QPointF(st.lastPx) : lastF, inside ? QPointF(px) : f, black);
                     }
-                    have = true;
-                    lastPx = px, lastIn = inside;
+                    st.have = true;
+                    st.lastPx = px, st.lastIn = inside;
                     if (!inside)
                         lastF = f;
                 }
                 if (!inside)
                     return;
                 std::uint8_t& s = marks[std::size_t(px.y()) * width + px.x()];
-                if (s == surveyCode)
+                if (s == st.surveyCode)
                     return;
-                s = surveyCode;
+                s = st.surveyCode;
                 if (named)
-                    writeName(points[i], px, colour);
+                    writeName(points[i], px, st.colour);
                 if (unsigned(px.x() - 3) < ringColumns && unsigned(px.y() - 3) < ringRows)
-                    plainRing ? SpanWriter::RingWithin(bits, stride, px, argb) : ring(bits, stride, px, argb);
+                    plainRing ? SpanWriter::RingWithin(bits, stride, px, st.argb) : ring(bits, stride, px, st.argb);
                 else
-                    mark(px, argb);
+                    mark(px, st.argb);
             } else if (inside && showTrack) {
-                const std::uint8_t code = v.kind == kTrackPoint ? trackCode : markCode(colour, v.kind);
+                const std::uint8_t code = v.kind == kTrackPoint ? st.trackCode : markCode(st.colour, v.kind);
                 std::uint8_t& s = marks[std::size_t(px.y()) * width + px.x()];
                 if (s == code)
                     return;
                 s = code;
-                out.Plus(px, argb);
+                out.Plus(px, st.argb);
             }
+        };
+        const bool lean = !filter && !named && !settings.displayCircle;
+        const LeanWalk leanTargets{bits, stride, marks, width, ringColumns, ringRows, ring, &out};
+        const LeanWalker leanWalk = leanWalker(join, showTrack, plainRing);
+        // The kept points from k of a batch whose first vertex is vertices[first] that the lean walk
+        // takes; returns the next for the general step.
+        const auto walkPlain = [&](const PointBatch& batch, std::size_t first, std::size_t k, std::size_t kept) {
+            return lean ? leanWalk(leanTargets, vertices + first, batch, k, kept, st) : k;
         };
         const bool batched = walk == PointWalk::kBatched || (walk == PointWalk::kByDensity && dense);
         if (batched && onePixel)
             walkOnePixel(*onePixel, vertices, count, step);
         else
-            walkRun(batched, m, lastX, lastY, vertices, count, step);
-        haveLast = have, lastInside = lastIn;
-        last = lastIn ? QPointF(lastPx) : lastF, lastPixel = lastPx;
+            walkRun(batched, m, lastX, lastY, vertices, count, step, walkPlain);
+        haveLast = st.have, lastInside = st.lastIn;
+        last = st.lastIn ? QPointF(st.lastPx) : lastF, lastPixel = st.lastPx;
     }
 
     // Calls step(i, px, inside, f) for the points of the run in order: every point, or (batched)
-    // every point but those that would change nothing.
-    template <class Step>
+    // every point but those that would change nothing, where walkPlain(batch, first, k, kept) first
+    // takes what it can of a batch's kept points from k and returns the next for step.
+    template <class Step, class WalkPlain>
     __attribute__((always_inline)) static void walkRun(bool batched, const BitmapMapping& m, double lastX,
                                                        double lastY, const TrackVertex* vertices, std::size_t count,
-                                                       Step& step)
+                                                       Step& step, WalkPlain& walkPlain)
     {
         if (!batched) {
             for (std::size_t i = 0; i < count; ++i) {
@@ -228,17 +338,10 @@ struct CLayerRenderer::PointsPass {
         for (std::size_t first = 0; first < count; first += PointBatch::kSize) {
             const std::size_t n = std::min(count - first, PointBatch::kSize);
             const std::size_t kept = batch.Map(pixelMapping, vertices + first, n);
-            // At a wide zoom every kept point of a batch lies in the image: a walk that knows it
-            // drops the tests for the other case.
-            bool allInside = true;
-            for (std::size_t k = 0; k < kept; ++k)
-                allInside &= batch.x[k] >= 0;
-            if (allInside) {
-                for (std::size_t k = 0; k < kept; ++k)
-                    step(first + batch.index[k], QPoint(batch.x[k], batch.y[k]), true, QPointF());
-                continue;
-            }
             for (std::size_t k = 0; k < kept; ++k) {
+                k = walkPlain(batch, first, k, kept);
+                if (k == kept)
+                    break;
                 const std::size_t i = first + batch.index[k];
                 const bool inside = batch.x[k] >= 0;
                 const QPoint px(batch.x[k], batch.y[k]);

@@ -105,10 +105,13 @@ public:
     // stores each.
     static void RingWithin(std::uint32_t* bits, std::ptrdiff_t stride, QPoint p, std::uint32_t c)
     {
-        std::uint32_t* const at = bits + std::ptrdiff_t(p.y()) * stride + p.x();
+        RingAt(bits + std::ptrdiff_t(p.y()) * stride + p.x(), stride, c, std::uint64_t(c) << 32 | c);
+    }
+    // The same about the pixel at, with pair two pixels of c (for a caller that keeps both).
+    static void RingAt(std::uint32_t* at, std::ptrdiff_t stride, std::uint32_t c, std::uint64_t pair)
+    {
         std::uint32_t* const up2 = at - 2 * stride;
         std::uint32_t* const down2 = at + 2 * stride;
-        const std::uint64_t pair = std::uint64_t(c) << 32 | c;
         auto three = [&](std::uint32_t* row) {
             std::memcpy(row - 1, &pair, sizeof pair);
             row[1] = c;

@@ -103,14 +103,15 @@ __attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVer
                                               std::size_t k, std::size_t kept, WalkState& state)
 {
     constexpr std::uint32_t kBlackPixel = 0xFF000000u;
-    if (Join && !(state.have && state.lastIn))
+    // The stamps are numbered as the pixels are when the image's rows are not padded (RGB32's never
+    // are): one pixel number then serves both.
+    if ((Join && !(state.have && state.lastIn)) || c.stride != c.width)
         return k;
     // Everything in scalar locals: a stamp is a byte, and a byte store may alias any field of a
     // structure in memory, which would then be read again after every point.
     std::uint32_t* const bits = c.bits;
-    const std::ptrdiff_t stride = c.stride;
     std::uint8_t* const marks = c.marks;
-    const std::size_t width = std::size_t(c.width);
+    const std::ptrdiff_t stride = c.stride;
     const unsigned ringColumns = c.ringColumns, ringRows = c.ringRows;
     const RingWriter ring = c.ring;
     const ColorRef colour = state.colour;
@@ -124,8 +125,9 @@ __attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVer
         const TrackVertex& vertex = v[b.index[k]];
         if (x < 0 || vertex.colour != colour)
             break;
-        std::uint8_t& stamp = marks[std::size_t(y) * width + std::size_t(x)];
-        std::uint32_t* const at = bits + std::ptrdiff_t(y) * stride + x;
+        const std::ptrdiff_t pixel = std::ptrdiff_t(y) * stride + x;
+        std::uint8_t& stamp = marks[pixel];
+        std::uint32_t* const at = bits + pixel;
         if (vertex.kind == kSurveyPoint) {
             if (Join) {
                 if (x != lastX || y != lastY) {

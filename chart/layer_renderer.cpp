@@ -88,7 +88,6 @@ struct LeanWalk {
     std::uint8_t* marks;
     int width;
     unsigned ringColumns, ringRows; // where a ring has room on every side: x - 3 below, y - 3 below
-    RingWriter ring;
     SpanWriter* out; // for the marks at the image's edges
 };
 
@@ -98,7 +97,7 @@ struct LeanWalk {
 // the image, so that each line it draws runs between two pixels of the image. The same pixels and
 // stamps as the general step; apart from it, with its switches fixed and its state in registers,
 // a point costs far fewer instructions (the general step's state lives on the stack).
-template <bool Join, bool ShowTrack, bool PlainRing>
+template <bool Join, bool ShowTrack>
 __attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVertex* v, const PointBatch& b,
                                               std::size_t k, std::size_t kept, WalkState& state)
 {
@@ -113,7 +112,6 @@ __attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVer
     std::uint8_t* const marks = c.marks;
     const std::ptrdiff_t stride = c.stride;
     const unsigned ringColumns = c.ringColumns, ringRows = c.ringRows;
-    const RingWriter ring = c.ring;
     const ColorRef colour = state.colour;
     const std::uint32_t argb = state.argb;
     const std::uint8_t surveyCode = state.surveyCode, trackCode = state.trackCode;
@@ -142,12 +140,12 @@ __attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVer
             if (stamp == surveyCode)
                 continue;
             stamp = surveyCode;
-            if (unsigned(x - 3) >= ringColumns || unsigned(y - 3) >= ringRows)
-                c.out->Ring(QPoint(x, y), argb);
-            else if (PlainRing)
+            // In place: the processor's wider ring writer (a call, with masked stores) is no faster
+            // than these fourteen stores.
+            if (unsigned(x - 3) < ringColumns && unsigned(y - 3) < ringRows)
                 SpanWriter::RingAt(at, stride, argb, ringPair);
             else
-                ring(bits, stride, QPoint(x, y), argb);
+                c.out->Ring(QPoint(x, y), argb);
         } else if (vertex.kind == kTrackPoint) {
             if (!ShowTrack || stamp == trackCode)
                 continue;
@@ -166,14 +164,11 @@ using LeanWalker = std::size_t (*)(const LeanWalk&, const TrackVertex*, const Po
                                    WalkState&);
 
 // The lean walk for the switches.
-LeanWalker leanWalker(bool join, bool showTrack, bool plainRing)
+LeanWalker leanWalker(bool join, bool showTrack)
 {
-    static constexpr LeanWalker walkers[2][2][2] = {
-        {{walkLean<false, false, false>, walkLean<false, false, true>},
-         {walkLean<false, true, false>, walkLean<false, true, true>}},
-        {{walkLean<true, false, false>, walkLean<true, false, true>},
-         {walkLean<true, true, false>, walkLean<true, true, true>}}};
-    return walkers[join][showTrack][plainRing];
+    static constexpr LeanWalker walkers[2][2] = {{walkLean<false, false>, walkLean<false, true>},
+                                                 {walkLean<true, false>, walkLean<true, true>}};
+    return walkers[join][showTrack];
 }
 
 } // namespace
@@ -252,7 +247,6 @@ struct CLayerRenderer::PointsPass {
         const unsigned ringColumns = settings.displayCircle ? 0u : unsigned(std::max(width - 6, 0));
         const unsigned ringRows = settings.displayCircle ? 0u : unsigned(std::max(height - 6, 0));
         const RingWriter ring = ringWriter;
-        const bool plainRing = ring == &SpanWriter::RingWithin; // then written in place, without a call
         const std::uint32_t black = argbOf(kBlack);
         // The colour's codes are worked out again only when it changes: the first point sets them.
         WalkState st{haveLast, lastInside, lastPixel, vertices[0].colour ^ 1u};
@@ -289,7 +283,7 @@ struct CLayerRenderer::PointsPass {
                 if (named)
                     writeName(points[i], px, st.colour);
                 if (unsigned(px.x() - 3) < ringColumns && unsigned(px.y() - 3) < ringRows)
-                    plainRing ? SpanWriter::RingWithin(bits, stride, px, st.argb) : ring(bits, stride, px, st.argb);
+                    ring(bits, stride, px, st.argb);
                 else
                     mark(px, st.argb);
             } else if (inside && showTrack) {
@@ -302,8 +296,8 @@ struct CLayerRenderer::PointsPass {
             }
         };
         const bool lean = !filter && !named && !settings.displayCircle;
-        const LeanWalk leanTargets{bits, stride, marks, width, ringColumns, ringRows, ring, &out};
-        const LeanWalker leanWalk = leanWalker(join, showTrack, plainRing);
+        const LeanWalk leanTargets{bits, stride, marks, width, ringColumns, ringRows, &out};
+        const LeanWalker leanWalk = leanWalker(join, showTrack);
         // The kept points from k of a batch whose first vertex is vertices[first] that the lean walk
         // takes; returns the next for the general step.
         const auto walkPlain = [&](const PointBatch& batch, std::size_t first, std::size_t k, std::size_t kept) {

@@ -19,7 +19,8 @@ namespace {
 
 constexpr int kCom = 61;
 
-// A device on an open port with a sounder behind it; reply polls are counted, not slept.
+// A device on an open port with a sounder behind it; a reply poll is counted and waits until the
+// scripted sounder has answered and its answer has reached the device.
 class SounderLine : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,14 +29,16 @@ protected:
         port.AttachDevice(&echo);
         port.Settings().PortName = "COM61";
         ASSERT_TRUE(port.OpenConnection());
+        port.SetTap(&arrivals);
         echo.SetPollPause([this] {
             ++polls;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            sounder.settle([this] { return arrivals.Bytes(); });
         });
     }
     void TearDown() override
     {
         sounder.stopScript();
+        port.SetTap(nullptr);
         port.CloseConnection();
     }
     // Feeds a message straight into the device, as if the line had brought it.
@@ -46,6 +49,7 @@ protected:
     }
 
     PtySounder sounder{kCom};
+    testsupport::ArrivalTap arrivals;
     CSerialCom port;
     CEchoDeviceCtrl echo;
     int polls = 0;

@@ -2,12 +2,16 @@
 // A scripted sounder on the master side of a pseudo-terminal pair: it answers the commands the
 // program sends, while the test may send pulse messages of its own from another thread.
 #include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "pty_pair.h"
+#include "sounder/serial_com.h"
 
 namespace testsupport {
 
@@ -22,6 +26,7 @@ public:
     {
         std::lock_guard lock(m_writeMutex);
         m_pty.send(bytes);
+        m_written += bytes.size();
     }
 
     // Whatever the program wrote within the time.
@@ -58,8 +63,24 @@ public:
                     if (!answer.empty())
                         write(answer);
                 }
+                ++m_cycles;
             }
         });
+    }
+    // For a reply poll of the program under test: waits until the script has answered every line
+    // the program wrote before the call, and delivered() (the bytes the program's side has read)
+    // covers all the sounder wrote, so that a reply is there when the program looks again. Returns
+    // at once while no script runs.
+    void settle(const std::function<std::size_t()>& delivered)
+    {
+        if (!m_script.joinable())
+            return;
+        // The second cycle after the call began its read after the program's line was written.
+        const std::uint64_t answered = m_cycles.load() + 2;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(m_cycles.load() >= answered && delivered() >= m_written.load()) &&
+               std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void stopScript()
     {
@@ -71,8 +92,21 @@ public:
 private:
     PtyPair m_pty;
     std::mutex m_writeMutex;
+    std::atomic<std::size_t> m_written{0};  // bytes the sounder wrote
+    std::atomic<std::uint64_t> m_cycles{0}; // read-and-answer rounds of the script
     std::atomic<bool> m_stop{false};
     std::thread m_script;
+};
+
+// Counts the bytes a port reads, as its tap: the port hands them to its device first, so what is
+// counted here the device has.
+class ArrivalTap : public sounder::ISerialDeviceCtrl {
+public:
+    void OnRawData(const char*, std::size_t count) override { m_bytes += count; }
+    std::size_t Bytes() const { return m_bytes.load(); }
+
+private:
+    std::atomic<std::size_t> m_bytes{0};
 };
 
 } // namespace testsupport

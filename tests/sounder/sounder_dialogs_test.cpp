@@ -45,13 +45,13 @@ protected:
         port.AttachDevice(&echo);
         port.Settings().PortName = "COM63";
         ASSERT_TRUE(port.OpenConnection());
-        echo.SetPollPause([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        });
+        port.SetTap(&arrivals);
+        echo.SetPollPause([this] { sounder.settle([this] { return arrivals.Bytes(); }); });
     }
     void TearDown() override
     {
         sounder.stopScript();
+        port.SetTap(nullptr);
         port.CloseConnection();
         ReadBackTitle::SetTimersEnabled(true);
     }
@@ -98,6 +98,7 @@ protected:
     }
 
     PtySounder sounder{kCom};
+    testsupport::ArrivalTap arrivals;
     CSerialCom port;
     CEchoDeviceCtrl echo;
     std::mutex mutex;

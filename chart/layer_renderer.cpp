@@ -88,15 +88,14 @@ struct LeanWalk {
     std::uint8_t* marks;
     int width;
     unsigned ringColumns, ringRows; // where a ring has room on every side: x - 3 below, y - 3 below
-    SpanWriter* out; // for the marks at the image's edges
 };
 
 // The kept points k... of a batch (their vertices from v) in order, while each is plain: inside
-// the image, in the colour of the point before, a survey or track point. Returns the first it did
-// not take, for the general step. With the track line it starts only after a survey point inside
-// the image, so that each line it draws runs between two pixels of the image. The same pixels and
-// stamps as the general step; apart from it, with its switches fixed and its state in registers,
-// a point costs far fewer instructions (the general step's state lives on the stack).
+// the image with room for its ring, in the colour of the point before, a survey or track point,
+// and with the track line a step to a neighbouring pixel or none. Returns the first it did not
+// take, for the general step. With the track line it starts only after a survey point inside the
+// image. The same pixels and stamps as the general step; apart from it, with its switches fixed,
+// its state in registers and no call in its loop, a point costs far fewer instructions.
 template <bool Join, bool ShowTrack>
 __attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVertex* v, const PointBatch& b,
                                               std::size_t k, std::size_t kept, WalkState& state)
@@ -121,7 +120,8 @@ __attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVer
     for (; k < kept; ++k) {
         const int x = b.x[k], y = b.y[k];
         const TrackVertex& vertex = v[b.index[k]];
-        if (x < 0 || vertex.colour != colour)
+        // Outside (-1) fails the room test too.
+        if (!(unsigned(x - 3) < ringColumns && unsigned(y - 3) < ringRows) || vertex.colour != colour)
             break;
         const std::ptrdiff_t pixel = std::ptrdiff_t(y) * stride + x;
         std::uint8_t& stamp = marks[pixel];
@@ -129,11 +129,11 @@ __attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVer
         if (vertex.kind == kSurveyPoint) {
             if (Join) {
                 if (x != lastX || y != lastY) {
-                    // LineWithin's own shortcut for neighbouring pixels, from the pixels' addresses.
-                    if (unsigned(x - lastX + 1) <= 2u && unsigned(y - lastY + 1) <= 2u)
-                        *lastAt = kBlackPixel, *at = kBlackPixel;
-                    else
-                        SpanWriter::LineWithin(bits, stride, QPoint(lastX, lastY), QPoint(x, y), kBlackPixel);
+                    // LineWithin's own shortcut for neighbouring pixels; a longer line is the
+                    // general step's.
+                    if (!(unsigned(x - lastX + 1) <= 2u && unsigned(y - lastY + 1) <= 2u))
+                        break;
+                    *lastAt = kBlackPixel, *at = kBlackPixel;
                 }
                 lastX = x, lastY = y, lastAt = at;
             }
@@ -142,15 +142,12 @@ __attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVer
             stamp = surveyCode;
             // In place: the processor's wider ring writer (a call, with masked stores) is no faster
             // than these fourteen stores.
-            if (unsigned(x - 3) < ringColumns && unsigned(y - 3) < ringRows)
-                SpanWriter::RingAt(at, stride, argb, ringPair);
-            else
-                c.out->Ring(QPoint(x, y), argb);
+            SpanWriter::RingAt(at, stride, argb, ringPair);
         } else if (vertex.kind == kTrackPoint) {
             if (!ShowTrack || stamp == trackCode)
                 continue;
             stamp = trackCode;
-            c.out->Plus(QPoint(x, y), argb);
+            at[-stride] = at[-1] = at[0] = at[1] = at[stride] = argb; // SpanWriter::Plus with room
         } else {
             break;
         }
@@ -296,7 +293,7 @@ struct CLayerRenderer::PointsPass {
             }
         };
         const bool lean = !filter && !named && !settings.displayCircle;
-        const LeanWalk leanTargets{bits, stride, marks, width, ringColumns, ringRows, &out};
+        const LeanWalk leanTargets{bits, stride, marks, width, ringColumns, ringRows};
         const LeanWalker leanWalk = leanWalker(join, showTrack);
         // The kept points from k of a batch whose first vertex is vertices[first] that the lean walk
         // takes; returns the next for the general step.

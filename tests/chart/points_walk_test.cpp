@@ -127,6 +127,8 @@ TEST_P(ChartPointsWalk, BatchedDrawsWhatEachPointDraws)
         {"names on one pixel", named,
          {at(80.2, 40.2, kFixed, kSurveyPoint, "A"), at(80.4, 40.4, kFixed, kSurveyPoint, "B"),
           at(80.6, 40.6, kFloat, kSurveyPoint, "C"), at(80.8, 40.8, kFixed, kSurveyPoint, "D")}},
+        {"steps of several pixels", joined,
+         {at(40.5, 50.5), at(45.2, 52.1), at(46.1, 52.9), at(52.7, 60.3), at(53.4, 60.8), at(60.2, 49.6)}},
         {"on the image's edges", joined,
          {at(-0.9, -0.9), at(-0.5, -0.5), at(0, 0), at(-1, 5), at(199, 99), at(198.5, 98.5), at(199.5, 99.5)}},
         {"wandering track", plain, wanderingTrack(false)},

@@ -5,25 +5,28 @@
 // thread, the benchmark's own: the render's cost on one core. Each size and zoom is rendered on
 // each vector path the chart can take (AVX-512, AVX2, plain): boat PCs often lack the wider ones.
 //
-// Figures, whole track (Release, one core by taskset, on an 8-core AVX-512 machine shared with
-// seven other builds, load about 25-30; processor time, median of three runs of three, before and
-// after the AVX2 eight-at-a-time walk, SSE2 labels on the plain path and the vertex prefetch):
-//   points  path      before   after
-//   1e6     AVX-512   36.0 ms  35.6 ms
-//   1e6     AVX2      40.1 ms  37.9 ms
-//   1e6     plain     70.6 ms  48.5 ms   plain against AVX2: 1.76 before, 1.28 after
-//   1e7     AVX-512   142 ms   137 ms    (one run of three each)
-//   1e7     AVX2      166 ms   130 ms
-//   1e7     plain     218 ms   195 ms
-// Zoomed to a twentieth, 1e6 points: about 3.3 ms on every path. On a quieter machine the same
-// frames took about 60 % of this. Where an AVX2 frame of 1e6 points goes: the points pass about
-// 40 %, the name labels' blend about a quarter (nearly all of it waiting for the image's cache
-// lines: a frame's 14,000 labels land all over a 19 MB image), arcs, polylines and lines the rest,
-// the fill a few per cent. At 1e7 points the vertices alone are 240 MB a frame: reading them is
-// about a third of the frame, and the walk over the points that change a pixel most of the rest.
-// A block of points that all land on one pixel (a boat standing still) is not mapped point by
-// point, but this track's blocks (1024 fixes a metre apart) are hundreds of pixels long at any
-// whole-track zoom, so that shortcut does not show here.
+// Figures, whole track (Release, one core by taskset, on an 8-core AVX-512 virtual machine whose
+// host's load moves these by a third from hour to hour; the least of five runs, the previous build
+// and this one taken in turn; milliseconds):
+//   points  path      before  after   (before: 8-at-a-time AVX2 walk, SSE2 labels, vertex prefetch;
+//   1e6     AVX-512   15.2    13.2     after: the lean walk of plain points, below)
+//   1e6     AVX2      16.6    14.3
+//   1e6     plain     22.6    21.0    plain against AVX2: 1.47
+//   1e7     AVX-512   70.1    57.4
+//   1e7     AVX2      74.8    58.7
+//   1e7     plain     108     93.9
+// Zoomed to a twentieth: about 1.3 ms (1e6) and 6 ms (1e7) on every path, as before.
+//
+// Where an AVX2 frame of 1e6 points goes: about half is the fill, the 10,000 entities and their
+// 14,000 name labels (the labels alone about a quarter: some 55 eight-pixel blends each), half the
+// points. A point that changes a pixel (about 675,000 of the million here) costs the lean walk
+// about 70 instructions: its track step, its stamp and its ring of fourteen stores. At 1e7 points
+// the points are nine tenths of the frame: the vertices alone are 240 MB (about 10 ms of reading on
+// one core here), mapping them about 20 instructions a point, and some 6.8 million points still
+// change a pixel, because the survey lines lie a third of a pixel apart and each crosses the
+// pixels the line before it marked. A block of points that all land on one pixel (a boat standing
+// still) is not mapped point by point, but this track's blocks (1024 fixes a metre apart) are
+// hundreds of pixels long at any whole-track zoom, so that shortcut does not show here.
 //
 // Then the user-interface side while a renderer renders the same layer again and again: a zoom, a
 // pan, one appended fix handed to the renderer, and a paint of the window from the published image.

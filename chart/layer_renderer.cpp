@@ -140,8 +140,6 @@ __attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVer
             if (stamp == surveyCode)
                 continue;
             stamp = surveyCode;
-            // In place: the processor's wider ring writer (a call, with masked stores) is no faster
-            // than these fourteen stores.
             SpanWriter::RingAt(at, stride, argb, ringPair);
         } else if (vertex.kind == kTrackPoint) {
             if (!ShowTrack || stamp == trackCode)
@@ -243,7 +241,6 @@ struct CLayerRenderer::PointsPass {
         // unsigned comparison per axis (none fits while circles stand in for rings).
         const unsigned ringColumns = settings.displayCircle ? 0u : unsigned(std::max(width - 6, 0));
         const unsigned ringRows = settings.displayCircle ? 0u : unsigned(std::max(height - 6, 0));
-        const RingWriter ring = ringWriter;
         const std::uint32_t black = argbOf(kBlack);
         // The colour's codes are worked out again only when it changes: the first point sets them.
         WalkState st{haveLast, lastInside, lastPixel, vertices[0].colour ^ 1u};
@@ -280,7 +277,7 @@ struct CLayerRenderer::PointsPass {
                 if (named)
                     writeName(points[i], px, st.colour);
                 if (unsigned(px.x() - 3) < ringColumns && unsigned(px.y() - 3) < ringRows)
-                    ring(bits, stride, px, st.argb);
+                    SpanWriter::RingWithin(bits, stride, px, st.argb);
                 else
                     mark(px, st.argb);
             } else if (inside && showTrack) {
@@ -417,7 +414,6 @@ struct CLayerRenderer::PointsPass {
     }
 
     PointWalk walk;
-    RingWriter ringWriter = FastestRingWriter();
     BitmapMapping map;
     SpanWriter out;
     const RenderSettings& settings;

@@ -18,11 +18,6 @@ namespace chart {
 
 void AppendPixelCircle(std::vector<QPoint>& dots, QPoint centre, int radius);
 
-// Writes SpanWriter::RingWithin's pixels: RingWithin itself, or on the AVX-512 path (point_batch.h)
-// one masked eight-pixel store per row (7 stores for 16), for the million marks of a day's track.
-using RingWriter = void (*)(std::uint32_t* bits, std::ptrdiff_t stride, QPoint centre, std::uint32_t c);
-RingWriter FastestRingWriter();
-
 class SpanWriter {
 public:
     explicit SpanWriter(QImage& image)

@@ -78,17 +78,21 @@ TEST(ChartSpanWriter, PlusMark)
     }
 }
 
-// The ring writer taken for this processor writes exactly RingWithin's sixteen pixels, also where
-// the ring touches the image's last column and row.
-TEST(ChartSpanWriter, FastestRingWriterWritesTheRing)
+// A ring is the sixteen pixels at distance 3: three across each side's middle and the diagonal
+// pairs at 2, also where it touches the image's last column and row.
+TEST(ChartSpanWriter, RingWithinWritesTheSixteenPixels)
 {
     for (const QPoint centre : {QPoint(3, 3), QPoint(5, 4), QPoint(6, 6)}) {
-        QImage expected(10, 10, QImage::Format_RGB32), image(10, 10, QImage::Format_RGB32);
-        expected.fill(kWhite), image.fill(kWhite);
-        SpanWriter::RingWithin(reinterpret_cast<std::uint32_t*>(expected.bits()), expected.bytesPerLine() / 4, centre,
-                               kInk);
-        FastestRingWriter()(reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, centre, kInk);
-        EXPECT_EQ(inked(expected).size(), 16u);
-        EXPECT_EQ(inked(image), inked(expected)) << centre.x() << "," << centre.y();
+        QImage image(10, 10, QImage::Format_RGB32);
+        image.fill(kWhite);
+        SpanWriter::RingWithin(reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, centre, kInk);
+        Pixels expected;
+        auto add = [&](QPoint d) { expected.insert({centre.x() + d.x(), centre.y() + d.y()}); };
+        for (int i = -1; i <= 1; ++i)
+            for (const QPoint d : {QPoint(i, -3), QPoint(i, 3), QPoint(-3, i), QPoint(3, i)})
+                add(d);
+        for (const QPoint d : {QPoint(-2, -2), QPoint(2, -2), QPoint(-2, 2), QPoint(2, 2)})
+            add(d);
+        EXPECT_EQ(inked(image), expected) << centre.x() << "," << centre.y();
     }
 }

@@ -155,12 +155,7 @@ TEST_F(Echogram, AResizeDrawsNothingFromAFileOpenedSince)
     {
         CLargeFileMapping<CESPulse> store;
         ASSERT_TRUE(store.Open(other, true));
-        CESPulse pulse;
-        pulse.setKind(CESPulse::kPulse);
-        pulse.setFirst(0, 3000);
-        pulse.setFirst(1, 3000);
-        pulse.setSecond(1, 60);
-        pulse.setFirst(2, 3040);
+        const CESPulse pulse = testsupport::EchoPulse(3000);
         for (int i = 0; i < 20; ++i)
             ASSERT_TRUE(store.Append(pulse));
     }

@@ -313,11 +313,7 @@ void writeRampFile(const std::filesystem::path& file)
             r.setKind(CESPulse::kMark);
             r.setText(4, 64, "M1");
         } else {
-            r.setKind(CESPulse::kPulse);
-            r.setFirst(0, std::uint16_t(rampCm(i)));
-            r.setFirst(1, std::uint16_t(rampCm(i)));
-            r.setSecond(1, 60);
-            r.setFirst(2, std::uint16_t(rampCm(i) + 40));
+            r = testsupport::EchoPulse(std::uint16_t(rampCm(i)));
         }
         ASSERT_TRUE(store.Append(r));
     }
@@ -481,12 +477,7 @@ TEST_F(PrintedFile, SeriesPrintingWarnsSendsRollPagesAndTheRestWhenSwitchedOff)
     EXPECT_FALSE(RuleOf(cmd::Print, view->CommandState()).enabled);
     EXPECT_FALSE(RuleOf(cmd::PageSetup, view->CommandState()).enabled);
 
-    CESPulse pulse;
-    pulse.setKind(CESPulse::kPulse);
-    pulse.setFirst(0, 1200);
-    pulse.setFirst(1, 1200);
-    pulse.setSecond(1, 60);
-    pulse.setFirst(2, 1240);
+    const CESPulse pulse = testsupport::EchoPulse(1200);
     for (int i = 0; i < 700; ++i)
         view->OnNewRecord(&pulse);
     // Every 67 records (201 units) make a roll page.

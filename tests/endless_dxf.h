@@ -3,6 +3,9 @@
 // its own for as long as a reader keeps it open. A read of it ends only when it is cancelled, so a
 // test of a cancel needs no timing. When a reader closes the pipe the feeder waits for the next one;
 // it stops at the destructor, whether or not a reader ever came.
+// Each reader gets a pipe of its own: as soon as the feeder has a reader, the name is given to a
+// fresh pipe. On one shared pipe a reader that opened it before the feeder noticed the last one
+// had gone would start with that reader's unread bytes, in the middle of an entity.
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -50,6 +53,8 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 continue;
             }
+            ::unlink(m_path.c_str());
+            ::mkfifo(m_path.c_str(), 0600);
             feedOne(fd);
             ::close(fd);
         }

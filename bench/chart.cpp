@@ -21,10 +21,15 @@
 // 14,000 name labels (the labels alone about a quarter: some 55 eight-pixel blends each), half the
 // points. A point that changes a pixel (about 675,000 of the million here) costs the lean walk
 // about 70 instructions: its track step, its stamp and its ring of fourteen stores. At 1e7 points
-// the points are nine tenths of the frame: the vertices alone are 240 MB (about 10 ms of reading on
-// one core here), mapping them about 20 instructions a point, and some 6.8 million points still
-// change a pixel, because the survey lines lie a third of a pixel apart and each crosses the
-// pixels the line before it marked. A block of points that all land on one pixel (a boat standing
+// the points are nine tenths of the frame (AVX2, about 56 ms): mapping and keeping them about
+// 19 ms, of which reading the 240 MB of vertices is about 6 and storing the kept points about 4,
+// and walking the kept ones about 28. Some 6.8 million points still change a pixel, because the
+// survey lines lie a third of a pixel apart and each crosses the pixels the line before it marked;
+// about 2.6 million of them draw a ring. Measured and dropped: mapping the points from a copy of half
+// the size (float offsets from an origin every 64 points, the doubles only near a pixel's edge) left
+// the frame as it was even where no point needed the doubles, and on this track's whole-metre
+// coordinates one group of eight in seven lies on an edge, which made it slower; writing every ring,
+// a skipped one into scratch rows, to spare the stamp test's branch was slower too. A block of points that all land on one pixel (a boat standing
 // still) is not mapped point by point, but this track's blocks (1024 fixes a metre apart) are
 // hundreds of pixels long at any whole-track zoom, so that shortcut does not show here.
 //

@@ -78,6 +78,12 @@ struct WalkState {
     ColorRef colour = 0; // the colour of the point before, with its pixel and mark codes
     std::uint32_t argb = 0;
     std::uint8_t surveyCode = 0, trackCode = 0;
+
+    void Recolour(ColorRef c)
+    {
+        colour = c, argb = argbOf(c);
+        surveyCode = markCode(c, kSurveyPoint), trackCode = markCode(c, kTrackPoint);
+    }
 };
 
 // What the lean walk of kept points writes to and which switches it follows. It is taken only
@@ -91,8 +97,8 @@ struct LeanWalk {
 };
 
 // The kept points k... of a batch (their vertices from v) in order, while each is plain: inside
-// the image with room for its ring, in the colour of the point before, a survey or track point,
-// and with the track line a step to a neighbouring pixel or none. Returns the first it did not
+// the image with room for its ring, a survey or track point, and with the track line a step to a
+// neighbouring pixel or none. Returns the first it did not
 // take, for the general step. With the track line it starts only after a survey point inside the
 // image. The same pixels and stamps as the general step; apart from it, with its switches fixed,
 // its state in registers and no call in its loop, a point costs far fewer instructions.
@@ -111,18 +117,24 @@ __attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVer
     std::uint8_t* const marks = c.marks;
     const std::ptrdiff_t stride = c.stride;
     const unsigned ringColumns = c.ringColumns, ringRows = c.ringRows;
-    const ColorRef colour = state.colour;
-    const std::uint32_t argb = state.argb;
-    const std::uint8_t surveyCode = state.surveyCode, trackCode = state.trackCode;
+    ColorRef colour = state.colour;
+    std::uint32_t argb = state.argb;
+    std::uint8_t surveyCode = state.surveyCode, trackCode = state.trackCode;
     int lastX = state.lastPx.x(), lastY = state.lastPx.y();
     std::uint32_t* lastAt = bits + std::ptrdiff_t(lastY) * stride + lastX;
-    const std::uint64_t ringPair = std::uint64_t(argb) << 32 | argb;
+    std::uint64_t ringPair = std::uint64_t(argb) << 32 | argb;
     for (; k < kept; ++k) {
         const int x = b.x[k], y = b.y[k];
         const TrackVertex& vertex = v[b.index[k]];
         // Outside (-1) fails the room test too.
-        if (!(unsigned(x - 3) < ringColumns && unsigned(y - 3) < ringRows) || vertex.colour != colour)
+        if (!(unsigned(x - 3) < ringColumns && unsigned(y - 3) < ringRows))
             break;
+        if (vertex.colour != colour) { // the codes are in the state, for the general step too
+            state.Recolour(vertex.colour);
+            colour = state.colour, argb = state.argb;
+            surveyCode = state.surveyCode, trackCode = state.trackCode;
+            ringPair = std::uint64_t(argb) << 32 | argb;
+        }
         const std::ptrdiff_t pixel = std::ptrdiff_t(y) * stride + x;
         std::uint8_t& stamp = marks[pixel];
         std::uint32_t* const at = bits + pixel;
@@ -250,10 +262,8 @@ struct CLayerRenderer::PointsPass {
             const TrackVertex& v = vertices[i];
             if (inside && filter && !takeCell(px))
                 return;
-            if (v.colour != st.colour) {
-                st.colour = v.colour, st.argb = argbOf(v.colour);
-                st.surveyCode = markCode(v.colour, kSurveyPoint), st.trackCode = markCode(v.colour, kTrackPoint);
-            }
+            if (v.colour != st.colour)
+                st.Recolour(v.colour);
             if (v.kind == kSurveyPoint) {
                 if (join) {
                     // The track line from the last survey point; a segment within one pixel is not drawn.

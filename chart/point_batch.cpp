@@ -46,41 +46,42 @@ void mapToPixelsScalar(const PixelMapping& m, const TrackVertex* v, std::size_t 
 }
 
 #if defined(__x86_64__)
-// A double compare's four 64-bit lane masks as 32-bit lanes (their low halves).
-__attribute__((target("avx2"))) inline __m128i narrowMask(__m256d mask)
+// The pixels of four points from their x and y: columns, rows and pixel numbers, all -1 outside
+// the image, and where they lie inside (-1 lanes). The same doubles as the plain loop; the ceiling
+// is taken whole, and a point lies inside exactly when its ceiling does, the image's edges being
+// whole numbers (a value beyond the integers, or not a number, converts to the lowest one).
+struct Avx2Pixels {
+    __m128i x, y, pixel, inside;
+};
+
+__attribute__((target("avx2"))) inline Avx2Pixels pixelsOfFour(const PixelMapping& m, __m256d xs, __m256d ys)
 {
-    const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
-    return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(mask), lowHalves));
+    const __m256d fx = _mm256_mul_pd(_mm256_sub_pd(ys, _mm256_set1_pd(m.minY)), _mm256_set1_pd(m.kx));
+    const __m256d fy = _mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(m.maxX), xs), _mm256_set1_pd(m.ky));
+    const __m128i px = _mm256_cvtpd_epi32(_mm256_ceil_pd(fx)), py = _mm256_cvtpd_epi32(_mm256_ceil_pd(fy));
+    const __m128i none = _mm_set1_epi32(-1);
+    const __m128i columns = _mm_set1_epi32(int(m.lastX) + 1), rows = _mm_set1_epi32(int(m.lastY) + 1);
+    const __m128i inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(px, none), _mm_cmpgt_epi32(columns, px)),
+                                         _mm_and_si128(_mm_cmpgt_epi32(py, none), _mm_cmpgt_epi32(rows, py)));
+    const __m128i outside = _mm_andnot_si128(inside, none);
+    const __m128i pixel = _mm_add_epi32(_mm_mullo_epi32(py, _mm_set1_epi32(m.width)), px);
+    return {_mm_or_si128(outside, px), _mm_or_si128(outside, py), _mm_or_si128(outside, pixel), inside};
 }
 
-// Four points at a time: the same operations on the same doubles as the plain loop.
+// Four points at a time.
 __attribute__((target("avx2"))) void mapToPixelsAvx2(const PixelMapping& m, const TrackVertex* v, std::size_t first,
                                                     std::size_t n, const PixelOutputs& out)
 {
-    const __m256d minY = _mm256_set1_pd(m.minY), maxX = _mm256_set1_pd(m.maxX);
-    const __m256d kx = _mm256_set1_pd(m.kx), ky = _mm256_set1_pd(m.ky);
-    const __m256d minusOne = _mm256_set1_pd(-1.0), lastX = _mm256_set1_pd(m.lastX), lastY = _mm256_set1_pd(m.lastY);
-    const __m128i width = _mm_set1_epi32(m.width), none = _mm_set1_epi32(-1);
     std::size_t i = first;
     for (; i + 4 <= n; i += 4) {
         // (x, y) of points 0, 1 and 2, 3, then the x and the y of all four in order.
         const __m256d a = _mm256_loadu2_m128d(&v[i + 1].x, &v[i].x), b = _mm256_loadu2_m128d(&v[i + 3].x, &v[i + 2].x);
         const __m256d xs = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8);
         const __m256d ys = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8);
-        __m256d fx = _mm256_mul_pd(_mm256_sub_pd(ys, minY), kx), fy = _mm256_mul_pd(_mm256_sub_pd(maxX, xs), ky);
-        const __m256d inside =
-            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(fx, minusOne, _CMP_GT_OQ), _mm256_cmp_pd(fy, minusOne, _CMP_GT_OQ)),
-                          _mm256_and_pd(_mm256_cmp_pd(fx, lastX, _CMP_LE_OQ), _mm256_cmp_pd(fy, lastY, _CMP_LE_OQ)));
-        fx = _mm256_and_pd(inside, fx), fy = _mm256_and_pd(inside, fy);
-        const __m128i tx = _mm256_cvttpd_epi32(fx), ty = _mm256_cvttpd_epi32(fy);
-        // A mask is -1 where the truncation fell short: subtracting it rounds up.
-        const __m128i px = _mm_sub_epi32(tx, narrowMask(_mm256_cmp_pd(_mm256_cvtepi32_pd(tx), fx, _CMP_LT_OQ)));
-        const __m128i py = _mm_sub_epi32(ty, narrowMask(_mm256_cmp_pd(_mm256_cvtepi32_pd(ty), fy, _CMP_LT_OQ)));
-        const __m128i in = narrowMask(inside);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.columns + i), _mm_blendv_epi8(none, px, in));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.rows + i), _mm_blendv_epi8(none, py, in));
-        const __m128i pixel = _mm_add_epi32(_mm_mullo_epi32(py, width), px);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.pixels + i), _mm_blendv_epi8(none, pixel, in));
+        const Avx2Pixels p = pixelsOfFour(m, xs, ys);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.columns + i), p.x);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.rows + i), p.y);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.pixels + i), p.pixel);
     }
     mapToPixelsScalar(m, v, i, n, out);
 }
@@ -130,9 +131,8 @@ struct Avx2Four {
     __m128i inside; // -1 where inside
 };
 
-// The three 32-byte loads of four vertices, x0 y0 k0 x1 | y1 k1 x2 y2 | k2 x3 y3 k3, are sorted by
-// blends and one permutation each, then mapped by the same operations on the same doubles as the
-// plain loop.
+// The three 32-byte loads of four vertices, x0 y0 k0 x1 | y1 k1 x2 y2 | k2 x3 y3 k3, sorted by
+// blends and one permutation each, then mapped as above.
 __attribute__((target("avx2"))) inline Avx2Four mapFourAvx2(const PixelMapping& m, const double* d)
 {
     const __m256d a = _mm256_loadu_pd(d), b = _mm256_loadu_pd(d + 4), c = _mm256_loadu_pd(d + 8);
@@ -142,21 +142,8 @@ __attribute__((target("avx2"))) inline Avx2Four mapFourAvx2(const PixelMapping& 
                                              _MM_SHUFFLE(2, 3, 0, 1));
     const __m256d kinds = _mm256_permute4x64_pd(_mm256_blend_pd(_mm256_blend_pd(a, b, 0b0010), c, 0b1001),
                                                 _MM_SHUFFLE(3, 0, 1, 2));
-    __m256d fx = _mm256_mul_pd(_mm256_sub_pd(ys, _mm256_set1_pd(m.minY)), _mm256_set1_pd(m.kx));
-    __m256d fy = _mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(m.maxX), xs), _mm256_set1_pd(m.ky));
-    const __m256d minusOne = _mm256_set1_pd(-1.0);
-    const __m256d inside = _mm256_and_pd(
-        _mm256_and_pd(_mm256_cmp_pd(fx, minusOne, _CMP_GT_OQ), _mm256_cmp_pd(fy, minusOne, _CMP_GT_OQ)),
-        _mm256_and_pd(_mm256_cmp_pd(fx, _mm256_set1_pd(m.lastX), _CMP_LE_OQ),
-                      _mm256_cmp_pd(fy, _mm256_set1_pd(m.lastY), _CMP_LE_OQ)));
-    fx = _mm256_and_pd(inside, fx), fy = _mm256_and_pd(inside, fy);
-    const __m128i tx = _mm256_cvttpd_epi32(fx), ty = _mm256_cvttpd_epi32(fy);
-    const __m128i px = _mm_sub_epi32(tx, narrowMask(_mm256_cmp_pd(_mm256_cvtepi32_pd(tx), fx, _CMP_LT_OQ)));
-    const __m128i py = _mm_sub_epi32(ty, narrowMask(_mm256_cmp_pd(_mm256_cvtepi32_pd(ty), fy, _CMP_LT_OQ)));
-    const __m128i in = narrowMask(inside), none = _mm_set1_epi32(-1);
-    const __m128i pixel = _mm_add_epi32(_mm_mullo_epi32(py, _mm_set1_epi32(m.width)), px);
-    return {_mm256_castpd_si256(kinds), _mm_blendv_epi8(none, px, in), _mm_blendv_epi8(none, py, in),
-            _mm_blendv_epi8(none, pixel, in), in};
+    const Avx2Pixels p = pixelsOfFour(m, xs, ys);
+    return {_mm256_castpd_si256(kinds), p.x, p.y, p.pixel, p.inside};
 }
 
 // Each of four colour-with-kind lanes equal to the one before it (lane 0: to lane 3 of before).

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -176,6 +177,12 @@ TEST_P(ChartPointBatch, EveryVectorWidthKeepsWhatThePlainLoopKeeps)
                          r > 0.9 ? kTrackPoint : kSurveyPoint});
         if (i % 300 == 0) // exactly on a pixel's edge, where the ceiling stays
             track.back().y = std::floor(track.back().y);
+        // Beyond the integers on either side, and not a number: outside, whatever the rounding.
+        const double far[] = {1e12, -1e12, std::numeric_limits<double>::quiet_NaN()};
+        if (i % 400 == 200)
+            track.back().y = far[i / 400 % 3];
+        if (i % 700 == 350)
+            track.back().x = far[i / 700 % 3];
     }
     const PixelMapping mapping{0.0, double(kHeight), 1.0, 1.0, kWidth - 1.0, kHeight - 1.0, kWidth};
     // Batches of every length from 1 to the largest, so the groups of eight start on any lane.

@@ -207,8 +207,8 @@ __attribute__((target("avx512f,avx512vl"))) std::size_t mapEightsAvx512(const Pi
     const __m512i cFirst = _mm512_setr_epi64(2, 5, 8, 11, 14, 0, 0, 0), cThen = _mm512_setr_epi64(0, 1, 2, 3, 4, 9, 12, 15);
     const __m512d minY = _mm512_set1_pd(m.minY), maxX = _mm512_set1_pd(m.maxX);
     const __m512d kx = _mm512_set1_pd(m.kx), ky = _mm512_set1_pd(m.ky);
-    const __m512d minusOne = _mm512_set1_pd(-1.0), lastX = _mm512_set1_pd(m.lastX), lastY = _mm512_set1_pd(m.lastY);
-    const __m256i width = _mm256_set1_epi32(m.width), none = _mm256_set1_epi32(-1), one = _mm256_set1_epi32(1);
+    const __m256i columns = _mm256_set1_epi32(int(m.lastX) + 1), rows = _mm256_set1_epi32(int(m.lastY) + 1);
+    const __m256i width = _mm256_set1_epi32(m.width), none = _mm256_set1_epi32(-1);
     const __m256i eight = _mm256_set1_epi32(8);
     __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i before = _mm256_set1_epi32(s.previous);
@@ -222,15 +222,12 @@ __attribute__((target("avx512f,avx512vl"))) std::size_t mapEightsAvx512(const Pi
         const __m512d ys = _mm512_permutex2var_pd(_mm512_permutex2var_pd(a, yFirst, b), yThen, c);
         const __m512i kinds = _mm512_castpd_si512(_mm512_permutex2var_pd(_mm512_permutex2var_pd(a, cFirst, b), cThen, c));
         const __m512d fx = _mm512_mul_pd(_mm512_sub_pd(ys, minY), kx), fy = _mm512_mul_pd(_mm512_sub_pd(maxX, xs), ky);
-        __mmask8 inside = _mm512_cmp_pd_mask(fx, minusOne, _CMP_GT_OQ);
-        inside = _mm512_mask_cmp_pd_mask(inside, fy, minusOne, _CMP_GT_OQ);
-        inside = _mm512_mask_cmp_pd_mask(inside, fx, lastX, _CMP_LE_OQ);
-        inside = _mm512_mask_cmp_pd_mask(inside, fy, lastY, _CMP_LE_OQ);
-        const __m512d cx = _mm512_maskz_mov_pd(inside, fx), cy = _mm512_maskz_mov_pd(inside, fy);
-        __m256i px = _mm512_cvttpd_epi32(cx), py = _mm512_cvttpd_epi32(cy);
-        // Where the truncation fell short, one more rounds up.
-        px = _mm256_mask_add_epi32(px, _mm512_cmp_pd_mask(_mm512_cvtepi32_pd(px), cx, _CMP_LT_OQ), px, one);
-        py = _mm256_mask_add_epi32(py, _mm512_cmp_pd_mask(_mm512_cvtepi32_pd(py), cy, _CMP_LT_OQ), py, one);
+        // The ceilings whole, and inside where they are, as on the AVX2 path.
+        constexpr int kUp = _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC;
+        const __m256i px = _mm512_cvtpd_epi32(_mm512_roundscale_pd(fx, kUp));
+        const __m256i py = _mm512_cvtpd_epi32(_mm512_roundscale_pd(fy, kUp));
+        const __mmask8 inside = _mm256_cmpgt_epi32_mask(px, none) & _mm256_cmpgt_epi32_mask(columns, px) &
+                                _mm256_cmpgt_epi32_mask(py, none) & _mm256_cmpgt_epi32_mask(rows, py);
         const __m256i pixels = _mm256_mask_blend_epi32(inside, none, _mm256_add_epi32(_mm256_mullo_epi32(py, width), px));
         // Each lane beside the one before it: the last of the previous eight, then lanes 0 to 6.
         const __mmask8 same = _mm256_mask_cmpeq_epi32_mask(inside, pixels, _mm256_alignr_epi32(pixels, before, 7)) &

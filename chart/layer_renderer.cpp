@@ -98,7 +98,7 @@ struct LeanWalk {
 
 // The kept points k... of a batch (their vertices from v) in order, while each is plain: inside
 // the image with room for its ring, a survey or track point, and with the track line a step to a
-// neighbouring pixel or none. Returns the first it did not
+// neighbouring pixel or none; a change of colour it takes itself. Returns the first it did not
 // take, for the general step. With the track line it starts only after a survey point inside the
 // image. The same pixels and stamps as the general step; apart from it, with its switches fixed,
 // its state in registers and no call in its loop, a point costs far fewer instructions.

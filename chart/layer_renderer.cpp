@@ -157,7 +157,7 @@ __attribute__((noinline)) std::size_t walkLean(const LeanWalk& c, const TrackVer
             if (!ShowTrack || stamp == trackCode)
                 continue;
             stamp = trackCode;
-            at[-stride] = at[-1] = at[0] = at[1] = at[stride] = argb; // SpanWriter::Plus with room
+            SpanWriter::PlusAt(at, stride, argb);
         } else {
             break;
         }

@@ -64,11 +64,15 @@ public:
                 err += dx, y0 += sy;
         }
     }
+    // The plus about the pixel at, which has a pixel of room on every side.
+    static void PlusAt(std::uint32_t* at, std::ptrdiff_t stride, std::uint32_t c)
+    {
+        at[-stride] = at[-1] = at[0] = at[1] = at[stride] = c;
+    }
     void Plus(QPoint p, std::uint32_t c)
     {
         if (p.x() >= 1 && p.y() >= 1 && p.x() + 1 < m_w && p.y() + 1 < m_h) {
-            std::uint32_t* at = m_bits + std::ptrdiff_t(p.y()) * m_stride + p.x();
-            at[-m_stride] = at[-1] = at[0] = at[1] = at[m_stride] = c;
+            PlusAt(m_bits + std::ptrdiff_t(p.y()) * m_stride + p.x(), m_stride, c);
             return;
         }
         Set(p.x(), p.y(), c);

@@ -46,44 +46,43 @@ void mapToPixelsScalar(const PixelMapping& m, const TrackVertex* v, std::size_t 
 }
 
 #if defined(__x86_64__)
-// The pixels of four points from their x and y: columns, rows and pixel numbers, all -1 outside
-// the image, and where they lie inside (-1 lanes). The same doubles as the plain loop; the ceiling
-// is taken whole, and a point lies inside exactly when its ceiling does, the image's edges being
-// whole numbers (a value beyond the integers, or not a number, converts to the lowest one).
-struct Avx2Pixels {
-    __m128i x, y, pixel, inside;
+// The mapping's constants, held in registers for a whole batch: every store through an intrinsic may
+// alias anything, so a constant read through a reference would be read and broadcast again after each.
+struct Avx2Mapping {
+    __attribute__((target("avx2"))) explicit Avx2Mapping(const PixelMapping& m)
+        : minY(_mm256_set1_pd(m.minY)), maxX(_mm256_set1_pd(m.maxX)), kx(_mm256_set1_pd(m.kx)),
+          ky(_mm256_set1_pd(m.ky)), lastColumn(_mm256_set1_epi32(int(m.lastX))),
+          lastRow(_mm256_set1_epi32(int(m.lastY))), width(_mm256_set1_epi32(m.width))
+    {
+    }
+    __m256d minY, maxX, kx, ky;
+    __m256i lastColumn, lastRow, width;
 };
 
-__attribute__((target("avx2"))) inline Avx2Pixels pixelsOfFour(const PixelMapping& m, __m256d xs, __m256d ys)
-{
-    const __m256d fx = _mm256_mul_pd(_mm256_sub_pd(ys, _mm256_set1_pd(m.minY)), _mm256_set1_pd(m.kx));
-    const __m256d fy = _mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(m.maxX), xs), _mm256_set1_pd(m.ky));
-    const __m128i px = _mm256_cvtpd_epi32(_mm256_ceil_pd(fx)), py = _mm256_cvtpd_epi32(_mm256_ceil_pd(fy));
-    const __m128i none = _mm_set1_epi32(-1);
-    const __m128i columns = _mm_set1_epi32(int(m.lastX) + 1), rows = _mm_set1_epi32(int(m.lastY) + 1);
-    const __m128i inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(px, none), _mm_cmpgt_epi32(columns, px)),
-                                         _mm_and_si128(_mm_cmpgt_epi32(py, none), _mm_cmpgt_epi32(rows, py)));
-    const __m128i outside = _mm_andnot_si128(inside, none);
-    const __m128i pixel = _mm_add_epi32(_mm_mullo_epi32(py, _mm_set1_epi32(m.width)), px);
-    return {_mm_or_si128(outside, px), _mm_or_si128(outside, py), _mm_or_si128(outside, pixel), inside};
-}
+// The pixels of eight points from their x and y, four and four: columns, rows and pixel numbers,
+// all -1 outside the image, and where they lie inside (-1 lanes). The same doubles as the plain
+// loop; the ceiling is taken whole, and a point lies inside exactly when its ceiling does, the
+// image's edges being whole numbers. A ceiling below zero, beyond the integers or of a value that
+// is not a number converts to a negative integer, which as an unsigned one lies beyond every edge.
+struct Avx2Pixels {
+    __m256i x, y, pixel, inside;
+};
 
-// Four points at a time.
-__attribute__((target("avx2"))) void mapToPixelsAvx2(const PixelMapping& m, const TrackVertex* v, std::size_t first,
-                                                    std::size_t n, const PixelOutputs& out)
+__attribute__((target("avx2"))) inline Avx2Pixels pixelsOfEight(const Avx2Mapping& c, __m256d xsLow, __m256d ysLow,
+                                                                __m256d xsHigh, __m256d ysHigh)
 {
-    std::size_t i = first;
-    for (; i + 4 <= n; i += 4) {
-        // (x, y) of points 0, 1 and 2, 3, then the x and the y of all four in order.
-        const __m256d a = _mm256_loadu2_m128d(&v[i + 1].x, &v[i].x), b = _mm256_loadu2_m128d(&v[i + 3].x, &v[i + 2].x);
-        const __m256d xs = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8);
-        const __m256d ys = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8);
-        const Avx2Pixels p = pixelsOfFour(m, xs, ys);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.columns + i), p.x);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.rows + i), p.y);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.pixels + i), p.pixel);
-    }
-    mapToPixelsScalar(m, v, i, n, out);
+    const auto ceilings = [](__m256d f) __attribute__((target("avx2"))) {
+        return _mm256_cvtpd_epi32(_mm256_ceil_pd(f));
+    };
+    const __m256i px = _mm256_set_m128i(ceilings(_mm256_mul_pd(_mm256_sub_pd(ysHigh, c.minY), c.kx)),
+                                        ceilings(_mm256_mul_pd(_mm256_sub_pd(ysLow, c.minY), c.kx)));
+    const __m256i py = _mm256_set_m128i(ceilings(_mm256_mul_pd(_mm256_sub_pd(c.maxX, xsHigh), c.ky)),
+                                        ceilings(_mm256_mul_pd(_mm256_sub_pd(c.maxX, xsLow), c.ky)));
+    const __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(px, c.lastColumn), px),
+                                            _mm256_cmpeq_epi32(_mm256_min_epu32(py, c.lastRow), py));
+    const __m256i outside = _mm256_xor_si256(inside, _mm256_set1_epi32(-1));
+    const __m256i pixel = _mm256_add_epi32(_mm256_mullo_epi32(py, c.width), px);
+    return {_mm256_or_si256(outside, px), _mm256_or_si256(outside, py), _mm256_or_si256(outside, pixel), inside};
 }
 
 // What the eight-at-a-time walk reads and writes: the kept points' outputs and the last point.
@@ -124,16 +123,15 @@ constexpr std::array<std::uint32_t, 256> kPackLanes = [] {
     return table;
 }();
 
-// Four vertices sorted into lanes, and their pixels (all -1 outside the image).
+// Four vertices sorted into lanes: x, y, and colour with kind as one 64-bit lane.
 struct Avx2Four {
-    __m256i kinds; // colour and kind as one 64-bit lane
-    __m128i x, y, pixel;
-    __m128i inside; // -1 where inside
+    __m256d xs, ys;
+    __m256i kinds;
 };
 
 // The three 32-byte loads of four vertices, x0 y0 k0 x1 | y1 k1 x2 y2 | k2 x3 y3 k3, sorted by
-// blends and one permutation each, then mapped as above.
-__attribute__((target("avx2"))) inline Avx2Four mapFourAvx2(const PixelMapping& m, const double* d)
+// blends and one permutation each.
+__attribute__((target("avx2"))) inline Avx2Four sortFourAvx2(const double* d)
 {
     const __m256d a = _mm256_loadu_pd(d), b = _mm256_loadu_pd(d + 4), c = _mm256_loadu_pd(d + 8);
     const __m256d xs = _mm256_permute4x64_pd(_mm256_blend_pd(_mm256_blend_pd(a, b, 0b0100), c, 0b0010),
@@ -142,8 +140,7 @@ __attribute__((target("avx2"))) inline Avx2Four mapFourAvx2(const PixelMapping& 
                                              _MM_SHUFFLE(2, 3, 0, 1));
     const __m256d kinds = _mm256_permute4x64_pd(_mm256_blend_pd(_mm256_blend_pd(a, b, 0b0010), c, 0b1001),
                                                 _MM_SHUFFLE(3, 0, 1, 2));
-    const Avx2Pixels p = pixelsOfFour(m, xs, ys);
-    return {_mm256_castpd_si256(kinds), p.x, p.y, p.pixel, p.inside};
+    return {xs, ys, _mm256_castpd_si256(kinds)};
 }
 
 // Each of four colour-with-kind lanes equal to the one before it (lane 0: to lane 3 of before).
@@ -155,42 +152,46 @@ __attribute__((target("avx2"))) inline unsigned sameKinds(__m256i kinds, __m256i
     return unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(kinds, previous))));
 }
 
-// The eight-at-a-time walk with AVX2: four and four points mapped as above, each lane compared
-// with the one before it, and the kept lanes packed to the front by a permutation from a table.
+// The eight-at-a-time walk with AVX2: four and four vertices sorted into lanes and mapped as
+// above, each lane compared with the one before it, and the kept lanes packed to the front by a
+// permutation from a table. The outputs and the count are locals while it runs, for the reason the
+// constants are.
 __attribute__((target("avx2"))) std::size_t mapEightsAvx2(const PixelMapping& m, const TrackVertex* v,
-                                                           std::size_t n, std::size_t& kept, const KeepState& s)
+                                                           std::size_t n, std::size_t& keptOut, const KeepState& s)
 {
+    const Avx2Mapping c(m);
+    std::int32_t* const xOut = s.x;
+    std::int32_t* const yOut = s.y;
+    std::int32_t* const indexOut = s.index;
     const __m256i rotate = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
     const __m256i shifts = _mm256_setr_epi32(0, 3, 6, 9, 12, 15, 18, 21);
     const __m256i seven = _mm256_set1_epi32(7), eight = _mm256_set1_epi32(8);
     __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i before = _mm256_set1_epi32(s.previous);
     __m256i beforeKinds = _mm256_set1_epi64x(previousColourAndKind(s));
-    std::size_t i = 0;
+    std::size_t kept = keptOut, i = 0;
     for (; i + 8 <= n; i += 8) {
         prefetchAhead(&v[i]);
-        const Avx2Four low = mapFourAvx2(m, &v[i].x), high = mapFourAvx2(m, &v[i + 4].x);
-        const __m256i pixels = _mm256_set_m128i(high.pixel, low.pixel);
-        const __m256i inside = _mm256_set_m128i(high.inside, low.inside);
-        const __m256i previous = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(pixels, rotate),
+        const Avx2Four low = sortFourAvx2(&v[i].x), high = sortFourAvx2(&v[i + 4].x);
+        const Avx2Pixels p = pixelsOfEight(c, low.xs, low.ys, high.xs, high.ys);
+        const __m256i previous = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p.pixel, rotate),
                                                     _mm256_permutevar8x32_epi32(before, rotate), 0x01);
         const unsigned samePixels = unsigned(
-            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(inside, _mm256_cmpeq_epi32(pixels, previous)))));
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(p.inside, _mm256_cmpeq_epi32(p.pixel, previous)))));
         const unsigned same = samePixels & (sameKinds(low.kinds, beforeKinds) | sameKinds(high.kinds, low.kinds) << 4);
         const unsigned keep = ~same & 0xFFu;
         const __m256i pack =
             _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(int(kPackLanes[keep])), shifts), seven);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.x + kept),
-                            _mm256_permutevar8x32_epi32(_mm256_set_m128i(high.x, low.x), pack));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.y + kept),
-                            _mm256_permutevar8x32_epi32(_mm256_set_m128i(high.y, low.y), pack));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.index + kept), _mm256_permutevar8x32_epi32(lanes, pack));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(xOut + kept), _mm256_permutevar8x32_epi32(p.x, pack));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(yOut + kept), _mm256_permutevar8x32_epi32(p.y, pack));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(indexOut + kept), _mm256_permutevar8x32_epi32(lanes, pack));
         kept += std::size_t(__builtin_popcount(keep));
         lanes = _mm256_add_epi32(lanes, eight);
-        before = pixels, beforeKinds = high.kinds;
+        before = p.pixel, beforeKinds = high.kinds;
     }
     if (i > 0)
         keepLast(s, _mm256_extract_epi32(before, 7), v[i - 1]);
+    keptOut = kept;
     return i;
 }
 
@@ -200,20 +201,23 @@ __attribute__((target("avx2"))) std::size_t mapEightsAvx2(const PixelMapping& m,
 // store to memory is slow on some processors). The same doubles as the plain loop.
 __attribute__((target("avx512f,avx512vl"))) std::size_t mapEightsAvx512(const PixelMapping& m,
                                                                         const TrackVertex* v, std::size_t n,
-                                                                        std::size_t& kept, const KeepState& s)
+                                                                        std::size_t& keptOut, const KeepState& s)
 {
+    std::int32_t* const xOut = s.x;
+    std::int32_t* const yOut = s.y;
+    std::int32_t* const indexOut = s.index;
     const __m512i xFirst = _mm512_setr_epi64(0, 3, 6, 9, 12, 15, 0, 0), xThen = _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 10, 13);
     const __m512i yFirst = _mm512_setr_epi64(1, 4, 7, 10, 13, 0, 0, 0), yThen = _mm512_setr_epi64(0, 1, 2, 3, 4, 8, 11, 14);
     const __m512i cFirst = _mm512_setr_epi64(2, 5, 8, 11, 14, 0, 0, 0), cThen = _mm512_setr_epi64(0, 1, 2, 3, 4, 9, 12, 15);
     const __m512d minY = _mm512_set1_pd(m.minY), maxX = _mm512_set1_pd(m.maxX);
     const __m512d kx = _mm512_set1_pd(m.kx), ky = _mm512_set1_pd(m.ky);
-    const __m256i columns = _mm256_set1_epi32(int(m.lastX) + 1), rows = _mm256_set1_epi32(int(m.lastY) + 1);
+    const __m256i lastColumn = _mm256_set1_epi32(int(m.lastX)), lastRow = _mm256_set1_epi32(int(m.lastY));
     const __m256i width = _mm256_set1_epi32(m.width), none = _mm256_set1_epi32(-1);
     const __m256i eight = _mm256_set1_epi32(8);
     __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i before = _mm256_set1_epi32(s.previous);
     __m512i beforeKind = _mm512_set1_epi64(previousColourAndKind(s));
-    std::size_t i = 0;
+    std::size_t kept = keptOut, i = 0;
     for (; i + 8 <= n; i += 8) {
         prefetchAhead(&v[i]);
         const double* d = &v[i].x;
@@ -222,28 +226,28 @@ __attribute__((target("avx512f,avx512vl"))) std::size_t mapEightsAvx512(const Pi
         const __m512d ys = _mm512_permutex2var_pd(_mm512_permutex2var_pd(a, yFirst, b), yThen, c);
         const __m512i kinds = _mm512_castpd_si512(_mm512_permutex2var_pd(_mm512_permutex2var_pd(a, cFirst, b), cThen, c));
         const __m512d fx = _mm512_mul_pd(_mm512_sub_pd(ys, minY), kx), fy = _mm512_mul_pd(_mm512_sub_pd(maxX, xs), ky);
-        // The ceilings whole, and inside where they are, as on the AVX2 path.
+        // The ceilings whole, and inside where they are as unsigned numbers, as on the AVX2 path.
         constexpr int kUp = _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC;
         const __m256i px = _mm512_cvtpd_epi32(_mm512_roundscale_pd(fx, kUp));
         const __m256i py = _mm512_cvtpd_epi32(_mm512_roundscale_pd(fy, kUp));
-        const __mmask8 inside = _mm256_cmpgt_epi32_mask(px, none) & _mm256_cmpgt_epi32_mask(columns, px) &
-                                _mm256_cmpgt_epi32_mask(py, none) & _mm256_cmpgt_epi32_mask(rows, py);
+        const __mmask8 inside = _mm256_cmple_epu32_mask(px, lastColumn) & _mm256_cmple_epu32_mask(py, lastRow);
         const __m256i pixels = _mm256_mask_blend_epi32(inside, none, _mm256_add_epi32(_mm256_mullo_epi32(py, width), px));
         // Each lane beside the one before it: the last of the previous eight, then lanes 0 to 6.
         const __mmask8 same = _mm256_mask_cmpeq_epi32_mask(inside, pixels, _mm256_alignr_epi32(pixels, before, 7)) &
                               _mm512_cmpeq_epi64_mask(kinds, _mm512_alignr_epi64(kinds, beforeKind, 7));
         const __mmask8 keep = __mmask8(~same);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.x + kept),
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(xOut + kept),
                             _mm256_maskz_compress_epi32(keep, _mm256_mask_blend_epi32(inside, none, px)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.y + kept),
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(yOut + kept),
                             _mm256_maskz_compress_epi32(keep, _mm256_mask_blend_epi32(inside, none, py)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s.index + kept), _mm256_maskz_compress_epi32(keep, lanes));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(indexOut + kept), _mm256_maskz_compress_epi32(keep, lanes));
         kept += std::size_t(__builtin_popcount(keep));
         lanes = _mm256_add_epi32(lanes, eight);
         before = pixels, beforeKind = kinds;
     }
     if (i > 0)
         keepLast(s, _mm256_extract_epi32(before, 7), v[i - 1]);
+    keptOut = kept;
     return i;
 }
 #endif
@@ -296,12 +300,7 @@ std::size_t PointBatch::mapEights(const PixelMapping& m, const TrackVertex* v, s
 
 void PointBatch::mapToPixels(const PixelMapping& m, const TrackVertex* v, std::size_t first, std::size_t n)
 {
-    const PixelOutputs out{columns, rows, pixels};
-#if defined(__x86_64__)
-    if (vectors != VectorWidth::kScalar)
-        return mapToPixelsAvx2(m, v, first, n, out);
-#endif
-    mapToPixelsScalar(m, v, first, n, out);
+    mapToPixelsScalar(m, v, first, n, {columns, rows, pixels});
 }
 
 std::size_t PointBatch::Map(const PixelMapping& m, const TrackVertex* v, std::size_t n)

@@ -18,12 +18,14 @@ struct PixelOutputs {
     std::int32_t* pixels;
 };
 
-// Asks for the three cache lines of the eight vertices eight groups on: a block's vertices span a few
-// pages, and the processor's own prefetching stops at each page's end.
+// Asks for the three cache lines of the eight vertices sixteen groups on (3 KB): a block's vertices
+// span a few pages, and the processor's own prefetching stops at each page's end. Eight groups on
+// was too near for memory to answer in time: a whole-track frame of 1e7 points took 49 ms, at
+// sixteen 46 (at 32 and 64 groups on no better).
 inline void prefetchAhead(const TrackVertex* eight)
 {
     // An address, not a pointer into the block: the last groups ask past its end, which is harmless.
-    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(eight) + 64 * sizeof(TrackVertex);
+    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(eight) + 128 * sizeof(TrackVertex);
     for (std::uintptr_t line = 0; line < 3 * 64; line += 64)
         __builtin_prefetch(reinterpret_cast<const void*>(ahead + line));
 }

@@ -279,6 +279,17 @@ void blendLabelSse2(const LabelTarget& t, const Placed* placed, int count, QPoin
 }
 #endif
 
+// Asks for the cache line of a pixel. On x86-64 as an instruction the compiler must keep: GCC
+// dropped a loop of __builtin_prefetch with nothing else in it as a loop without effect.
+inline void prefetchPixel(const std::uint32_t* pixel)
+{
+#if defined(__x86_64__)
+    asm volatile("prefetcht0 %0" : : "m"(*pixel));
+#else
+    __builtin_prefetch(pixel, 1);
+#endif
+}
+
 // Asks for the cache lines of the pixels [x0, x1) x [y0, y1) before they are blended: a label's
 // rows lie an image row apart, and waiting for each in turn is most of a label's cost.
 void prefetchBox(const LabelTarget& t, int x0, int y0, int x1, int y1)
@@ -287,7 +298,7 @@ void prefetchBox(const LabelTarget& t, int x0, int y0, int x1, int y1)
     for (int y = y0; y < y1; ++y) {
         const std::uint32_t* row = t.bits + y * t.stride;
         for (int x = x0; x < x1 + kLine - 1; x += kLine)
-            __builtin_prefetch(row + std::min(x, x1 - 1), 1);
+            prefetchPixel(row + std::min(x, x1 - 1));
     }
 }
 

@@ -6,36 +6,36 @@
 // each vector path the chart can take (AVX-512, AVX2, plain): boat PCs often lack the wider ones.
 //
 // Figures, whole track (Release, one core by taskset, on an 8-core AVX-512 virtual machine whose
-// host's load moves these by a third from hour to hour; the least of five runs, the earlier build
-// and this one taken in turn; milliseconds):
-//   points  path      before  after   (before: 8-at-a-time AVX2 walk, SSE2 labels, vertex prefetch;
-//   1e6     AVX-512   14.0    12.4     after: the lean walk of plain points and whole ceilings,
-//   1e6     AVX2      17.5    13.6     below)
-//   1e6     plain     23.7    20.0    plain against AVX2: 1.47
-//   1e7     AVX-512   72.2    55.2
-//   1e7     AVX2      76.9    53.4
-//   1e7     plain     108     91.3
-// Zoomed to a twentieth: about 1.3 ms (1e6) and 6 ms (1e7) on every path, as before.
+// host's load moves these by a third from hour to hour; the least of five runs, the three builds
+// taken in turn; milliseconds):
+//   points  path      A      B      C     A: the 8-at-a-time AVX2 walk, SSE2 labels, vertex prefetch
+//   1e6     AVX-512   16.6   13.8   12.3  B: A and the lean walk of plain points, whole ceilings
+//   1e6     AVX2      17.0   14.6   13.1  C: B and a mapping loop that keeps its constants in
+//   1e6     plain     23.2   21.5   20.4     registers, vertices asked for 3 KB ahead instead of
+//   1e7     AVX-512   72.4   56.2   52.5     1.5, and labels' pixels really asked for (the compiler
+//   1e7     AVX2      76.7   57.5   52.0     had dropped that prefetch loop)
+//   1e7     plain     111    94.0   93.5
+// plain against AVX2 at 1e6: 1.56. In a quieter hour C's 1e7 AVX2 frame took 46 ms.
+// Zoomed to a twentieth: about 1.3 ms (1e6) and 6 ms (1e7) on every path.
 //
-// Where an AVX2 frame of 1e6 points goes: about half is the fill, the 10,000 entities and their
-// 14,000 name labels (the labels alone about a quarter: some 55 eight-pixel blends each), half the
-// points. A point that changes a pixel (about 675,000 of the million here) costs the lean walk
-// about 70 instructions: its track step, its stamp and its ring of fourteen stores. At 1e7 points
-// the points are six sevenths of a frame of about 55 ms: the rest (fill, entities, labels) is about
-// 7.6. Mapping and keeping the points takes about 17, of which reading the 240 MB of vertices is
-// about 6 and storing the kept points about 4; walking the kept ones about 28, of which the rings'
-// stores are about 5 and the track line's nothing to speak of: the rest is the walk's own tests of
-// stamp, kind and step. Some 6.8 million points still change a pixel, because the survey lines lie a
-// third of a pixel apart and each crosses the pixels the line before it marked; about 2.6 million
-// of them draw a ring. Measured and dropped: mapping the points from a copy of half the size (float
-// offsets from an origin every 64 points, the doubles only near a pixel's edge) left the frame as it
-// was even where no point needed the doubles, and on this track's whole-metre coordinates one group
-// of eight in seven lies on an edge, which made it slower; writing every ring, a skipped one into
-// scratch rows, to spare the stamp test's branch was slower; asking for the next block's vertices
-// ahead, and taking longer track steps in the lean walk, changed nothing. A block of points that all
-// land on one pixel (a boat standing still) is not mapped point by point, but this track's blocks
-// (1024 fixes a metre apart) are hundreds of pixels long at any whole-track zoom, so that shortcut
-// does not show here.
+// Where an AVX2 frame goes: without points (10,000 entities, 14,000 name labels) about 10 ms, some 4
+// of it the labels, which wait on memory across the 19 MB image. At 1e7 points, in a frame of about
+// 48 ms (C, a quiet hour): mapping and keeping the points about 13, mostly waiting for the 240 MB of
+// vertices (halving the mapping loop's instructions changed little; asking 3 KB ahead instead of 1.5
+// did); walking the 6.75 million kept points about 28, of which 8 the walk's loop alone (reading a
+// kept point, its room and colour tests) and 2.6 the track points' marks. Some 6.75 million points
+// still change a pixel, because the survey lines lie a third of a pixel apart and each crosses the
+// pixels the line before it marked; about 2.7 million of them draw a ring. Measured and dropped:
+// mapping the points from a copy of half the size (float offsets from an origin every 64 points,
+// the doubles only near a pixel's edge) left the frame as it was even where no point needed the
+// doubles, and on this track's whole-metre coordinates one group of eight in seven lies on an edge,
+// which made it slower; writing every ring, a skipped one into scratch rows, to spare the stamp
+// test's branch was slower; asking for the next block's vertices ahead, taking track steps of two
+// pixels in the lean walk (from a table of where the line's middle pixel falls), asking for the
+// labels of the entities two ahead, and filling the image with stores that bypass the caches changed
+// nothing. A block of points that all land on one pixel (a boat standing still) is not mapped point
+// by point, but this track's blocks (1024 fixes a metre apart) are hundreds of pixels long at any
+// whole-track zoom, so that shortcut does not show here.
 //
 // Then the user-interface side while a renderer renders the same layer again and again: a zoom, a
 // pan, one appended fix handed to the renderer, and a paint of the window from the published image.

@@ -9,32 +9,36 @@
 // host's load moves these by a third from hour to hour; the least of five runs, the three builds
 // taken in turn; milliseconds):
 //   points  path      A      B      C     A: the 8-at-a-time AVX2 walk, SSE2 labels, vertex prefetch
-//   1e6     AVX-512   16.6   13.8   12.3  B: A and the lean walk of plain points, whole ceilings
-//   1e6     AVX2      17.0   14.6   13.1  C: B and a mapping loop that keeps its constants in
-//   1e6     plain     23.2   21.5   20.4     registers, vertices asked for 3 KB ahead instead of
-//   1e7     AVX-512   72.4   56.2   52.5     1.5, and labels' pixels really asked for (the compiler
-//   1e7     AVX2      76.7   57.5   52.0     had dropped that prefetch loop)
-//   1e7     plain     111    94.0   93.5
-// plain against AVX2 at 1e6: 1.56. In a quieter hour C's 1e7 AVX2 frame took 46 ms.
+//   1e6     AVX-512   15.8   12.5   11.1  B: A and the lean walk of plain points, whole ceilings
+//   1e6     AVX2      16.4   14.1   12.5  C: B and a mapping loop that keeps its constants in
+//   1e6     plain     21.5   20.8   18.9     registers, vertices asked for 3 KB ahead instead of
+//   1e7     AVX-512   67.1   52.1   50.1     1.5, and labels' pixels really asked for (the compiler
+//   1e7     AVX2      71.4   54.7   49.1     had dropped that prefetch loop)
+//   1e7     plain     103    92.1   87.6
+// plain against AVX2 at 1e6: 1.51. An earlier run the same hour gave C's 1e7 AVX2 frame 43.2 (A
+// 68.2, B 50.3); on a busier host it took 52.
 // Zoomed to a twentieth: about 1.3 ms (1e6) and 6 ms (1e7) on every path.
 //
-// Where an AVX2 frame goes: without points (10,000 entities, 14,000 name labels) about 10 ms, some 4
-// of it the labels, which wait on memory across the 19 MB image. At 1e7 points, in a frame of about
-// 48 ms (C, a quiet hour): mapping and keeping the points about 13, mostly waiting for the 240 MB of
-// vertices (halving the mapping loop's instructions changed little; asking 3 KB ahead instead of 1.5
-// did); walking the 6.75 million kept points about 28, of which 8 the walk's loop alone (reading a
-// kept point, its room and colour tests) and 2.6 the track points' marks. Some 6.75 million points
-// still change a pixel, because the survey lines lie a third of a pixel apart and each crosses the
-// pixels the line before it marked; about 2.7 million of them draw a ring. Measured and dropped:
-// mapping the points from a copy of half the size (float offsets from an origin every 64 points,
-// the doubles only near a pixel's edge) left the frame as it was even where no point needed the
-// doubles, and on this track's whole-metre coordinates one group of eight in seven lies on an edge,
-// which made it slower; writing every ring, a skipped one into scratch rows, to spare the stamp
-// test's branch was slower; asking for the next block's vertices ahead, taking track steps of two
-// pixels in the lean walk (from a table of where the line's middle pixel falls), asking for the
-// labels of the entities two ahead, and filling the image with stores that bypass the caches changed
-// nothing. A block of points that all land on one pixel (a boat standing still) is not mapped point
-// by point, but this track's blocks (1024 fixes a metre apart) are hundreds of pixels long at any
+// Where an AVX2 frame of 1e7 points goes (C, about 44 ms; measured by cutting parts out of a build):
+// the fill, the 10,000 entities and their 14,000 name labels about 10 (some 4 of it the labels,
+// which wait on memory across the 19 MB image); mapping and keeping the points about 8, of which
+// waiting for the 240 MB of vertices only about 1 (the same frame mapping one block's vertices over
+// and over, always in cache, was 1 ms faster: the prefetch hides the rest); walking the 6.75 million
+// kept points about 26: reading a kept point with its room and colour tests about 10, the stamps and
+// the track points' marks about 4, the track line's steps about 9 (4 of it their two stores), the
+// rings 3 to 5. The walk is bound by its instructions, not by memory: its loop holds more values
+// than there are registers. Some 6.75 million points still change a pixel, because the survey lines
+// lie a third of a pixel apart and each crosses the pixels the line before it marked; about
+// 2.7 million of them draw a ring. Measured and dropped: mapping the points from a copy of half the
+// size (float offsets from an origin every 64 points, the doubles only near a pixel's edge) left the
+// frame as it was, as the mapping barely waits for memory, and on this track's whole-metre
+// coordinates one group of eight in seven lies on an edge, which made it slower; writing every ring,
+// a skipped one into scratch rows, to spare the stamp test's branch was slower (the branch costs
+// nothing measurable); asking for the next block's vertices ahead, taking track steps of two pixels
+// in the lean walk (from a table of where the line's middle pixel falls), asking for the labels of
+// the entities two ahead, and filling the image with stores that bypass the caches changed nothing.
+// A block of points that all land on one pixel (a boat standing still) is not mapped point by
+// point, but this track's blocks (1024 fixes a metre apart) are hundreds of pixels long at any
 // whole-track zoom, so that shortcut does not show here.
 //
 // Then the user-interface side while a renderer renders the same layer again and again: a zoom, a

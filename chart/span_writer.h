@@ -109,19 +109,28 @@ public:
     // The same about the pixel at, with pair two pixels of c (for a caller that keeps both).
     static void RingAt(std::uint32_t* at, std::ptrdiff_t stride, std::uint32_t c, std::uint64_t pair)
     {
-        std::uint32_t* const up2 = at - 2 * stride;
-        std::uint32_t* const down2 = at + 2 * stride;
+        // The rows a stride apart, from a stride the compiler may not treat as known: a loop that
+        // writes rings would otherwise keep seven row offsets for the whole loop, more values than
+        // a walk's loop has registers for, and read them back from the stack on every point.
+        asm volatile("" : "+r"(stride));
         auto three = [&](std::uint32_t* row) {
             std::memcpy(row - 1, &pair, sizeof pair);
             row[1] = c;
         };
-        three(up2 - stride);
-        up2[-2] = up2[2] = c;
-        at[-stride - 3] = at[-stride + 3] = c;
-        at[-3] = at[3] = c;
-        at[stride - 3] = at[stride + 3] = c;
-        down2[-2] = down2[2] = c;
-        three(down2 + stride);
+        std::uint32_t* row = at - 3 * stride;
+        three(row);
+        row += stride;
+        row[-2] = row[2] = c;
+        row += stride;
+        row[-3] = row[3] = c;
+        row += stride;
+        row[-3] = row[3] = c;
+        row += stride;
+        row[-3] = row[3] = c;
+        row += stride;
+        row[-2] = row[2] = c;
+        row += stride;
+        three(row);
     }
     std::uint32_t* Bits() const { return m_bits; }
     std::ptrdiff_t Stride() const { return m_stride; }

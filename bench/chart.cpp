@@ -9,17 +9,17 @@
 // host's load moves these by a third from hour to hour; the least of five runs, the three builds
 // taken in turn; milliseconds):
 //   points  path      A      B      C     A: the 8-at-a-time AVX2 walk, SSE2 labels, vertex prefetch
-//   1e6     AVX-512   15.8   12.5   11.1  B: A and the lean walk of plain points, whole ceilings
-//   1e6     AVX2      16.4   14.1   12.5  C: B and a mapping loop that keeps its constants in
-//   1e6     plain     21.5   20.8   18.9     registers, vertices asked for 3 KB ahead instead of
-//   1e7     AVX-512   67.1   52.1   50.1     1.5, and labels' pixels really asked for (the compiler
-//   1e7     AVX2      71.4   54.7   49.1     had dropped that prefetch loop)
-//   1e7     plain     103    92.1   87.6
-// plain against AVX2 at 1e6: 1.51. An earlier run the same hour gave C's 1e7 AVX2 frame 43.2 (A
-// 68.2, B 50.3); on a busier host it took 52.
+//   1e6     AVX-512   14.3   12.8   11.2  B: A and the lean walk of plain points, whole ceilings
+//   1e6     AVX2      15.2   13.7   11.8  C: B and a mapping loop that keeps its constants in
+//   1e6     plain     21.6   20.0   18.2     registers, vertices asked for 3 KB ahead instead of
+//   1e7     AVX-512   67.5   51.7   47.4     1.5, labels' pixels really asked for (the compiler had
+//   1e7     AVX2      71.1   53.2   47.7     dropped that prefetch loop), and rings written from
+//   1e7     plain     105    89.7   86.2     row pointers instead of offsets kept on the stack
+// plain against AVX2: 1.54 at 1e6, 1.81 at 1e7. In other runs C's 1e7 AVX2 frame took from 43 ms
+// (a quiet hour) to 52 (a busy one, before the rings' change).
 // Zoomed to a twentieth: about 1.3 ms (1e6) and 6 ms (1e7) on every path.
 //
-// Where an AVX2 frame of 1e7 points goes (C, about 44 ms; measured by cutting parts out of a build):
+// Where an AVX2 frame of 1e7 points goes (C before the rings' change, about 44 ms; measured by cutting parts out of a build):
 // the fill, the 10,000 entities and their 14,000 name labels about 10 (some 4 of it the labels,
 // which wait on memory across the 19 MB image); mapping and keeping the points about 8, of which
 // waiting for the 240 MB of vertices only about 1 (the same frame mapping one block's vertices over

@@ -19,27 +19,28 @@
 // (a quiet hour) to 52 (a busy one, before the rings' change).
 // Zoomed to a twentieth: about 1.3 ms (1e6) and 6 ms (1e7) on every path.
 //
-// Where an AVX2 frame of 1e7 points goes (C before the rings' change, about 44 ms; measured by cutting parts out of a build):
-// the fill, the 10,000 entities and their 14,000 name labels about 10 (some 4 of it the labels,
-// which wait on memory across the 19 MB image); mapping and keeping the points about 8, of which
-// waiting for the 240 MB of vertices only about 1 (the same frame mapping one block's vertices over
-// and over, always in cache, was 1 ms faster: the prefetch hides the rest); walking the 6.75 million
-// kept points about 26: reading a kept point with its room and colour tests about 10, the stamps and
-// the track points' marks about 4, the track line's steps about 9 (4 of it their two stores), the
-// rings 3 to 5. The walk is bound by its instructions, not by memory: its loop holds more values
-// than there are registers. Some 6.75 million points still change a pixel, because the survey lines
-// lie a third of a pixel apart and each crosses the pixels the line before it marked; about
-// 2.7 million of them draw a ring. Measured and dropped: mapping the points from a copy of half the
-// size (float offsets from an origin every 64 points, the doubles only near a pixel's edge) left the
-// frame as it was, as the mapping barely waits for memory, and on this track's whole-metre
-// coordinates one group of eight in seven lies on an edge, which made it slower; writing every ring,
-// a skipped one into scratch rows, to spare the stamp test's branch was slower (the branch costs
-// nothing measurable); asking for the next block's vertices ahead, taking track steps of two pixels
-// in the lean walk (from a table of where the line's middle pixel falls), asking for the labels of
-// the entities two ahead, and filling the image with stores that bypass the caches changed nothing.
-// A block of points that all land on one pixel (a boat standing still) is not mapped point by
-// point, but this track's blocks (1024 fixes a metre apart) are hundreds of pixels long at any
-// whole-track zoom, so that shortcut does not show here.
+// Where an AVX2 frame of 1e7 points goes (C before the rings' change, about 44 ms; measured by
+// cutting parts out of a build): the fill, the 10,000 entities and their 14,000 name labels about
+// 10 (some 4 of it the labels, which wait on memory across the 19 MB image); mapping and keeping
+// the points about 8, of which waiting for the 240 MB of vertices only about 1 (the same frame
+// mapping one block's vertices over and over, always in cache, was 1 ms faster: the prefetch hides
+// the rest); walking the 6.75 million kept points about 26: reading a kept point with its room and
+// colour tests about 10, the stamps and the track points' marks about 4, the track line's steps
+// about 9 (4 of it their two stores), the rings 3 to 5. The walk is bound by its instructions, not
+// by memory: its loop holds more values than there are registers. Some 6.75 million points still
+// change a pixel, because the survey lines lie a third of a pixel apart and each crosses the pixels
+// the line before it marked; about 2.7 million of them draw a ring. Measured and dropped: mapping
+// the points from a copy of half the size (float offsets from an origin every 64 points, the
+// doubles only near a pixel's edge) left the frame as it was, as the mapping barely waits for
+// memory, and on this track's whole-metre coordinates one group of eight in seven lies on an edge,
+// which made it slower; writing every ring, a skipped one into scratch rows, to spare the stamp
+// test's branch was slower (the branch costs nothing measurable); asking for the next block's
+// vertices ahead, taking track steps of two pixels in the lean walk (from a table of where the
+// line's middle pixel falls), asking for the labels of the entities two ahead, and filling the
+// image with stores that bypass the caches changed nothing. A block of points that all land on one
+// pixel (a boat standing still) is not mapped point by point, but this track's blocks (1024 fixes a
+// metre apart) are hundreds of pixels long at any whole-track zoom, so that shortcut does not show
+// here.
 //
 // Then the user-interface side while a renderer renders the same layer again and again: a zoom, a
 // pan, one appended fix handed to the renderer, and a paint of the window from the published image.

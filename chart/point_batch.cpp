@@ -30,6 +30,7 @@ inline void prefetchAhead(const TrackVertex* eight)
         __builtin_prefetch(reinterpret_cast<const void*>(ahead + line));
 }
 
+// Column, row and pixel number (row x width + column) of v[first, n), all -1 for a point outside.
 void mapToPixelsScalar(const PixelMapping& m, const TrackVertex* v, std::size_t first, std::size_t n,
                        const PixelOutputs& out)
 {
@@ -300,16 +301,11 @@ std::size_t PointBatch::mapEights(const PixelMapping& m, const TrackVertex* v, s
     return 0;
 }
 
-void PointBatch::mapToPixels(const PixelMapping& m, const TrackVertex* v, std::size_t first, std::size_t n)
-{
-    mapToPixelsScalar(m, v, first, n, {columns, rows, pixels});
-}
-
 std::size_t PointBatch::Map(const PixelMapping& m, const TrackVertex* v, std::size_t n)
 {
     std::size_t kept = 0;
     const std::size_t first = mapEights(m, v, n, kept);
-    mapToPixels(m, v, first, n);
+    mapToPixelsScalar(m, v, first, n, {columns, rows, pixels});
     std::int32_t prev = previous;
     ColorRef prevColour = previousColour;
     std::int32_t prevKind = previousKind;

@@ -50,8 +50,6 @@ struct PointBatch {
 private:
     // Maps and keeps whole groups of eight; returns how many points it took.
     std::size_t mapEights(const PixelMapping& m, const TrackVertex* v, std::size_t n, std::size_t& kept);
-    // Column, row and pixel number (row x width + column) of v[first, n), all -1 for a point outside.
-    void mapToPixels(const PixelMapping& m, const TrackVertex* v, std::size_t first, std::size_t n);
 
     VectorWidth vectors;
     std::int32_t columns[kSize], rows[kSize], pixels[kSize];

@@ -49,11 +49,13 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "bench/bench_main.h"
 #include "chart/graph_control.h"
@@ -281,6 +283,10 @@ void BM_UserInterfaceWhileRendering(benchmark::State& state)
     BenchHost host(scene.layer);
     CGraphControl control(host);
     control.OnViewSize();
+    // A paint before the first image is published paints nothing: time the paints of a real one.
+    control.RequestRedraw(true);
+    while (control.Publications() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     QImage window(kWindow, QImage::Format_RGB32);
     SurveyPoint fix;
     fix.x = kNorth + kTrackHeight / 2, fix.y = kEast + kTrackWidth / 2, fix.solution = "固定解";
@@ -313,7 +319,10 @@ void BM_UserInterfaceWhileRendering(benchmark::State& state)
 BENCHMARK(BM_UserInterfaceWhileRendering)
     ->ArgsProduct({{100000, 10000000}, {kZoom, kPan, kAppendFix, kPaint}})
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0);
+    ->MinTime(1.0)
+    // Real time: the renderer's thread may share the processor, and the time of the user-interface
+    // thread alone would let a case whose calls wait run for minutes to gather its second of work.
+    ->UseRealTime();
 
 } // namespace
 

@@ -8,7 +8,9 @@
 //   over an empty layer; and the unrotated frame with the renderer's image of the layer copied in;
 // - the longest stall of the user-interface thread while the view's renderer draws a layer of a
 //   million survey points: fixes, zoom steps and paints of the window, each timed on its own
-//   ("longest_us" the worst, per operation in "fix_us", "zoom_us", "paint_us").
+//   ("longest_us" the worst, per operation in "fix_us", "zoom_us", "paint_us"), over renders that
+//   run to their end ("renders" of them, one for each of the "zooms" that started them, but a last
+//   one still running when the time is up).
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -228,6 +230,9 @@ BENCHMARK(BM_FrameWithRenderedLayer)->Unit(benchmark::kMillisecond);
 enum StallOperation { kFix, kZoom, kPaint };
 constexpr int kWarmUpOperations = 30;
 
+// A zoom asks for a full render; fixes and paints follow, in turn, until that render is published,
+// and only then comes the next zoom. A zoom while a render runs would start it again, and the fixes
+// and paints would never meet the renderer finishing and handing over its image.
 void BM_LongestStallDuringRender(benchmark::State& state)
 {
     GuidedView g;
@@ -235,16 +240,24 @@ void BM_LongestStallDuringRender(benchmark::State& state)
     addEntities(*g.view.Layer(0));
     QImage window(kWindow, QImage::Format_RGB32);
     double longest[3] = {};
-    int i = 0;
+    int i = 0, zooms = 0;
+    const std::uint64_t rendersBefore = g.view.Renderer().FullRenders();
+    std::uint64_t rendersAtZoom = 0;
+    bool renderAwaited = false;
     for (auto _ : state) {
+        if (renderAwaited && g.view.Renderer().FullRenders() > rendersAtZoom)
+            renderAwaited = false;
+        const StallOperation op = renderAwaited ? StallOperation(i % 2 ? kPaint : kFix) : kZoom;
+        ++i;
         const auto start = std::chrono::steady_clock::now();
-        const StallOperation op = StallOperation(i++ % 3);
         switch (op) {
         case kFix:
             g.OnFix(kNorth + 1000 + (i % 50), kEast + 1500 + (i % 70));
             break;
         case kZoom:
-            g.view.OnViewCommand(i % 2 ? vc::kZoomIn : vc::kZoomOut); // a full render each time
+            rendersAtZoom = g.view.Renderer().FullRenders();
+            g.view.OnViewCommand(zooms++ % 2 ? vc::kZoomIn : vc::kZoomOut); // a full render each time
+            renderAwaited = true;
             break;
         case kPaint:
             g.view.render(&window); // the window's paint: the newest frame and the tools' feedback
@@ -261,10 +274,12 @@ void BM_LongestStallDuringRender(benchmark::State& state)
     state.counters["fix_us"] = longest[kFix];
     state.counters["zoom_us"] = longest[kZoom];
     state.counters["paint_us"] = longest[kPaint];
-    state.counters["renders"] = double(g.view.Renderer().FullRenders());
+    state.counters["zooms"] = zooms;
+    state.counters["renders"] = double(g.view.Renderer().FullRenders() - rendersBefore); // completed ones
     state.counters["frames"] = double(g.view.FramesComposed());
 }
-BENCHMARK(BM_LongestStallDuringRender)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Real time: the renderer's thread shares the processor, and a stall is what the crew waits.
+BENCHMARK(BM_LongestStallDuringRender)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 

@@ -70,9 +70,12 @@ void BM_ReceiverLogsFromBytes(benchmark::State& state)
         std::string all;
         const std::filesystem::path folder = std::filesystem::path(SURVEY_SHARED_DIR) / "data" / "nmea";
         std::vector<std::filesystem::path> logs;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.path().extension() == ".log")
-                logs.push_back(entry.path());
+        // Without the shared folder there is nothing to read: skipped below, as a missing log is.
+        std::error_code absent;
+        for (std::filesystem::directory_iterator entry(folder, absent), end; !absent && entry != end;
+             entry.increment(absent))
+            if (entry->path().extension() == ".log")
+                logs.push_back(entry->path());
         std::sort(logs.begin(), logs.end());
         for (const std::filesystem::path& log : logs) {
             std::string one;
@@ -82,7 +85,7 @@ void BM_ReceiverLogsFromBytes(benchmark::State& state)
         return all;
     }();
     if (bytes.empty()) {
-        state.SkipWithError("no receiver logs found");
+        state.SkipWithError("no receiver logs found in ../shared/data/nmea");
         return;
     }
     CGpsData decoder;

@@ -150,6 +150,43 @@ std::optional<double> parseLeadingFinite(std::string_view text)
     return value;
 }
 
+std::optional<double> parseWholeFinite(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\n\r\f\v";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    std::string_view field = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    const bool negative = field[0] == '-';
+    if (field[0] == '+' || field[0] == '-')
+        field.remove_prefix(1);
+    // Digits or a point must follow: from_chars alone would take "inf", "nan" and a second sign.
+    if (field.empty() || !((field[0] >= '0' && field[0] <= '9') || field[0] == '.'))
+        return std::nullopt;
+    double value = 0.0;
+    const char* end = field.data() + field.size();
+    const auto [stop, ec] = std::from_chars(field.data(), end, value, std::chars_format::general);
+    if (stop != end || ec == std::errc::invalid_argument)
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        if (beyondLargest(field))
+            return std::nullopt;
+        value = 0.0;
+    }
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<double> parseWholeFinite(std::string_view text, std::string_view unit)
+{
+    const std::size_t end = text.find_last_not_of(" \t\n\r\f\v");
+    text = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+    if (!unit.empty() && text.size() > unit.size() && text.substr(text.size() - unit.size()) == unit)
+        text.remove_suffix(unit.size());
+    return parseWholeFinite(text);
+}
+
 bool readBoundedDouble(std::string_view text, double limit, double& value)
 {
     const std::optional<double> read = parseLeadingFinite(text);

@@ -20,6 +20,14 @@ double parseLeadingDouble(std::string_view text);
 // for a double, an infinity or a NaN gives nullopt; a text with no number reads as 0.
 std::optional<double> parseLeadingFinite(std::string_view text);
 
+// A typed or stored field that must be one number as a whole: blanks around it are allowed, nothing
+// else (no trailing text or unit, no second sign, no "inf" or "nan"). The number is written as the C
+// library writes decimals ("-12", "1.5", ".5", "2e3"); a number too large for a double gives nullopt,
+// one too small for it reads as 0.
+std::optional<double> parseWholeFinite(std::string_view text);
+// The same for a field whose own unit text may follow the number ("12.5m", "25°C", "12.5 m").
+std::optional<double> parseWholeFinite(std::string_view text, std::string_view unit);
+
 // A field of a file that is read as atof reads it, but must give a usable value: true with value set
 // for a text with no number (0) or a finite number within [-limit, limit]; false for any other.
 bool readBoundedDouble(std::string_view text, double limit, double& value);

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <cmath>
 
+#include "platform/c_number.h"
+
 namespace {
 
 // The value set when the typed number is one within [min, max]; otherwise the refusal. Qt reads
@@ -32,9 +34,8 @@ bool refused(QLineEdit* box, const QString& message, const FieldRefusal& refuse)
 
 QString NumberFieldRefusal(const QString& text, double min, double max, double& value)
 {
-    bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
-    return takeInRange(ok, number, min, max, value);
+    const std::optional<double> number = platform::parseWholeFinite(text.trimmed().toStdString());
+    return takeInRange(number.has_value(), number.value_or(0.0), min, max, value);
 }
 
 QString IntFieldRefusal(const QString& text, int min, int max, int& value)

@@ -95,6 +95,31 @@ TEST(CNumber, BoundedDoubles)
     }
 }
 
+// A field read as a whole is a number only when nothing but blanks stands around it.
+TEST(CNumber, AWholeFieldIsANumberOnlyWhenNothingElseStandsInIt)
+{
+    struct Case {
+        std::string text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"1480", 1480.0},     {" -0.25\t", -0.25}, {"+3", 3.0},        {".5", 0.5},
+        {"5.", 5.0},          {"2e3", 2000.0},    {"1e-400", 0.0},    {"1e308", 1e308},
+        {"", std::nullopt},   {"  ", std::nullopt}, {"1,5", std::nullopt}, {"12abc", std::nullopt},
+        {"1.2.3", std::nullopt}, {"1480m", std::nullopt}, {"- 5", std::nullopt}, {"+-1", std::nullopt},
+        {"inf", std::nullopt}, {"-inf", std::nullopt}, {"nan", std::nullopt}, {"1e400", std::nullopt},
+        {"0x10", std::nullopt}, {".", std::nullopt}, {"e5", std::nullopt},  {"1e", std::nullopt},
+        {"\xef\xbc\x91\xef\xbc\x95\xef\xbc\x90", std::nullopt}, // full-width digits 150
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::parseWholeFinite(c.text), c.value) << c.text;
+    // A field's own unit may follow its number, once; no other text.
+    const Case withUnit[] = {{"25°C", 25.0}, {" 25 °C ", 25.0}, {"25", 25.0},  {"°C", std::nullopt},
+                             {"25°C°C", std::nullopt}, {"25C", std::nullopt}, {"inf°C", std::nullopt}};
+    for (const Case& c : withUnit)
+        EXPECT_EQ(platform::parseWholeFinite(c.text, "°C"), c.value) << c.text;
+}
+
 // Plain decimals take a shorter road than other numbers; both must give the double the C library
 // gives, bit for bit. The edges of that road: the most digits and the largest value it takes, a
 // point first or last, a second point, an exponent after plain digits.

@@ -107,6 +107,14 @@ SurveyFields SurveyFieldsOf(const SurveyGroup& g)
     return f;
 }
 
+std::optional<double> ReadSurveyField(std::string_view text)
+{
+    const std::optional<double> metres = CLengthCtrl::ReadMetricValue(text, kUnitLength);
+    if (!metres || std::fabs(*metres) > kSurveyTypedReach)
+        return std::nullopt;
+    return metres;
+}
+
 SurveyGroup SurveyGroupToSend(SurveyFields& f, const SurveyGroup& lastRead)
 {
     auto clamp = [](double v, double low, double high) { return std::min(std::max(v, low), high); };

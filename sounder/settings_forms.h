@@ -3,7 +3,9 @@
 // the positions of the parameter sliders and the values they stand for, the survey values as they
 // are clamped before they are sent, and the choices of the system settings.
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "sounder/sounder_params.h"
 
@@ -75,6 +77,14 @@ struct SurveyFields {
 inline constexpr double kSurveyDepthLimit = double(9.99f);
 
 SurveyFields SurveyFieldsOf(const SurveyGroup& g);
+
+// How far from zero a typed survey value may lie (metres, m/s). Within it Apply clamps a value into
+// the sounder's range; beyond it the number is a typing slip and is refused like a text that is no
+// number.
+inline constexpr double kSurveyTypedReach = 100000.0;
+// A survey field's text as typed: the whole text one number, the length unit after it allowed, in
+// metres; none for any other text and for a number beyond the reach.
+std::optional<double> ReadSurveyField(std::string_view text);
 // Clamps the fields as Apply sends them (draft and shallow alarm into [0, 9.99], velocity into
 // [1300, 1700]) and fills the group; water level and reference depth come from `lastRead`.
 SurveyGroup SurveyGroupToSend(SurveyFields& fields, const SurveyGroup& lastRead);

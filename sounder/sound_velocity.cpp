@@ -18,10 +18,10 @@ double LeadingNumber(std::string_view text) { return platform::parseLeadingDoubl
 
 TemperatureSalinityResult VelocityFromTexts(std::string_view temperature, std::string_view salinity)
 {
-    const std::optional<double> t = platform::parseLeadingFinite(temperature);
+    const std::optional<double> t = platform::parseWholeFinite(temperature, kTemperatureUnit);
     if (!t || !kWaterTemperature.holds(*t))
         return {CalibrationRefusal::Temperature, 0.0f};
-    const std::optional<double> s = platform::parseLeadingFinite(salinity);
+    const std::optional<double> s = platform::parseWholeFinite(salinity, kSalinityUnit);
     if (!s || !kWaterSalinity.holds(*s))
         return {CalibrationRefusal::Salinity, 0.0f};
     return {CalibrationRefusal::None, VelocityFromTemperatureSalinity(*t, *s)};
@@ -32,7 +32,7 @@ std::string CalibrationRefusalText(CalibrationRefusal refusal)
     if (refusal == CalibrationRefusal::None)
         return {};
     const int field = refusal == CalibrationRefusal::Temperature ? ids::TemperatureField : ids::SalinityField;
-    return format(LoadString(ids::SettingRefused).c_str(), LoadString(field).c_str());
+    return FieldRefusalText(field);
 }
 
 float BarCheckVelocity(double barDepth, double draft, double velocity, float reading)

@@ -31,6 +31,9 @@ struct WaterRange {
 };
 inline constexpr WaterRange kWaterTemperature{-2.0, 40.0}; // °C
 inline constexpr WaterRange kWaterSalinity{0.0, 45.0};     // ‰
+// The units the dialog shows after the two fields; typed after the number they are taken as such.
+inline constexpr std::string_view kTemperatureUnit = "°C";
+inline constexpr std::string_view kSalinityUnit = "‰";
 
 namespace ids {
 inline constexpr int TemperatureField = 40917; // string ids of the two fields' names
@@ -42,8 +45,9 @@ struct TemperatureSalinityResult {
     CalibrationRefusal refusal = CalibrationRefusal::None;
     float velocity = 0.0f; // when not refused
 };
-// The velocity of the calibration dialog's two texts, each read by the C rules (no number gives 0);
-// a text with no finite number ("nan", "inf") or a number outside its range is refused.
+// The velocity of the calibration dialog's two texts. Each must be one number as a whole, its unit
+// after it allowed ("10", "10°C"); any other text ("1,5", "12abc", empty, "nan") or a number outside
+// the field's range is refused.
 TemperatureSalinityResult VelocityFromTexts(std::string_view temperature, std::string_view salinity);
 // "This temperature (-2 to 40 °C) cannot be used." in the program's language; empty for None.
 std::string CalibrationRefusalText(CalibrationRefusal refusal);

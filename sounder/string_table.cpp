@@ -1,4 +1,5 @@
 #include "sounder/string_table.h"
+#include "sounder/ini_file.h"
 #include "sounder/sound_velocity.h"
 
 #include <atomic>
@@ -88,6 +89,19 @@ constexpr Text kTexts[] = {
     {ids::MarkTimerField, "mark timer", "定时打标间隔"},
     {ids::TemperatureField, "temperature (-2 to 40 °C)", "温度(-2 至 40 °C)"},
     {ids::SalinityField, "salinity (0 to 45 ‰)", "盐度(0 至 45 ‰)"},
+    {ids::DraftField, "draft", "吃水"},
+    {ids::VelocityField, "sound velocity", "声速"},
+    {ids::ShallowAlarmField, "shallow alarm depth", "浅水报警深度"},
+    {ids::MaxDepthField, "maximum depth", "最大水深"},
+    {ids::TopMarginField, "top margin", "上边距"},
+    {ids::LeftMarginField, "left margin", "左边距"},
+    {ids::RightMarginField, "right margin", "右边距"},
+    {ids::BottomMarginField, "bottom margin", "下边距"},
+    {ids::PrintScaleField, "horizontal scale", "横轴放大倍数"},
+    {ids::PaperWidthField, "paper width", "纸张宽度"},
+    {ids::PaperHeightField, "paper height", "纸张高度"},
+    {ids::DamagedRecords, "%s: %d damaged records (settings or ruler lines with values no sounder gives) are left out.",
+     "%s: 已略过 %d 个损坏的记录(参数或标尺线记录中有测深仪不会给出的数值)。"},
     {ids::PortNameInvalid, "Invalid port name: %s", "串口名称无效: %s"},
     {ids::PortNoRights, "%s: no right to use the port (the user must be in the dialout group)",
      "%s: 没有使用该串口的权限(用户需属于 dialout 组)"},
@@ -261,6 +275,11 @@ std::string LoadString(int id) { return LoadString(id, g_chinese); }
 std::string LoadString(int id, bool chinese) { return column(lookup(kTexts, id), chinese); }
 
 bool HasString(int id) { return lookup(kTexts, id) != nullptr; }
+
+std::string FieldRefusalText(int fieldId)
+{
+    return format(LoadString(ids::SettingRefused).c_str(), LoadString(fieldId).c_str());
+}
 
 std::string LoadPrompt(int id) { return column(lookup(kPrompts, id), g_chinese); }
 

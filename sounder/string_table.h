@@ -83,6 +83,20 @@ inline constexpr int PortMissing = 40913;
 inline constexpr int PortBadSettings = 40914;
 inline constexpr int PortOpenFailed = 40915;
 inline constexpr int PortReadFailed = 40916;
+// Names of typed fields, for "This %s cannot be used.".
+inline constexpr int DraftField = 40930;
+inline constexpr int VelocityField = 40931;
+inline constexpr int ShallowAlarmField = 40932;
+inline constexpr int MaxDepthField = 40933;
+inline constexpr int TopMarginField = 40934;
+inline constexpr int LeftMarginField = 40935;
+inline constexpr int RightMarginField = 40936;
+inline constexpr int BottomMarginField = 40937;
+inline constexpr int PrintScaleField = 40938;
+inline constexpr int PaperWidthField = 40939;
+inline constexpr int PaperHeightField = 40940;
+// "%s: %d damaged records ... are left out.": the pulse file and the count.
+inline constexpr int DamagedRecords = 40941;
 // Titles of the menu bar's pop-ups.
 inline constexpr int MenuFile = 41001;
 inline constexpr int MenuView = 41002;
@@ -137,6 +151,8 @@ bool ChineseStrings();
 std::string LoadString(int id);
 // The text of the id in the given language.
 std::string LoadString(int id, bool chinese);
+// "This <field> cannot be used." with the name of the field whose string id is given.
+std::string FieldRefusalText(int fieldId);
 // Whether the table has the id (for the tests of the table itself).
 bool HasString(int id);
 // The prompt of a command in the current language: its status text, a line feed and its short name;

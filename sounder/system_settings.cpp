@@ -37,7 +37,7 @@ std::string RefusalText(SettingsRefusal refusal)
     if (refusal == SettingsRefusal::None)
         return {};
     const int field = refusal == SettingsRefusal::OutputType ? ids::OutputTypeField : ids::MarkTimerField;
-    return format(LoadString(ids::SettingRefused).c_str(), LoadString(field).c_str());
+    return FieldRefusalText(field);
 }
 
 void ApplySystemSettings(CFathomixDoc& doc, const SystemSettings& s)

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "sounder/ini_file.h"
+#include "platform/c_number.h"
 
 namespace sounder {
 namespace {
@@ -43,7 +43,14 @@ void CLengthCtrl::GetLogicString(std::string& out, const char* fmt, double metre
 
 double CLengthCtrl::GetLogicValue(double metres, int type) { return metres * current(type).perMetre; }
 double CLengthCtrl::GetMetricValue(double value, int type) { return value / current(type).perMetre; }
-double CLengthCtrl::GetMetricValue(const std::string& text, int type) { return GetMetricValue(scanDouble(text), type); }
+
+std::optional<double> CLengthCtrl::ReadMetricValue(std::string_view text, int type)
+{
+    const std::optional<double> value = platform::parseWholeFinite(text, current(type).text);
+    if (!value)
+        return std::nullopt;
+    return GetMetricValue(*value, type);
+}
 std::string CLengthCtrl::UnitText(int type) { return current(type).text; }
 
 } // namespace sounder

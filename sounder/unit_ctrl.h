@@ -4,7 +4,9 @@
 // back. Conversions are exact inverses (one factor per unit type, multiplied one way and divided
 // the other), so a value shown and read back is the same number of metres up to rounding of the
 // double.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace sounder {
 
@@ -28,8 +30,10 @@ public:
     static void GetLogicString(std::string& out, const char* format, double metres, int type, int flag);
     static double GetLogicValue(double metres, int type);
     static double GetMetricValue(double value, int type);
-    // A typed text that may end with a unit: the leading number is taken in the current class.
-    static double GetMetricValue(const std::string& text, int type);
+    // A typed length: the whole text one number in the current class, written bare or followed by
+    // the class's unit text of the type ("12.50m", "12.5"; blanks around it allowed). Metres, or none
+    // for any other text (trailing text, a second number, "inf", "nan", a number no double holds).
+    static std::optional<double> ReadMetricValue(std::string_view text, int type);
     static std::string UnitText(int type);
 };
 

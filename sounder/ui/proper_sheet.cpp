@@ -93,6 +93,8 @@ CMyProperSheet::CMyProperSheet(const QString& caption, QWidget* parent, int firs
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (m_acceptCheck && !m_acceptCheck())
+            return;
         emit applied();
         accept();
     });

@@ -6,6 +6,7 @@
 // edge colours of the skin); the desktop's colours are left alone.
 #include "sounder/ui/skin_dialog.h"
 #include <QImage>
+#include <functional>
 #include <QSlider>
 #include <QTabBar>
 
@@ -42,6 +43,8 @@ public:
     // Runs the sheet modally: QDialog::Accepted after Ok (applied() has then been emitted),
     // Rejected after Cancel, the close button or Esc.
     int DoModal();
+    // Ok asks this first; false keeps the sheet open (the check has told the user why).
+    void SetAcceptCheck(std::function<bool()> check) { m_acceptCheck = std::move(check); }
 
     CMyTabCtrl* TabCtrl() const { return m_tabs; }
     CTraButton* OkButton() const { return m_ok; }
@@ -67,6 +70,7 @@ private:
     CMyTabCtrl* m_tabs;
     QStackedWidget* m_pages;
     int m_firstPage;
+    std::function<bool()> m_acceptCheck;
 };
 
 // A slider drawn over a snapshot of its parent's background, taken at its first painting and kept

@@ -19,6 +19,8 @@ QString velocityText(double v)
     return QString::fromStdString(text);
 }
 
+QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
 QLineEdit* readOnlyEdit(QWidget* parent, QRect geometry)
 {
     auto* e = new QLineEdit(parent);
@@ -87,9 +89,13 @@ CTraButton* CThanDepth::Button(const char* name) const { return findChild<CTraBu
 void CThanDepth::UpdateValues(bool save)
 {
     if (save) {
-        m_barDepth = int(CLengthCtrl::GetMetricValue(m_barText->text().toStdString(), kUnitLength));
-        m_velocity = float(CLengthCtrl::GetMetricValue(m_velocityText->text().toStdString(), kUnitLength));
-        m_reading = float(CLengthCtrl::GetMetricValue(m_readingText->text().toStdString(), kUnitLength));
+        // The step's own read-only texts: shown with two decimals and read back as shown.
+        auto shown = [](const QLineEdit* edit, double current) {
+            return CLengthCtrl::ReadMetricValue(edit->text().toStdString(), kUnitLength).value_or(current);
+        };
+        m_barDepth = int(shown(m_barText, m_barDepth));
+        m_velocity = float(shown(m_velocityText, m_velocity));
+        m_reading = float(shown(m_readingText, m_reading));
         return;
     }
     m_barText->setText(velocityText(m_barDepth));
@@ -224,11 +230,11 @@ CCalculateSoundspeedDlg::CCalculateSoundspeedDlg(double velocity, double draft, 
     MakeSkinLabel(Tr("Temprature:", "温度:"), this, QRect(40, 134, 90, 24));
     m_temperature = new QLineEdit(QStringLiteral("25"), this);
     m_temperature->setGeometry(130, 134, 70, 24);
-    MakeSkinLabel(QStringLiteral("°C"), this, QRect(204, 134, 30, 24));
+    MakeSkinLabel(utf8(kTemperatureUnit), this, QRect(204, 134, 30, 24));
     MakeSkinLabel(Tr("Salinity:", "盐度:"), this, QRect(40, 166, 90, 24));
     m_salinity = new QLineEdit(QStringLiteral("35"), this);
     m_salinity->setGeometry(130, 166, 70, 24);
-    MakeSkinLabel(QStringLiteral("‰"), this, QRect(204, 166, 30, 24));
+    MakeSkinLabel(utf8(kSalinityUnit), this, QRect(204, 166, 30, 24));
     m_resultLabel = MakeSkinLabel(QString(), this, QRect(20, 196, 380, 40));
     m_resultLabel->setWordWrap(true);
 

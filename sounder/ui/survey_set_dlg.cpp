@@ -7,6 +7,7 @@
 
 #include "sounder/depth_para.h"
 #include "sounder/echo_device_ctrl.h"
+#include "sounder/string_table.h"
 #include "sounder/unit_ctrl.h"
 #include "sounder/ui/skin.h"
 
@@ -20,6 +21,9 @@ constexpr int kRowStep = 34;
 constexpr int kKeypadX = 300;
 
 std::string toStd(const QString& s) { return s.toStdString(); }
+
+// String ids of the fields' names, in the order of CSurveySetDlg::Field.
+constexpr int kFieldNames[] = {ids::DraftField, ids::VelocityField, ids::ShallowAlarmField, ids::MaxDepthField};
 
 } // namespace
 
@@ -96,8 +100,22 @@ bool CSurveySetDlg::UpdateValues(bool save)
 {
     double* values[] = {&m_fields.draft, &m_fields.velocity, &m_fields.shallowAlarm, &m_fields.maxDepth};
     if (save) {
+        // All fields or none: a refused one leaves every value as it was and nothing is sent.
+        std::array<double, kFieldCount> typed{};
+        for (int i = 0; i < kFieldCount; ++i) {
+            QLineEdit* edit = m_edits[std::size_t(i)];
+            const std::optional<double> value = ReadSurveyField(toStd(edit->text()));
+            if (!value) {
+                ShowMessage(QString::fromStdString(FieldRefusalText(kFieldNames[i])), MB_KIND_WARNING,
+                            QStringLiteral("warn"));
+                edit->setFocus(Qt::OtherFocusReason);
+                edit->selectAll();
+                return false;
+            }
+            typed[std::size_t(i)] = *value;
+        }
         for (int i = 0; i < kFieldCount; ++i)
-            *values[i] = CLengthCtrl::GetMetricValue(toStd(m_edits[std::size_t(i)]->text()), kUnitLength);
+            *values[i] = typed[std::size_t(i)];
         m_fields.noEchoAlarm = m_alarmOn->isChecked() ? 1 : 0;
         return true;
     }
@@ -139,19 +157,22 @@ void CSurveySetDlg::ApplyDisplayRange()
     PostBlankingChanged(m_target);
 }
 
-void CSurveySetDlg::OnApply()
+bool CSurveySetDlg::OnApply()
 {
-    UpdateValues(true);
+    if (!UpdateValues(true))
+        return false;
     m_block = SurveyGroupToSend(m_fields, m_block);
     m_device.ApplySurvey(m_block, false);
     ApplyDisplayRange();
     StartQuery();
     UpdateValues(false);
+    return true;
 }
 
 void CSurveySetDlg::OnOK()
 {
-    OnApply();
+    if (!OnApply())
+        return; // the refused field has the focus; the dialog stays open
     FinishSettingsOk(m_target);
     accept();
 }

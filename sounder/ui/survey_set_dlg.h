@@ -21,10 +21,12 @@ class CSurveySetDlg : public CSkinDialog {
 public:
     CSurveySetDlg(CEchoDeviceCtrl& device, SettingsTarget target, QWidget* parent = nullptr);
 
-    // with save: texts to values (metres in the display unit); without: values to texts.
+    // with save: texts to values (metres in the display unit); false, with the field's message shown
+    // and its edit focused, when a text is no number the field can take. Without: values to texts.
     bool UpdateValues(bool save);
 
-    void OnApply();
+    // False, sending nothing, when a field is refused.
+    bool OnApply();
     void OnOK();
     void OnDefault();
     void OnCalibration();

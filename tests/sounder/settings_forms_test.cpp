@@ -28,9 +28,10 @@ TEST(SoundVelocity, FromTemperatureAndSalinity)
     EXPECT_EQ(LeadingNumber("x25"), 0.0);
 }
 
-// The calibration's texts are read by the C rules, but what no water can be is refused with the
-// field it came from: before, "nan" showed "nan" and an absurd temperature -3990.80 m/s, which the
-// survey settings then sent as 1300 m/s without a word.
+// The calibration's texts must each be one number (the field's unit may follow it), and what no
+// water can be is refused with the field it came from: before, "nan" showed "nan" and an absurd
+// temperature -3990.80 m/s, which the survey settings then sent as 1300 m/s without a word; "1,5"
+// was read as 1 and "12abc" as 12.
 TEST(SoundVelocity, TemperatureAndSalinityTextsOutsideRealWaterAreRefused)
 {
     SetChineseStrings(false);
@@ -42,8 +43,16 @@ TEST(SoundVelocity, TemperatureAndSalinityTextsOutsideRealWaterAreRefused)
     };
     const Case cases[] = {
         {"25", "35", CalibrationRefusal::None, 1534.3562f},
-        {"abc", "", CalibrationRefusal::None, 1402.30f}, // no number reads as 0
         {" 10°C", "30‰", CalibrationRefusal::None, 1483.79f},
+        {"10 °C ", " 30", CalibrationRefusal::None, 1483.79f},
+        {"abc", "35", CalibrationRefusal::Temperature, 0},
+        {"", "35", CalibrationRefusal::Temperature, 0},
+        {"1,5", "35", CalibrationRefusal::Temperature, 0},
+        {"12abc", "35", CalibrationRefusal::Temperature, 0},
+        {"10‰", "35", CalibrationRefusal::Temperature, 0}, // the other field's unit
+        {"25", "", CalibrationRefusal::Salinity, 0},
+        {"25", "３５", CalibrationRefusal::Salinity, 0}, // full-width digits
+        {"25", "35 35", CalibrationRefusal::Salinity, 0},
         {"-2", "45", CalibrationRefusal::None, VelocityFromTemperatureSalinity(-2, 45)},
         {"40", "0", CalibrationRefusal::None, VelocityFromTemperatureSalinity(40, 0)},
         {"nan", "35", CalibrationRefusal::Temperature, 0},

@@ -228,8 +228,18 @@ TEST_F(Settings, UnitsRoundTripAndRounding)
     EXPECT_EQ(text, "32.81ft");
     for (int type : {kUnitLength, kUnitPage, kUnitPrinter})
         EXPECT_NEAR(CLengthCtrl::GetMetricValue(CLengthCtrl::GetLogicValue(3.7, type), type), 3.7, 1e-12);
-    EXPECT_NEAR(CLengthCtrl::GetMetricValue(std::string("32.8084ft"), kUnitLength), 10.0, 1e-4);
+    EXPECT_NEAR(CLengthCtrl::ReadMetricValue("32.8084ft", kUnitLength).value_or(0.0), 10.0, 1e-4);
     CUnitCtrl::SetLogicClass(0);
+    // A typed length is the whole text: the number, bare or with the class's own unit.
+    const struct {
+        const char* text;
+        std::optional<double> metres;
+    } typed[] = {{"12.50m", 12.5}, {" 12.5 ", 12.5}, {"-0.2m", -0.2}, {"12.5 m", 12.5},  {"12.5ft", std::nullopt},
+                 {"m", std::nullopt}, {"12abc", std::nullopt}, {"1,5", std::nullopt}, {"infm", std::nullopt},
+                 {"nan", std::nullopt}, {"1e400m", std::nullopt}, {"12.5mm", std::nullopt}};
+    for (const auto& c : typed)
+        EXPECT_EQ(CLengthCtrl::ReadMetricValue(c.text, kUnitLength), c.metres) << c.text;
+    EXPECT_EQ(CLengthCtrl::ReadMetricValue("5.00cm", kUnitPage), 0.05);
     EXPECT_EQ(RoundHalfAway(2.5), 3);
     EXPECT_EQ(RoundHalfAway(-2.5), -3);
     EXPECT_EQ(RoundHalfAway(-2.4), -2);

@@ -9,7 +9,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QToolButton>
+#include <cmath>
 
+#include "platform/c_number.h"
 #include "sounder/printing/ui/view_printing.h"
 #include "sounder/pulse_color_control.h"
 #include "sounder/string_table.h"
@@ -31,7 +33,36 @@ QString pageLength(double metres)
     return QString::fromStdString(out);
 }
 
-double metresOf(const QLineEdit* edit) { return CLengthCtrl::GetMetricValue(edit->text().toStdString(), kUnitPage); }
+// No margin reaches a metre: the largest paper of one's own is 1000 mm.
+constexpr double kMarginReach = kMaxCustomMm / 1000.0;
+// A paper size beyond 1000 mm has its own message; this reach only keeps its millimetres countable.
+constexpr double kPaperLengthReach = 1000.0;
+
+// A typed page length in metres: the whole text one number, the page unit after it allowed, within
+// `reach` of zero; none otherwise.
+std::optional<double> typedLength(const QLineEdit* edit, double reach)
+{
+    const std::optional<double> metres = CLengthCtrl::ReadMetricValue(edit->text().toStdString(), kUnitPage);
+    if (!metres || std::fabs(*metres) > reach)
+        return std::nullopt;
+    return metres;
+}
+
+double paperMetresOf(const QLineEdit* edit) { return typedLength(edit, kPaperLengthReach).value_or(0.0); }
+
+// A typed scale: a whole number (the page clamps it into its range).
+std::optional<int> typedScale(const QLineEdit* edit)
+{
+    const std::optional<double> scale = platform::parseWholeFinite(edit->text().toStdString());
+    if (!scale || *scale != std::trunc(*scale) || std::fabs(*scale) > kMaxPrintScale * 1000.0)
+        return std::nullopt;
+    return int(*scale);
+}
+
+PageFieldRefusal refusalOf(QLineEdit* edit, int fieldName)
+{
+    return {edit, QString::fromStdString(FieldRefusalText(fieldName))};
+}
 
 QToolButton* arrowButton(const QString& label, QWidget* parent)
 {
@@ -136,9 +167,11 @@ void CMarginPage::Load(const CPageSetting& page)
 void CMarginPage::TransferData(bool save)
 {
     if (save) {
-        for (int f = 0; f < kScale; ++f)
-            m_margins[std::size_t(f)] = float(metresOf(m_edits[std::size_t(f)]));
-        m_scale = ClampPrintScale(m_edits[kScale]->text().toInt());
+        for (int f = 0; f < kScale; ++f) {
+            if (const std::optional<double> metres = typedLength(m_edits[std::size_t(f)], kMarginReach))
+                m_margins[std::size_t(f)] = float(*metres);
+        }
+        m_scale = ClampPrintScale(typedScale(m_edits[kScale]).value_or(m_scale));
         return;
     }
     for (int f = 0; f < kScale; ++f)
@@ -148,6 +181,19 @@ void CMarginPage::TransferData(bool save)
     const bool landscape = m_orientation == kLandscape;
     m_portrait->setIcon(orientationIcon(false, !landscape));
     m_landscape->setIcon(orientationIcon(true, landscape));
+}
+
+std::optional<PageFieldRefusal> CMarginPage::Refusal() const
+{
+    static constexpr int kNames[] = {ids::TopMarginField, ids::LeftMarginField, ids::RightMarginField,
+                                     ids::BottomMarginField};
+    for (int f = 0; f < kScale; ++f) {
+        if (!typedLength(m_edits[std::size_t(f)], kMarginReach))
+            return refusalOf(m_edits[std::size_t(f)], kNames[f]);
+    }
+    if (!typedScale(m_edits[kScale]))
+        return refusalOf(m_edits[kScale], ids::PrintScaleField);
+    return std::nullopt;
 }
 
 void CMarginPage::Step(Field field, int delta)
@@ -263,9 +309,20 @@ void CPaperPage::OnSelChangePaper()
 
 void CPaperPage::Step(bool height, int delta)
 {
-    Fill(height ? metresOf(m_width) : StepLength(metresOf(m_width), delta),
-         height ? StepLength(metresOf(m_height), delta) : metresOf(m_height));
+    Fill(height ? paperMetresOf(m_width) : StepLength(paperMetresOf(m_width), delta),
+         height ? StepLength(paperMetresOf(m_height), delta) : paperMetresOf(m_height));
     m_custom = true;
+}
+
+std::optional<PageFieldRefusal> CPaperPage::Refusal() const
+{
+    if (!m_custom)
+        return std::nullopt;
+    if (!typedLength(m_width, kPaperLengthReach))
+        return refusalOf(m_width, ids::PaperWidthField);
+    if (!typedLength(m_height, kPaperLengthReach))
+        return refusalOf(m_height, ids::PaperHeightField);
+    return std::nullopt;
 }
 
 bool CPaperPage::Save(short& paperCode, QtPrinterDefaults& defaults)
@@ -275,8 +332,8 @@ bool CPaperPage::Save(short& paperCode, QtPrinterDefaults& defaults)
     if (m_custom) {
         // Whole millimetres, as the size is kept; the limit applies after the cut. The cut allows
         // for the binary fraction, so a typed 100.10 cm is 1001 mm, not 1000.
-        const int w = int(metresOf(m_width) * 1000 + 1e-6);
-        const int h = int(metresOf(m_height) * 1000 + 1e-6);
+        const int w = int(paperMetresOf(m_width) * 1000 + 1e-6);
+        const int h = int(paperMetresOf(m_height) * 1000 + 1e-6);
         if (w > kMaxCustomMm || h > kMaxCustomMm) {
             ShowMessage(text(ids::PaperTooBig), MB_KIND_WARNING, QStringLiteral("warn"));
         } else if (w > 0 && h > 0) {

@@ -5,6 +5,7 @@
 // User-interface thread only.
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "sounder/printing/page_setting.h"
@@ -18,6 +19,12 @@ namespace sounder {
 
 class QtPrinterDefaults;
 
+// A typed field a page cannot take: its edit and the message naming it.
+struct PageFieldRefusal {
+    QLineEdit* edit;
+    QString message;
+};
+
 // The step of a margin or paper size: 0.1 of the page unit (cm or inch), never below 0. delta +1
 // for a − button, −1 for a + button.
 double StepLength(double metres, int delta);
@@ -27,9 +34,13 @@ class CMarginPage : public QWidget {
 public:
     explicit CMarginPage(QWidget* parent = nullptr);
     void Load(const CPageSetting& page);
-    // Reads the controls into the members (the sheet's OK).
+    // Reads the controls into the members (the sheet's OK); a text the page cannot take leaves its
+    // member as it was.
     void TransferData(bool save);
     void Save(CPageSetting& page) const;
+    // The first field whose text is no margin or scale (a number as a whole, the page unit after a
+    // margin allowed, a margin within a metre of zero, a whole scale); none when every field is one.
+    std::optional<PageFieldRefusal> Refusal() const;
 
     // The buttons, by what they change; for the tests' clicks.
     enum Field { kTop, kLeft, kRight, kBottom, kScale, kFields };
@@ -70,6 +81,9 @@ public:
     // The code chosen: a listed paper's, or 256 for a size of the user's own (installed as the
     // program's custom size); false with the message when that size is refused.
     bool Save(short& paperCode, QtPrinterDefaults& defaults);
+    // For a size of the user's own, the first of width and height whose text is no length; none
+    // otherwise.
+    std::optional<PageFieldRefusal> Refusal() const;
 
     QComboBox* PaperList() const { return m_list; }
     QLineEdit* WidthEdit() const { return m_width; }

@@ -1,9 +1,12 @@
 #include "sounder/printing/ui/print_setup_sheet.h"
 
+#include <QLineEdit>
+
 #include "sounder/printing/page_setting.h"
 #include "sounder/printing/ui/print_setup_pages.h"
 #include "sounder/printing/ui/view_printing.h"
 #include "sounder/string_table.h"
+#include "sounder/ui/skin.h"
 #include "sounder/view_commands.h"
 
 namespace sounder {
@@ -30,6 +33,25 @@ CPrintSetupSheet::CPrintSetupSheet(CPageSetting& page, QtPrinterDefaults& defaul
     m_margin->Load(page);
     m_paper->Load(page.m_nPaperSize);
     m_format->Load(page.m_aFormat);
+    SetAcceptCheck([this] { return CheckPages(); });
+}
+
+bool CPrintSetupSheet::CheckPages()
+{
+    const std::pair<QWidget*, std::optional<PageFieldRefusal>> checks[] = {{m_margin, m_margin->Refusal()},
+                                                                           {m_paper, m_paper->Refusal()}};
+    for (const auto& [page, refusal] : checks) {
+        if (!refusal)
+            continue;
+        for (int i = 0; i < PageCount(); ++i)
+            if (Page(i) == page)
+                SetActivePage(i);
+        ShowMessage(refusal->message, MB_KIND_WARNING, QStringLiteral("warn"));
+        refusal->edit->setFocus(Qt::OtherFocusReason);
+        refusal->edit->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void CPrintSetupSheet::Apply()

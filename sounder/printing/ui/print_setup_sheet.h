@@ -22,6 +22,10 @@ public:
     CFormatPage* Format() const { return m_format; }
 
 private:
+    // Ok: a field of the margin or paper page that is no number is refused with its message, its
+    // page shown and the sheet kept open.
+    bool CheckPages();
+
     CPageSetting& m_page;
     QtPrinterDefaults& m_defaults;
     CMarginPage* m_margin;

@@ -1,4 +1,5 @@
 #include "sounder/depth_para.h"
+#include "sounder/sounder_params.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,22 +165,27 @@ void DepthParaState::CopyTo(CESPulse& record, std::uint32_t seconds) const
     record.setWord32(8, std::uint32_t(Reserved));
 }
 
-bool DepthParaState::ApplyRulerRecord(const CESPulse& record)
+bool DepthParaState::RulerRecordUsable(const CESPulse& record)
 {
     const std::int32_t step = std::int32_t(record.word32(1));
-    const float floats[5] = {record.float32(2), record.float32(3), record.float32(4), record.float32(5),
-                             record.float32(6)};
     if (step < 0 || step >= kSteps)
         return false;
-    for (float f : floats)
-        if (!std::isfinite(f))
+    for (int word = 2; word <= 6; ++word)
+        if (!RecordValueUsable(record.float32(word)))
             return false;
-    StepIndex = step;
-    SetViewHeight(floats[0]);
-    WaterLevel = floats[1];
-    Draft = floats[2];
-    WaterDiff = floats[3];
-    TopDepth = floats[4];
+    return true;
+}
+
+bool DepthParaState::ApplyRulerRecord(const CESPulse& record)
+{
+    if (!RulerRecordUsable(record))
+        return false;
+    StepIndex = std::int32_t(record.word32(1));
+    SetViewHeight(record.float32(2));
+    WaterLevel = record.float32(3);
+    Draft = record.float32(4);
+    WaterDiff = record.float32(5);
+    TopDepth = record.float32(6);
     LastRulerTime = record.word32(7);
     Reserved = std::int32_t(record.word32(8));
     return true;

@@ -81,9 +81,12 @@ struct DepthParaState {
     // The eight words into words 1 to 8 of `record`, word 7 being `seconds`.
     void CopyTo(CESPulse& record, std::uint32_t seconds) const;
     // Takes words 1 to 8 of a ruler-line record when they make sense (step index 0 to 6, every
-    // float finite; the view height clamped as SetViewHeight does). False, leaving the range as it
+    // float finite and within the reach of record values; the view height clamped as SetViewHeight
+    // does). False, leaving the range as it
     // was, otherwise.
     bool ApplyRulerRecord(const CESPulse& record);
+    // Whether ApplyRulerRecord takes the record: step index 0 to 6, every float a usable record value.
+    static bool RulerRecordUsable(const CESPulse& record);
 
     // Section "DepthPara" of a settings file. The top depth is always saved as 0, so every start
     // shows the surface at the top.

@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <thread>
 
+#include "platform/c_number.h"
 #include "platform/text.h"
 #include "sounder/depth_para.h"
 #include "sounder/ini_file.h"
@@ -81,7 +82,7 @@ std::int16_t toI16(double value) { return static_cast<std::int16_t>(std::clamp(s
 // "%hd" on a record field: the number as C reads it, kept in 16 bits.
 std::uint16_t shortField(const std::string& field)
 {
-    return static_cast<std::uint16_t>(std::strtol(field.c_str(), nullptr, 10) & 0xFFFF);
+    return static_cast<std::uint16_t>(platform::parseLeadingInt(field) & 0xFFFF);
 }
 
 std::string nowFormatted(const char* fmt)
@@ -782,6 +783,17 @@ SounderParams ReadParamsRecord(const CESPulse& r)
     auto i = [&](int w) { return static_cast<int>(r.word32(w)); };
     return {r.float32(1), r.float32(2), r.float32(3), i(4), r.float32(5), r.float32(6), i(7),
             i(8),         i(9),         i(10),        i(11), r.float32(12), i(13)};
+}
+
+bool RecordValueUsable(float value) { return std::isfinite(value) && std::fabs(value) <= kRecordValueReach; }
+
+std::optional<SounderParams> ReadUsableParamsRecord(const CESPulse& record)
+{
+    const SounderParams p = ReadParamsRecord(record);
+    for (float value : {p.draft, p.soundSpeed, p.minDepth, p.pulseWidth, p.clearWidth, p.limitation})
+        if (!RecordValueUsable(value))
+            return std::nullopt;
+    return p;
 }
 
 } // namespace sounder

@@ -31,6 +31,9 @@ private:
 int RoundRow(double value)
 {
     constexpr double kFar = 1e9;
+    // std::clamp passes a NaN through, and a NaN has no int: such a row is the top one.
+    if (std::isnan(value))
+        return 0;
     return int(std::clamp(value + std::copysign(0.5, value), -kFar, kFar));
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/text.h"
 #include "sounder/depth_para.h"
+#include "sounder/ini_file.h"
+#include "sounder/sounder_params.h"
 #include "sounder/string_table.h"
 
 namespace sounder {
@@ -34,10 +36,27 @@ void CPulseFileIndex::IndexRecord(const CESPulse& record, std::int64_t number)
             Add(n, platform::gbkToUtf8(text.substr(0, second)), CPFIndexElement::kMarkLine);
         break;
     }
-    case CESPulse::kRuler: Add(n, FormatSeconds(record.u32At(kRulerTimeAt)), CPFIndexElement::kRulerLine); break;
-    case CESPulse::kSettings: Add(n, LoadString(ids::SettingsEntry), CPFIndexElement::kSettings); break;
+    case CESPulse::kRuler:
+        if (!DepthParaState::RulerRecordUsable(record))
+            ++m_damaged;
+        else
+            Add(n, FormatSeconds(record.u32At(kRulerTimeAt)), CPFIndexElement::kRulerLine);
+        break;
+    case CESPulse::kSettings:
+        if (!ReadUsableParamsRecord(record))
+            ++m_damaged;
+        else
+            Add(n, LoadString(ids::SettingsEntry), CPFIndexElement::kSettings);
+        break;
     default: break;
     }
+}
+
+std::string CPulseFileIndex::DamagedRecordsText(const std::string& fileName) const
+{
+    if (m_damaged == 0)
+        return {};
+    return format(LoadString(ids::DamagedRecords).c_str(), fileName.c_str(), m_damaged);
 }
 
 void CPulseFileIndex::Add(std::int32_t record, std::string text, CPFIndexElement::Kind kind)

@@ -39,9 +39,19 @@ class CPulseFileIndex {
 public:
     // Adds the record when it is a notable one (a mark with at least two commas, a ruler line, a
     // settings record).
+    // A ruler line or settings record with values no sounder gives is damaged: it is counted and
+    // left out, so nothing finds it in force.
     void IndexRecord(const CESPulse& record, std::int64_t number);
     void Add(std::int32_t record, std::string text, CPFIndexElement::Kind kind);
-    void Clear() { m_elements.clear(); }
+    void Clear()
+    {
+        m_elements.clear();
+        m_damaged = 0;
+    }
+    int DamagedRecords() const { return m_damaged; }
+    // "<file>: 2 damaged records (settings or ruler lines) are left out." in the program's language;
+    // empty when none was found.
+    std::string DamagedRecordsText(const std::string& fileName) const;
 
     int GetSize() const { return int(m_elements.size()); }
     const CPFIndexElement& At(int i) const { return m_elements[std::size_t(i)]; }
@@ -65,6 +75,7 @@ public:
 private:
     std::int64_t FindKindBefore(std::int64_t n, int position, CPFIndexElement::Kind kind) const;
     std::vector<CPFIndexElement> m_elements;
+    int m_damaged = 0;
 };
 
 } // namespace sounder

@@ -2,6 +2,7 @@
 // The sounder's parameter groups as the dialogs exchange them, the whole set in one record, and the
 // sounder's system texts.
 #include <array>
+#include <optional>
 #include <string>
 
 namespace sounder {
@@ -58,6 +59,15 @@ struct SounderParams {
 
 void WriteParamsRecord(const SounderParams& params, CESPulse& record);
 SounderParams ReadParamsRecord(const CESPulse& record);
+
+// How far from zero a length, speed or time a record of a pulse file holds may lie (metres, m/s,
+// ms): no sounder value comes near it, so a record beyond it, or with a value that is no finite
+// number, is damaged.
+inline constexpr float kRecordValueReach = 100000.0f;
+bool RecordValueUsable(float value);
+// The settings record's set when every value in it is usable; none for a damaged record, which is
+// neither drawn nor listed.
+std::optional<SounderParams> ReadUsableParamsRecord(const CESPulse& record);
 
 // The sounder's system texts; the first is its firmware version.
 struct SounderInfo {

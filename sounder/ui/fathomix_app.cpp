@@ -95,6 +95,9 @@ bool CFathomixApp::OpenDocumentFile(const QString& path)
                     MB_KIND_ERROR, QStringLiteral("error"));
         return false;
     }
+    const std::string damaged = m_doc->Index().DamagedRecordsText(QFileInfo(path).fileName().toStdString());
+    if (!damaged.empty())
+        ShowMessage(QString::fromStdString(damaged), MB_KIND_WARNING, QStringLiteral("warn"));
     platform::postMessage(m_frame->hwnd(), WM_BLANKING_DEPTH, 0, 0);
     return true;
 }

@@ -181,7 +181,11 @@ void CPagePicBox::DrawRange(ColumnCanvas& canvas, const LabelFont& font, int x, 
 void CPagePicBox::DrawSettings(const CESPulse& record, ColumnCanvas& canvas, const LabelFont& font, int x, int dir,
                                int height, bool print)
 {
-    const SounderParams params = ReadParamsRecord(record);
+    // A damaged record (the opened file reported it) is left out: nothing of it is drawn or sent.
+    const std::optional<SounderParams> usable = ReadUsableParamsRecord(record);
+    if (!usable)
+        return;
+    const SounderParams& params = *usable;
     std::string lines[4];
     CEchoDeviceCtrl::DescribeParamRecord(params, lines[0], lines[1], lines[2], lines[3]);
     if (!print && g_blankingTarget) {

@@ -216,6 +216,7 @@ TEST(EchogramRange, TideReadingsAndTheEndOfAReplaySetTheWaterLines)
 }
 
 // A file damaged where the drawing trusts it: ruler lines with impossible words, a mark with no NUL.
+// The replay, the jumps and the index go on over it.
 TEST(EchogramReplay, DamagedFileReplaysJumpsAndIndexes)
 {
     testsupport::ProgramFolders folders;
@@ -253,7 +254,9 @@ TEST(EchogramReplay, DamagedFileReplaysJumpsAndIndexes)
     view.show();
     view.OnInitialUpdate();
     ASSERT_TRUE(doc.OpenForReplay(file));
-    EXPECT_EQ(doc.Index().GetSize(), 15);
+    // The ruler lines with a step beyond the table or a NaN height are damaged: counted, not listed.
+    EXPECT_EQ(doc.Index().GetSize(), 9);
+    EXPECT_EQ(doc.Index().DamagedRecords(), 6);
     view.OnReplay();
     ASSERT_TRUE(g_bReplaying);
     // The end of the file without the cycle flag: paused at the first record.

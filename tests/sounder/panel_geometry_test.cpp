@@ -1,7 +1,10 @@
 // The depth ruler, the wave panel's trace, the form layout and the depth under the cursor.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "sounder/column_geometry.h"
+#include "sounder/depth_para.h"
 #include "sounder/es_pulse.h"
 #include "sounder/panel_geometry.h"
 #include "sounder/pulse_color_control.h"
@@ -133,3 +136,19 @@ TEST(Swatch, CaptionColourAndGreyChoice)
 }
 
 } // namespace
+
+// Rows are ints: a depth far off the window lands at the far row, and one that is no number at the
+// top, never on a NaN converted to int.
+TEST(PanelGeometry, RowsOfDepthsThatAreNoNumberOrFarOff)
+{
+    DepthParaState range;
+    range.TopDepth = 0.0f;
+    range.ViewHeight = 64.0f;
+    const struct {
+        double metres;
+        int row;
+    } cases[] = {{32.0, 50}, {std::numeric_limits<double>::quiet_NaN(), 0}, {1e300, 1000000000},
+                 {-std::numeric_limits<double>::infinity(), -1000000000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(WaveRowOfDepth(c.metres, range, 101), c.row) << c.metres;
+}

@@ -1,7 +1,10 @@
 // The index of a pulse file's mark lines, ruler lines and settings records.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "sounder/pulse_file_index.h"
+#include "sounder/sounder_params.h"
 #include "sounder/string_table.h"
 
 using namespace sounder;
@@ -111,3 +114,44 @@ TEST(PulseFileIndex, JumpListRowsFollowTheFilter)
 }
 
 } // namespace
+
+// A settings or ruler-line record whose values no sounder gives is counted and left out, so neither
+// the list nor the echogram finds it in force; values at the reach still count as given.
+TEST(PulseFileIndex, RecordsWithValuesNoSounderGivesAreCountedAndLeftOut)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        CESPulse record;
+        int word;
+        float value;
+        bool listed;
+    } cases[] = {
+        {settings(), 1, 0.5f, true},         {settings(), 2, kRecordValueReach, true},
+        {settings(), 2, -kRecordValueReach, true},
+        {settings(), 2, nan, false},         {settings(), 1, inf, false},
+        {settings(), 3, -inf, false},        {settings(), 5, 1e30f, false},
+        {settings(), 6, 100001.0f, false},   {settings(), 12, nan, false},
+        {ruler(60), 2, 64.0f, true},         {ruler(60), 6, 3e38f, false},
+        {ruler(60), 3, nan, false},          {ruler(60), 5, -inf, false},
+    };
+    for (const auto& c : cases) {
+        CPulseFileIndex index;
+        CESPulse r = c.record;
+        r.setFloat32(c.word, c.value);
+        index.IndexRecord(r, 7);
+        EXPECT_EQ(index.GetSize(), c.listed ? 1 : 0) << std::hex << r.kind() << " word " << c.word << " " << c.value;
+        EXPECT_EQ(index.DamagedRecords(), c.listed ? 0 : 1) << c.word << " " << c.value;
+    }
+    CESPulse badStep = ruler(60);
+    badStep.setWord32(1, 7);
+    CPulseFileIndex index;
+    index.IndexRecord(badStep, 1);
+    index.IndexRecord(badStep, 2);
+    EXPECT_EQ(index.DamagedRecords(), 2);
+    SetChineseStrings(false);
+    EXPECT_EQ(index.DamagedRecordsText("day.pl1"),
+              "day.pl1: 2 damaged records (settings or ruler lines with values no sounder gives) are left out.");
+    index.Clear();
+    EXPECT_EQ(index.DamagedRecordsText("day.pl1"), "");
+}

@@ -7,6 +7,20 @@
 #include <cstdlib>
 
 namespace simulator {
+namespace {
+
+// A position in metres as the depth word carries it: truncated to centimetres and kept in 16 bits,
+// as a C cast through int keeps it. A depth stepped on without limit, or not finite, has no int:
+// it is held at the int's ends first.
+std::uint16_t centimetreWord(float metres)
+{
+    if (!std::isfinite(metres))
+        return 0;
+    constexpr float kIntEnd = 2.1e9f; // inside an int, as a float holds it
+    return std::uint16_t(int(std::clamp(metres * 100.0f, -kIntEnd, kIntEnd)));
+}
+
+} // namespace
 
 void CPulseSimulator::RandomWalk(std::time_t now)
 {
@@ -62,12 +76,12 @@ void CPulseSimulator::MakeProfile()
     const float start2 = 2 * end1;
     const float end2 = start2 + 2 * m_fPulseWidth;
     m_Pulse.clear();
-    m_Pulse.setFirst(0, std::uint16_t(int(m_fDepth * 100)));
+    m_Pulse.setFirst(0, centimetreWord(m_fDepth));
     int k = 1;
     std::int16_t drift = 0;
     for (float x = start; x < end1 && k < sounder::CESPulse::kEntries; x += 0.04f, ++k) {
         drift = std::int16_t(drift + std::rand() % 20 - 7);
-        m_Pulse.setFirst(k, std::uint16_t(int(x * 100)));
+        m_Pulse.setFirst(k, centimetreWord(x));
         m_Pulse.setSecond(k, std::uint16_t(std::clamp(m_nIntensity - drift, 10, 100)));
     }
     if (k < sounder::CESPulse::kEntries) {
@@ -78,7 +92,7 @@ void CPulseSimulator::MakeProfile()
     drift = 0;
     for (float x = start2; x < end2 && k < sounder::CESPulse::kEntries; x += 0.08f, ++k) {
         drift = std::int16_t(drift + std::rand() % 20 - 8);
-        m_Pulse.setFirst(k, std::uint16_t(int(x * 100)));
+        m_Pulse.setFirst(k, centimetreWord(x));
         m_Pulse.setSecond(k, std::uint16_t(std::clamp((m_nIntensity - drift) / 2, 5, 100)));
     }
 }

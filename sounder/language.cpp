@@ -1,10 +1,10 @@
 #include "sounder/language.h"
 
 #include <QLocale>
-#include <cstdlib>
 
 #include "platform/qt_translation.h"
 #include "platform/registry.h"
+#include "sounder/ini_file.h"
 #include "sounder/string_table.h"
 
 namespace sounder {
@@ -21,7 +21,7 @@ int LoadLanguage()
 {
     const std::string text = platform::registry::readString(platform::registry::Root::LocalMachine, LanguageKeyPath(),
                                                             "Language", "200");
-    return std::atoi(text.substr(0, 254).c_str());
+    return scanInt(std::string_view(text).substr(0, 254));
 }
 
 bool SaveLanguage(int value)

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,13 +14,15 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
+#include "platform/c_number.h"
 #include "platform/registry.h"
 #include "platform/serial_port.h"
 #include "platform/system_clock.h"
+#include "platform/ui/number_field.h"
+#include "sounder/ini_file.h"
 
 namespace simulator {
 namespace {
@@ -36,32 +39,40 @@ void writeProfile(const char* name, const std::string& value)
     platform::registry::writeString(platform::registry::Root::CurrentUser, kProfileKey, name, value);
 }
 
-// Text read as "%f"; text that does not parse counts as below the limit.
+// Text read as "%f" reads it; text that does not parse, and a number no float holds ("inf", "nan"),
+// count as below the limit.
 float limitedFrequency(const QString& text)
 {
-    float f = 0.0f;
-    if (std::sscanf(text.toUtf8().constData(), "%f", &f) != 1)
-        f = 0.0f;
+    float f = float(platform::parseLeadingFinite(text.toStdString()).value_or(0.0));
     f = std::min(f, 20.0f);
     return std::max(f, 0.1f);
 }
+
+// A stored integer as atoi reads it, kept within an int.
+int profileInt(const char* name, const char* fallback) { return sounder::scanInt(profile(name, fallback)); }
+
+// What the typed fields may hold: a depth a depth word (cm, 16 bits) can carry, a pulse width well
+// inside it, and the intensity and step the fields' validators allow.
+constexpr double kMaxDepth = 655.35;
+constexpr double kMaxPulseWidth = 50.0;
+constexpr int kMaxTyped = 1000000;
 
 } // namespace
 
 COndrevarDlg::COndrevarDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("工控型测深仪波形模拟"));
-    m_nPortIndex = std::atoi(profile("COM Port", "3").c_str());
+    m_nPortIndex = profileInt("COM Port", "3");
     m_fFrequency = limitedFrequency(QString::fromStdString(profile("Frequency", "2.0")));
-    m_bBinary = std::atoi(profile("Binary Msg", "0").c_str()) != 0;
+    m_bBinary = profileInt("Binary Msg", "0") != 0;
 
     auto* form = new QFormLayout;
     m_depthEdit = new QLineEdit(this);
     m_widthEdit = new QLineEdit(this);
     m_intensityEdit = new QLineEdit(this);
-    m_intensityEdit->setValidator(new QIntValidator(0, 1000000, this));
+    m_intensityEdit->setValidator(new QIntValidator(0, kMaxTyped, this));
     m_stepEdit = new QLineEdit(this);
-    m_stepEdit->setValidator(new QIntValidator(0, 1000000, this));
+    m_stepEdit->setValidator(new QIntValidator(0, kMaxTyped, this));
     m_frequencyEdit = new QLineEdit(this);
     m_randomCheck = new QCheckBox(QStringLiteral("随机"), this);
     m_binaryCheck = new QCheckBox(QStringLiteral("二进制"), this);
@@ -118,17 +129,27 @@ COndrevarDlg::~COndrevarDlg()
     m_Port.CloseConnection();
 }
 
-void COndrevarDlg::UpdateData(bool fromControls)
+COndrevarDlg::Refusal COndrevarDlg::UpdateData(bool fromControls)
 {
     if (fromControls) {
-        m_sim.m_fDepth = m_depthEdit->text().toFloat();
-        m_sim.m_fPulseWidth = m_widthEdit->text().toFloat();
-        m_sim.m_nIntensity = m_intensityEdit->text().toInt();
-        m_sim.m_nDepthStep = m_stepEdit->text().toInt();
+        // A field that is no number within its range keeps the value in use; the first refusal is
+        // handed back for 设置 to show (the timer takes the fields on every tick and shows nothing).
+        Refusal refusal;
+        auto keep = [&refusal](QLineEdit* edit, const QString& message) {
+            if (!message.isEmpty() && !refusal.edit)
+                refusal = {edit, message};
+        };
+        double depth = m_sim.m_fDepth, width = m_sim.m_fPulseWidth;
+        keep(m_depthEdit, NumberFieldRefusal(m_depthEdit->text(), 0.0, kMaxDepth, depth));
+        keep(m_widthEdit, NumberFieldRefusal(m_widthEdit->text(), 0.0, kMaxPulseWidth, width));
+        keep(m_intensityEdit, IntFieldRefusal(m_intensityEdit->text(), 0, kMaxTyped, m_sim.m_nIntensity));
+        keep(m_stepEdit, IntFieldRefusal(m_stepEdit->text(), 0, kMaxTyped, m_sim.m_nDepthStep));
+        m_sim.m_fDepth = float(depth);
+        m_sim.m_fPulseWidth = float(width);
         m_sim.m_bRandom = m_randomCheck->isChecked();
         m_bBinary = m_binaryCheck->isChecked();
         m_nPortIndex = m_portList->currentIndex();
-        return;
+        return refusal;
     }
     const QSignalBlocker b1(m_randomCheck), b2(m_binaryCheck), b3(m_portList);
     m_depthEdit->setText(QString::asprintf("%f", double(m_sim.m_fDepth)));
@@ -140,6 +161,7 @@ void COndrevarDlg::UpdateData(bool fromControls)
     m_binaryCheck->setChecked(m_bBinary);
     // An index beyond the list selects nothing.
     m_portList->setCurrentIndex(m_nPortIndex < m_portList->count() ? m_nPortIndex : -1);
+    return {};
 }
 
 void COndrevarDlg::OpenPort()
@@ -160,7 +182,12 @@ void COndrevarDlg::OnPortChanged()
 
 void COndrevarDlg::OnApply()
 {
-    UpdateData(true);
+    if (const Refusal refusal = UpdateData(true); refusal.edit) {
+        QMessageBox::warning(this, QString(), refusal.message);
+        refusal.edit->setFocus(Qt::OtherFocusReason);
+        refusal.edit->selectAll();
+        return;
+    }
     m_timer.stop();
     m_timer.start(int(1000 / m_fFrequency));
 }

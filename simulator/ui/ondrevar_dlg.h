@@ -30,7 +30,14 @@ public:
     int TickPeriodMs() const { return m_timer.interval(); }
 
 private:
-    void UpdateData(bool fromControls);
+    // A typed field that was not taken: its edit and the message naming what it takes.
+    struct Refusal {
+        QLineEdit* edit = nullptr;
+        QString message;
+    };
+    // From the controls: a field that is no number within its range keeps the value in use, and the
+    // first such field is handed back. To the controls: the values are shown.
+    Refusal UpdateData(bool fromControls);
     void OnApply();
     void OnFrequencyChanged(const QString& text);
     void OnPortChanged();

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <limits>
+
+#include "platform/ui/number_field.h"
 
 #include "sounder/pulse_color_control.h"
 #include "sounder/settings_forms.h"
@@ -74,13 +77,13 @@ void CSerialSetDlg::OnDefault() { show(CMiniDCB{}); }
 void CSerialSetDlg::OnOK()
 {
     m_settings.PortName = PortNameOfChoice(m_port->currentText().toStdString(), closedText().toStdString());
-    bool ok = false;
-    const int baud = m_baud->currentText().trimmed().toInt(&ok);
-    if (ok && baud > 0)
-        m_settings.Line.baudRate = baud; // a rate typed beyond the list is taken as typed
+    // A rate typed beyond the list is taken as typed; a text that is no rate keeps the rate.
+    int baud = 0;
+    if (IntFieldRefusal(m_baud->currentText(), 1, std::numeric_limits<int>::max(), baud).isEmpty())
+        m_settings.Line.baudRate = baud;
     m_settings.Line.parity = m_parity->currentIndex();
-    const int bits = m_dataBits->currentText().trimmed().toInt(&ok);
-    if (ok && bits >= 5 && bits <= 8)
+    int bits = 0;
+    if (IntFieldRefusal(m_dataBits->currentText(), 5, 8, bits).isEmpty())
         m_settings.Line.dataBits = bits;
     m_settings.Line.stopBits = m_stopBits->currentIndex();
     accept();
@@ -215,9 +218,10 @@ bool CSystemSetDlg::OnOK()
     SystemSettings s = m_settings;
     s.outType = m_outType->currentIndex();
     s.markType = m_markType->currentIndex();
-    bool ok = false;
-    s.markTimer = m_timer->text().trimmed().toInt(&ok);
-    if (!ok)
+    // A text that is no whole number is a timer of 0, which the validation refuses with its name.
+    if (!IntFieldRefusal(m_timer->text(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                         s.markTimer)
+             .isEmpty())
         s.markTimer = 0;
     s.rulerSeconds = kRulerIncrements[std::size_t(std::max(0, m_ruler->currentIndex()))];
     s.heaveType = m_heave->currentIndex();

@@ -3,8 +3,21 @@
 
 #include <QLineEdit>
 
+#include <cmath>
+#include <limits>
+
 #include "composed_fathomix.h"
+#include "sounder/depth_para.h"
+#include "sounder/printing/page_setting.h"
+#include "sounder/pulse_color_control.h"
+#include "sounder/pulse_file_index.h"
+#include "sounder/recording_session.h"
+#include "sounder/printing/ui/print_setup_pages.h"
+#include "sounder/printing/ui/print_setup_sheet.h"
+#include "sounder/printing/ui/view_printing.h"
 #include "sounder/pty_sounder.h"
+#include "sounder/sounder_params.h"
+#include "sounder/ui/proper_sheet.h"
 #include "sounder/ui/sound_speed_dlg.h"
 #include "sounder/ui/survey_set_dlg.h"
 #include "sounder/view_commands.h"
@@ -82,6 +95,250 @@ TEST(FathomixInput, TheCalibrationRefusesATemperatureOrSalinityNoWaterHas)
     EXPECT_FALSE(before.isEmpty());
     EXPECT_EQ(afterRefusal, before);
     EXPECT_EQ(afterCalibration, QStringLiteral("1483.79m"));
+    fathomix.frame().CloseWithoutAsking();
+}
+
+// A temperature or salinity field is a number only when the whole field is one: "1,5" was read as
+// 1 (1447.10 m/s) and "12abc" as 12, without a word. Each is refused with its field's message, and
+// the survey settings keep their velocity.
+TEST(FathomixInput, TheCalibrationRefusesAFieldThatIsNotOneNumber)
+{
+    const struct {
+        const char* temperature;
+        const char* salinity;
+        const char* message;
+    } cases[] = {
+        {"1,5", "35", "无法使用该温度(-2 至 40 °C)。"}, {"12abc", "35", "无法使用该温度(-2 至 40 °C)。"},
+        {"", "35", "无法使用该温度(-2 至 40 °C)。"},    {"25", "3 5", "无法使用该盐度(0 至 45 ‰)。"},
+        {"25", "３５", "无法使用该盐度(0 至 45 ‰)。"},  {"25", "35‰‰", "无法使用该盐度(0 至 45 ‰)。"},
+    };
+    ComposedFathomix fathomix;
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    QStringList velocities;
+    answerLater<CSurveySetDlg>(modals, [&](CSurveySetDlg& dialog) {
+        velocities << dialog.Edit(CSurveySetDlg::kVelocity)->text();
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            dialog.OnCalibration();
+            velocities << dialog.Edit(CSurveySetDlg::kVelocity)->text();
+        }
+        dialog.reject();
+    });
+    QStringList results;
+    for (const auto& c : cases) {
+        answerLater<CCalculateSoundspeedDlg>(modals, [&c, &results](CCalculateSoundspeedDlg& dialog) {
+            dialog.Temperature()->setText(QString::fromUtf8(c.temperature));
+            dialog.Salinity()->setText(QString::fromUtf8(c.salinity));
+            dialog.OnCalculate();
+            results << dialog.ResultText();
+            EXPECT_FALSE(dialog.Result().has_value()) << c.temperature << " / " << c.salinity;
+            dialog.accept();
+        });
+    }
+    ASSERT_TRUE(fathomix.run(kSurveySettings));
+    QStringList expected;
+    for (const auto& c : cases)
+        expected << QString::fromUtf8(c.message);
+    EXPECT_EQ(modals.boxTexts(), expected);
+    EXPECT_EQ(results, QStringList(qsizetype(std::size(cases)), QString()));
+    ASSERT_EQ(velocities.size(), qsizetype(std::size(cases) + 1));
+    EXPECT_EQ(velocities, QStringList(velocities.size(), velocities.front()));
+    fathomix.frame().CloseWithoutAsking();
+}
+
+// 参数设置 stored a sound velocity of "inf" or of full-width digits as 1300 m/s and a draft of "abc"
+// as 0 m, without a word, and a real sounder was sent the wrong velocity. A field that is not one
+// number (the length unit may follow it) is refused with its name, the dialog stays open with the
+// field focused, and nothing is stored or sent; a velocity within reach is still clamped and sent.
+TEST(FathomixInput, SurveySettingsRefuseAFieldThatIsNotOneNumber)
+{
+    const struct {
+        int field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {CSurveySetDlg::kVelocity, "inf", "无法使用该声速。"},
+        {CSurveySetDlg::kVelocity, "１５０", "无法使用该声速。"},
+        {CSurveySetDlg::kVelocity, "1e400m", "无法使用该声速。"},
+        {CSurveySetDlg::kVelocity, "1e6", "无法使用该声速。"}, // no water carries sound at 1000 km/s
+        {CSurveySetDlg::kDraft, "abc", "无法使用该吃水。"},
+        {CSurveySetDlg::kDraft, "1,5m", "无法使用该吃水。"},
+        {CSurveySetDlg::kDraft, "0.5mm", "无法使用该吃水。"},
+        {CSurveySetDlg::kShallow, "12abc", "无法使用该浅水报警深度。"},
+        {CSurveySetDlg::kShallow, "", "无法使用该浅水报警深度。"},
+    };
+    ComposedFathomix fathomix;
+    ASSERT_TRUE(fathomix.ok());
+    const SurveyGroup before = [&] {
+        SurveyGroup g;
+        fathomix.doc().Echo().GetSurvey(g);
+        return g;
+    }();
+    ModalWindows modals;
+    std::vector<bool> stayedOpen, focused;
+    answerLater<CSurveySetDlg>(modals, [&](CSurveySetDlg& dialog) {
+        for (const auto& c : cases) {
+            QLineEdit* edit = dialog.Edit(c.field);
+            const QString was = edit->text();
+            edit->setText(QString::fromUtf8(c.text));
+            dialog.OnOK();
+            stayedOpen.push_back(dialog.isVisible() && dialog.result() != QDialog::Accepted);
+            focused.push_back(dialog.focusWidget() == edit);
+            edit->setText(was);
+        }
+        dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1200m"));
+        dialog.OnOK(); // clamped into the sounder's range and sent
+    });
+    ASSERT_TRUE(fathomix.run(kSurveySettings));
+    QStringList expected;
+    for (const auto& c : cases)
+        expected << QString::fromUtf8(c.message);
+    EXPECT_EQ(modals.boxTexts(), expected);
+    EXPECT_EQ(stayedOpen, std::vector<bool>(std::size(cases), true));
+    EXPECT_EQ(focused, std::vector<bool>(std::size(cases), true));
+    SurveyGroup after;
+    fathomix.doc().Echo().GetSurvey(after);
+    EXPECT_EQ(after.Seagauge, before.Seagauge);
+    EXPECT_EQ(after.MinAdepth, before.MinAdepth);
+    EXPECT_EQ(after.SoundSpeed, 1300.0f);
+    fathomix.frame().CloseWithoutAsking();
+}
+
+// Page Setup turned a margin of "inf" into 0.00 cm. A margin, the scale or a paper size of one's
+// own that is not one number is refused with its name, on its page, and the sheet stays open;
+// Cancel then leaves the page setting as it was.
+TEST(FathomixInput, PageSetupRefusesAFieldThatIsNotOneNumber)
+{
+    enum Page { kMargins, kPaper };
+    const struct {
+        Page page;
+        int field; // a margin page field, or 0 width / 1 height
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {kMargins, CMarginPage::kTop, "inf", "无法使用该上边距。"},
+        {kMargins, CMarginPage::kLeft, "1,5cm", "无法使用该左边距。"},
+        {kMargins, CMarginPage::kRight, "12abc", "无法使用该右边距。"},
+        {kMargins, CMarginPage::kBottom, "nan", "无法使用该下边距。"},
+        {kMargins, CMarginPage::kTop, "1e400", "无法使用该上边距。"},
+        {kMargins, CMarginPage::kTop, "500cm", "无法使用该上边距。"}, // no paper reaches 5 m
+        {kMargins, CMarginPage::kScale, "2.5", "无法使用该横轴放大倍数。"},
+        {kMargins, CMarginPage::kScale, "inf", "无法使用该横轴放大倍数。"},
+        {kPaper, 0, "inf", "无法使用该纸张宽度。"},
+        {kPaper, 1, "21cmx", "无法使用该纸张高度。"},
+    };
+    ComposedFathomix fathomix;
+    ASSERT_TRUE(fathomix.ok());
+    const std::filesystem::path file = ComposedFathomix::writePulseFile(fathomix.folders().data() / "day1.pl1", 50);
+    ModalWindows modals;
+    modals.answerFile(QString::fromStdString(file.string()));
+    ASSERT_TRUE(fathomix.run(sounder::cmd::Open));
+    ASSERT_TRUE(testsupport::waitFor([&] { return fathomix.doc().PathName() == file; }, 20000));
+    const CPageSetting before = fathomix.view().Printing().Page();
+    const int scaleBefore = PrintScale();
+    const std::size_t boxesBefore = std::size_t(modals.boxTexts().size());
+    std::vector<bool> stayedOpen, focused;
+    answerLater<CPrintSetupSheet>(modals, [&](CPrintSetupSheet& sheet) {
+        for (const auto& c : cases) {
+            QLineEdit* edit = c.page == kMargins ? sheet.Margins()->Edit(CMarginPage::Field(c.field))
+                                                 : (c.field == 0 ? sheet.Paper()->WidthEdit() : sheet.Paper()->HeightEdit());
+            const QString was = edit->text();
+            sheet.SetActivePage(c.page == kMargins ? kPaper : kMargins); // the refusal shows the field's page
+            edit->setText(QString::fromUtf8(c.text));
+            sheet.OkButton()->click();
+            stayedOpen.push_back(sheet.isVisible() && sheet.ActiveIndex() == int(c.page));
+            focused.push_back(sheet.focusWidget() == edit);
+            edit->setText(was);
+        }
+        testsupport::saveScreenshot(sheet, QStringLiteral("page_setup_refused"));
+        sheet.CancelButton()->click();
+    });
+    ASSERT_TRUE(fathomix.run(sounder::cmd::PageSetup));
+    QStringList expected;
+    for (const auto& c : cases)
+        expected << QString::fromUtf8(c.message);
+    EXPECT_EQ(modals.boxTexts().mid(qsizetype(boxesBefore)), expected);
+    EXPECT_EQ(stayedOpen, std::vector<bool>(std::size(cases), true));
+    EXPECT_EQ(focused, std::vector<bool>(std::size(cases), true));
+    const CPageSetting& after = fathomix.view().Printing().Page();
+    EXPECT_EQ(after.m_dTop, before.m_dTop);
+    EXPECT_EQ(after.m_dLeft, before.m_dLeft);
+    EXPECT_EQ(after.m_dRight, before.m_dRight);
+    EXPECT_EQ(after.m_dBottom, before.m_dBottom);
+    EXPECT_EQ(after.m_nPaperSize, before.m_nPaperSize);
+    EXPECT_EQ(PrintScale(), scaleBefore);
+    fathomix.frame().CloseWithoutAsking();
+}
+
+// A pulse file whose settings record held a NaN sound speed drew "声速nanm/S", and the blanking depth
+// it gave turned NaN into a row of the wave panel (an abort in the sanitizer build). A settings or
+// ruler-line record with a value no sounder gives is left out of drawing, listing and the blanking
+// depth, and opening the file says how many were left out; the good records replay as before.
+TEST(FathomixInput, APulseFileRecordWithValuesNoSounderGivesIsLeftOut)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Damage {
+        std::uint32_t kind;
+        int word;
+        float value;
+    };
+    const Damage damaged[] = {
+        {CESPulse::kSettings, 2, nan},   // sound speed
+        {CESPulse::kSettings, 1, inf},   // draft
+        {CESPulse::kSettings, 3, -inf},  // minimum depth
+        {CESPulse::kSettings, 5, 1e30f}, // pulse width
+        {CESPulse::kSettings, 6, nan},   // clear width
+        {CESPulse::kSettings, 12, inf},  // echo limitation
+        {CESPulse::kRuler, 2, nan},      // view height
+        {CESPulse::kRuler, 6, 3e38f},    // top depth
+    };
+    testsupport::PrivateFolders files;
+    const std::filesystem::path file = files.root() / "damaged.pl1";
+    {
+        // A recording of the program's own, with the damaged records amid its pulses between two
+        // good settings records.
+        CLargeFileMapping<CESPulse> plain;
+        ASSERT_TRUE(plain.Open(ComposedFathomix::writePulseFile(files.root() / "plain.pl1", 40), false));
+        CLargeFileMapping<CESPulse> store;
+        ASSERT_TRUE(store.Open(file, true));
+        CESPulse settings;
+        settings.setKind(CESPulse::kSettings);
+        WriteParamsRecord(SounderParams{}, settings);
+        for (std::int64_t i = 0; i < plain.GetCount(); ++i) {
+            ASSERT_TRUE(store.Append(*plain.GetRecord(i)));
+            if (i != 20)
+                continue;
+            ASSERT_TRUE(store.Append(settings));
+            for (const Damage& d : damaged) {
+                CESPulse r = settings;
+                if (d.kind == CESPulse::kRuler) {
+                    r.clear();
+                    r.setKind(CESPulse::kRuler);
+                    DepthParaState{}.CopyTo(r, 3600);
+                }
+                r.setFloat32(d.word, d.value);
+                ASSERT_TRUE(store.Append(r));
+            }
+            ASSERT_TRUE(store.Append(settings));
+        }
+    }
+    ModalWindows modals;
+    ComposedFathomix::Start start;
+    start.arguments << QString::fromStdString(file.string());
+    ComposedFathomix fathomix(start);
+    ASSERT_TRUE(fathomix.ok());
+    ASSERT_TRUE(testsupport::waitFor([&] { return g_bReplaying && fathomix.view().ReplayPaused(); }, 20000));
+    EXPECT_EQ(modals.boxTexts(), QStringList{QStringLiteral("damaged.pl1: 已略过 %1 个损坏的记录(参数或标尺线记录中有测深仪不会给出的数值)。")
+                                                 .arg(std::size(damaged))});
+    const CPulseFileIndex& index = fathomix.doc().Index();
+    int settingsListed = 0;
+    for (int i = 0; i < index.GetSize(); ++i)
+        settingsListed += index.At(i).kind == CPFIndexElement::kSettings ? 1 : 0;
+    EXPECT_EQ(settingsListed, 2) << "only the two good settings records";
+    EXPECT_TRUE(std::isfinite(fathomix.frame().BlankingDepth()));
+    EXPECT_TRUE(std::isfinite(DepthPara().TopDepth) && std::fabs(DepthPara().TopDepth) < 1e5f);
+    fathomix.view().grab(); // the wave panel and the ruler paint with the blanking depth
     fathomix.frame().CloseWithoutAsking();
 }
 

@@ -284,7 +284,6 @@ TEST(FathomixInput, APulseFileRecordWithValuesNoSounderGivesIsLeftOut)
         float value;
     };
     const Damage damaged[] = {
-        {CESPulse::kSettings, 2, nan},   // sound speed
         {CESPulse::kSettings, 1, inf},   // draft
         {CESPulse::kSettings, 3, -inf},  // minimum depth
         {CESPulse::kSettings, 5, 1e30f}, // pulse width
@@ -292,12 +291,13 @@ TEST(FathomixInput, APulseFileRecordWithValuesNoSounderGivesIsLeftOut)
         {CESPulse::kSettings, 12, inf},  // echo limitation
         {CESPulse::kRuler, 2, nan},      // view height
         {CESPulse::kRuler, 6, 3e38f},    // top depth
+        {CESPulse::kSettings, 2, nan},   // sound speed, the last settings record of the file
     };
     testsupport::PrivateFolders files;
     const std::filesystem::path file = files.root() / "damaged.pl1";
     {
-        // A recording of the program's own, with the damaged records amid its pulses between two
-        // good settings records.
+        // A recording of the program's own, with a good settings record and then the damaged
+        // records amid its pulses.
         CLargeFileMapping<CESPulse> plain;
         ASSERT_TRUE(plain.Open(ComposedFathomix::writePulseFile(files.root() / "plain.pl1", 40), false));
         CLargeFileMapping<CESPulse> store;
@@ -320,7 +320,6 @@ TEST(FathomixInput, APulseFileRecordWithValuesNoSounderGivesIsLeftOut)
                 r.setFloat32(d.word, d.value);
                 ASSERT_TRUE(store.Append(r));
             }
-            ASSERT_TRUE(store.Append(settings));
         }
     }
     ModalWindows modals;
@@ -335,7 +334,7 @@ TEST(FathomixInput, APulseFileRecordWithValuesNoSounderGivesIsLeftOut)
     int settingsListed = 0;
     for (int i = 0; i < index.GetSize(); ++i)
         settingsListed += index.At(i).kind == CPFIndexElement::kSettings ? 1 : 0;
-    EXPECT_EQ(settingsListed, 2) << "only the two good settings records";
+    EXPECT_EQ(settingsListed, 1) << "only the good settings record";
     EXPECT_TRUE(std::isfinite(fathomix.frame().BlankingDepth()));
     EXPECT_TRUE(std::isfinite(DepthPara().TopDepth) && std::fabs(DepthPara().TopDepth) < 1e5f);
     fathomix.view().grab(); // the wave panel and the ruler paint with the blanking depth

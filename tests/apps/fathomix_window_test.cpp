@@ -18,6 +18,7 @@
 #include "sounder/ui/color_pic_box.h"
 #include "sounder/ui/depth_font_dlg.h"
 #include "sounder/ui/es_normal_set_dlg.h"
+#include "sounder/ui/proper_sheet.h"
 #include "sounder/ui/pulse_pic_box.h"
 #include "sounder/ui/sound_speed_dlg.h"
 #include "sounder/ui/survey_set_dlg.h"
@@ -41,6 +42,48 @@ TEST(FathomixWindow, StartsInTheStoredLanguage)
         EXPECT_EQ(fathomix.action(cmd::SystemSettings)->text(), QString::fromStdString(LoadString(cmd::SystemSettings, chinese)));
         EXPECT_EQ(fathomix.frame().windowTitle(), QStringLiteral("TLQ-410"));
         EXPECT_TRUE(fathomix.checked(chinese ? cmd::LanguageChinese : cmd::LanguageEnglish)) << language;
+        fathomix.frame().CloseWithoutAsking();
+    }
+}
+
+// Every menu item reads in the program's language: in Chinese no English word is left (the program's
+// own name apart), in English each item is its English text; the page setup sheet's title too.
+TEST(FathomixWindow, MenusAndThePageSetupTitleReadInTheProgramsLanguage)
+{
+    const QRegularExpression englishWord(QStringLiteral("[A-Za-z]{2,}"));
+    constexpr int kFirstCommandId = 32768; // the range items carry their grade instead
+    for (const int language : {kLanguageEnglish, kLanguageChinese}) {
+        ComposedFathomix fathomix(ComposedFathomix::inLanguage(language));
+        ASSERT_TRUE(fathomix.ok());
+        const bool chinese = language != kLanguageEnglish;
+        for (QAction* a : fathomix.menuActions()) {
+            const int id = a->data().toInt();
+            const QString english = QString::fromStdString(LoadString(id, false));
+            if (chinese)
+                EXPECT_FALSE(QString(a->text()).remove(QStringLiteral("Fathomix")).contains(englishWord))
+                    << ComposedFathomix::pathOf(a).toStdString();
+            else if (id >= kFirstCommandId && HasString(id))
+                EXPECT_EQ(a->text(), english) << ComposedFathomix::pathOf(a).toStdString();
+        }
+        struct Item {
+            unsigned id;
+            const char* english;
+            const char* chinese;
+        };
+        for (const Item& item : {Item{cmd::SeriesPrint, "Series Print", "连续打印"}, Item{cmd::PageSetup, "Page Setup", "页面设置"},
+                                 Item{cmd::Print, "Print", "打印"}, Item{cmd::GrayMode, "Gray", "灰度模式"},
+                                 Item{cmd::WindowAssistant, "Window Assistant.", "窗口助手"},
+                                 Item{cmd::Sparser, "Ruler to be sparse,the max step is 100 meters.", "标尺稀疏，最大间隔100米"}})
+            EXPECT_EQ(fathomix.action(item.id)->text(), QString::fromUtf8(chinese ? item.chinese : item.english));
+
+        ModalWindows modals;
+        QString title;
+        modals.answerDialog<CMyProperSheet>([&title](CMyProperSheet& sheet) {
+            title = sheet.windowTitle();
+            sheet.reject();
+        });
+        ASSERT_TRUE(fathomix.run(cmd::PageSetup));
+        EXPECT_EQ(title, chinese ? QStringLiteral("页面设置") : QStringLiteral("Page Setup"));
         fathomix.frame().CloseWithoutAsking();
     }
 }

@@ -90,7 +90,7 @@ std::string writeBootSetting(const std::filesystem::path& lowerRoot, bool protec
     const std::filesystem::path file = lowerRoot / kOverlayrootLocalConf;
     const std::string text = withOverlayrootValue(fileText(file), protect ? kProtectValue : kUnprotectValue);
     if (!platform::replaceFile(file, text))
-        return "cannot write " + file.string() + ": " + std::strerror(errno);
+        return "无法写入 " + file.string() + "：" + std::strerror(errno);
     return {};
 }
 

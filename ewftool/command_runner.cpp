@@ -1,5 +1,7 @@
 #include "ewftool/command_runner.h"
 
+#include <QStandardPaths>
+
 namespace ewftool {
 
 CommandRunner::CommandRunner(QObject* parent) : QObject(parent)
@@ -46,8 +48,12 @@ bool CommandRunner::start(const QString& program, const QStringList& arguments, 
         }
     });
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            end(QStringLiteral("无法执行“%1”：%2").arg(m_program, m_process->errorString()));
+        if (error == QProcess::FailedToStart) {
+            // Qt's own reason is English; the crew reads whether the program is there at all.
+            const bool found = !QStandardPaths::findExecutable(m_program).isEmpty();
+            end(QStringLiteral("无法执行“%1”：%2").arg(m_program, found ? QStringLiteral("该程序无法启动")
+                                                                        : QStringLiteral("找不到该程序")));
+        }
     });
     if (timeoutMs > 0)
         m_timer.start(timeoutMs);

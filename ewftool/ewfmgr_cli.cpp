@@ -14,7 +14,7 @@ namespace {
 constexpr int kPkexecRefused = 126;
 constexpr int kPkexecFailed = 127;
 
-constexpr const char* kUsage = "Usage: ewfmgr [--root DIR] c: [-all | -enable | -commitanddisable]\n";
+constexpr const char* kUsage = "用法：ewfmgr [--root 目录] c: [-all | -enable | -commitanddisable]\n";
 
 enum class Command { All, Enable, CommitAndDisable };
 
@@ -68,8 +68,7 @@ int runElevated(Command command, const QString& selfPath, std::string& out)
     pkexec.setStandardInputFile(QProcess::nullDevice());
     pkexec.start(QStringLiteral("pkexec"), QStringList{selfPath} + elevatedArguments(command));
     if (!pkexec.waitForStarted()) {
-        out = "Not changed: the change needs administrator rights, and pkexec cannot be started ("
-              + pkexec.errorString().toStdString() + ").\n";
+        out = "未更改：此操作需要管理员权限，但无法启动 pkexec（" + pkexec.errorString().toStdString() + "）。\n";
         return kEwfmgrFailed;
     }
     // No time limit: pkexec waits for the administrator's password.
@@ -77,7 +76,7 @@ int runElevated(Command command, const QString& selfPath, std::string& out)
     out = pkexec.readAll().toStdString();
     const int code = pkexec.exitStatus() == QProcess::NormalExit ? pkexec.exitCode() : kEwfmgrFailed;
     if (code == kPkexecRefused || code == kPkexecFailed) {
-        out += "Not changed: administrator rights were refused (pkexec).\n";
+        out += "未更改：管理员权限被拒绝（pkexec）。\n";
         return kEwfmgrFailed;
     }
     return code;
@@ -93,7 +92,7 @@ int runEwfmgr(const QStringList& args, const QString& selfPath, std::string& out
         return kEwfmgrUsage;
     }
     if (request.rootGiven && startedByPkexec()) {
-        out = "Not changed: --root is not accepted with administrator rights granted through pkexec.\n";
+        out = "未更改：通过 pkexec 取得管理员权限时不接受 --root。\n";
         return kEwfmgrFailed;
     }
     std::unique_ptr<WriteFilter> filter = makeWriteFilter(request.paths);
@@ -104,7 +103,7 @@ int runEwfmgr(const QStringList& args, const QString& selfPath, std::string& out
     if (filter->changesNeedAdministrator() && ::geteuid() != 0) {
         // Elevating would change the system's root, not the tree the caller named.
         if (request.rootGiven) {
-            out = "Not changed: a change under --root needs administrator rights, and --root is never passed on to them.\n";
+            out = "未更改：--root 下的更改需要管理员权限，而 --root 从不交给管理员权限的运行。\n";
             return kEwfmgrFailed;
         }
         return runElevated(request.command, selfPath, out);

@@ -89,7 +89,7 @@ public:
 private:
     bool fail(const std::string& what, const fs::path& path, int error)
     {
-        m_result.error = what + " " + path.string() + ": " + std::strerror(error);
+        m_result.error = what + " " + path.string() + "：" + std::strerror(error);
         return false;
     }
 
@@ -100,7 +100,7 @@ private:
         for (const auto& entry : fs::directory_iterator(m_upper / rel, ec))
             names.push_back(rel / entry.path().filename());
         if (ec)
-            fail("cannot read", m_upper / rel, ec.value());
+            fail("无法读取", m_upper / rel, ec.value());
         return names;
     }
 
@@ -110,13 +110,13 @@ private:
         std::string value;
         for (const char* feature : {"redirect", "metacopy"})
             if (overlayAttribute(m_upper / rel, feature, value)) {
-                m_result.error = "the overlay renamed or copied only metadata of " + (m_upper / rel).string()
-                                 + " (" + feature + "); commit it by hand";
+                m_result.error = "overlay 只改名或只复制了 " + (m_upper / rel).string() + " 的元数据（" + feature
+                                 + "），请手工提交";
                 return false;
             }
         struct stat st{};
         if (::lstat((m_upper / rel).c_str(), &st) != 0)
-            return fail("cannot read", m_upper / rel, errno);
+            return fail("无法读取", m_upper / rel, errno);
         if (!S_ISDIR(st.st_mode))
             return true;
         const std::vector<fs::path> names = children(rel);
@@ -145,7 +145,7 @@ private:
         const fs::path to = m_lower / rel;
         struct stat st{};
         if (::lstat(from.c_str(), &st) != 0)
-            return fail("cannot read", from, errno);
+            return fail("无法读取", from, errno);
         ++m_result.entries;
         if (isWhiteout(st))
             return removeTree(to);
@@ -166,7 +166,7 @@ private:
             if (!removeTree(to))
                 return false;
             if (::mkdir(to.c_str(), 0700) != 0)
-                return fail("cannot create", to, errno);
+                return fail("无法创建", to, errno);
         }
         // Times last: filling the folder changes them.
         return mergeFolder(rel) && copyMetadata(from, to, st);
@@ -176,7 +176,7 @@ private:
     {
         std::error_code ec;
         fs::remove_all(path, ec);
-        return !ec || fail("cannot delete", path, ec.value());
+        return !ec || fail("无法删除", path, ec.value());
     }
 
     // A file, link or device node is made under a temporary name beside its place and renamed over
@@ -195,7 +195,7 @@ private:
         if (::lstat(to.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode) && !removeTree(to))
             return false;
         if (::rename(temp.c_str(), to.c_str()) != 0)
-            return fail("cannot replace", to, errno);
+            return fail("无法替换", to, errno);
         return true;
     }
 
@@ -205,20 +205,20 @@ private:
         const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
         if (S_ISREG(st.st_mode) && st.st_nlink > 1) {
             if (auto first = m_linked.find(id); first != m_linked.end())
-                return ::link(first->second.c_str(), temp.c_str()) == 0 || fail("cannot link", temp, errno);
+                return ::link(first->second.c_str(), temp.c_str()) == 0 || fail("无法链接", temp, errno);
             m_linked.emplace(id, m_lower / from.lexically_relative(m_upper));
         }
         if (S_ISREG(st.st_mode)) {
             std::error_code ec;
             if (!fs::copy_file(from, temp, ec))
-                return fail("cannot copy", from, ec.value());
+                return fail("无法复制", from, ec.value());
         } else if (S_ISLNK(st.st_mode)) {
             std::error_code ec;
             const fs::path target = fs::read_symlink(from, ec);
             if (ec || ::symlink(target.c_str(), temp.c_str()) != 0)
-                return fail("cannot copy link", from, ec ? ec.value() : errno);
+                return fail("无法复制链接", from, ec ? ec.value() : errno);
         } else if (::mknod(temp.c_str(), st.st_mode, st.st_rdev) != 0) {
-            return fail("cannot copy node", from, errno);
+            return fail("无法复制设备节点", from, errno);
         }
         return copyMetadata(from, temp, st);
     }
@@ -228,14 +228,14 @@ private:
     bool copyMetadata(const fs::path& from, const fs::path& to, const struct stat& st)
     {
         if (::lchown(to.c_str(), st.st_uid, st.st_gid) != 0)
-            return fail("cannot set the owner of", to, errno);
+            return fail("无法设置属主", to, errno);
         if (!S_ISLNK(st.st_mode) && ::chmod(to.c_str(), st.st_mode & 07777) != 0)
-            return fail("cannot set the mode of", to, errno);
+            return fail("无法设置权限", to, errno);
         if (!copyAttributes(from, to))
             return false;
         const timespec times[2] = {st.st_atim, st.st_mtim};
         if (::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
-            return fail("cannot set the times of", to, errno);
+            return fail("无法设置时间", to, errno);
         return true;
     }
 
@@ -248,7 +248,7 @@ private:
                 continue;
             kept.insert(name);
             if (::lsetxattr(to.c_str(), name.c_str(), value.data(), value.size(), 0) != 0 && errno != ENOTSUP)
-                return fail("cannot set attribute " + name + " of", to, errno);
+                return fail("无法设置属性 " + name, to, errno);
         }
         for (const std::string& name : attributeNames(to))
             if (!kept.count(name) && !isOverlayAttribute(name))

@@ -28,7 +28,7 @@ std::string remount(const std::string& options, const std::filesystem::path& poi
     if (!mount.waitForFinished(kMountCommandWaitMs)) {
         mount.kill();
         mount.waitForFinished();
-        return "mount -o " + options + ": no answer";
+        return "mount -o " + options + "：没有响应";
     }
     if (mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0)
         return {};
@@ -65,7 +65,7 @@ public:
             error = remount(m_restore, m_point);
         }
         m_restore.clear();
-        return error.empty() ? error : "\nWarning: " + m_point.string() + " stays writable until the restart: " + error;
+        return error.empty() ? error : "\n警告：重启之前 " + m_point.string() + " 一直可写：" + error;
     }
     WritableLower(const WritableLower&) = delete;
     WritableLower& operator=(const WritableLower&) = delete;
@@ -110,7 +110,7 @@ OverlayLayout overlayLayout(const std::vector<MountEntry>& mounts, const std::fi
     const std::optional<std::string> lower = rootMount->superOption("lowerdir");
     const std::optional<std::string> upper = rootMount->superOption("upperdir");
     if (!lower || !upper) {
-        layout.problem = "the root is an overlay without a writable upper layer";
+        layout.problem = "根目录是没有可写上层的 overlay";
         return layout;
     }
     bool moreLayers = false;
@@ -119,7 +119,7 @@ OverlayLayout overlayLayout(const std::vector<MountEntry>& mounts, const std::fi
     layout.upper = *upper;
     layout.lowerMount = visibleMountAt(mounts, layout.lower);
     if (moreLayers)
-        layout.problem = "the overlay has more than one lower layer";
+        layout.problem = "该 overlay 有不止一个下层";
     return layout;
 }
 
@@ -177,10 +177,10 @@ Outcome OverlayRootFilter::setNextBoot(const OverlayLayout& layout, bool protect
 {
     WritableLower writable(layout.lowerMount);
     if (!writable.error().empty())
-        return {false, "Cannot make " + layout.lower.string() + " writable: " + writable.error()};
+        return {false, "无法使 " + layout.lower.string() + " 可写：" + writable.error()};
     if (std::string error = writeBootSetting(layout.lower, protect); !error.empty())
         return {false, error};
-    return {true, (protect ? "The root will be protected from the next boot on." : "The root will not be protected after the next boot.")
+    return {true, (protect ? "从下次开机起根目录受写保护。" : "下次开机后根目录不再受写保护。")
                       + writable.restore()};
 }
 
@@ -190,28 +190,27 @@ Outcome OverlayRootFilter::commitAndDisable()
 {
     const OverlayLayout layout = this->layout();
     if (!layout.problem.empty())
-        return {false, "Not committed: " + layout.problem + "."};
+        return {false, "未提交：" + layout.problem + "。"};
     if (!layout.overlay) {
         Outcome outcome = setNextBoot(layout, false);
         if (outcome.ok)
-            outcome.message = "Nothing to commit: the root is not protected. " + outcome.message;
+            outcome.message = "没有要提交的改动：根目录未受写保护。" + outcome.message;
         return outcome;
     }
     WritableLower writable(layout.lowerMount);
     if (!writable.error().empty())
-        return {false, "Cannot make " + layout.lower.string() + " writable: " + writable.error()};
+        return {false, "无法使 " + layout.lower.string() + " 可写：" + writable.error()};
     const CommitResult commit = commitUpperLayer(layout.upper, layout.lower);
     if (!commit.ok)
-        return {false, "Commit failed: " + commit.error + "\nThe boot setting is unchanged."};
+        return {false, "提交失败：" + commit.error + "\n开机设置未更改。"};
     if (std::string error = writeBootSetting(layout.lower, false); !error.empty())
-        return {false, "Committed, but " + error};
+        return {false, "已提交，但" + error};
     const std::string warning = writable.restore();
     // The kernel does not promise a consistent view once a lower layer changed beneath a mounted
     // overlay, so the session must end here.
-    return {true, "Committed " + std::to_string(commit.entries) + " entries into " + layout.lower.string()
-                      + "; the root will not be protected after the next boot.\n"
-                      + "The disk changed beneath the running overlay: restart the system now.\n"
-                      + "系统盘已写入，请立即重启系统。" + warning};
+    return {true, "已将 " + std::to_string(commit.entries) + " 项改动提交到 " + layout.lower.string()
+                      + "；下次开机后根目录不再受写保护。\n"
+                      + "运行中的 overlay 之下的系统盘已写入，请立即重启系统。" + warning};
 }
 
 } // namespace ewftool

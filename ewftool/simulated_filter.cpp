@@ -17,7 +17,7 @@ SimulatedFilter::SimulatedFilter(std::filesystem::path stateFile) : m_stateFile(
 FilterStatus SimulatedFilter::status()
 {
     FilterStatus status;
-    status.backend = "simulation";
+    status.backend = "模拟";
     status.lowerRoot = "/";
     std::string state;
     platform::readFileBytes(m_stateFile, state);
@@ -25,27 +25,27 @@ FilterStatus SimulatedFilter::status()
     for (std::string_view line : platform::splitLines(state))
         if (line.rfind(kRequestKey, 0) == 0)
             request = std::string(line.substr(std::strlen(kRequestKey)));
-    status.note = "overlayroot is not installed: nothing is protected, now or after a restart";
+    status.note = "没有安装 overlayroot：现在和重启后都没有任何写保护";
     if (!request.empty())
-        status.note += "; last request (recorded only): " + request;
+        status.note += "；最近的请求（仅作记录）：" + request;
     return status;
 }
 
 Outcome SimulatedFilter::record(const char* request, const std::string& message)
 {
     if (!platform::replaceFile(m_stateFile, std::string(kRequestKey) + request + "\n"))
-        return {false, "cannot write " + m_stateFile.string() + ": " + std::strerror(errno)};
+        return {false, "无法写入 " + m_stateFile.string() + "：" + std::strerror(errno)};
     return {true, message};
 }
 
 Outcome SimulatedFilter::enableOnNextBoot()
 {
-    return record("enable", "Simulation: the request is recorded, but without overlayroot the next boot protects nothing.");
+    return record("enable", "模拟：请求已记录，但没有 overlayroot，下次开机不会保护任何内容。");
 }
 
 Outcome SimulatedFilter::commitAndDisable()
 {
-    return record("commitanddisable", "Simulation: nothing to commit, the root writes to the disk directly.");
+    return record("commitanddisable", "模拟：没有要提交的改动，根目录直接写入磁盘。");
 }
 
 } // namespace ewftool

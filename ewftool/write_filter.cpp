@@ -12,14 +12,24 @@ namespace {
 
 constexpr const char* kSimulationStateFile = "ewfmgr-simulation.state";
 
-std::string row(const char* label, const std::string& value)
+// Columns a label takes in a fixed-pitch font: a Chinese character (three UTF-8 bytes) takes two.
+std::size_t columns(std::string_view text)
 {
-    char head[32];
-    std::snprintf(head, sizeof head, "  %-16s", label);
-    return head + value + "\n";
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xC0) == 0x80 ? 0 : c >= 0xE0 ? 2 : 1;
+    return n;
 }
 
-const char* stateWord(bool on) { return on ? "ENABLED" : "DISABLED"; }
+constexpr std::size_t kLabelColumns = 12;
+
+std::string row(std::string_view label, const std::string& value)
+{
+    const std::size_t width = columns(label);
+    return "  " + std::string(label) + std::string(width < kLabelColumns ? kLabelColumns - width : 1, ' ') + value + "\n";
+}
+
+const char* stateWord(bool on) { return on ? "已打开" : "已关闭"; }
 
 } // namespace
 
@@ -39,7 +49,7 @@ std::unique_ptr<WriteFilter> makeWriteFilter(const FilterPaths& paths)
 std::string formatSize(std::uint64_t bytes)
 {
     if (bytes < 1024)
-        return std::to_string(bytes) + " bytes";
+        return std::to_string(bytes) + " 字节";
     char text[32];
     const double kib = double(bytes) / 1024.0;
     if (kib < 1024.0)
@@ -51,22 +61,22 @@ std::string formatSize(std::uint64_t bytes)
 
 std::string formatStatus(const FilterStatus& status)
 {
-    std::string out = "Protected volume c: (the root file system, " + status.backend + ")\n";
-    out += row("State", stateWord(status.protectedNow));
+    std::string out = "受保护的卷 c:（根文件系统，" + status.backend + "）\n";
+    out += row("写保护", stateWord(status.protectedNow));
     if (status.protectedNow) {
-        out += row("Lower root", status.lowerRoot.string() + (status.lowerReadOnly ? " (read-only)" : " (writable)"));
-        out += row("Upper layer", status.upperDir.string());
-        std::string changes = std::to_string(status.changes.entries) + " entries, " + formatSize(status.changes.bytes);
+        out += row("下层根目录", status.lowerRoot.string() + (status.lowerReadOnly ? "（只读）" : "（可写）"));
+        out += row("上层", status.upperDir.string());
+        std::string changes = std::to_string(status.changes.entries) + " 项，" + formatSize(status.changes.bytes);
         if (!status.changes.complete)
-            changes += " or more (part of the layer is unreadable)";
-        out += row("Changes", changes + " in the upper layer; what is not committed is lost at restart");
+            changes += "或更多（上层有部分内容无法读取）";
+        out += row("改动", "上层中有 " + changes + "；未提交的改动重启后丢失");
     }
     std::string next = stateWord(status.protectNextBoot);
     if (!status.nextBootValue.empty())
-        next += " (overlayroot=\"" + status.nextBootValue + "\")";
-    out += row("Next boot", next);
+        next += "（overlayroot=\"" + status.nextBootValue + "\"）";
+    out += row("下次开机", next);
     if (!status.note.empty())
-        out += row("Note", status.note);
+        out += row("说明", status.note);
     return out;
 }
 

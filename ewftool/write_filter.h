@@ -17,7 +17,7 @@ struct ChangeSize {
 };
 
 struct FilterStatus {
-    std::string backend;       // "overlayroot" or "simulation"
+    std::string backend;       // "overlayroot" or "模拟" (simulation), as the report names it
     bool protectedNow = false; // writes to the root go to the upper layer, not to the disk
     std::filesystem::path lowerRoot; // the lasting root, where commits and the boot setting go
     bool lowerReadOnly = false;

@@ -77,7 +77,7 @@ TEST(EwfmgrElevation, ACallerChosenRootIsNeverHandedToPkexec)
         if (code < 0 || out.find("setpriv:") == 0)
             GTEST_SKIP() << "cannot run as another user here: " << out;
         EXPECT_EQ(code, 1) << out;
-        EXPECT_NE(out.find("Not changed: a change under --root needs administrator rights"), std::string::npos) << out;
+        EXPECT_NE(out.find("未更改：--root 下的更改需要管理员权限"), std::string::npos) << out;
         EXPECT_FALSE(fs::exists(system.pkexecRan)) << readFile(system.pkexecRan);
         EXPECT_FALSE(fs::exists(system.root / ewftool::kOverlayrootLocalConf)) << command;
     }
@@ -95,7 +95,7 @@ TEST(EwfmgrElevation, ARunStartedByPkexecRefusesACallerChosenRoot)
         if (code < 0 || out.find("unshare:") == 0)
             GTEST_SKIP() << "cannot run as root here: " << out;
         EXPECT_EQ(code, 1) << command << out;
-        EXPECT_NE(out.find("Not changed: --root is not accepted"), std::string::npos) << out;
+        EXPECT_NE(out.find("未更改：通过 pkexec 取得管理员权限时不接受 --root"), std::string::npos) << out;
         EXPECT_FALSE(fs::exists(system.root / ewftool::kOverlayrootLocalConf)) << command;
     }
     // The administrator's own run, not started by pkexec, still works on a scratch root.

@@ -108,11 +108,11 @@ TEST(OverlayCommit, DiskEqualsTheOverlayAfterCommit)
     ASSERT_EQ(session.exitCode(), 0) << said;
 
     const std::string before = readFile(base / "out/before.txt");
-    EXPECT_NE(before.find("State           ENABLED"), std::string::npos) << before;
-    EXPECT_NE(before.find("(read-only)"), std::string::npos) << before;
+    EXPECT_NE(before.find("写保护      已打开"), std::string::npos) << before;
+    EXPECT_NE(before.find("（只读）"), std::string::npos) << before;
     const std::string commit = readFile(base / "out/commit.txt");
-    EXPECT_NE(commit.find("restart the system now"), std::string::npos) << commit;
-    EXPECT_NE(commit.find("Next boot       DISABLED"), std::string::npos) << commit;
+    EXPECT_NE(commit.find("请立即重启系统"), std::string::npos) << commit;
+    EXPECT_NE(commit.find("下次开机    已关闭"), std::string::npos) << commit;
     EXPECT_NE(readFile(base / "out/lower-mount.txt").find(" ro"), std::string::npos) << "the disk is read-only again";
 
     // The disk now holds the overlay's view; only the boot setting differs, as the commit turned it off.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -139,9 +140,17 @@ TEST_F(QuellbayWorld, ViewShowsTheWholeReportAndOkKeepsTheCommandLine)
     EXPECT_EQ(dialog->commandText(), QStringLiteral("ewfmgr c: -all"));
     ASSERT_TRUE(waitFor([this] { return !dialog->isRunning(); }, kWaitMs));
     const QString report = dialog->outputText();
-    EXPECT_TRUE(report.startsWith(QStringLiteral("Protected volume c:"))) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("Next boot"))) << report.toStdString();
+    EXPECT_TRUE(report.startsWith(QStringLiteral("受保护的卷 c:"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("下次开机"))) << report.toStdString();
+    // The report is in the tool's language: no English word but the names of programs.
+    const QRegularExpression englishWord(QStringLiteral("[A-Za-z]{2,}"));
+    EXPECT_FALSE(QString(report).remove(QStringLiteral("overlayroot")).contains(englishWord)) << report.toStdString();
     testsupport::saveScreenshot(*dialog, QStringLiteral("quellbay"));
+    // So is the reason a command could not be run.
+    commandEdit()->setText(QStringLiteral("/no/such/program"));
+    button(QStringLiteral("执行"))->click();
+    ASSERT_TRUE(waitFor([this] { return !dialog->isRunning(); }, kWaitMs));
+    EXPECT_EQ(dialog->outputText(), QStringLiteral("无法执行“/no/such/program”：找不到该程序")) << dialog->outputText().toStdString();
 
     commandEdit()->setText(QStringLiteral("echo typed"));
     QTest::keyClick(dialog.get(), Qt::Key_Return);

@@ -126,8 +126,8 @@ TEST(OverlayRootFilter, StatusOfAScratchOverlay)
     EXPECT_EQ(status.changes.bytes, 3005u);
     EXPECT_FALSE(status.protectNextBoot);
     const std::string report = formatStatus(status);
-    EXPECT_NE(report.find("State           ENABLED"), std::string::npos) << report;
-    EXPECT_NE(report.find("Next boot       DISABLED"), std::string::npos) << report;
+    EXPECT_NE(report.find("写保护      已打开"), std::string::npos) << report;
+    EXPECT_NE(report.find("下次开机    已关闭"), std::string::npos) << report;
 }
 
 // ewfmgr on a scratch root that is not protected: -enable writes the setting into the root itself
@@ -141,15 +141,15 @@ TEST(Ewfmgr, EnableAndDisableOnAPlainScratchRoot)
     std::string out;
 
     EXPECT_EQ(runEwfmgr(rootArgs + QStringList{QStringLiteral("-all")}, {}, out), kEwfmgrOk);
-    EXPECT_NE(out.find("State           DISABLED"), std::string::npos) << out;
+    EXPECT_NE(out.find("写保护      已关闭"), std::string::npos) << out;
 
     EXPECT_EQ(runEwfmgr(rootArgs + QStringList{QStringLiteral("-ENABLE")}, {}, out), kEwfmgrOk) << out;
     EXPECT_EQ(overlayrootValue(readFile(root / kOverlayrootLocalConf)), "tmpfs");
-    EXPECT_NE(out.find("Next boot       ENABLED (overlayroot=\"tmpfs\")"), std::string::npos) << out;
+    EXPECT_NE(out.find("下次开机    已打开（overlayroot=\"tmpfs\"）"), std::string::npos) << out;
 
     EXPECT_EQ(runEwfmgr(rootArgs + QStringList{QStringLiteral("-commitanddisable")}, {}, out), kEwfmgrOk) << out;
     EXPECT_EQ(overlayrootValue(readFile(root / kOverlayrootLocalConf)), "disabled");
-    EXPECT_NE(out.find("Nothing to commit"), std::string::npos) << out;
+    EXPECT_NE(out.find("没有要提交的改动"), std::string::npos) << out;
 
     for (const QStringList& wrong : {QStringList{QStringLiteral("-all")}, QStringList{QStringLiteral("d:")},
                                      QStringList{QStringLiteral("c:"), QStringLiteral("-format")}})
@@ -166,10 +166,10 @@ TEST(Ewfmgr, SimulationNeverReportsAProtection)
     std::unique_ptr<WriteFilter> filter = makeWriteFilter(paths);
     ASSERT_TRUE(filter->enableOnNextBoot().ok);
     const FilterStatus status = filter->status();
-    EXPECT_EQ(status.backend, "simulation");
+    EXPECT_EQ(status.backend, "模拟");
     EXPECT_FALSE(status.protectedNow);
     EXPECT_FALSE(status.protectNextBoot);
     EXPECT_NE(status.note.find("enable"), std::string::npos) << "the request is remembered as a request";
-    EXPECT_EQ(formatStatus(status).find("ENABLED"), std::string::npos) << formatStatus(status);
+    EXPECT_EQ(formatStatus(status).find("已打开"), std::string::npos) << formatStatus(status);
     EXPECT_FALSE(filter->changesNeedAdministrator());
 }

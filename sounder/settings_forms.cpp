@@ -18,6 +18,9 @@ std::string format(const char* fmt, auto... args)
     return text;
 }
 
+// The lower bound first, then the upper.
+double bounded(double v, double low, double high) { return std::min(std::max(v, low), high); }
+
 } // namespace
 
 float BlankingDepthOfPosition(int p)
@@ -117,10 +120,9 @@ std::optional<double> ReadSurveyField(std::string_view text)
 
 SurveyGroup SurveyGroupToSend(SurveyFields& f, const SurveyGroup& lastRead)
 {
-    auto clamp = [](double v, double low, double high) { return std::min(std::max(v, low), high); };
-    f.draft = clamp(f.draft, 0.0, kSurveyDepthLimit);
-    f.velocity = clamp(f.velocity, 1300.0, 1700.0);
-    f.shallowAlarm = clamp(f.shallowAlarm, 0.0, kSurveyDepthLimit);
+    f.draft = bounded(f.draft, 0.0, kSurveyDepthLimit);
+    f.velocity = bounded(f.velocity, 1300.0, 1700.0);
+    f.shallowAlarm = bounded(f.shallowAlarm, 0.0, kSurveyDepthLimit);
     SurveyGroup g = lastRead;
     g.Seagauge = float(f.draft);
     g.SoundSpeed = float(f.velocity);
@@ -130,6 +132,18 @@ SurveyGroup SurveyGroupToSend(SurveyFields& f, const SurveyGroup& lastRead)
     g.DeepAlarmType = f.spare;
     return g;
 }
+
+void StepSurveyField(SurveyFields& f, SurveyField field, double metres)
+{
+    switch (field) {
+    case SurveyField::Draft: f.draft = bounded(f.draft + metres, 0.0, 10.0); break;
+    case SurveyField::Velocity: f.velocity = std::max(f.velocity + metres, 1.0); break;
+    case SurveyField::ShallowAlarm: f.shallowAlarm = bounded(f.shallowAlarm + metres, 0.0, kSurveyDepthLimit); break;
+    case SurveyField::MaxDepth: f.maxDepth = bounded(f.maxDepth + metres, 10.0, 999.0); break;
+    }
+}
+
+double SurveySpinStep(SurveyField field) { return field == SurveyField::MaxDepth ? 5.0 : 0.5; }
 
 bool OutputTypeAvailable(int outType)
 {

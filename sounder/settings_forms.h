@@ -89,6 +89,14 @@ std::optional<double> ReadSurveyField(std::string_view text);
 // [1300, 1700]) and fills the group; water level and reference depth come from `lastRead`.
 SurveyGroup SurveyGroupToSend(SurveyFields& fields, const SurveyGroup& lastRead);
 
+// The fields a step button or a spin changes, in the dialog's order.
+enum class SurveyField { Draft, Velocity, ShallowAlarm, MaxDepth };
+// Adds `metres` to the field and keeps it within the bounds a step has (wider than those Apply
+// sends): draft [0, 10], velocity at least 1, shallow alarm [0, 9.99], maximum depth [10, 999].
+void StepSurveyField(SurveyFields& fields, SurveyField field, double metres);
+// What one spin click moves its field by, in display units: 5 for the maximum depth, else 0.5.
+double SurveySpinStep(SurveyField field);
+
 // ---- System settings ---------------------------------------------------------------------------
 
 // Output types the depth output can send: 0-7 and 11. Types 8-10 exist in the settings files of

@@ -1,9 +1,13 @@
 #include "sounder/ui/survey_set_dlg.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <cmath>
 
 #include "sounder/depth_para.h"
 #include "sounder/echo_device_ctrl.h"
@@ -20,10 +24,28 @@ constexpr int kRowTop = 45;
 constexpr int kRowStep = 34;
 constexpr int kKeypadX = 300;
 
+// The sounder takes a moment over a new survey group before it answers a query again.
+constexpr int kSettleMs = 200;
+// The hidden step buttons, in display units.
+constexpr double kSteps[] = {-0.01, +0.01, -0.1, +0.1, -1, +1, -10, +10};
+
 std::string toStd(const QString& s) { return s.toStdString(); }
 
 // String ids of the fields' names, in the order of CSurveySetDlg::Field.
 constexpr int kFieldNames[] = {ids::DraftField, ids::VelocityField, ids::ShallowAlarmField, ids::MaxDepthField};
+
+// A spin with no value of its own: each click is handed on.
+class FieldSpin : public QAbstractSpinBox {
+public:
+    FieldSpin(QWidget* parent, std::function<void(int)> clicked) : QAbstractSpinBox(parent), m_clicked(std::move(clicked)) {}
+    void stepBy(int steps) override { m_clicked(steps); }
+
+protected:
+    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+
+private:
+    std::function<void(int)> m_clicked;
+};
 
 } // namespace
 
@@ -32,7 +54,26 @@ CSurveySetDlg::CSurveySetDlg(CEchoDeviceCtrl& device, SettingsTarget target, QWi
 {
     setWindowTitle(Tr("Survey Setting", "测量参数"));
     setFixedSize(480, 320);
+    buildFields();
+    buildKeypad();
+    buildButtons();
+    buildHiddenControls();
 
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &CSurveySetDlg::finishSend);
+    m_readBack = new ReadBackTitle(*this, reply::ESSURV);
+    connect(m_readBack, &ReadBackTitle::tick, this, &CSurveySetDlg::OnTick);
+    connect(m_readBack, &ReadBackTitle::synced, this, &CSurveySetDlg::OnSynced);
+    connect(this, &QDialog::finished, m_readBack, &ReadBackTitle::Stop);
+
+    StartQuery();
+    m_fields = SurveyFieldsOf(m_block);
+    UpdateValues(false);
+}
+
+void CSurveySetDlg::buildFields()
+{
     const char* labels[][2] = {{"Draft: ", "吃水: "}, {"Sound Velocity: ", "声速: "}, {"Shallow Alarm: ", "浅水报警: "}};
     for (int i = 0; i < 3; ++i) {
         MakeSkinLabel(Tr(labels[i][0], labels[i][1]), this, QRect(kLabelX, kRowTop + i * kRowStep, 118, 24));
@@ -59,41 +100,74 @@ CSurveySetDlg::CSurveySetDlg(CEchoDeviceCtrl& device, SettingsTarget target, QWi
     auto* calibration = new CTraButton(Tr("Calibration", "校正"), this);
     calibration->LoadImages(strips::Button, 82, 0);
     calibration->setGeometry(kEditX, kRowTop + 4 * kRowStep, 110, 28);
-    connect(calibration, &QPushButton::clicked, this, &CSurveySetDlg::OnCalibration);
+    connect(calibration, &QPushButton::clicked, this, [this] { whenSettled([this] { OnCalibration(); }); });
+}
 
-    // Keypad: 1-9, 0 and "." then backspace and Clear.
+void CSurveySetDlg::buildKeypad()
+{
+    // 1-9, 0 and "." then backspace and Clear.
     const QString keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "."};
     for (int k = 0; k < 11; ++k) {
         auto* key = MakeSkinButton(keys[k], this, QRect(kKeypadX + (k % 3) * 52, kRowTop + (k / 3) * 36, 47, 30));
         key->setFocusPolicy(Qt::NoFocus);
-        connect(key, &QPushButton::clicked, this, [this, text = keys[k]] { OnKey(text); });
+        connect(key, &QPushButton::clicked, this, [this, text = keys[k]] { whenSettled([this, text] { OnKey(text); }); });
     }
     auto* back = MakeSkinButton(QStringLiteral("←"), this, QRect(kKeypadX + 104, kRowTop + 3 * 36, 47, 30));
     back->setFocusPolicy(Qt::NoFocus);
-    connect(back, &QPushButton::clicked, this, &CSurveySetDlg::OnBackspace);
+    connect(back, &QPushButton::clicked, this, [this] { whenSettled([this] { OnBackspace(); }); });
     auto* clear = MakeSkinButton(Tr("Clear", "清除"), this, QRect(kKeypadX, kRowTop + 4 * 36, 151, 30));
     clear->setFocusPolicy(Qt::NoFocus);
-    connect(clear, &QPushButton::clicked, this, &CSurveySetDlg::OnClear);
+    connect(clear, &QPushButton::clicked, this, [this] { whenSettled([this] { OnClear(); }); });
+}
 
+void CSurveySetDlg::buildButtons()
+{
     const int y = height() - 45;
     connect(MakeSkinButton(Tr("Default", "默认设置"), this, QRect(30, y, 82, 30)), &QPushButton::clicked, this,
-            &CSurveySetDlg::OnDefault);
+            [this] { whenSettled([this] { OnDefault(); }); });
     connect(MakeSkinButton(Tr("OK", "确定"), this, QRect(140, y, 82, 30)), &QPushButton::clicked, this,
             &CSurveySetDlg::OnOK);
     connect(MakeSkinButton(Tr("Cancel", "取消"), this, QRect(250, y, 82, 30)), &QPushButton::clicked, this,
-            &QDialog::reject);
+            &CSurveySetDlg::reject);
     connect(MakeSkinButton(Tr("Apply", "应用"), this, QRect(360, y, 82, 30)), &QPushButton::clicked, this,
             &CSurveySetDlg::OnApply);
     connect(MakeCloseButton(this), &QPushButton::clicked, this, &CSurveySetDlg::OnOK);
+}
 
-    m_readBack = new ReadBackTitle(*this, reply::ESSURV);
-    connect(m_readBack, &ReadBackTitle::tick, this, &CSurveySetDlg::OnTick);
-    connect(m_readBack, &ReadBackTitle::synced, this, &CSurveySetDlg::OnSynced);
-    connect(this, &QDialog::finished, m_readBack, &ReadBackTitle::Stop);
-
-    StartQuery();
-    m_fields = SurveyFieldsOf(m_block);
-    UpdateValues(false);
+void CSurveySetDlg::buildHiddenControls()
+{
+    for (double step : kSteps) {
+        auto* button = new QPushButton(QString::asprintf("%+g", step), this);
+        button->setObjectName(QString::asprintf("step%+g", step));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, step] { whenSettled([this, step] { OnStep(step); }); });
+        if (std::fabs(step) == 1.0)
+            m_maxDepthSteps.push_back(button);
+    }
+    const char* spinNames[] = {"draftSpin", "velocitySpin", "shallowSpin", "maxDepthSpin"};
+    for (int i = 0; i < kFieldCount; ++i) {
+        auto* spin = new FieldSpin(this, [this, i](int clicks) { whenSettled([this, i, clicks] { OnSpin(i, clicks); }); });
+        spin->setObjectName(QString::fromLatin1(spinNames[i]));
+        spin->hide();
+        m_spins[std::size_t(i)] = spin;
+    }
+    m_shallowSwitch = new QCheckBox(this);
+    m_shallowSwitch->setObjectName(QStringLiteral("shallowSwitch"));
+    m_shallowSwitch->hide();
+    connect(m_shallowSwitch, &QCheckBox::clicked, this, [this](bool on) {
+        for (QWidget* w : {static_cast<QWidget*>(m_edits[kShallow]), static_cast<QWidget*>(m_spins[kShallow])})
+            w->setEnabled(!on);
+    });
+    m_maxDepthSwitch = new QCheckBox(this);
+    m_maxDepthSwitch->setObjectName(QStringLiteral("maxDepthSwitch"));
+    m_maxDepthSwitch->hide();
+    connect(m_maxDepthSwitch, &QCheckBox::clicked, this, [this](bool on) {
+        for (QWidget* w : {static_cast<QWidget*>(m_edits[kMaxDepth]), static_cast<QWidget*>(m_spins[kMaxDepth])})
+            w->setEnabled(!on);
+        for (QPushButton* b : m_maxDepthSteps)
+            b->setEnabled(!on);
+    });
 }
 
 bool CSurveySetDlg::UpdateValues(bool save)
@@ -116,6 +190,7 @@ bool CSurveySetDlg::UpdateValues(bool save)
         }
         for (int i = 0; i < kFieldCount; ++i)
             *values[i] = typed[std::size_t(i)];
+        m_maxDepthSwitchOn = m_maxDepthSwitch->isChecked();
         m_fields.noEchoAlarm = m_alarmOn->isChecked() ? 1 : 0;
         return true;
     }
@@ -124,6 +199,8 @@ bool CSurveySetDlg::UpdateValues(bool save)
         CLengthCtrl::GetLogicString(text, i == kMaxDepth ? "%.0lf" : "%.2lf", *values[i], kUnitLength, 0);
         m_edits[std::size_t(i)]->setText(QString::fromStdString(text));
     }
+    m_shallowSwitch->setChecked(m_fields.noEchoAlarm != 0);
+    m_maxDepthSwitch->setChecked(m_maxDepthSwitchOn);
     (m_fields.noEchoAlarm ? m_alarmOn : m_alarmOff)->setChecked(true);
     return true;
 }
@@ -157,24 +234,61 @@ void CSurveySetDlg::ApplyDisplayRange()
     PostBlankingChanged(m_target);
 }
 
-bool CSurveySetDlg::OnApply()
+void CSurveySetDlg::whenSettled(std::function<void()> then)
+{
+    if (m_settle.isActive())
+        m_afterSettle.push_back(std::move(then));
+    else
+        then();
+}
+
+bool CSurveySetDlg::send()
 {
     if (!UpdateValues(true))
         return false;
     m_block = SurveyGroupToSend(m_fields, m_block);
     m_device.ApplySurvey(m_block, false);
+    // Typing now would be overwritten by the clamped values at the end of the pause.
+    for (QLineEdit* edit : m_edits)
+        edit->setReadOnly(true);
+    m_settle.start();
+    return true;
+}
+
+void CSurveySetDlg::finishSend()
+{
+    for (QLineEdit* edit : m_edits)
+        edit->setReadOnly(false);
     ApplyDisplayRange();
     StartQuery();
     UpdateValues(false);
-    return true;
+    // In the order they came; one that sends again makes the rest wait for its own pause.
+    std::deque<std::function<void()>> waiting;
+    waiting.swap(m_afterSettle);
+    for (auto& then : waiting)
+        whenSettled(std::move(then));
+}
+
+void CSurveySetDlg::OnApply()
+{
+    whenSettled([this] { send(); });
 }
 
 void CSurveySetDlg::OnOK()
 {
-    if (!OnApply())
-        return; // the refused field has the focus; the dialog stays open
-    FinishSettingsOk(m_target);
-    accept();
+    whenSettled([this] {
+        if (!send())
+            return; // the refused field has the focus; the dialog stays open
+        whenSettled([this] {
+            FinishSettingsOk(m_target);
+            accept();
+        });
+    });
+}
+
+void CSurveySetDlg::reject()
+{
+    whenSettled([this] { QDialog::reject(); });
 }
 
 void CSurveySetDlg::OnDefault()
@@ -193,6 +307,26 @@ void CSurveySetDlg::OnCalibration()
     std::string text;
     CLengthCtrl::GetLogicString(text, "%.2lf", m_fields.velocity, kUnitLength, 0);
     m_edits[kVelocity]->setText(QString::fromStdString(text));
+}
+
+void CSurveySetDlg::OnStep(double step)
+{
+    if (!UpdateValues(true))
+        return;
+    if (m_focus >= 0) {
+        StepSurveyField(m_fields, SurveyField(m_focus), CLengthCtrl::GetMetricValue(step, kUnitLength));
+        m_edits[std::size_t(m_focus)]->setFocus();
+    }
+    UpdateValues(false);
+}
+
+void CSurveySetDlg::OnSpin(int field, int clicks)
+{
+    if (!UpdateValues(true))
+        return;
+    const SurveyField which = SurveyField(field);
+    StepSurveyField(m_fields, which, CLengthCtrl::GetMetricValue(clicks * SurveySpinStep(which), kUnitLength));
+    UpdateValues(false);
 }
 
 void CSurveySetDlg::FocusField(int field)

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAbstractSpinBox>
 #include <QTest>
 #include <chrono>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "sounder/ui/skin.h"
 #include "sounder/ui/sound_speed_dlg.h"
 #include "sounder/ui/survey_set_dlg.h"
+#include "test_support.h"
 
 using namespace sounder;
 using testsupport::PtySounder;
@@ -125,9 +127,143 @@ TEST_F(DialogLine, SurveyDialogSynchronisesThenAppliesClampedValues)
     const auto sets = sentLines("$set,ESSURV", 1);
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets[0], "$set,ESSURV,0.00,1300.00,9.99,15,0\r\n");
+    ASSERT_TRUE(testsupport::waitFor([&] { return !dialog.Settling(); }));
     EXPECT_EQ(dialog.Edit(CSurveySetDlg::kVelocity)->text(), QStringLiteral("1300.00m"));
     EXPECT_EQ(sentLines("$log,ESSURV", 2).size(), 2u); // Apply starts a new read-back
     EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral(" - Querying")));
+}
+
+// The hidden step buttons and spins change the focused field (or, for a spin, its own) within the
+// bounds a step has, and rewrite every text; the two switches lock their fields.
+TEST_F(DialogLine, SurveyDialogStepsSpinsAndSwitches)
+{
+    echo.Seagauge = 0.6f;
+    echo.SoundSpeed = 1480.0f;
+    echo.MinAdepth = 1.5f;
+    echo.MaxAdepth = 999;
+    CSurveySetDlg dialog(echo, SettingsTarget{});
+    auto step = [&](const char* name) {
+        auto* b = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b && b->isHidden()) << name;
+        if (b)
+            b->click();
+    };
+    auto spin = [&](const char* name, int clicks) {
+        auto* s = dialog.findChild<QAbstractSpinBox*>(QString::fromLatin1(name));
+        ASSERT_NE(s, nullptr) << name;
+        s->stepBy(clicks);
+    };
+    auto text = [&](int field) { return dialog.Edit(field)->text(); };
+
+    // No field focused: nothing changes, but the texts are read and written again.
+    dialog.Edit(CSurveySetDlg::kDraft)->setText(QStringLiteral("0.7"));
+    step("step+0.1");
+    EXPECT_EQ(text(CSurveySetDlg::kDraft), QStringLiteral("0.70m"));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    struct Case {
+        int field;
+        const char* start;
+        const char* button;
+        const char* shown;
+    };
+    const Case steps[] = {
+        {CSurveySetDlg::kDraft, "0.60", "step+0.1", "0.70m"},     {CSurveySetDlg::kDraft, "9.95", "step+0.1", "10.00m"},
+        {CSurveySetDlg::kDraft, "0.05", "step-0.1", "0.00m"},     {CSurveySetDlg::kDraft, "1", "step-0.01", "0.99m"},
+        {CSurveySetDlg::kVelocity, "1480", "step+10", "1490.00m"}, {CSurveySetDlg::kVelocity, "5", "step-10", "1.00m"},
+        {CSurveySetDlg::kVelocity, "1500", "step+1", "1501.00m"}, {CSurveySetDlg::kShallow, "9.95", "step+0.1", "9.99m"},
+        {CSurveySetDlg::kShallow, "2", "step+0.01", "2.01m"},     {CSurveySetDlg::kMaxDepth, "995", "step+10", "999m"},
+        {CSurveySetDlg::kMaxDepth, "15", "step-10", "10m"},       {CSurveySetDlg::kMaxDepth, "500", "step-1", "499m"},
+    };
+    for (const Case& c : steps) {
+        dialog.Edit(c.field)->setText(QString::fromLatin1(c.start));
+        if (c.field == CSurveySetDlg::kMaxDepth)
+            dialog.FocusField(c.field); // hidden: it cannot take the focus itself
+        else
+            dialog.Edit(c.field)->setFocus();
+        step(c.button);
+        EXPECT_EQ(text(c.field), QString::fromLatin1(c.shown)) << c.start << " " << c.button;
+    }
+    // A spin changes its own field, whatever has the focus: 0.5 a click, 5 for the maximum depth.
+    dialog.Edit(CSurveySetDlg::kVelocity)->setFocus();
+    const struct {
+        const char* name;
+        int clicks;
+        int field;
+        const char* shown;
+    } spins[] = {{"draftSpin", +1, CSurveySetDlg::kDraft, "0.50m"},       {"draftSpin", -3, CSurveySetDlg::kDraft, "0.00m"},
+                 {"shallowSpin", +2, CSurveySetDlg::kShallow, "3.01m"},    {"velocitySpin", -1, CSurveySetDlg::kVelocity, "1500.50m"},
+                 {"maxDepthSpin", -1, CSurveySetDlg::kMaxDepth, "494m"},   {"maxDepthSpin", +200, CSurveySetDlg::kMaxDepth, "999m"}};
+    dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1501"));
+    dialog.Edit(CSurveySetDlg::kShallow)->setText(QStringLiteral("2.01"));
+    dialog.Edit(CSurveySetDlg::kDraft)->setText(QStringLiteral("0"));
+    for (const auto& c : spins) {
+        spin(c.name, c.clicks);
+        EXPECT_EQ(text(c.field), QString::fromLatin1(c.shown)) << c.name << " " << c.clicks;
+    }
+
+    auto* shallowSwitch = dialog.findChild<QCheckBox*>(QStringLiteral("shallowSwitch"));
+    auto* maxDepthSwitch = dialog.findChild<QCheckBox*>(QStringLiteral("maxDepthSwitch"));
+    ASSERT_TRUE(shallowSwitch && maxDepthSwitch);
+    shallowSwitch->click();
+    EXPECT_FALSE(dialog.Edit(CSurveySetDlg::kShallow)->isEnabled());
+    EXPECT_FALSE(dialog.findChild<QAbstractSpinBox*>(QStringLiteral("shallowSpin"))->isEnabled());
+    EXPECT_TRUE(dialog.Edit(CSurveySetDlg::kDraft)->isEnabled());
+    shallowSwitch->click();
+    EXPECT_TRUE(dialog.Edit(CSurveySetDlg::kShallow)->isEnabled());
+    maxDepthSwitch->click();
+    for (const char* name : {"step-1", "step+1"})
+        EXPECT_FALSE(dialog.findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("step+10"))->isEnabled());
+    EXPECT_FALSE(dialog.Edit(CSurveySetDlg::kMaxDepth)->isEnabled());
+    EXPECT_FALSE(dialog.findChild<QAbstractSpinBox*>(QStringLiteral("maxDepthSpin"))->isEnabled());
+    maxDepthSwitch->click();
+    EXPECT_TRUE(dialog.Edit(CSurveySetDlg::kMaxDepth)->isEnabled());
+}
+
+// After Apply the sounder has 200 ms before the values take effect and the read-back starts; the
+// window keeps working meanwhile, and what the crew presses then comes after, in order.
+TEST_F(DialogLine, SurveyDialogGivesTheSounderItsPauseWithoutStoppingTheWindow)
+{
+    answer({});
+    echo.Seagauge = 0.6f;
+    DepthPara().SetDraft(0.6f);
+    CSurveySetDlg dialog(echo, SettingsTarget{});
+    dialog.show();
+    dialog.Edit(CSurveySetDlg::kDraft)->setText(QStringLiteral("1.2"));
+    dialog.OnApply();
+    ASSERT_EQ(sentLines("$set,ESSURV", 1).size(), 1u);
+    EXPECT_TRUE(dialog.Settling());
+    EXPECT_FLOAT_EQ(DepthPara().Draft, 0.6f); // not yet
+    EXPECT_EQ(sentLines("$log,ESSURV", 1).size(), 1u);
+    // Default and OK pressed during the pause: Default shows its values once the pause is over, then
+    // OK sends them and closes after a pause of its own.
+    auto button = [&](const QString& text) {
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        ADD_FAILURE() << text.toStdString();
+        return static_cast<QPushButton*>(nullptr);
+    };
+    button(QStringLiteral("Default"))->click();
+    EXPECT_EQ(dialog.Edit(CSurveySetDlg::kDraft)->text(), QStringLiteral("1.2"));
+    int ticks = 0;
+    QTimer counter;
+    QObject::connect(&counter, &QTimer::timeout, [&] { ++ticks; });
+    counter.start(10);
+    button(QStringLiteral("OK"))->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_GT(ticks, 10); // the event loop ran through both pauses
+    const auto sets = sentLines("$set,ESSURV", 2);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0], "$set,ESSURV,1.20,1480.00,0.00,15,0\r\n");
+    EXPECT_EQ(sets[1], "$set,ESSURV,0.50,1480.00,0.00,15,0\r\n");
+    EXPECT_FLOAT_EQ(DepthPara().Draft, 0.5f);
 }
 
 TEST_F(DialogLine, SilentSounderGivesAcsyncroOnTheTenthTick)

@@ -77,6 +77,10 @@ COndrevarDlg::COndrevarDlg(QWidget* parent) : QDialog(parent)
     m_randomCheck = new QCheckBox(QStringLiteral("随机"), this);
     m_binaryCheck = new QCheckBox(QStringLiteral("二进制"), this);
     m_portList = new QComboBox(this);
+    // Names for scripts and tests that drive the dialog.
+    m_frequencyEdit->setObjectName(QStringLiteral("frequency"));
+    m_binaryCheck->setObjectName(QStringLiteral("binary"));
+    m_portList->setObjectName(QStringLiteral("ports"));
     form->addRow(QStringLiteral("水深(m)："), m_depthEdit);
     form->addRow(QStringLiteral("脉宽："), m_widthEdit);
     form->addRow(QStringLiteral("强度："), m_intensityEdit);
@@ -88,6 +92,7 @@ COndrevarDlg::COndrevarDlg(QWidget* parent) : QDialog(parent)
     m_logBox = new QPlainTextEdit(this);
     m_logBox->setReadOnly(true);
     auto* apply = new QPushButton(QStringLiteral("设置"), this);
+    apply->setObjectName(QStringLiteral("apply"));
     auto* quit = new QPushButton(QStringLiteral("退出"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -2,7 +2,12 @@
 // the dialog's rate and port.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdlib>
 #include <string>
@@ -165,6 +170,65 @@ TEST(Simulator, DialogTicksAtTheStoredRateOnTheStoredPort)
         dialog.show();
         EXPECT_FALSE(testsupport::saveScreenshot(dialog, "ondrevar_dialog").isEmpty());
     }
+    platform::paths::setConfigDir({});
+}
+
+// The crew's handlers as the window main() builds runs them: a typed rate is limited and stored as
+// typed, and counts from "设置" on; another port in the list is stored and gets the messages; the
+// binary switch is stored and changes the form of the next message.
+TEST(Simulator, TheDialogsRatePortAndFormFollowTheCrew)
+{
+    QTemporaryDir dir;
+    platform::paths::setConfigDir(dir.path().toStdString());
+    const char* key = "Software\\Ondrevar\\Ondrevar";
+    using platform::registry::Root;
+    auto stored = [key](const char* name) { return platform::registry::readString(Root::CurrentUser, key, name, "-"); };
+    testsupport::PtyPair first(1), second(2); // the first two entries of the port list
+    ASSERT_TRUE(first.ok() && second.ok());
+    platform::registry::writeString(Root::CurrentUser, key, "COM Port", "0");
+    platform::registry::writeString(Root::CurrentUser, key, "Frequency", "2.0");
+    platform::registry::writeString(Root::CurrentUser, key, "Binary Msg", "0");
+
+    simulator::COndrevarDlg dialog;
+    dialog.show();
+    auto* frequency = dialog.findChild<QLineEdit*>(QStringLiteral("frequency"));
+    auto* apply = dialog.findChild<QPushButton*>(QStringLiteral("apply"));
+    auto* ports = dialog.findChild<QComboBox*>(QStringLiteral("ports"));
+    auto* binary = dialog.findChild<QCheckBox*>(QStringLiteral("binary"));
+    ASSERT_TRUE(frequency && apply && ports && binary);
+    ASSERT_EQ(dialog.TickPeriodMs(), 500);
+
+    struct Case {
+        const char* typed;
+        int periodMs;
+    } cases[] = {{"20", 50}, {"0", 10000}, {"35", 50}, {"x", 10000}, {"4", 250}, {"0.1", 10000}};
+    for (const Case& c : cases) {
+        const int before = dialog.TickPeriodMs();
+        frequency->clear();
+        QTest::keyClicks(frequency, QString::fromLatin1(c.typed));
+        EXPECT_EQ(stored("Frequency"), c.typed);
+        EXPECT_EQ(dialog.TickPeriodMs(), before) << c.typed; // the running timer keeps its period
+        apply->click();
+        EXPECT_EQ(dialog.TickPeriodMs(), c.periodMs) << c.typed;
+    }
+
+    first.drain(0);
+    ports->setFocus();
+    QTest::keyClick(ports, Qt::Key_Down);
+    ASSERT_EQ(ports->currentText(), QStringLiteral("COM2"));
+    EXPECT_EQ(stored("COM Port"), "1");
+    dialog.OnTimer();
+    const std::string text = dialog.Simulator().PulseText();
+    EXPECT_EQ(second.receive(text.size()), text);
+    EXPECT_EQ(first.drain(100), "");
+
+    binary->click();
+    EXPECT_EQ(stored("Binary Msg"), "1");
+    dialog.OnTimer();
+    const std::string frame = dialog.Simulator().PulseBinary();
+    EXPECT_EQ(second.receive(frame.size()), frame);
+    sounder::CEchoDeviceCtrl echo;
+    EXPECT_EQ(parse(echo, frame).records.size(), 1u);
     platform::paths::setConfigDir({});
 }
 

@@ -226,6 +226,8 @@ void CFathomixView::BuildForm()
     m_gainDown->LoadImages(strips::Minus, 35, 0);
     m_gainUp = new CTraButton(QStringLiteral("+"), this);
     m_gainUp->LoadImages(strips::Plus, 35, 0);
+    m_gainDown->setObjectName(QStringLiteral("gainDown"));
+    m_gainUp->setObjectName(QStringLiteral("gainUp"));
     connect(m_gainDown, &QPushButton::clicked, this, [this] { command(cmd::GainDown); });
     connect(m_gainUp, &QPushButton::clicked, this, [this] { command(cmd::GainUp); });
 

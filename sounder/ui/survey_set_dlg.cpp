@@ -152,22 +152,21 @@ void CSurveySetDlg::buildHiddenControls()
         spin->hide();
         m_spins[std::size_t(i)] = spin;
     }
-    m_shallowSwitch = new QCheckBox(this);
-    m_shallowSwitch->setObjectName(QStringLiteral("shallowSwitch"));
-    m_shallowSwitch->hide();
-    connect(m_shallowSwitch, &QCheckBox::clicked, this, [this](bool on) {
-        for (QWidget* w : {static_cast<QWidget*>(m_edits[kShallow]), static_cast<QWidget*>(m_spins[kShallow])})
-            w->setEnabled(!on);
-    });
-    m_maxDepthSwitch = new QCheckBox(this);
-    m_maxDepthSwitch->setObjectName(QStringLiteral("maxDepthSwitch"));
-    m_maxDepthSwitch->hide();
-    connect(m_maxDepthSwitch, &QCheckBox::clicked, this, [this](bool on) {
-        for (QWidget* w : {static_cast<QWidget*>(m_edits[kMaxDepth]), static_cast<QWidget*>(m_spins[kMaxDepth])})
-            w->setEnabled(!on);
-        for (QPushButton* b : m_maxDepthSteps)
-            b->setEnabled(!on);
-    });
+    // A switch locks its field's controls while it is checked.
+    auto fieldSwitch = [this](const char* name, std::vector<QWidget*> locked) {
+        auto* box = new QCheckBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->hide();
+        connect(box, &QCheckBox::clicked, this, [locked](bool on) {
+            for (QWidget* w : locked)
+                w->setEnabled(!on);
+        });
+        return box;
+    };
+    m_shallowSwitch = fieldSwitch("shallowSwitch", {m_edits[kShallow], m_spins[kShallow]});
+    std::vector<QWidget*> maxDepthControls{m_edits[kMaxDepth], m_spins[kMaxDepth]};
+    maxDepthControls.insert(maxDepthControls.end(), m_maxDepthSteps.begin(), m_maxDepthSteps.end());
+    m_maxDepthSwitch = fieldSwitch("maxDepthSwitch", maxDepthControls);
 }
 
 bool CSurveySetDlg::UpdateValues(bool save)

@@ -94,7 +94,7 @@ private:
     QCheckBox* m_maxDepthSwitch; // its own flag
     bool m_maxDepthSwitchOn = false;
     std::array<QAbstractSpinBox*, kFieldCount> m_spins{};
-    std::vector<QPushButton*> m_maxDepthSteps; // -1 and +1
+    std::vector<QWidget*> m_maxDepthSteps; // the buttons -1 and +1
     QTimer m_settle;
     std::deque<std::function<void()>> m_afterSettle;
     ReadBackTitle* m_readBack;

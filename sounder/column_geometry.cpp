@@ -115,15 +115,19 @@ void ComputeGridRows(const DepthParaState& range, int height, GridRows& out)
     }
 }
 
+float PulseDepthOf(const CESPulse& record) { return record.first(0) / 100.0f; }
+
 void ComputePulseColumn(const CESPulse& record, const DepthParaState& range, int height, int dir, PulseColumn& out)
 {
     const ColumnScale scale(range, height);
-    out.depth = record.first(0) / 100.0f;
+    out.depth = PulseDepthOf(record);
     ComputeGridRows(range, height, out.grid);
     out.segmentCount = 0;
     WalkTrace(Entries{record, scale}, height, dir, out);
     out.draftRow = scale.RowOfDepth(range.Draft);
     out.digitisedRow = scale.RowOfCm(record.first(0));
+    out.draftInside = out.draftRow >= 0 && out.draftRow <= height;
+    out.digitisedInside = out.digitisedRow >= 0 && out.digitisedRow <= height;
 }
 
 } // namespace sounder

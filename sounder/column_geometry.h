@@ -62,10 +62,18 @@ struct PulseColumn {
     std::array<TraceSegment, kMaxTraceSegments> segments;
     int draftRow = 0;       // logical row (times dir for the device)
     int digitisedRow = 0;   // logical row of entry 0's depth
+    // Whether those rows lie within the range (0 to height): a mark outside it is not drawn, so
+    // nothing of a column lands beyond the frame of a printed page.
+    bool draftInside = false;
+    bool digitisedInside = false;
     float depth = 0.0f;     // entry 0's depth in metres
 };
 
 void ComputePulseColumn(const CESPulse& record, const DepthParaState& range, int height, int dir, PulseColumn& out);
+
+// The depth of a pulse record's column: entry 0's depth in metres. It is what a replayed pulse
+// sends out and shows, whatever surface its column is drawn on.
+float PulseDepthOf(const CESPulse& record);
 
 // Left edge of text that runs beside a column line: `width` to the left of x, except on paper where
 // that would leave the page, then from x on.

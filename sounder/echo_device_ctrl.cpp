@@ -720,12 +720,9 @@ void CEchoDeviceCtrl::LogHeader()
 {
     if (!logging())
         return;
-    // "%#c" is the long date and time on Windows; glibc reads '#' as a case flag, so use "%c".
-    std::string fmt = LoadString(ids::LogDateFormat);
-    const std::size_t at = fmt.find("%#c");
-    if (at != std::string::npos)
-        fmt.erase(at + 1, 1);
-    m_logText.append(1, '\n').append(nowFormatted(fmt.c_str())).append(2, '\n');
+    // "%#c %A" (string 40018): "%#c" is the long date and time on Windows; glibc reads '#' as a
+    // case flag, so "%c" it is, and the weekday follows unless the locale's date names it.
+    m_logText.append(1, '\n').append(DateTimeWithWeekday(nowFormatted("%c"), nowFormatted("%A"))).append(2, '\n');
 }
 
 void CEchoDeviceCtrl::LogLine(const std::string& description)

@@ -20,6 +20,7 @@ public:
     static constexpr std::uint32_t kPulse = 1;
     static constexpr std::uint32_t kMark = 0x81000000u;
     static constexpr std::uint32_t kRuler = 0x82000000u;
+    static constexpr std::uint32_t kRange = 0x84000000u; // a range column without a range of its own
     static constexpr std::uint32_t kSettings = 0x88000000u;
     static constexpr std::uint32_t kFileInfo = 0x90000000u;
 

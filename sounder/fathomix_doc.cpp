@@ -2,6 +2,7 @@
 #include "sounder/recent_files.h"
 
 #include <cstring>
+#include <fstream>
 
 #include "platform/diagnostics.h"
 #include "platform/paths.h"
@@ -228,6 +229,28 @@ bool CFathomixDoc::BeginRecordFile(const std::filesystem::path& path)
     m_fileBegun = true;
     AddRecentFile(path.string());
     return true;
+}
+
+bool CFathomixDoc::HoldsPulseRecords(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return true;
+    CESPulse first;
+    in.read(reinterpret_cast<char*>(first.data()), CESPulse::kSize);
+    const std::streamsize got = in.gcount();
+    if (got == 0)
+        return true;
+    if (got < std::streamsize(CESPulse::kSize))
+        return false;
+    switch (first.kind()) {
+    case CESPulse::kMark:
+    case CESPulse::kRuler:
+    case CESPulse::kRange:
+    case CESPulse::kSettings:
+    case CESPulse::kFileInfo: return true;
+    default: return first.isPulse();
+    }
 }
 
 bool CFathomixDoc::OpenForReplay(const std::filesystem::path& path)

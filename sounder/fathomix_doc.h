@@ -69,6 +69,10 @@ public:
     bool BeginRecordFile(const std::filesystem::path& path);
     // Opens a pulse file for replay, read-only; false when it could not be opened.
     bool OpenForReplay(const std::filesystem::path& path);
+    // False when the file can be read and is no pulse file: shorter than one record, or its first
+    // record of no kind this program writes (a drawing or a text renamed .pl1). An empty file, or
+    // one that cannot be read, is left to OpenForReplay.
+    static bool HoldsPulseRecords(const std::filesystem::path& path);
     void CloseRecordFile();
     const std::filesystem::path& PathName() const { return m_path; }
     bool FileBegun() const { return m_fileBegun; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "sounder/column_geometry.h"
 #include "sounder/depth_para.h"
 #include "sounder/es_pulse.h"
 #include "sounder/ini_file.h"
@@ -207,6 +208,10 @@ void RecordingSession::ReplayStep()
         return;
     }
     if (const CESPulse* current = m_doc.CurrentRecord()) {
+        // The depth a replayed pulse shows and sends out is its record's own; drawing its column
+        // (or redrawing the screen meanwhile) decides nothing of it.
+        if (current->isPulse())
+            g_fCurrentDepth = PulseDepthOf(*current);
         Take(*current);
         emit depthChanged();
     }

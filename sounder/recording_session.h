@@ -9,8 +9,8 @@
 //
 // Ownership: the echogram view owns the one session and builds it on the document; the document
 // (run state, pulse file store, device objects) outlives the session and is not owned by it. The
-// session is the only writer of the run state, g_bRecording and g_bReplaying; g_fCurrentDepth is
-// also set by the column drawing from each replayed pulse (its depth is the one on display then).
+// session is the only writer of the run state, g_bRecording, g_bReplaying and g_fCurrentDepth (a
+// live depth, or the depth of each replayed pulse record as the replay takes it).
 //
 // Records it makes or replays go to the record sink: the view's record intake, which stores them
 // (through Store) and draws them. Without a sink they are stored only, which is all a test of the
@@ -118,8 +118,8 @@ public:
     // A live depth from the sounder: below kShallowestDepth, or not a number, it is 0; it becomes the depth on
     // display, goes to both depth outputs and into the depth minimum and maximum.
     float TakeLiveDepth(float depth);
-    // A replayed record has been drawn (which set the depth on display): that depth goes to both
-    // depth outputs and into the minimum and maximum as a live one does.
+    // A replayed record has been drawn: the depth on display (the last replayed pulse's) goes to
+    // both depth outputs and into the minimum and maximum as a live one does.
     void OutputReplayedDepth();
     float CurrentDepth() const { return g_fCurrentDepth; }
 

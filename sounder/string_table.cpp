@@ -111,6 +111,7 @@ constexpr Text kTexts[] = {
     {ids::PortOpenFailed, "%s: the port could not be opened: %s", "%s: 串口打开失败: %s"},
     {ids::PortReadFailed, "%s: reading the port failed; receiving has stopped", "%s: 串口读取失败, 已停止接收"},
     {ids::FileOpenFailed, "Cannot open the pulse file:\n%s", "无法打开脉冲文件：\n%s"},
+    {ids::NotPulseFile, "%s is not a pulse file (.pl1) and was not opened.", "%s 不是脉冲文件(.pl1), 未打开。"},
 
     // Menus, bars and buttons (command ids).
     {57600, "&New", "新建(&N)"},
@@ -273,6 +274,13 @@ bool ChineseStrings() { return g_chinese; }
 std::string LoadString(int id) { return LoadString(id, g_chinese); }
 
 std::string LoadString(int id, bool chinese) { return column(lookup(kTexts, id), chinese); }
+
+std::string DateTimeWithWeekday(const std::string& longDateTime, const std::string& weekday)
+{
+    if (weekday.empty() || longDateTime.find(weekday) != std::string::npos)
+        return longDateTime;
+    return longDateTime + ' ' + weekday;
+}
 
 bool HasString(int id) { return lookup(kTexts, id) != nullptr; }
 

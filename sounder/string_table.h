@@ -97,6 +97,7 @@ inline constexpr int PaperWidthField = 40939;
 inline constexpr int PaperHeightField = 40940;
 // "%s: %d damaged records ... are left out.": the pulse file and the count.
 inline constexpr int DamagedRecords = 40941;
+inline constexpr int NotPulseFile = 40960;     // "%s" is the file's name
 // Titles of the menu bar's pop-ups.
 inline constexpr int MenuFile = 41001;
 inline constexpr int MenuView = 41002;
@@ -149,6 +150,11 @@ bool ChineseStrings();
 
 // The text of the id in the current language (UTF-8); empty for an unknown id.
 std::string LoadString(int id);
+
+// The date-and-time text of string 40018 (the long date and time, then the full weekday) from the
+// locale's two texts: a long date that names the day already (Chinese and English ones do) gets
+// no second weekday.
+std::string DateTimeWithWeekday(const std::string& longDateTime, const std::string& weekday);
 // The text of the id in the given language.
 std::string LoadString(int id, bool chinese);
 // "This <field> cannot be used." with the name of the field whose string id is given.

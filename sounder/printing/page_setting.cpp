@@ -213,11 +213,10 @@ std::string CPageSetting::GetFieldText(const PAGEFORMATITEM& item) const
 {
     switch (item.nType) {
     case kFieldDateTime: {
-        // The locale's long date and time, then the weekday's full name.
         const QLocale locale;
         const QDateTime now = QDateTime::currentDateTime();
-        return (locale.toString(now, QLocale::LongFormat) + ' ' + locale.dayName(now.date().dayOfWeek()))
-            .toStdString();
+        return DateTimeWithWeekday(locale.toString(now, QLocale::LongFormat).toStdString(),
+                                   locale.dayName(now.date().dayOfWeek()).toStdString());
     }
     case kFieldPageNumber: {
         const std::string pattern = LoadString(ids::PageNumberFormat);

@@ -84,8 +84,13 @@ bool CFathomixApp::InitInstance(const QStringList& arguments)
 
 bool CFathomixApp::OpenDocumentFile(const QString& path)
 {
-    if (!IsPulseFileName(path))
+    // Anything else is refused before the sounder, the open file or the screen is touched.
+    if (!IsPulseFileName(path) || !CFathomixDoc::HoldsPulseRecords(QFileInfo(path).absoluteFilePath().toStdString())) {
+        ShowMessage(QString::fromStdString(
+                        format(LoadString(ids::NotPulseFile).c_str(), QFileInfo(path).fileName().toStdString().c_str())),
+                    MB_KIND_WARNING, QStringLiteral("warn"));
         return false;
+    }
     m_doc->Echo().SendStop(false);
     m_doc->m_sounderRunning = 0;
     platform::postMessage(m_frame->hwnd(), WM_COMMAND, cmd::Replay, 0);

@@ -26,7 +26,8 @@ public:
     // False when this copy is to end: a running copy was asked to show itself instead.
     bool InitInstance(const QStringList& arguments);
 
-    // Opens a pulse file for replay; only names ending in ".pl1" (any case) are taken.
+    // Opens a pulse file for replay; only names ending in ".pl1" (any case) that hold pulse records
+    // are taken, anything else is refused with a message and changes nothing.
     bool OpenDocumentFile(const QString& path);
 
     CFathomixDoc* Doc() { return m_doc.get(); }

@@ -75,11 +75,14 @@ void PainterCanvas::DrawPulse(int x, const PulseColumn& column, int dir, bool pr
     // by row, with two pen changes instead of two a row (a printed page has ~60000 of them).
     std::array<QPoint, kMaxGridRows> points;
     std::array<QLine, kMaxGridRows> lines;
-    const int rows = column.grid.count;
-    for (int i = 0; i < rows; ++i) {
+    int rows = 0;
+    for (int i = 0; i < column.grid.count; ++i) {
+        // A row above the top (a top depth between two steps) would land in the header.
+        if (column.grid.rows[std::size_t(i)].y < 0)
+            continue;
         const int y = column.grid.rows[std::size_t(i)].y * dir;
-        points[std::size_t(i)] = QPoint(x, y);
-        lines[std::size_t(i)] = QLine(x, y, x + std::max(0, scale - 2), y);
+        points[std::size_t(rows)] = QPoint(x, y);
+        lines[std::size_t(rows++)] = QLine(x, y, x + std::max(0, scale - 2), y);
     }
     p.setPen(kGridPixel);
     p.drawPoints(points.data(), rows);
@@ -93,12 +96,15 @@ void PainterCanvas::DrawPulse(int x, const PulseColumn& column, int dir, bool pr
         p.setPen(qpen);
         p.drawLine(QPointF(x, s.from), QPointF(x, s.to));
     }
-    const int draft = column.draftRow * dir;
-    p.setPen(kDraftPixel);
-    p.drawPoint(x, draft);
-    p.setPen(QPen(kDraftLine, 0));
-    p.drawLine(x, draft, x + scale - 1, draft);
-    if (digitised) {
+    // Paper is not clipped to the range: marks beyond it would land in the header or footer.
+    if (column.draftInside) {
+        const int draft = column.draftRow * dir;
+        p.setPen(kDraftPixel);
+        p.drawPoint(x, draft);
+        p.setPen(QPen(kDraftLine, 0));
+        p.drawLine(x, draft, x + scale - 1, draft);
+    }
+    if (digitised && column.digitisedInside) {
         p.setPen(kDigitised);
         p.drawPoint(x, column.digitisedRow * dir);
     }
@@ -120,7 +126,7 @@ void CPagePicBox::DrawRecord(const CESPulse* record, ColumnCanvas& canvas, const
             range.ApplyRulerRecord(*record);
         DrawRange(canvas, font, x, dir, height, print);
         return;
-    case 0x84000000u: DrawRange(canvas, font, x, dir, height, print); return;
+    case CESPulse::kRange: DrawRange(canvas, font, x, dir, height, print); return;
     case CESPulse::kSettings: DrawSettings(*record, canvas, font, x, dir, height, print); return;
     default: break;
     }
@@ -128,7 +134,6 @@ void CPagePicBox::DrawRecord(const CESPulse* record, ColumnCanvas& canvas, const
     if (!record->isPulse())
         return;
     ComputePulseColumn(*record, range, height, dir, m_column);
-    g_fCurrentDepth = m_column.depth;
     canvas.DrawPulse(x, m_column, dir, print, g_showDigitised);
 }
 

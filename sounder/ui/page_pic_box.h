@@ -4,8 +4,9 @@
 // strip (no painter, no allocation) or with a QPainter on paper, and the text columns (marks, ruler
 // lines, settings) with a QPainter on both.
 //
-// Drawing a pulse sets g_fCurrentDepth to its depth; drawing a ruler-line record may replace the
-// display range (outside replay, or with the restore-settings flag), as a sound record only.
+// Drawing never changes the depth on display or sent out (the recording session sets it from the
+// replayed record); drawing a ruler-line record may replace the display range (outside replay, or
+// with the restore-settings flag), as a sound record only.
 // User-interface thread only.
 #include <QWidget>
 #include <functional>

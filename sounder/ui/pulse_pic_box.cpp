@@ -229,11 +229,10 @@ bool CPulsePicBox::RedrawStored(QSize size)
     if (m_lastStored < 0 || !m_doc || !m_doc->Store().IsOpen() || m_doc->Store().Path() != m_storedFile ||
         m_lastStored >= m_doc->Store().GetCount())
         return false;
-    // A repaint only: the ruler lines and depths the drawing meets must not become the live ones,
-    // and the replay goes on from where its cursor stands.
+    // A repaint only: the ruler lines the drawing meets must not become the live ones, and the
+    // replay goes on from where its cursor stands.
     CLargeFileMapping<CESPulse>& store = m_doc->Store();
     const DepthParaState range = DepthPara();
-    const float depth = g_fCurrentDepth;
     const std::int64_t cursor = store.GetCurrentIndex();
     const std::int64_t last = m_lastStored;
     ResizeImages(size);
@@ -241,7 +240,6 @@ bool CPulsePicBox::RedrawStored(QSize size)
     if (cursor >= 0)
         store.GetRecord(cursor);
     DepthPara() = range;
-    g_fCurrentDepth = depth;
     return true;
 }
 

@@ -167,8 +167,10 @@ public:
     bool close() const { return m_window.frame->close(); }
 
     // A pulse file made by the program's own store: a file-information record, pulses with a bottom
-    // at `depthCm`, and a mark record after every tenth pulse.
-    static std::filesystem::path writePulseFile(const std::filesystem::path& path, int pulses, int depthCm = 1234)
+    // at `depthCm` (each pulse `stepCm` deeper than the one before), and a mark record after every
+    // tenth pulse.
+    static std::filesystem::path writePulseFile(const std::filesystem::path& path, int pulses, int depthCm = 1234,
+                                                int stepCm = 0)
     {
         sounder::CLargeFileMapping<sounder::CESPulse> store;
         if (!store.Open(path, true))
@@ -179,7 +181,7 @@ public:
         for (int i = 0; i < pulses; ++i) {
             sounder::CESPulse r;
             r.setKind(sounder::CESPulse::kPulse);
-            r.setFirst(0, std::uint16_t(depthCm));
+            r.setFirst(0, std::uint16_t(depthCm + i * stepCm));
             for (int k = 1; k < sounder::CESPulse::kEntries; ++k) {
                 r.setFirst(k, std::uint16_t(depthCm - 300 + 5 * k));
                 r.setSecond(k, std::uint16_t(k % 17 == 0 ? 90 : 10));

@@ -139,6 +139,35 @@ TEST(PageFields, PageNumberIsCappedAndOtherTypesPrintTheirText)
     EXPECT_NE(when.find(QLocale().dayName(QDate::currentDate().dayOfWeek()).toStdString()), std::string::npos) << when;
 }
 
+// The date field and the parameter log's header name the weekday once, whichever the locale's long
+// date does.
+TEST(PageFields, TheDateAndTimeNameTheWeekdayOnce)
+{
+    const struct {
+        const char* longDate;
+        const char* weekday;
+        const char* shown;
+    } cases[] = {
+        {"2026年12月18日星期五 UTC 15:43:58", "星期五", "2026年12月18日星期五 UTC 15:43:58"},
+        {"2026年12月18日 星期五 15时43分58秒", "星期五", "2026年12月18日 星期五 15时43分58秒"},
+        {"Friday, 18 December 2026 15:43:58 UTC", "Friday", "Friday, 18 December 2026 15:43:58 UTC"},
+        {"Fri Dec 18 15:43:58 2026", "Friday", "Fri Dec 18 15:43:58 2026 Friday"},
+        {"18.12.2026 15:43:58", "", "18.12.2026 15:43:58"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DateTimeWithWeekday(c.longDate, c.weekday), c.shown) << c.longDate;
+    const QLocale saved;
+    for (const QLocale& locale : {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English)}) {
+        QLocale::setDefault(locale);
+        const std::string weekday = locale.dayName(QDate::currentDate().dayOfWeek()).toStdString();
+        const std::string when = CPageSetting().GetFieldText({kFieldDateTime, ""});
+        const std::size_t first = when.find(weekday);
+        EXPECT_NE(first, std::string::npos) << when;
+        EXPECT_EQ(when.find(weekday, first + 1), std::string::npos) << when;
+    }
+    QLocale::setDefault(saved);
+}
+
 // --- Print.ini ---
 
 TEST(PrintIni, WriteThenReadRestoresEveryMemberAndLongTexts)

@@ -84,7 +84,6 @@ std::optional<PagePlan> CPrintJob::Begin(const PrinterMetrics& printer, QString*
     m_plan = plan;
     m_page.m_nMaxPage = plan.pages;
     m_savedRange = DepthPara();
-    m_savedDepth = g_fCurrentDepth;
     m_running = true;
     return plan;
 }
@@ -97,7 +96,6 @@ void CPrintJob::End()
     m_page.m_nCurPage = 0;
     m_page.EndPrinting();
     DepthPara() = m_savedRange;
-    g_fCurrentDepth = m_savedDepth;
 }
 
 void CPrintJob::PrintPage(QPainter& painter, double dpiX, double dpiY, double offsetX, double offsetY, int page)

@@ -6,8 +6,8 @@
 // The page painter works in the printer's logical units (0.1 mm metric, 0.01 inch imperial) from
 // the drawing area's top-left corner, y growing down the page; the columns are drawn with direction
 // +1 in that frame, which is the paper's y-up frame seen with direction -1, and keeps Qt's text
-// upright. Drawing columns moves the live display range and the current depth (a ruler-line record
-// replaces the range); the job puts both back when it ends.
+// upright. Drawing columns moves the live display range (a ruler-line record replaces it); the job
+// puts it back when it ends.
 //
 // User-interface thread only; a job runs synchronously inside the print or preview call.
 #include <QString>
@@ -40,7 +40,7 @@ public:
     CPrintJob& operator=(const CPrintJob&) = delete;
 
     // Measures the printer and cuts the file into pages; nullopt (and the message) when not one
-    // column fits between the margins. The display range and current depth are kept for End.
+    // column fits between the margins. The display range is kept for End.
     std::optional<PagePlan> Begin(const PrinterMetrics& printer, QString* refusal);
     // Draws page `page` (1-based) on a painter whose origin is the paper's top-left corner and whose
     // units are the printer's pixels at `dpi`.
@@ -64,7 +64,6 @@ private:
     PagePlan m_plan;
     bool m_running = false;
     DepthParaState m_savedRange;
-    float m_savedDepth = 0.0f;
 };
 
 } // namespace sounder

@@ -50,8 +50,9 @@ bool CSeriesPrint::Start(QPrinter& printer)
     m_page->EndPrinting();
     m_stripWidth = m_page->GetPageWidthLU();
     const int height = m_page->GetPageHeightLU();
-    if (m_stripWidth <= kRollPageUnits + PrintScale() || height <= 0 || !m_output.begin(&printer))
+    if (m_stripWidth <= kRollPageUnits + PrintScale() || height <= 0)
         return false;
+    m_printerPage = printer.pageLayout();
     const BandRect header = m_page->HeaderBand(+1);
     const BandRect footer = m_page->FooterBand(+1);
     m_bandTop = -header.top;
@@ -89,17 +90,34 @@ void CSeriesPrint::AddRecord(const CESPulse* record)
     }
 }
 
+bool CSeriesPrint::StartPage(int width)
+{
+    // A file takes pages of any size: each is the strip it carries. A printer keeps its paper.
+    if (m_printer->outputFormat() == QPrinter::PdfFormat) {
+        const double mmPerUnit = 25.4 / LogicalUnitsPerInch();
+        const QPageSize strip(QSizeF(width * mmPerUnit, m_strip.height() * mmPerUnit), QPageSize::Millimeter,
+                              QString(), QPageSize::ExactMatch);
+        m_printer->setPageLayout(QPageLayout(strip, QPageLayout::Portrait, QMarginsF()));
+    }
+    if (m_output.isActive())
+        return m_printer->newPage();
+    return m_output.begin(m_printer);
+}
+
 void CSeriesPrint::FlushStrip(int width)
 {
     if (width <= 0)
         return;
-    if (m_pagesSent > 0)
-        m_printer->newPage();
+    if (!StartPage(width)) {
+        // The printer or its file refused the job: nothing more can go out.
+        m_bReady = false;
+        return;
+    }
     const double sx = m_metrics.dpiX / LogicalUnitsPerInch();
     const double sy = m_metrics.dpiY / LogicalUnitsPerInch();
+    // The strip goes to the page's printable corner, as a roll page carries it.
     m_output.save();
-    m_output.translate(m_metrics.offsetX + m_page->GetOriginXLU() * sx,
-                       m_metrics.offsetY + (m_page->GetOriginYLU() - m_bandTop) * sy);
+    m_output.translate(m_metrics.offsetX, m_metrics.offsetY);
     m_output.scale(sx, sy);
     m_output.drawImage(QRectF(0, 0, width, m_strip.height()), m_strip, QRectF(0, 0, width, m_strip.height()));
     m_output.restore();
@@ -121,7 +139,9 @@ void CSeriesPrint::Stop()
         return;
     FlushStrip(m_nPos);
     m_nPos = 0;
-    m_output.end();
+    if (m_output.isActive())
+        m_output.end();
+    m_printer->setPageLayout(m_printerPage);
     m_printer = nullptr;
     m_strip = QImage();
     m_bReady = false;

@@ -4,8 +4,12 @@
 // columns since the last page pass 200 units they go to the printer as one roll page and the strip
 // moves on. Switching off sends the last partial strip and ends the job.
 //
-// The printer painter is open from Start to Stop. User-interface thread only.
+// The job begins on the printer with its first page, so switching the mode on and off again with
+// nothing recorded leaves a file of an earlier job untouched. Written to a PDF, each page is as
+// large as its strip, as the roll paper would be cut; the printer's own page comes back at Stop.
+// User-interface thread only.
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QString>
 
@@ -37,7 +41,7 @@ public:
     // true when both are the recommended ones.
     bool CheckPrinter(const QString& deviceName, int paperCode, const QString& formName);
 
-    // Begins a job on the printer; false when the page leaves no room for a column.
+    // Makes the strip for a job on the printer; false when the page leaves no room for a column.
     bool Start(QPrinter& printer);
     void AddRecord(const CESPulse* record);
     // Sends the last partial strip and ends the job.
@@ -49,12 +53,15 @@ public:
 
 private:
     void FlushStrip(int width);
+    // Starts the next page (the job's first one begins the job); false when the printer refused.
+    bool StartPage(int width);
     void ClearStrip(int fromX);
 
     CPageSetting* m_page;
     QPrinter* m_printer = nullptr;
     QPainter m_output;
     QImage m_strip;
+    QPageLayout m_printerPage; // the printer's page before the job
     int m_stripWidth = 0;
     int m_bandTop = 0;     // units of the header band above the drawing area
     int m_stripPages = 0;  // strips begun (the header's page number)

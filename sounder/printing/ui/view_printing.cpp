@@ -3,6 +3,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
+#include <ctime>
 
 #include "sounder/fathomix_doc.h"
 #include "sounder/printing/ui/print_job.h"
@@ -14,18 +15,21 @@
 
 namespace sounder {
 
-namespace {
-
-constexpr const char* kPdfOutputName = "echogram.pdf";
-
-} // namespace
-
 QPageSize PageSizeOfCode(short code, const QPageSize& custom)
 {
     if (code == kPaperCustom)
         return custom.isValid() ? custom : QPageSize(QPageSize::A4);
     const QPageSize::PageSizeId id = QPageSize::id(int(code));
     return QPageSize(id == QPageSize::Custom ? QPageSize::A4 : id);
+}
+
+std::filesystem::path PdfOutputPath(const std::filesystem::path& folder, const std::filesystem::path& record,
+                                    bool series)
+{
+    std::string name = record.empty() ? CFathomixDoc::MakeRecordFileName(std::time(nullptr)) : record.stem().string();
+    if (series)
+        name += "-series";
+    return folder / (name + ".pdf");
 }
 
 short CodeOfPageSize(const QPageSize& size)
@@ -50,9 +54,13 @@ CViewPrinting::CViewPrinting(CFathomixView& view)
     if (std::filesystem::exists(PrintIniPath()))
         m_page->LoadFromIni(kPrintSection, PrintIniPath());
     // A Linux PC always has one printer, Qt's PDF writer: without an installed printer the print
-    // commands write a PDF, into the echogram folder unless the print dialog names another file.
-    if (!m_defaults.Available())
-        UseOutputFile(m_view.Document().RecordFolder() / kPdfOutputName);
+    // commands write a PDF into the echogram folder, named after the record, unless the print
+    // dialog names another file.
+    if (!m_defaults.Available()) {
+        writeToFile();
+        m_namedByRecord = true;
+        nameOutputFile(false);
+    }
 }
 
 CViewPrinting::~CViewPrinting()
@@ -64,11 +72,26 @@ CViewPrinting::~CViewPrinting()
 
 void CViewPrinting::UseOutputFile(const std::filesystem::path& file)
 {
-    m_printer.setOutputFormat(QPrinter::PdfFormat);
+    writeToFile();
+    m_namedByRecord = false;
     m_printer.setOutputFileName(QString::fromStdString(file.string()));
+}
+
+void CViewPrinting::writeToFile()
+{
+    m_printer.setOutputFormat(QPrinter::PdfFormat);
     m_defaults.SetAvailable(true);
     m_page->m_bPrinterFound = true;
     m_page->ApplyToPrinterDefaults();
+}
+
+void CViewPrinting::nameOutputFile(bool series)
+{
+    if (!m_namedByRecord)
+        return;
+    const CFathomixDoc& doc = m_view.Document();
+    const std::filesystem::path file = PdfOutputPath(doc.RecordFolder(), doc.PathName(), series);
+    m_printer.setOutputFileName(QString::fromStdString(file.string()));
 }
 
 bool CViewPrinting::runDialog(QWidget& dialog)
@@ -92,12 +115,14 @@ void CViewPrinting::PageSetup()
 void CViewPrinting::Print(bool preview)
 {
     if (preview) {
+        nameOutputFile(false);
         QPrintPreviewDialog dialog(&m_printer, &m_view);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [this](QPrinter* printer) { PrintTo(*printer); });
         runDialog(dialog);
         return;
     }
+    nameOutputFile(false);
     QPrintDialog dialog(&m_printer, &m_view);
     if (runDialog(dialog))
         PrintTo(m_printer);
@@ -125,6 +150,7 @@ void CViewPrinting::ToggleSeriesPrint()
         m_series.Stop();
         return;
     }
+    nameOutputFile(true);
     const QPageSize paper = m_printer.pageLayout().pageSize();
     m_series.CheckPrinter(m_printer.printerName().isEmpty() ? m_printer.outputFileName() : m_printer.printerName(),
                           CodeOfPageSize(paper), paper.name());

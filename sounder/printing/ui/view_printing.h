@@ -22,6 +22,13 @@ struct ViewCommandState;
 
 // Windows paper numbers against Qt's page sizes; 256 is the program's own custom size.
 QPageSize PageSizeOfCode(short code, const QPageSize& custom);
+
+// The PDF a job writes where Qt's PDF writer stands in for a printer: in `folder`, named after the
+// record (its name without ".pl1"; a record not yet named takes the name a recording begun now
+// would), a series with "-series" behind it. So a print never replaces another record's, and a
+// series never the record's page print.
+std::filesystem::path PdfOutputPath(const std::filesystem::path& folder, const std::filesystem::path& record,
+                                    bool series);
 short CodeOfPageSize(const QPageSize& size);
 
 // The printer defaults over a QPrinter.
@@ -49,7 +56,7 @@ public:
     // Writes Print.ini.
     ~CViewPrinting();
 
-    // A PDF file stands in for the default printer (tests, a machine without printers).
+    // A PDF file stands in for the default printer (tests): every job writes `file`.
     void UseOutputFile(const std::filesystem::path& file);
 
     CPageSetting& Page() { return *m_page; }
@@ -73,6 +80,9 @@ public:
 
 private:
     bool runDialog(QWidget& dialog);
+    // Without a printer installed each job writes the PDF named after its record.
+    void nameOutputFile(bool series);
+    void writeToFile();
 
     CFathomixView& m_view;
     QPrinter m_printer;
@@ -80,6 +90,7 @@ private:
     std::unique_ptr<CPageSetting> m_page;
     CSeriesPrint m_series;
     bool m_seriesOn = false;
+    bool m_namedByRecord = false; // the PDF stand-in names each job's file after its record
     DialogHook m_dialogHook;
 };
 

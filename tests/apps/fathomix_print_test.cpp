@@ -5,11 +5,13 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "composed_fathomix.h"
 #include "screenshot.h"
 #include "sounder/depth_para.h"
+#include "sounder/pty_sounder.h"
 #include "sounder/view_commands.h"
 #include "test_support.h"
 
@@ -167,4 +169,65 @@ TEST(FathomixPrint, APrintIsNamedAfterItsRecordAndShowsTheWholeRange)
             deepest = y - oy;
     }
     EXPECT_NEAR(deepest, 1595 * height / 1600, 6);
+}
+
+// Series printing to a file: switching it on writes nothing yet, so the file of an earlier series
+// stays whole until the first roll page is due; each roll page is as large as its strip, about
+// 2 cm wide and the strip's height, not a sheet with a strip on it.
+TEST(FathomixPrint, ASeriesWrittenToAFileHasPagesTheSizeOfItsStrips)
+{
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    constexpr int kSounderCom = 74;
+    testsupport::PtySounder sounder(kSounderCom);
+    ASSERT_TRUE(sounder.ok());
+    sounder.script([](const std::string& line) { return line == "$ESHAND\r\n" ? std::string("$ESOK\r\n") : std::string(); });
+    ComposedFathomix::Start start;
+    start.sounderCom = kSounderCom;
+    ComposedFathomix fathomix(start);
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    modals.answerFile(QString::fromStdString((fathomix.folders().data() / "day1.pl1").string()));
+    ASSERT_TRUE(fathomix.run(sounder::cmd::Manual));
+    fathomix.view().Button(sounder::cmd::Record)->click();
+    ASSERT_TRUE(fathomix.view().Recording());
+    const std::filesystem::path pdf = fathomix.doc().RecordFolder() / "day1-series.pdf";
+    const std::string earlier = "%PDF-1.4 an earlier series\n";
+    {
+        std::ofstream out(pdf, std::ios::binary);
+        out << earlier;
+    }
+    auto contents = [&] {
+        std::ifstream in(pdf, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    ComposedFathomix::answerBox(modals, QStringLiteral("连续打印可能不正常"));
+    ASSERT_TRUE(fathomix.run(sounder::cmd::SeriesPrint));
+    ASSERT_TRUE(fathomix.checked(int(sounder::cmd::SeriesPrint)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return modals.sawBoxWith(QStringLiteral("连续打印可能不正常")); }));
+    EXPECT_EQ(contents(), earlier) << "nothing to print yet";
+
+    // 150 columns of 3 units: a roll page at each 201 units, the rest when switched off.
+    const std::int64_t before = fathomix.doc().Store().GetCount();
+    for (int n = 0; n < 150; ++n) {
+        sounder.write("$ESPULS," + std::to_string(800 + n) + ",780,60,800,90,820,40\r\n");
+        ASSERT_TRUE(testsupport::waitFor([&] { return fathomix.doc().Store().GetCount() >= before + n + 1; }));
+    }
+    ASSERT_TRUE(fathomix.run(sounder::cmd::SeriesPrint));
+    EXPECT_FALSE(fathomix.checked(int(sounder::cmd::SeriesPrint)));
+    fathomix.view().Button(sounder::cmd::Record)->click();
+    sounder.stopScript();
+
+    const std::vector<QSizeF> pages = pdfPageSizes(pdf);
+    ASSERT_GE(pages.size(), 3u) << contents().substr(0, 40);
+    // The strip: the 190 mm drawing area of A4 landscape with 1 cm margins and its two bands.
+    const double mm = 72.0 / 25.4;
+    for (std::size_t i = 0; i + 1 < pages.size(); ++i) {
+        EXPECT_NEAR(pages[i].width(), 20.1 * mm, 1.0) << "page " << i + 1;
+        EXPECT_GT(pages[i].height(), 190.0 * mm);
+        EXPECT_LT(pages[i].height(), 200.0 * mm);
+    }
+    EXPECT_LE(pages.back().width(), 20.1 * mm + 1.0);
+    EXPECT_NEAR(pages.back().height(), pages.front().height(), 0.5);
 }

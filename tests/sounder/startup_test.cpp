@@ -105,13 +105,15 @@ TEST(StartUp, PulseFileOnTheCommandLineReplays)
     ASSERT_TRUE(testsupport::waitFor([&] { return app.Frame()->View()->Echogram()->Columns() >= 5; }));
     EXPECT_TRUE(app.Frame()->windowTitle().startsWith(QStringLiteral("TLQ-410")));
 
+    // A file of another kind is refused with a message and leaves the replay's file open.
     EXPECT_FALSE(app.OpenDocumentFile(QString::fromStdString((folders.root / "notes.txt").string())));
     EXPECT_EQ(app.Doc()->PathName(), file);
-    EXPECT_TRUE(folders.boxes.empty());
+    ASSERT_EQ(folders.boxes.size(), 1u);
+    EXPECT_TRUE(folders.boxes[0].text.contains(QStringLiteral("notes.txt")));
     // A pulse file that cannot be opened says so.
     EXPECT_FALSE(app.OpenDocumentFile(QString::fromStdString((folders.root / "absent.pl1").string())));
-    ASSERT_EQ(folders.boxes.size(), 1u);
-    EXPECT_TRUE(folders.boxes[0].text.contains(QStringLiteral("absent.pl1")));
+    ASSERT_EQ(folders.boxes.size(), 2u);
+    EXPECT_TRUE(folders.boxes[1].text.contains(QStringLiteral("absent.pl1")));
 }
 
 // Qt's own dialogs (file dialogs, standard buttons) speak the language the program starts in, not

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,6 +153,48 @@ TEST(FathomixSounder, TheSurveySettingsSendStepsAndSpinsAndRecordThemOnOk)
     const std::filesystem::path log = fathomix.doc().PathName().string() + ".txt";
     // At the start of the recording, the sent group, and the whole set once more after OK.
     EXPECT_EQ(occurrences(log, "Surveying:"), 3u);
+    fathomix.frame().CloseWithoutAsking();
+}
+
+// Apply sends and leaves the dialog open; the read-back starts once the sounder has had its pause.
+// Default then only changes what is shown, and Cancel sends nothing more.
+TEST(FathomixSounder, TheSurveySettingsApplyThenDefaultAndCancelSendOnce)
+{
+    ScriptedSounder sounder;
+    ASSERT_TRUE(sounder.ok());
+    ComposedFathomix fathomix(sounderStart());
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    QString afterApply, afterDefault;
+    bool shallowLocked = false;
+    answerLater<CSurveySetDlg>(modals, [&](CSurveySetDlg& dialog) {
+        auto button = [&](const char* text) {
+            for (QPushButton* b : dialog.findChildren<QPushButton*>())
+                if (b->text() == QString::fromLatin1(text))
+                    return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        EXPECT_TRUE(testsupport::waitFor([&] { return dialog.windowTitle().endsWith(QStringLiteral(" - Syncro")); }));
+        dialog.findChild<QCheckBox*>(QStringLiteral("shallowSwitch"))->click();
+        shallowLocked = !dialog.Edit(CSurveySetDlg::kShallow)->isEnabled();
+        dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1800"));
+        button("Apply")->click();
+        EXPECT_TRUE(dialog.Settling());
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] { return !dialog.Settling() && dialog.windowTitle().endsWith(QStringLiteral(" - Syncro")); }));
+        afterApply = dialog.Edit(CSurveySetDlg::kVelocity)->text();
+        button("Default")->click();
+        afterDefault = dialog.Edit(CSurveySetDlg::kVelocity)->text();
+        button("Cancel")->click();
+    });
+    ASSERT_TRUE(fathomix.run(cmd::SurveySettings));
+    EXPECT_TRUE(shallowLocked);
+    EXPECT_EQ(afterApply, QStringLiteral("1510.00m")); // the sounder's answer to the read-back
+    EXPECT_EQ(afterDefault, QStringLiteral("1480.00m"));
+    const auto sets = sounder.sent("$set,ESSURV");
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].rfind("$set,ESSURV,0.60,1700.00,1.50,", 0), 0u) << sets[0];
+    EXPECT_EQ(sounder.sent("$log,ESSURV").size(), 2u); // at the start and after the pause
     fathomix.frame().CloseWithoutAsking();
 }
 

@@ -15,22 +15,23 @@ RebootHook g_reboot;
 // asks the user for a password.
 constexpr int kRebootCommandWaitMs = 120000;
 
+// The messages are for quellbay's crew, in its language; what systemctl says is shown as it said it.
 RebootResult systemReboot()
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("systemctl"), {QStringLiteral("reboot")});
     if (!process.waitForStarted())
-        return {false, "systemctl: " + process.errorString().toStdString()};
+        return {false, "无法启动 systemctl"};
     if (!process.waitForFinished(kRebootCommandWaitMs)) {
         process.kill();
         process.waitForFinished();
-        return {false, "systemctl reboot: no answer"};
+        return {false, "systemctl reboot 没有响应"};
     }
     const std::string said = QString::fromLocal8Bit(process.readAll()).trimmed().toStdString();
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return {true, {}};
-    return {false, said.empty() ? "systemctl reboot: exit code " + std::to_string(process.exitCode()) : said};
+    return {false, said.empty() ? "systemctl reboot 退出码 " + std::to_string(process.exitCode()) : said};
 }
 
 } // namespace

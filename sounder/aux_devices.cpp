@@ -5,6 +5,7 @@
 
 #include "sounder/echo_device_ctrl.h"
 #include "sounder/ini_file.h"
+#include "sounder/sounder_params.h"
 
 namespace sounder {
 
@@ -62,7 +63,7 @@ unsigned CWaterLevelCtrl::ParseMessage(const char* message, std::size_t length)
         char field[260];
         int fieldLength = 259;
         GetSubData(rest, field, &fieldLength);
-        TideLevel = float(scanDouble(field));
+        TideLevel = ReadSounderValue(field, 0.0f); // a level beyond any water counts as garbled
     }
     return reply::ESWATE;
 }

@@ -197,8 +197,8 @@ void DepthParaState::Load(const IniFile& file, const char* section)
     if (StepIndex < 0 || StepIndex >= kSteps)
         StepIndex = 3;
     AutoRulerTime = file.getInt(section, "AutoRulerTime", 300);
-    SetViewHeight(float(scanDouble(file.getString(section, "ViewHeight", "64.0", 12))));
-    TopDepth = float(scanDouble(file.getString(section, "TopDepth", "0.0", 12)));
+    SetViewHeight(ReadSounderValue(file.getString(section, "ViewHeight", "64.0", 12), 64.0f));
+    TopDepth = ReadSounderValue(file.getString(section, "TopDepth", "0.0", 12), 0.0f);
     if (!std::isfinite(TopDepth))
         TopDepth = 0.0f;
 }

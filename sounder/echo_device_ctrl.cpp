@@ -61,7 +61,8 @@ private:
 };
 
 // A field to a value: its number when present, the parser's starting value when empty.
-float floatField(const std::string& field, float empty) { return field.empty() ? empty : float(scanDouble(field)); }
+// A number beyond what a sounder gives is as garbled as no number: 0.
+float floatField(const std::string& field, float empty) { return field.empty() ? empty : ReadSounderValue(field, 0.0f); }
 int intField(const std::string& field, int empty) { return field.empty() ? empty : scanInt(field); }
 
 template <class T>
@@ -547,23 +548,24 @@ int CEchoDeviceCtrl::QueryDeviceInfo(SounderInfo& info, bool wait)
 
 void CEchoDeviceCtrl::LoadParams(const std::string& section, const IniFile& file)
 {
+    // A stored value beyond what a sounder gives takes the value of a missing key.
     auto text = [&](const char* key, const char* fallback) { return file.getString(section, key, fallback, 12); };
     MaxAdepth = scanInt(text("MaxAdepth", "999"));
-    MinAdepth = float(scanDouble(text("MinAdepth", "0.00")));
-    RefDepth = float(scanDouble(text("RefDepth", "0.0")));
-    Seagauge = float(scanDouble(text("Seagauge", "2.0")));
-    SoundSpeed = float(scanDouble(text("SoundSpeed", "1480.0")));
-    WaterLevel = float(scanDouble(text("WaterLevel", "0.0")));
+    MinAdepth = ReadSounderValue(text("MinAdepth", "0.00"), 0.00f);
+    RefDepth = ReadSounderValue(text("RefDepth", "0.0"), 0.0f);
+    Seagauge = ReadSounderValue(text("Seagauge", "2.0"), 2.0f);
+    SoundSpeed = ReadSounderValue(text("SoundSpeed", "1480.0"), 1480.0f);
+    WaterLevel = ReadSounderValue(text("WaterLevel", "0.0"), 0.0f);
     LightAlarmType = scanInt(text("LightAlarmType", "0"));
     DeepAlarmType = scanInt(text("DeepAlarmType", "0"));
-    ClearWidth = float(scanDouble(text("ClearWidth", "0.4")));
-    PulseWidth = float(scanDouble(text("PulseWidth", "0.1")));
+    ClearWidth = ReadSounderValue(text("ClearWidth", "0.4"), 0.4f);
+    PulseWidth = ReadSounderValue(text("PulseWidth", "0.1"), 0.1f);
     PowerType = file.getInt(section, "PowerType", 0);
     Gain = file.getInt(section, "Gain", 1);
     ThresholdEcho = file.getInt(section, "ThresholdEcho", 1);
     SurveyMode = file.getInt(section, "SurveyMode", 0);
     TVGCurve = file.getInt(section, "TVGCurve", 0);
-    LimitationEcho = float(scanDouble(text("LimitationEcho", "0.1")));
+    LimitationEcho = ReadSounderValue(text("LimitationEcho", "0.1"), 0.1f);
     StartGain = file.getInt(section, "StartGain", 0);
 }
 
@@ -783,6 +785,12 @@ SounderParams ReadParamsRecord(const CESPulse& r)
 }
 
 bool RecordValueUsable(float value) { return std::isfinite(value) && std::fabs(value) <= kRecordValueReach; }
+
+float ReadSounderValue(std::string_view text, float garbled)
+{
+    double value = 0.0;
+    return platform::readBoundedDouble(text, double(kRecordValueReach), value) ? float(value) : garbled;
+}
 
 std::optional<SounderParams> ReadUsableParamsRecord(const CESPulse& record)
 {

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sounder {
 
@@ -65,6 +66,10 @@ SounderParams ReadParamsRecord(const CESPulse& record);
 // number, is damaged.
 inline constexpr float kRecordValueReach = 100000.0f;
 bool RecordValueUsable(float value);
+// A stored or received length, speed, level or time, read as "%f" reads it (a text with no number
+// is 0): the value when it is usable as a record value; `garbled` for a number beyond the reach or
+// none a float holds.
+float ReadSounderValue(std::string_view text, float garbled);
 // The settings record's set when every value in it is usable; none for a damaged record, which is
 // neither drawn nor listed.
 std::optional<SounderParams> ReadUsableParamsRecord(const CESPulse& record);

@@ -1,6 +1,7 @@
 #include "sounder/test_options.h"
 
 #include "sounder/ini_file.h"
+#include "sounder/sounder_params.h"
 
 namespace sounder {
 
@@ -26,7 +27,7 @@ void LoadTestOptions(const std::filesystem::path& folder)
     const IniFile test(folder / "Test.ini");
     if (test.exists()) {
         o.VirtualDepth = test.getInt("View", "VirtualDepth", 0);
-        o.VirtualDelta = scanDouble(test.getString("View", "VirtualDelta", "0.00", 12));
+        o.VirtualDelta = ReadSounderValue(test.getString("View", "VirtualDelta", "0.00", 12), 0.0f);
     }
 }
 

@@ -163,6 +163,13 @@ TEST_F(SounderLine, ReplyFieldsStoreEmptyAsStartValueAndKeepMissingOnes)
     EXPECT_EQ(echo.MaxAdepth, 999);
     EXPECT_EQ(echo.LightAlarmType, 1);
 
+    // A number beyond what a sounder gives is as garbled as no number: 0.
+    feed("$ESSURV,1e300,inf,-1e6,40\r\n");
+    EXPECT_FLOAT_EQ(echo.Seagauge, 0.0f);
+    EXPECT_FLOAT_EQ(echo.SoundSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(echo.MinAdepth, 0.0f);
+    EXPECT_EQ(echo.MaxAdepth, 40);
+
     echo.DepthOffset = -0.25f;
     feed("$ESDEPT,12.5\r\n");
     EXPECT_FLOAT_EQ(echo.CurrentDepth, 12.25f);

@@ -106,6 +106,29 @@ TEST_F(Settings, SectionWithoutDraftGivesTwoMetres)
     EXPECT_EQ(fresh.MaxAdepth, 999);
 }
 
+// A stored value no sounder gives (one a float cannot even hold: converting it was undefined, and
+// the sounder was then sent "inf") takes the value of a missing key; other texts keep the C rules.
+TEST_F(Settings, StoredValuesNoSounderGivesTakeTheMissingKeysValue)
+{
+    write("p.ini", "[EchoSettings]\r\nSoundSpeed=1e300\r\nSeagauge=inf\r\nMinAdepth=-1e6\r\nPulseWidth=nan\r\n"
+                   "ClearWidth=0.3x\r\nRefDepth=abc\r\nWaterLevel=-99999\r\nLimitationEcho=1e400\r\n");
+    CEchoDeviceCtrl echo;
+    echo.LoadParams("EchoSettings", IniFile(root / "p.ini"));
+    EXPECT_FLOAT_EQ(echo.SoundSpeed, 1480.0f);
+    EXPECT_FLOAT_EQ(echo.Seagauge, 2.0f);
+    EXPECT_FLOAT_EQ(echo.MinAdepth, 0.0f);
+    EXPECT_FLOAT_EQ(echo.PulseWidth, 0.1f);
+    EXPECT_FLOAT_EQ(echo.LimitationEcho, 0.1f);
+    EXPECT_FLOAT_EQ(echo.ClearWidth, 0.3f);     // "%f" reads the leading number
+    EXPECT_FLOAT_EQ(echo.RefDepth, 0.0f);       // and a text with none as 0
+    EXPECT_FLOAT_EQ(echo.WaterLevel, -99999.0f); // within the reach
+    write("d.ini", "[DepthPara]\r\nViewHeight=1e300\r\nTopDepth=-3e38\r\n");
+    DepthParaState range;
+    range.Load(IniFile(root / "d.ini"), "DepthPara");
+    EXPECT_FLOAT_EQ(range.ViewHeight, 64.0f);
+    EXPECT_FLOAT_EQ(range.TopDepth, 0.0f);
+}
+
 TEST_F(Settings, EmptyBetaIniTurnsOnTheServiceOptionsAndIsFilled)
 {
     write("Beta.ini", "");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/c_number.h"
 #include "platform/local_link.h"
 #include "platform/survey_link.h"
 #include "platform/system_clock.h"
@@ -71,10 +72,10 @@ void MarkNumber::SetFromName(const std::string& name)
     }
     // A number the counter cannot hold counts as none.
     const std::string number = name.substr(digits);
-    unsigned long long value = 0;
+    long long value = 0;
     if (!number.empty() && number.size() <= 10)
-        value = std::stoull(number);
-    if (value > 0 && value <= 0xFFFFFFFFull)
+        value = platform::parseLeadingInt(number); // digits only, ten at most: always within range
+    if (value > 0 && value <= 0xFFFFFFFFll)
         m_counter = std::uint32_t(value);
     else
         Next();

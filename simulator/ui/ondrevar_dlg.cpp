@@ -78,6 +78,9 @@ COndrevarDlg::COndrevarDlg(QWidget* parent) : QDialog(parent)
     m_binaryCheck = new QCheckBox(QStringLiteral("二进制"), this);
     m_portList = new QComboBox(this);
     // Names for scripts and tests that drive the dialog.
+    m_randomCheck->setObjectName(QStringLiteral("random"));
+    m_depthEdit->setObjectName(QStringLiteral("depth"));
+    m_widthEdit->setObjectName(QStringLiteral("width"));
     m_frequencyEdit->setObjectName(QStringLiteral("frequency"));
     m_binaryCheck->setObjectName(QStringLiteral("binary"));
     m_portList->setObjectName(QStringLiteral("ports"));

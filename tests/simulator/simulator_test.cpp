@@ -4,10 +4,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <string>
@@ -201,7 +204,8 @@ TEST(Simulator, TheDialogsRatePortAndFormFollowTheCrew)
     struct Case {
         const char* typed;
         int periodMs;
-    } cases[] = {{"20", 50}, {"0", 10000}, {"35", 50}, {"x", 10000}, {"4", 250}, {"0.1", 10000}};
+    } cases[] = {{"20", 50}, {"0", 10000}, {"35", 50}, {"x", 10000}, {"4", 250}, {"0.1", 10000},
+                 {"nan", 10000}, {"inf", 10000}, {"1e999", 10000}};
     for (const Case& c : cases) {
         const int before = dialog.TickPeriodMs();
         frequency->clear();
@@ -229,6 +233,58 @@ TEST(Simulator, TheDialogsRatePortAndFormFollowTheCrew)
     EXPECT_EQ(second.receive(frame.size()), frame);
     sounder::CEchoDeviceCtrl echo;
     EXPECT_EQ(parse(echo, frame).records.size(), 1u);
+    platform::paths::setConfigDir({});
+}
+
+// A typed depth or pulse width that is no number within its range keeps the value in use: before,
+// "inf" went into the profile's depth words as an infinity converted to an integer. The timer takes
+// the fields silently; 设置 names what the field takes and gives it the focus.
+TEST(Simulator, ATypedValueThatIsNoNumberInItsRangeKeepsTheValueInUse)
+{
+    QTemporaryDir dir;
+    platform::paths::setConfigDir(dir.path().toStdString());
+    simulator::COndrevarDlg dialog;
+    dialog.show();
+    auto* depth = dialog.findChild<QLineEdit*>(QStringLiteral("depth"));
+    auto* width = dialog.findChild<QLineEdit*>(QStringLiteral("width"));
+    auto* apply = dialog.findChild<QPushButton*>(QStringLiteral("apply"));
+    auto* random = dialog.findChild<QCheckBox*>(QStringLiteral("random"));
+    ASSERT_TRUE(depth && width && apply && random);
+    if (random->isChecked())
+        random->click(); // the values as typed
+    depth->setText(QStringLiteral("10"));
+    width->setText(QStringLiteral("1"));
+    const struct {
+        QLineEdit* edit;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {depth, "inf", "请输入一个数字。"},         {depth, "1,5", "请输入一个数字。"},
+        {depth, "12abc", "请输入一个数字。"},       {depth, "nan", "请输入一个数字。"},
+        {depth, "700", "请输入一个介于 0 和 655.35 之间的数字。"},
+        {width, "1e400", "请输入一个数字。"},       {width, "-1", "请输入一个介于 0 和 50 之间的数字。"},
+    };
+    for (const auto& c : cases) {
+        c.edit->setText(QString::fromUtf8(c.typed));
+        dialog.OnTimer(); // not random: the fields are taken, the refused one keeps its value
+        EXPECT_FLOAT_EQ(dialog.Simulator().m_fDepth, 10.0f) << c.typed;
+        EXPECT_FLOAT_EQ(dialog.Simulator().m_fPulseWidth, 1.0f) << c.typed;
+        EXPECT_EQ(dialog.Simulator().m_Pulse.first(0), 1000) << c.typed;
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->close();
+            }
+        });
+        apply->click();
+        EXPECT_EQ(shown, QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_EQ(dialog.focusWidget(), c.edit) << c.typed;
+        c.edit->setText(c.edit == depth ? QStringLiteral("10") : QStringLiteral("1"));
+    }
+    depth->setText(QStringLiteral("12.5"));
+    dialog.OnTimer();
+    EXPECT_FLOAT_EQ(dialog.Simulator().m_fDepth, 12.5f);
     platform::paths::setConfigDir({});
 }
 

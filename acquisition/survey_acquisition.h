@@ -102,6 +102,8 @@ public:
     // The GPS1 receiver's data stopped: the live panels no longer show its last fix and depth as
     // current.
     virtual void LiveDataLost() {}
+    // The vessel has no current position: the GPS1 receiver has been silent too long.
+    virtual void VesselPositionLost() {}
     // The fix mark of a survey point for the echo-sounder control program.
     virtual void SendMarkToSounderApp(std::string_view mark) {}
     // A chart-view command (automatic line change) to the chart view, when there is one.

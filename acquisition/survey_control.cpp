@@ -498,6 +498,7 @@ void CSurveyAcquisition::OnTimer(int id)
         m_host.Prompt(k61380, 2);
         m_host.Prompt(k61381, 2);
         m_CurrentFix.bReceiving = 0;
+        m_host.VesselPositionLost();
     }
     if (!m_bBaseReported && s.nGPS1Type == 2)
         m_frame.ports.m_portGps1.SendCommand("log,com1,refstationa,once\r\n");

@@ -31,6 +31,14 @@ void DrawingExtents::ToWorld(double boxX, double boxY, double& x, double& y) con
     y = boxX * m_sin + boxY * m_cos;
 }
 
+bool DrawingExtents::FirstPoint(double& x, double& y) const
+{
+    if (!m_any)
+        return false;
+    x = m_firstX, y = m_firstY;
+    return true;
+}
+
 void DrawingExtents::addInBox(double u, double v)
 {
     if (!std::isfinite(u) || !std::isfinite(v))
@@ -38,6 +46,7 @@ void DrawingExtents::addInBox(double u, double v)
     if (!m_any) {
         m_box = {u, v, u, v};
         m_any = true;
+        ToWorld(u, v, m_firstX, m_firstY);
         return;
     }
     m_box.minX = std::min(m_box.minX, u), m_box.maxX = std::max(m_box.maxX, u);

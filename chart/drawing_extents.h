@@ -24,6 +24,8 @@ public:
     const WorldRect& Box() const { return m_box; }
     // A point of the box's axes back in the world (x north, y east).
     void ToWorld(double boxX, double boxY, double& x, double& y) const;
+    // The first point taken (of an arc, a corner of its box), in the world; false when Empty.
+    bool FirstPoint(double& x, double& y) const;
 
 private:
     void addInBox(double u, double v);
@@ -31,6 +33,7 @@ private:
     double m_cos = 1.0, m_sin = 0.0;
     WorldRect m_box{1.0, 1.0, 0.0, 0.0}; // empty: min above max
     bool m_any = false;
+    double m_firstX = 0.0, m_firstY = 0.0;
 };
 
 } // namespace chart

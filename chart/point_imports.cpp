@@ -341,8 +341,9 @@ bool IsPointImportFile(const std::filesystem::path& path)
 PointImport ImportPointFile(const std::filesystem::path& path, ImportProgress* progress)
 {
     const std::string kind = UpperExtension(path);
+    const bool pointFile = kind == "DAT" || kind == "SSD";
     const bool shortLines = kind == "XYZ" || kind == "BLC" || kind == "MIF";
-    return runImport(path, shortLines ? kShortLine : kLongLine, progress, [&kind](Reading& in, Imported& out) {
+    PointImport r = runImport(path, shortLines ? kShortLine : kLongLine, progress, [&kind](Reading& in, Imported& out) {
         if (kind == "XYZ" || kind == "BLC")
             readXyzBlc(in, kind == "XYZ", out);
         else if (kind == "MIF")
@@ -350,6 +351,9 @@ PointImport ImportPointFile(const std::filesystem::path& path, ImportProgress* p
         else if (kind == "DAT" || kind == "SSD")
             readDatSsd(in, kind == "SSD", out);
     });
+    if (r.opened && !r.failed && !r.cancelled)
+        r.closing = pointFile ? kPointFileImportDone : kBackgroundImportDone;
+    return r;
 }
 
 PointImport LoadRefPointsCsv(const std::filesystem::path& path)

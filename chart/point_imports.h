@@ -28,6 +28,9 @@ inline constexpr double kMaxImportHeight = 1e6;   // metres: depths and heights
 
 inline constexpr const char* kPointImportCancelled = "数据导入已取消。";
 inline constexpr const char* kPointImportNoMemory = "数据过多，内存不足，导入失败！";
+// The closing box of a background file (XYZ, BLC, MIF) and of a point file (DAT, SSD).
+inline constexpr const char* kBackgroundImportDone = "数据导入完毕!";
+inline constexpr const char* kPointFileImportDone = "数据导入完毕";
 
 struct PointImport {
     bool opened = false;
@@ -36,6 +39,7 @@ struct PointImport {
     GraphicsFiles files;
     std::size_t refused = 0; // rows (MIF: regions) with a value that is not finite or out of range
     std::string message;     // for the user: the count read, or the failure
+    std::string closing;     // the closing box of a file the import command read; empty otherwise
 };
 
 // By the file's extension, upper-cased: XYZ, BLC, MIF, DAT or SSD; another gives nothing.

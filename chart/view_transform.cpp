@@ -22,6 +22,9 @@ constexpr int kLargestBar = 200;
 constexpr int kBarStep = 25;
 constexpr int kMapScaleBar = 72;
 constexpr int kScaleBarPixels = 70;
+// Zoom to all: where the screen origin goes first, and the smallest extent that can be fitted.
+constexpr double kHomeScreenX = 500.0, kHomeScreenY = 300.0;
+constexpr double kNoExtentPixels = 0.000001;
 constexpr const char* kMetreText = "米";
 
 bool sameValue(double a, double t)
@@ -317,38 +320,59 @@ void CGraphViewTransform::ZoomToWorkRange()
     keepUnder((x0 + x1) / 2, (y0 + y1) / 2, WindowCentre());
     // An empty range would give a zero scale, which no transform survives.
     m_s.GraphScale = std::max(k * 1.05, kMinViewScale);
-    if (m_s.GraphScale * m_s.GraphCellPixel < m_s.GraphCellLength) {
-        const double n = std::trunc(std::trunc(m_s.GraphCellLength / m_s.GraphScale) / 125) + 1;
-        m_s.GraphCellLength /= n;
-    } else {
-        m_s.GraphCellLength = m_s.GraphScale * m_s.GraphCellPixel;
-    }
+    FollowScaleBar();
 }
 
-bool CGraphViewTransform::ZoomToExtents(const DrawingExtents& extents)
+bool CGraphViewTransform::ZoomToExtents(const DrawingExtents& extents, bool keepWorldOrigin)
 {
+    // The screen origin starts from its home pixel; in heading-up the world origin is the vessel's,
+    // otherwise the drawing's first point, so that a second fit of the same drawing is the same view.
+    const ViewTransform before = Transform();
+    m_s.GraphX2 = kHomeScreenX;
+    m_s.GraphY2 = kHomeScreenY;
+    double firstX = 0.0, firstY = 0.0;
+    if (!keepWorldOrigin && extents.FirstPoint(firstX, firstY)) {
+        m_s.GraphX1 = firstX;
+        m_s.GraphY1 = firstY;
+    }
     const QSize client = ClientSize();
     if (client.isEmpty() || extents.Empty())
         return false;
     const WorldRect& box = extents.Box();
     const double up = box.maxX - box.minX, across = box.maxY - box.minY;
-    double centreX = 0.0, centreY = 0.0;
-    extents.ToWorld(box.minX / 2 + box.maxX / 2, box.minY / 2 + box.maxY / 2, centreX, centreY);
-    const double scale = std::max({up / client.height(), across / client.width(), kMinViewScale}) * 1.05;
-    if (!std::isfinite(scale) || !std::isfinite(centreX) || !std::isfinite(centreY))
+    // A box of less than a millionth of a pixel either way is a single place, which no scale fits.
+    if (up / m_s.GraphScale < kNoExtentPixels && across / m_s.GraphScale < kNoExtentPixels)
         return false;
-    // The view keeps its rotation: the box was taken in its turned axes.
-    m_s.GraphScale = scale;
-    m_s.GraphX1 = centreX;
-    m_s.GraphY1 = centreY;
-    m_s.GraphX2 = client.width() / 2;
-    m_s.GraphY2 = client.height() / 2;
-    const double bar = m_s.GraphCellPixel * scale;
+    m_s.GraphScale = std::max({up / client.height(), across / client.width(), kMinViewScale}) * 1.05;
+    // The view keeps its rotation: the box was taken in its turned axes. Its corners, placed at the
+    // new scale, are moved to the window's centre in whole pixels.
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    extents.ToWorld(box.minX, box.minY, x1, y1);
+    extents.ToWorld(box.maxX, box.maxY, x2, y2);
+    const QPoint p1 = WorldToScreen(x1, y1), p2 = WorldToScreen(x2, y2);
+    const bool onScreen =
+        std::max({std::abs(p1.x()), std::abs(p1.y()), std::abs(p2.x()), std::abs(p2.y())}) < kPixelLimit;
+    if (!std::isfinite(m_s.GraphScale) || !onScreen) {
+        // Spans beyond any number: the view stays as it was, drawable.
+        m_s.GraphScale = before.scale;
+        m_s.GraphX1 = before.originX, m_s.GraphY1 = before.originY;
+        m_s.GraphX2 = before.screenX, m_s.GraphY2 = before.screenY;
+        return false;
+    }
+    m_s.GraphX2 += client.width() / 2 - p2.x() / 2 - p1.x() / 2;
+    m_s.GraphY2 += client.height() / 2 - p2.y() / 2 - p1.y() / 2;
+    return true;
+}
+
+void CGraphViewTransform::FollowScaleBar()
+{
+    // The bar keeps its pixels: a length that would be more than 125 of its pixels long is
+    // divided down, a shorter one grows to what the pixels now cover.
+    const double bar = m_s.GraphCellPixel * m_s.GraphScale;
     if (bar < m_s.GraphCellLength)
-        m_s.GraphCellLength /= std::trunc(std::trunc(m_s.GraphCellLength / scale) / 125) + 1;
+        m_s.GraphCellLength /= std::trunc(std::trunc(m_s.GraphCellLength / m_s.GraphScale) / 125) + 1;
     else
         m_s.GraphCellLength = bar;
-    return true;
 }
 
 void CGraphViewTransform::ZoomToWindow(ZoomWindowDrag& drag)

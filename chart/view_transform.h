@@ -126,11 +126,16 @@ public:
     void Pan(PanDirection direction);
     void ApplyMapScale();
     void ZoomToWorkRange();
-    // Zoom to all: the extents (taken in the view's turned axes) fill the window with a 5 % margin,
-    // the rotation stays, and the scale bar follows. False, and nothing changes, for an empty window
-    // or extents whose spans or centre are no finite numbers (the view must stay drawable whatever
-    // the drawing holds).
-    bool ZoomToExtents(const DrawingExtents& extents);
+    // Zoom to all: the extents (taken in the view's turned axes) fill the window with a 5 % margin
+    // and the rotation stays. The screen origin first goes to (500, 300) and, unless
+    // keepWorldOrigin (heading-up, where the vessel is the world origin), the extents' first point
+    // becomes the world origin; then the scale and the screen origin fit the extents. False, with
+    // the scale as it was, for an empty window, no extents, extents of less than a millionth of a
+    // pixel or spans that are no finite numbers (the view must stay drawable whatever the drawing
+    // holds). The scale bar is the caller's (FollowScaleBar).
+    bool ZoomToExtents(const DrawingExtents& extents, bool keepWorldOrigin = false);
+    // The scale bar's length after a change of scale: the bar keeps its pixels.
+    void FollowScaleBar();
     void ZoomToWindow(ZoomWindowDrag& drag);
     // Returns true when the view should be invalidated.
     bool FollowVessel(double x, double y, const FollowFlags& flags);

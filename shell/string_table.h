@@ -21,6 +21,9 @@ inline constexpr std::string_view k61225 = "宋体";
 inline constexpr std::string_view k61256 = "提示";
 inline constexpr std::string_view k61411 = "确认退出系统?";
 inline constexpr std::string_view k61500 = "图形已经修改,是否保存?";
+// The information-list menu item: what the live data panel turns into when it is chosen.
+inline constexpr std::string_view k61657 = "水深视图";
+inline constexpr std::string_view k61658 = "信息列表";
 // The maker's web and support addresses of the About box.
 inline constexpr std::string_view k63922 = "https://www.example.com/kestrova";
 inline constexpr std::string_view k63923 = "support@example.com";

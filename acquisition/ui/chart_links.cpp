@@ -29,6 +29,9 @@ void LinkChartFilesAndDrawing(CMainFrame& frame, CSurveyAcquisition& survey, cha
     files.warn = [&f](const std::string& caption, const std::string& text) {
         QMessageBox::warning(&f, QString::fromStdString(caption), QString::fromStdString(text));
     };
+    files.inform = [&f](const std::string& caption, const std::string& text) {
+        QMessageBox::information(&f, QString::fromStdString(caption), QString::fromStdString(text));
+    };
     files.recordFiles = [&f] { return f.m_arrRecordFiles; };
     // Queued: a loading thread never waits for the user-interface thread, which may be joining it.
     files.log = [&f](std::string_view text, int level) {

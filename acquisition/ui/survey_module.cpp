@@ -345,6 +345,8 @@ void CSurveyModule::OnProjectStep(ProjectStep step, const std::filesystem::path&
     case ProjectStep::ResetSurveyDisplay:
         // Also after a new project, whose settings the line-lock step does not read.
         m_engine->TakeAutoLineChangeFromProject();
+        // A project created or opened: the vessel of the one before has no position in it.
+        VesselPositionLost();
         break;
     case ProjectStep::ReadPtLayoutConfig:
         // The stake-out settings file is read by the stake-out panels' module when it is attached.
@@ -388,6 +390,12 @@ void CSurveyModule::SurveyStateChanged()
 void CSurveyModule::LiveDataLost()
 {
     m_frame.ClearLiveDisplay();
+}
+
+void CSurveyModule::VesselPositionLost()
+{
+    if (chart::ui::CGraphView* view = ChartView())
+        view->ForgetVesselPosition();
 }
 
 void CSurveyModule::SendViewCommand(int command)

@@ -56,6 +56,7 @@ public:
     void SetStatusPane(std::string_view text) override;
     void SurveyStateChanged() override;
     void LiveDataLost() override;
+    void VesselPositionLost() override;
     void SendViewCommand(int command) override;
     void SendMarkToSounderApp(std::string_view mark) override;
     platform::HWND PointScanWindow() override;

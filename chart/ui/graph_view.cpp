@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "chart/drawing_extents.h"
 #include "chart/entity_drawing.h"
@@ -21,6 +22,9 @@ namespace chart::ui {
 namespace {
 
 using platform::kPi;
+
+// Zoom to all changes nothing when no value of the transform moves by more than this.
+constexpr double kUnchangedView = 0.000001;
 
 // The view commands that only choose a tool: the tool's operate mode, or -1.
 int toolModeOf(int code)
@@ -210,6 +214,13 @@ int CGraphView::OnNewFix(const FixPose& fix, int recorded)
     return 1;
 }
 
+void CGraphView::ForgetVesselPosition()
+{
+    if (!std::exchange(m_bPositionValid, false))
+        return;
+    RequestFrame();
+}
+
 void CGraphView::AutoLockNearestLine(double x, double y, double lockDistance)
 {
     const std::shared_ptr<const CLayer> layer = FirstLayer();
@@ -387,11 +398,25 @@ void CGraphView::rotateAtCentre()
 
 bool CGraphView::OnZoomAll()
 {
-    DrawingExtents extents(m_transform.Transform().rotation);
+    const ViewTransform before = m_transform.Transform();
+    DrawingExtents extents(before.rotation);
     for (int i = 0, n = LayerCount(); i < n; ++i)
         extents.AddLayer(*Layer(i), true);
-    if (!m_transform.ZoomToExtents(extents))
+    // In heading-up the vessel is the world origin: only the screen origin moves.
+    const bool headingUp = m_link.state && m_link.state().headingUp;
+    if (!m_transform.ZoomToExtents(extents, headingUp))
         return false;
+    const ViewTransform after = m_transform.Transform();
+    auto moved = [](double a, double b) { return std::fabs(a - b) > kUnchangedView; };
+    if (!moved(after.scale, before.scale) && !moved(after.screenX, before.screenX) &&
+        !moved(after.screenY, before.screenY)) {
+        // The view fitted the drawing already: the scale bar stays. A drawing that moved as a whole
+        // is still shown where it now lies.
+        if (!moved(after.originX, before.originX) && !moved(after.originY, before.originY))
+            return false;
+    } else {
+        m_transform.FollowScaleBar();
+    }
     m_control->RequestRedraw(true);
     return true;
 }

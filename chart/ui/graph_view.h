@@ -115,6 +115,7 @@ struct GraphicsFilesLink {
     LatLonToPlane toPlane;                                     // the project's coordinate system
     std::function<void(std::string_view text, int level)> log; // the message log
     std::function<void(const std::string& caption, const std::string& text)> warn; // a message box
+    std::function<void(const std::string& caption, const std::string& text)> inform; // an information box
     std::function<std::vector<std::filesystem::path>()> recordFiles; // the project's record files
     std::function<std::filesystem::path()> dataFolder;               // where they are kept
     std::function<void(const TrackLoadProgress&, bool finished)> trackProgress; // the progress window
@@ -170,6 +171,10 @@ public:
 
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
     int OnNewFix(const FixPose& fix, int recorded);
+    // The vessel has no current position any more (its receiver went quiet, or another project
+    // opened): its symbol is left out of the frames until the next fix.
+    void ForgetVesselPosition();
+    bool VesselPositionValid() const { return m_bPositionValid; }
     // Every fix of the feed goes to OnNewFix until the view stops following or goes.
     void FollowFixes(devices::FixFeed& feed);
     void StopFollowingFixes() { m_fixSubscription.reset(); }
@@ -180,7 +185,8 @@ public:
     int OperateMode() const { return m_nOperateMode; }
     // The automatic lock at a position; clears the lock when nothing is near.
     void AutoLockNearestLine(double x, double y, double lockDistance);
-    // Fits every entity of the layers into the window; false when there is none.
+    // Fits every entity of the layers into the window; false when there is none (the screen origin
+    // is then back at its home pixel) or when the view already fits them.
     bool OnZoomAll();
     // View command 46: finds the channel in the first layer and hands it to the survey.
     void EnterAutoLineChange();
@@ -357,6 +363,7 @@ private:
     void startPointImport(const std::filesystem::path& path, std::function<void()> done);
     void finishPointImport(std::shared_ptr<PointImport> import, const ImportProgress& progress,
                            const std::function<void()>& done);
+    void tellImportEnd(const PointImport& import);
     void drainTracks();
     void showImportProgress(const QString& text);
     void closeImportProgress();

@@ -54,8 +54,21 @@ void CGraphView::finishPointImport(std::shared_ptr<PointImport> import, const Im
         appendPoints(*import);
     }
     reportLoads();
+    if (import && !progress.Cancelled())
+        tellImportEnd(*import);
     if (done)
         done();
+}
+
+// The import ends with a box: the closing one of a file that was read, or what went wrong.
+void CGraphView::tellImportEnd(const PointImport& import)
+{
+    if (!import.closing.empty()) {
+        if (m_filesLink.inform)
+            m_filesLink.inform("提示", import.closing);
+    } else if (!import.message.empty() && m_filesLink.warn) {
+        m_filesLink.warn("提示", import.message);
+    }
 }
 
 } // namespace chart::ui

@@ -106,6 +106,9 @@ void CToolBarFathomix_DOCK::paintEvent(QPaintEvent*)
 
 void CToolBarFathomix_DOCK::Render(QPainter& p, const QSize& size)
 {
+    // A cleared section starts again from the depth of now.
+    if (m_host.TakeClearSection())
+        m_history.Clear();
     const QRect c(QPoint(0, 0), size);
     p.fillRect(c, Qt::black);
     if (m_bMultiChannel)

@@ -14,7 +14,9 @@
 #include "platform/message_ids.h"
 #include "shell/app_globals.h"
 #include "shell/command_ids.h"
+#include "shell/string_table.h"
 #include "shell/ui/cool_bar.h"
+#include "shell/ui/depth_trace.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/point_layout_dlg.h"
 
@@ -140,7 +142,12 @@ void CMainFrame::toggleSwitch(int id)
         m_bSurveying = 0;
         m_bRecordStopped = 1;
         break;
-    case ID_CLEAR_SECTION: m_bClearSection = 1; break;
+    case ID_CLEAR_SECTION:
+        // The depth trace takes the request when it next draws.
+        m_bClearSection = 1;
+        if (m_pDepthTrace)
+            m_pDepthTrace->update();
+        break;
     default: return;
     }
     UpdateCommandStates();
@@ -199,6 +206,17 @@ void CMainFrame::UpdateCommandStates()
         if (state.checkable)
             action->setChecked(state.checked);
     }
+    OnUpdateInfoList();
+}
+
+void CMainFrame::OnUpdateInfoList()
+{
+    // The item names the form the live data panel turns into: the depth view while it is the
+    // compact table, the information list otherwise.
+    const std::string_view text = m_bDrawFormData ? kestrova::strings::k61657 : kestrova::strings::k61658;
+    for (QAction* action : commandActions(*this))
+        if (action->property(kCommandIdProperty).toInt() == ID_INFO_LIST)
+            action->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <utility>
 
 #include "platform/diagnostics.h"
 #include "platform/message_ids.h"
@@ -98,6 +99,7 @@ public:
     }
     bool TableMode() const override { return m_frame.m_bDrawFormData != 0; }
     void SetTableMode(bool table) override { m_frame.m_bDrawFormData = table ? 1 : 0; }
+    bool TakeClearSection() override { return std::exchange(m_frame.m_bClearSection, 0) != 0; }
     std::filesystem::path ProjectFolder() const override { return m_frame.m_szProjectFolder; }
     bool Recording() const override { return m_frame.m_bSurveying != 0; }
     double Draft() const override { return m_frame.m_dShipDraft; }

@@ -206,6 +206,8 @@ public:
     // ---- View and toggle commands (frame_commands.cpp)
     // Applies the update rules to every command's action (menus and toolbar).
     void UpdateCommandStates();
+    // The information-list item's text follows the live data panel's form.
+    void OnUpdateInfoList();
     shell::FrameCommandState CommandStateNow() const;
     // Sends a WM_VIEW_COMMAND code to the chart view, when there is one.
     void SendViewCommand(int code);

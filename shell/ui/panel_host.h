@@ -21,6 +21,8 @@ public:
     // The live data panel shows its table (true) or its graphic boxes.
     virtual bool TableMode() const = 0;
     virtual void SetTableMode(bool table) = 0;
+    // "清空断面" asked the depth trace to clear its section; true once per request (it is taken).
+    virtual bool TakeClearSection() { return false; }
     virtual std::filesystem::path ProjectFolder() const = 0;
     // A survey is being recorded.
     virtual bool Recording() const = 0;

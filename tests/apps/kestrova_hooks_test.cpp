@@ -48,6 +48,7 @@ TEST(KestrovaHooks, StartUpAndAProjectLeaveNoHookOfTheChartEmpty)
         {"GraphicsFilesLink::toPlane", bool(files.toPlane)},
         {"GraphicsFilesLink::log", bool(files.log)},
         {"GraphicsFilesLink::warn", bool(files.warn)},
+        {"GraphicsFilesLink::inform", bool(files.inform)},
         {"GraphicsFilesLink::recordFiles", bool(files.recordFiles)},
         {"GraphicsFilesLink::dataFolder", bool(files.dataFolder)},
         {"DrawLink::statusText", bool(d.statusText)},

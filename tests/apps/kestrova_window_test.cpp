@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "composed_kestrova.h"
+#include "shell/command_ids.h"
+#include "shell/ui/data_view.h"
 
 namespace {
 
@@ -17,6 +19,30 @@ TEST(KestrovaWindow, ANewProjectOpensFromTheMenuAndTheProgramClosesAfterAsking)
     modals.answerBox(QString::fromUtf8("确认退出系统?"), QMessageBox::Yes);
     EXPECT_TRUE(kestrova.close());
     EXPECT_TRUE(modals.sawBoxWith(QString::fromUtf8("确认退出系统?")));
+}
+
+// "信息列表" switches the live data panel between its compact table and its wider graphic form; the
+// item names the form it turns the panel into, as the menu shows it when it opens.
+TEST(KestrovaWindow, TheInformationListItemNamesTheFormThePanelTurnsInto)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    QAction* item = kestrova.frame().CommandAction(shell::cmd::ID_INFO_LIST);
+    ASSERT_NE(item, nullptr);
+    const CDataView& panel = *kestrova.frame().m_pDataView;
+    struct Step {
+        int width;
+        const char* text;
+    };
+    // The panel starts as the compact table (the program settings' default).
+    kestrova.openMenusOf(*item);
+    EXPECT_EQ(item->text(), QString::fromUtf8("水深视图"));
+    for (const Step& step : {Step{205, "信息列表"}, Step{150, "水深视图"}, Step{205, "信息列表"}}) {
+        ASSERT_TRUE(kestrova.run(shell::cmd::ID_INFO_LIST));
+        EXPECT_EQ(panel.width(), step.width);
+        kestrova.openMenusOf(*item);
+        EXPECT_EQ(item->text(), QString::fromUtf8(step.text)) << "panel " << step.width << " px wide";
+    }
 }
 
 } // namespace

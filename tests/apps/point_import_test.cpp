@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "chart/ui/graph_view.h"
 #include "chart/ui/import_progress_dlg.h"
@@ -73,14 +74,18 @@ TEST(PointImport, XyzThroughTheMenuThenZoomToAllKeepsAFiniteView)
     const auto texts = view.Layer(0)->m_texts.m_texts.Get();
     ASSERT_EQ(texts->size(), 2u) << "the rows of 1e400 and 1e300 are left out";
     EXPECT_EQ((*texts)[1].text, "6.2");
-    EXPECT_TRUE(modals.boxTexts().isEmpty()) << "no size question for a point file";
+    // No size question for a point file; the closing box says it is done.
+    EXPECT_EQ(modals.boxTexts(), QStringList{QString::fromUtf8("数据导入完毕!")});
 
     ASSERT_TRUE(kestrova.run(ID_ZOOM_ALL));
     const chart::FrameInputs in = view.CurrentFrameInputs();
     for (double v : {in.transform.scale, in.transform.originX, in.transform.originY, in.gridSpacing})
         EXPECT_TRUE(std::isfinite(v)) << v;
-    EXPECT_DOUBLE_EQ(in.transform.originX, 3400025);
-    EXPECT_DOUBLE_EQ(in.transform.originY, 500050);
+    // The first sounding is the world origin; the pair lies about the window's centre.
+    EXPECT_DOUBLE_EQ(in.transform.originX, 3400000);
+    EXPECT_DOUBLE_EQ(in.transform.originY, 500000);
+    const QPoint middle = in.transform.WorldToScreen(3400025, 500050);
+    EXPECT_LE((middle - QPoint(in.client.width() / 2, in.client.height() / 2)).manhattanLength(), 2);
     EXPECT_LT(in.transform.scale, 1.0) << "100 m across the window";
     const QPoint first = in.transform.WorldToScreen(3400000, 500000);
     EXPECT_TRUE(chart::InClient(first, in.client)) << first.x() << "," << first.y();
@@ -90,6 +95,54 @@ TEST(PointImport, XyzThroughTheMenuThenZoomToAllKeepsAFiniteView)
     EXPECT_TRUE(waitFor([&] { return HasLabelBlue(view.NewestFrame()); }, 10000));
     view.update();
     testsupport::saveScreenshot(kestrova.frame(), QStringLiteral("point_import_zoom_all"));
+}
+
+// "全图显示" on an empty chart sends the screen origin to (500, 300) and nothing else; on imported
+// soundings it fits them, and a second time finds them fitted: the view and its scale bar stay.
+TEST(PointImport, ZoomToAllASecondTimeChangesNothing)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    ModalWindows modals;
+    chart::ui::CGraphView& view = ChartOf(kestrova);
+    const project::ProjectSettings& s = kestrova.frame().m_ProjectSettings;
+    const double scale = s.GraphScale;
+    ASSERT_TRUE(kestrova.run(ID_ZOOM_ALL));
+    EXPECT_EQ(s.GraphX2, 500);
+    EXPECT_EQ(s.GraphY2, 300);
+    EXPECT_EQ(s.GraphScale, scale);
+
+    QTemporaryDir dir;
+    const fs::path xyz = fs::path(dir.path().toStdString()) / "soundings.xyz";
+    std::ofstream(xyz) << "500000,3400000,5.5\n500400,3400600,6.25\n";
+    Import(kestrova, modals, xyz);
+    ASSERT_TRUE(waitFor([&] { return !view.ImportBusy() && kestrova.chartIdle(); }, 30000));
+    ASSERT_TRUE(kestrova.run(ID_ZOOM_ALL));
+    const std::vector<double> fitted{s.GraphScale, s.GraphX1, s.GraphY1, s.GraphX2, s.GraphY2, s.GraphCellLength};
+    EXPECT_NE(s.GraphScale, scale);
+    const QPoint far = view.Transform().WorldToScreen(3400600, 500400);
+    EXPECT_TRUE(chart::InClient(far, view.Transform().ClientSize())) << far.x() << "," << far.y();
+    ASSERT_TRUE(kestrova.run(ID_ZOOM_ALL));
+    EXPECT_EQ((std::vector<double>{s.GraphScale, s.GraphX1, s.GraphY1, s.GraphX2, s.GraphY2, s.GraphCellLength}),
+              fitted);
+}
+
+// A point file (DAT) ends with its own closing box, and its heights are on the chart.
+TEST(PointImport, APointFileEndsWithTheClosingBox)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    ModalWindows modals;
+    chart::ui::CGraphView& view = ChartOf(kestrova);
+    QTemporaryDir dir;
+    const fs::path dat = fs::path(dir.path().toStdString()) / "heights.dat";
+    std::ofstream(dat) << "P1,KZ,500000,3400000,2.5\r\nP2,KZ,500010,3400010,3.25\r\n";
+    Import(kestrova, modals, dat);
+    ASSERT_TRUE(waitFor([&] { return modals.sawBoxWith(QString::fromUtf8("数据导入完毕")); }, 30000));
+    EXPECT_EQ(modals.boxTexts(), QStringList{QString::fromUtf8("数据导入完毕")}) << "without the mark";
+    EXPECT_EQ(modals.seen.back().title, QString::fromUtf8("提示"));
+    ASSERT_EQ(view.Layer(0)->m_texts.m_texts.size(), 2u);
+    EXPECT_EQ((*view.Layer(0)->m_texts.m_texts.Get())[1].text, "3.25");
 }
 
 TEST(PointImport, TheProgressWindowShowsAndCancelLeavesTheChartAsItWas)
@@ -129,6 +182,7 @@ TEST(PointImport, TheProgressWindowShowsAndCancelLeavesTheChartAsItWas)
     EXPECT_EQ(view.Layer(0)->m_texts.m_texts.size(), 1u) << "nothing of the cancelled file";
     EXPECT_EQ(view.ImportProgressWindow(), nullptr);
     EXPECT_TRUE(kestrova.enabled(ID_IMPORT_GRAPHICS));
+    EXPECT_EQ(modals.boxTexts(), QStringList{QString::fromUtf8("数据导入完毕!")}) << "no closing box after a cancel";
 }
 
 // Closing the program while a point file is read (no project open, so nothing is asked) ends the

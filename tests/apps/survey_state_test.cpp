@@ -2,7 +2,9 @@
 // on the live panels, the automatic line change's menu item, and the tracks a reopened project shows.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QTreeWidget>
 
 #include "../acquisition/sounder_peer.h"
@@ -119,6 +121,54 @@ TEST(SurveyState, StartMarksTheSurveyStartedAndStopLeavesNoStaleValuesOnThePanel
     EXPECT_TRUE(frame.m_bLayoutTargetSet);
     EXPECT_TRUE(frame.m_LayoutInfo.active);
     EXPECT_EQ(frame.m_LayoutInfo.target.point.name, "P1");
+    EXPECT_TRUE(window.close());
+}
+
+// The depth trace draws as it paints, sampling the depth at a new fix time.
+void drawTrace(CToolBarFathomix_DOCK& trace)
+{
+    QImage image(600, 150, QImage::Format_RGB32);
+    QPainter painter(&image);
+    trace.Render(painter, image.size());
+}
+
+// "清空断面" clears the depth trace's section: it starts again from the depth of now and goes on
+// with the next fixes.
+TEST(SurveyState, ClearSectionStartsTheDepthTraceAfresh)
+{
+    apptest::SurveyingKestrova window(QStringLiteral("section"), kPort + 1);
+    ASSERT_TRUE(window.ok());
+    ComposedKestrova& kestrova = window.kestrova;
+    CMainFrame& frame = window.frame();
+    frame.m_ProjectSettings.nSounderUse = 1; // "测深仪设置": depths from the sounder program
+    acqtest::SounderPeer sounder;
+    ASSERT_TRUE(sounder.waitLine("ready "));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !frame.m_SounderLink.m_hSounderWnd.empty(); }, 30000));
+    ASSERT_TRUE(kestrova.run(ID_START_SURVEY));
+    CToolBarFathomix_DOCK& trace = *frame.m_pDepthTrace;
+    auto samples = [&] {
+        drawTrace(trace);
+        return trace.History().Samples().size();
+    };
+    // A depth from the sounder program with each fix, until the trace holds `count` samples.
+    const double lonDeg = DmsToDegrees(frame.m_ConvertPar.dTCenter) + 0.1;
+    int second = 0;
+    auto soundUntil = [&](std::size_t count) {
+        for (int sent = 0; samples() < count && sent < 30; ++sent) {
+            sounder.command("depth 12.34");
+            if (!window.pty.send(apptest::ggaAt(second++, 30.5, lonDeg, 10.0)))
+                break;
+            testsupport::waitFor([&] { return samples() >= count; }, 1000);
+        }
+        return samples() >= count;
+    };
+    ASSERT_TRUE(soundUntil(3));
+
+    ASSERT_TRUE(kestrova.run(ID_CLEAR_SECTION));
+    EXPECT_EQ(samples(), 1u) << "the depth of now";
+    EXPECT_EQ(frame.m_bClearSection, 0) << "the request is taken";
+    EXPECT_EQ(samples(), 1u) << "once";
+    EXPECT_TRUE(soundUntil(2)) << "and on";
     EXPECT_TRUE(window.close());
 }
 

@@ -20,10 +20,12 @@
 #include "chart/ui/graph_view.h"
 #include "composed_kestrova.h"
 #include "devices/ui/boat_design_dlg.h"
+#include "geodesy/point_conversion.h"
 #include "mouse_events.h"
 #include "pty_pair.h"
 #include "screenshot.h"
 #include "shell/command_ids.h"
+#include "survey_receiver.h"
 
 namespace {
 
@@ -210,4 +212,42 @@ TEST(Vessel, TheChartDrawsTheDesignedVesselAtTheMeasuringPoint)
 
     modals.answerBox(QStringLiteral("确认退出系统?"), QMessageBox::Yes);
     EXPECT_TRUE(kestrova.close());
+}
+
+// The vessel is drawn while it has a position: from its first fix until the watchdog finds the
+// receiver silent, again from the next fix, and not in another project the crew then opens.
+TEST(Vessel, TheVesselGoesWhenItsReceiverFallsSilentAndWhenAnotherProjectOpens)
+{
+    apptest::SurveyingKestrova window(QStringLiteral("quiet"), 62);
+    ASSERT_TRUE(window.ok());
+    CMainFrame& frame = window.frame();
+    chart::ui::CGraphView* view = chart::ui::CGraphView::FindIn(frame);
+    ASSERT_NE(view, nullptr);
+    auto shown = [view] { return view->CurrentFrameInputs().vesselShown; };
+    EXPECT_FALSE(shown()) << "no fix yet";
+    ASSERT_TRUE(window.kestrova.run(acquisition::ID_CONNECT));
+    const double lonDeg = DmsToDegrees(frame.m_ConvertPar.dTCenter) + 0.1;
+    int second = 0;
+    auto fixUntilShown = [&] {
+        for (int sent = 0; !shown() && sent < 30; ++sent)
+            if (!window.pty.send(apptest::ggaAt(second++, 30.5, lonDeg, 10.0)) || testsupport::waitFor(shown, 1000))
+                break;
+        return shown();
+    };
+    ASSERT_TRUE(fixUntilShown());
+
+    // The watchdog's ticks, a second apart in the program, given at once (its own timer may add one
+    // or two meanwhile): the 16th after the last data finds GPS1 silent.
+    int ticks = 0;
+    for (; shown() && ticks <= acquisition::kReceiverSilentTicks; ++ticks)
+        window.kestrova.survey().OnTimer(acquisition::TIMER_DATA_WATCHDOG);
+    EXPECT_FALSE(shown()) << "the receiver is silent";
+    EXPECT_GE(ticks, acquisition::kReceiverSilentTicks - 3) << "not before the watchdog's warning";
+    ASSERT_TRUE(fixUntilShown()) << "the next fix brings it back";
+
+    ASSERT_TRUE(window.kestrova.run(acquisition::ID_STOP_SURVEY));
+    EXPECT_TRUE(shown()) << "stopping keeps the last position";
+    ASSERT_TRUE(window.kestrova.createProject(window.modals, QStringLiteral("next")));
+    EXPECT_FALSE(shown()) << "the vessel of the project before";
+    EXPECT_TRUE(window.close());
 }

@@ -8,10 +8,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chart/ui/graph_view.h"
+#include "chart/view_commands.h"
 #include "chart_view_settings.h"
+#include "platform/message_ids.h"
 #include "platform/diagnostics.h"
 #include "screenshot.h"
 #include "test_support.h"
@@ -108,6 +111,50 @@ TEST(GraphView, VesselFollowsTheDesignAndTheOffsets)
     EXPECT_NEAR(in.vessel.outline[0].y1, kEast - 1, 1e-9);
     EXPECT_NEAR(in.vessel.gps1Antenna.x, kNorth, 1e-9);
     EXPECT_NEAR(in.vessel.gps1Antenna.y, kEast, 1e-9);
+}
+
+// The vessel is drawn while it has a position: from a fix until it is forgotten (a silent receiver,
+// another project), and again from the next fix.
+TEST(GraphView, ForgottenVesselIsLeftOutUntilTheNextFix)
+{
+    project::ProjectSettings s = viewSettings();
+    ui::CGraphView view(s);
+    view.OnNewFix({kNorth, kEast, kNorth, kEast, 0.0}, 0);
+    ASSERT_TRUE(view.CurrentFrameInputs().vesselShown);
+    view.ForgetVesselPosition();
+    EXPECT_FALSE(view.CurrentFrameInputs().vesselShown);
+    view.OnNewFix({kNorth + 1, kEast, kNorth + 1, kEast, 0.0}, 0);
+    EXPECT_TRUE(view.CurrentFrameInputs().vesselShown);
+}
+
+// Zoom to all (view command 8): the first fit follows the scale with the scale bar, a second one
+// finds the view fitted and changes nothing; an empty chart only sends the screen origin home.
+TEST(GraphView, ZoomToAllTwiceChangesNothingTheSecondTime)
+{
+    project::ProjectSettings s = viewSettings();
+    s.GraphCellPixel = 200, s.GraphCellLength = 1000; // a 200 px bar over 1000 m
+    ui::CGraphView view(s);
+    view.resize(800, 600);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.Transform().ClientSize() == QSize(800, 600); }, kWait));
+    EXPECT_FALSE(view.OnZoomAll()) << "nothing to fit";
+    EXPECT_EQ(s.GraphX2, 500);
+    EXPECT_EQ(s.GraphY2, 300);
+    EXPECT_EQ(s.GraphScale, 0.5);
+
+    SurveyLine line;
+    line.start.x = kNorth, line.start.y = kEast;
+    line.end.x = kNorth + 600, line.end.y = kEast + 400;
+    view.Layer(0)->m_lines.m_lines.Append(line);
+    ASSERT_EQ(view.onMessage(platform::msg::WM_VIEW_COMMAND, view_commands::vc::kZoomAll, 0), 1);
+    EXPECT_DOUBLE_EQ(s.GraphScale, 1.05);
+    EXPECT_DOUBLE_EQ(s.GraphCellLength, 125) << "1000 m over 8: trunc(952 px / 125) + 1";
+    const ViewTransform fitted = view.Transform().Transform();
+    EXPECT_FALSE(view.OnZoomAll()) << "already fitted";
+    EXPECT_DOUBLE_EQ(s.GraphCellLength, 125) << "the bar stays";
+    const ViewTransform again = view.Transform().Transform();
+    EXPECT_EQ(std::tie(again.scale, again.originX, again.originY, again.screenX, again.screenY),
+              std::tie(fitted.scale, fitted.originX, fitted.originY, fitted.screenX, fitted.screenY));
 }
 
 TEST(GraphView, FailedFrameIsReportedOnceAndRenderingGoesOn)

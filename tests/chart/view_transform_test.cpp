@@ -255,13 +255,27 @@ TEST_F(ViewFixture, ZoomToExtentsFitsFiniteBoxesOnly)
     }
     ASSERT_TRUE(view.ZoomToExtents(extentsOf({{3400000, 500000}, {3400600, 500400}})));
     EXPECT_DOUBLE_EQ(settings.GraphScale, 1.05); // 600 m over 600 pixels, with the margin
-    EXPECT_EQ(settings.GraphX1, 3400300);
-    EXPECT_EQ(settings.GraphY1, 500200);
-    EXPECT_EQ(settings.GraphX2, 400);
-    EXPECT_EQ(settings.GraphY2, 300);
+    // The first point is the world origin; the screen origin, from (500, 300), puts the corners'
+    // whole pixels about the window's centre: (500, 300) and (880, -271) move by (-290, 285).
+    EXPECT_EQ(settings.GraphX1, 3400000);
+    EXPECT_EQ(settings.GraphY1, 500000);
+    EXPECT_EQ(settings.GraphX2, 210);
+    EXPECT_EQ(settings.GraphY2, 585);
+    EXPECT_EQ(view.WorldToScreen(3400300, 500200), QPoint(400, 299)) << "the centre";
+    EXPECT_DOUBLE_EQ(settings.GraphCellLength, 100) << "the bar is the caller's";
+    view.FollowScaleBar();
     EXPECT_DOUBLE_EQ(settings.GraphCellLength, 105);
-    ASSERT_TRUE(view.ZoomToExtents(extentsOf({{5, 6}})) ) << "one point: the finest scale";
-    EXPECT_DOUBLE_EQ(settings.GraphScale, kMinViewScale * 1.05);
+    // A single place fits no scale: it becomes the world origin at (500, 300), the scale stays.
+    EXPECT_FALSE(view.ZoomToExtents(extentsOf({{5, 6}})));
+    EXPECT_DOUBLE_EQ(settings.GraphScale, 1.05);
+    EXPECT_EQ(view.WorldToScreen(5, 6), QPoint(500, 300));
+    // In heading-up the vessel stays the world origin; only the screen origin moves.
+    settings.GraphX1 = 3400100, settings.GraphY1 = 500100;
+    ASSERT_TRUE(view.ZoomToExtents(extentsOf({{3400000, 500000}, {3400600, 500400}}), true));
+    EXPECT_EQ(settings.GraphX1, 3400100);
+    EXPECT_EQ(settings.GraphY1, 500100);
+    const QPoint centre = view.WorldToScreen(3400300, 500200);
+    EXPECT_LE((centre - QPoint(400, 300)).manhattanLength(), 2) << centre.x() << ", " << centre.y();
 }
 
 // In a turned view the drawing is fitted in the view's own axes: the rotation stays, every point is

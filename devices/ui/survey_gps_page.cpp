@@ -58,6 +58,18 @@ void CSurveyGpsPage::buildControls()
     auto* btnAddModel = new QPushButton(QStringLiteral("增加"), this);
     m_btnDeleteModel = new QPushButton(QStringLiteral("删除"), this);
 
+    // Two buttons each read "增加" and "删除": the names tell the line's from the model's.
+    m_editModelName->setObjectName(QStringLiteral("modelName"));
+    m_editCommand->setObjectName(QStringLiteral("commandLine"));
+    m_lbCommands->setObjectName(QStringLiteral("commandLines"));
+    m_cbModel->setObjectName(QStringLiteral("model"));
+    m_btnAddLine->setObjectName(QStringLiteral("addLine"));
+    m_btnModifyLine->setObjectName(QStringLiteral("modifyLine"));
+    m_btnDeleteLine->setObjectName(QStringLiteral("deleteLine"));
+    m_btnSave->setObjectName(QStringLiteral("save"));
+    btnAddModel->setObjectName(QStringLiteral("addModel"));
+    m_btnDeleteModel->setObjectName(QStringLiteral("deleteModel"));
+
     auto* user = new QGroupBox(QStringLiteral("自定义GPS"), this);
     auto* grid = new QGridLayout(user);
     grid->addWidget(new QLabel(QStringLiteral("设置名称:"), this), 0, 0);

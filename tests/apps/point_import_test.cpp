@@ -57,6 +57,17 @@ void Import(const ComposedKestrova& kestrova, ModalWindows& modals, const fs::pa
     ASSERT_TRUE(kestrova.run(ID_IMPORT_GRAPHICS));
 }
 
+// A file of these lines, written in `dir` and imported through the menu; returns once the chart
+// holds what it brought.
+void ImportLines(const ComposedKestrova& kestrova, ModalWindows& modals, const QTemporaryDir& dir, const char* name,
+                 const std::string& lines)
+{
+    const fs::path file = fs::path(dir.path().toStdString()) / name;
+    std::ofstream(file) << lines;
+    Import(kestrova, modals, file);
+    ASSERT_TRUE(waitFor([&] { return !ChartOf(kestrova).ImportBusy() && kestrova.chartIdle(); }, 30000));
+}
+
 } // namespace
 
 TEST(PointImport, XyzThroughTheMenuThenZoomToAllKeepsAFiniteView)
@@ -66,11 +77,8 @@ TEST(PointImport, XyzThroughTheMenuThenZoomToAllKeepsAFiniteView)
     ModalWindows modals;
     chart::ui::CGraphView& view = ChartOf(kestrova);
     QTemporaryDir dir;
-    const fs::path xyz = fs::path(dir.path().toStdString()) / "soundings.xyz";
-    std::ofstream(xyz) << "500000,3400000,5.5\n500100,3400050,6.25\n1e400,3400000,3\n500050,1e300,2\n";
-
-    Import(kestrova, modals, xyz);
-    ASSERT_TRUE(waitFor([&] { return !view.ImportBusy() && kestrova.chartIdle(); }, 30000));
+    ImportLines(kestrova, modals, dir, "soundings.xyz",
+                "500000,3400000,5.5\n500100,3400050,6.25\n1e400,3400000,3\n500050,1e300,2\n");
     const auto texts = view.Layer(0)->m_texts.m_texts.Get();
     ASSERT_EQ(texts->size(), 2u) << "the rows of 1e400 and 1e300 are left out";
     EXPECT_EQ((*texts)[1].text, "6.2");
@@ -113,10 +121,7 @@ TEST(PointImport, ZoomToAllASecondTimeChangesNothing)
     EXPECT_EQ(s.GraphScale, scale);
 
     QTemporaryDir dir;
-    const fs::path xyz = fs::path(dir.path().toStdString()) / "soundings.xyz";
-    std::ofstream(xyz) << "500000,3400000,5.5\n500400,3400600,6.25\n";
-    Import(kestrova, modals, xyz);
-    ASSERT_TRUE(waitFor([&] { return !view.ImportBusy() && kestrova.chartIdle(); }, 30000));
+    ImportLines(kestrova, modals, dir, "soundings.xyz", "500000,3400000,5.5\n500400,3400600,6.25\n");
     ASSERT_TRUE(kestrova.run(ID_ZOOM_ALL));
     const std::vector<double> fitted{s.GraphScale, s.GraphX1, s.GraphY1, s.GraphX2, s.GraphY2, s.GraphCellLength};
     EXPECT_NE(s.GraphScale, scale);
@@ -135,10 +140,7 @@ TEST(PointImport, APointFileEndsWithTheClosingBox)
     ModalWindows modals;
     chart::ui::CGraphView& view = ChartOf(kestrova);
     QTemporaryDir dir;
-    const fs::path dat = fs::path(dir.path().toStdString()) / "heights.dat";
-    std::ofstream(dat) << "P1,KZ,500000,3400000,2.5\r\nP2,KZ,500010,3400010,3.25\r\n";
-    Import(kestrova, modals, dat);
-    ASSERT_TRUE(waitFor([&] { return modals.sawBoxWith(QString::fromUtf8("数据导入完毕")); }, 30000));
+    ImportLines(kestrova, modals, dir, "heights.dat", "P1,KZ,500000,3400000,2.5\r\nP2,KZ,500010,3400010,3.25\r\n");
     EXPECT_EQ(modals.boxTexts(), QStringList{QString::fromUtf8("数据导入完毕")}) << "without the mark";
     EXPECT_EQ(modals.seen.back().title, QString::fromUtf8("提示"));
     ASSERT_EQ(view.Layer(0)->m_texts.m_texts.size(), 2u);

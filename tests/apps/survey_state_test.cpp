@@ -55,6 +55,14 @@ bool sendFixesUntil(testsupport::PtyPair& pty, const CMainFrame& frame, int& sec
     return done();
 }
 
+// "测深仪设置": depths from the sounder program, once it is linked.
+bool useSounderProgram(CMainFrame& frame, acqtest::SounderPeer& sounder)
+{
+    frame.m_ProjectSettings.nSounderUse = 1;
+    return sounder.waitLine("ready ") &&
+           testsupport::waitFor([&] { return !frame.m_SounderLink.m_hSounderWnd.empty(); }, 30000);
+}
+
 // "点放样" with a target typed in plane coordinates.
 void stakeOutPlanePoint(ComposedKestrova& kestrova, ModalWindows& modals)
 {
@@ -78,10 +86,8 @@ TEST(SurveyState, StartMarksTheSurveyStartedAndStopLeavesNoStaleValuesOnThePanel
     ComposedKestrova& kestrova = window.kestrova;
     ModalWindows& modals = window.modals;
     CMainFrame& frame = window.frame();
-    frame.m_ProjectSettings.nSounderUse = 1; // "测深仪设置": depths from the sounder program
     acqtest::SounderPeer sounder;
-    ASSERT_TRUE(sounder.waitLine("ready "));
-    ASSERT_TRUE(testsupport::waitFor([&] { return !frame.m_SounderLink.m_hSounderWnd.empty(); }, 30000));
+    ASSERT_TRUE(useSounderProgram(frame, sounder));
     stakeOutPlanePoint(kestrova, modals);
 
     ASSERT_TRUE(kestrova.run(ID_START_SURVEY));
@@ -140,10 +146,8 @@ TEST(SurveyState, ClearSectionStartsTheDepthTraceAfresh)
     ASSERT_TRUE(window.ok());
     ComposedKestrova& kestrova = window.kestrova;
     CMainFrame& frame = window.frame();
-    frame.m_ProjectSettings.nSounderUse = 1; // "测深仪设置": depths from the sounder program
     acqtest::SounderPeer sounder;
-    ASSERT_TRUE(sounder.waitLine("ready "));
-    ASSERT_TRUE(testsupport::waitFor([&] { return !frame.m_SounderLink.m_hSounderWnd.empty(); }, 30000));
+    ASSERT_TRUE(useSounderProgram(frame, sounder));
     ASSERT_TRUE(kestrova.run(ID_START_SURVEY));
     CToolBarFathomix_DOCK& trace = *frame.m_pDepthTrace;
     auto samples = [&] {

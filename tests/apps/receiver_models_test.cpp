@@ -1,0 +1,134 @@
+// The receiver models of a crew's own, edited on the receiver page of "GPS1设置" in the window a
+// crew starts: a model added and deleted, its command lines added and deleted, each kept in gps.def.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "composed_kestrova.h"
+#include "devices/ui/instrument_sheet.h"
+#include "devices/ui/survey_gps_page.h"
+#include "screenshot.h"
+#include "shell/command_ids.h"
+
+namespace {
+
+using apptest::ComposedKestrova;
+using apptest::ModalWindows;
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+template <class Widget>
+Widget& child(QWidget& page, const char* name)
+{
+    auto* w = page.findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return *w;
+}
+
+QStringList itemsOf(const QListWidget& list)
+{
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.item(i)->text();
+    return items;
+}
+
+QStringList itemsOf(const QComboBox& box)
+{
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i)
+        items << box.itemText(i);
+    return items;
+}
+
+// What the page showed and gps.def held at each step.
+struct Seen {
+    int builtin = 0;
+    QStringList formats;
+    std::string added, saved, deleted;
+    QStringList lines, linesAfterDelete;
+    int modelAfterDelete = -1;
+    bool editingAfterDelete = true;
+};
+
+void editModels(CSurveyGpsPage& page, const std::filesystem::path& gpsDef, Seen& seen)
+{
+    auto& models = child<QComboBox>(page, "model");
+    auto& lines = child<QListWidget>(page, "commandLines");
+    auto& command = child<QLineEdit>(page, "commandLine");
+    QCheckBox* hex = nullptr;
+    for (QCheckBox* box : page.findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("十六进制"))
+            hex = box;
+    ASSERT_NE(hex, nullptr);
+    seen.builtin = models.count();
+
+    child<QLineEdit>(page, "modelName").setText(QStringLiteral("MY-RTK"));
+    child<QPushButton>(page, "addModel").click();
+    seen.added = fileText(gpsDef);
+    seen.formats = itemsOf(*page.findChildren<QComboBox*>().at(1));
+    EXPECT_EQ(models.currentIndex(), seen.builtin) << "the new model is chosen";
+
+    command.setText(QStringLiteral("LOG GPGGA ONTIME 1"));
+    child<QPushButton>(page, "addLine").click();
+    hex->setChecked(true);
+    command.setText(QStringLiteral("AA BB"));
+    child<QPushButton>(page, "addLine").click();
+    seen.lines = itemsOf(lines);
+    lines.setCurrentRow(0);
+    child<QPushButton>(page, "deleteLine").click();
+    seen.linesAfterDelete = itemsOf(lines);
+    child<QPushButton>(page, "save").click();
+    seen.saved = fileText(gpsDef);
+    testsupport::saveScreenshot(page, QStringLiteral("receiver_page_user_model"));
+
+    child<QPushButton>(page, "deleteModel").click();
+    seen.deleted = fileText(gpsDef);
+    seen.modelAfterDelete = models.currentIndex();
+    seen.editingAfterDelete = child<QPushButton>(page, "deleteModel").isEnabled() ||
+                              child<QPushButton>(page, "addLine").isEnabled();
+}
+
+TEST(ReceiverModels, AModelOfTheCrewsOwnAndItsCommandLinesAreAddedAndDeletedInGpsDef)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("models")));
+    const std::filesystem::path gpsDef = kestrova.frame().m_szUserFileFolder / "gps.def";
+    Seen seen;
+    modals.answerDialog<CInstrumentSheet>([&](CInstrumentSheet& sheet) {
+        auto* page = sheet.findChild<CSurveyGpsPage*>();
+        ASSERT_NE(page, nullptr);
+        editModels(*page, gpsDef, seen);
+        sheet.reject();
+    });
+    ASSERT_TRUE(kestrova.run(shell::cmd::ID_GPS1_SETUP));
+
+    ASSERT_GT(seen.builtin, 0);
+    EXPECT_EQ(seen.added, "[MY-RTK]\r\n\r\n");
+    EXPECT_EQ(seen.formats, (QStringList{"GGA", "GGK", "GLL", "RMC"}));
+    EXPECT_EQ(seen.lines, (QStringList{"LOG GPGGA ONTIME 1", "HEX:AA BB"}));
+    EXPECT_EQ(seen.linesAfterDelete, QStringList{"HEX:AA BB"});
+    EXPECT_EQ(seen.saved, "[MY-RTK]\r\nHEX:AA BB\r\n\r\n");
+    EXPECT_TRUE(modals.sawBoxWith(QString::fromUtf8("数据保存完毕!")));
+    EXPECT_EQ(seen.deleted, "") << "no model of the crew's own is left";
+    EXPECT_EQ(seen.modelAfterDelete, seen.builtin - 1) << "the last built-in model";
+    EXPECT_FALSE(seen.editingAfterDelete) << "a built-in model is not edited";
+}
+
+} // namespace

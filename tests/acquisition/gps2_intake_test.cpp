@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "acquisition_support.h"
+#include "devices/binary_streams.h"
 #include "platform/angles.h"
 #include "pty_pair.h"
 
@@ -299,6 +300,54 @@ std::string utcOf(const std::string& localTime)
 }
 
 } // namespace
+
+// GPS2 in the CMC binary format on its port, byte by byte: the channels, then a position, which
+// fills the second fix and its rows by the fix mode and hands its record to the text decoder's.
+TEST(Gps2EndToEnd, CmcBinaryBytesOnTheGps2PortFillTheSecondFixAndItsRows)
+{
+    struct Case {
+        unsigned char mode; // the fix mode in the low five bits
+        const char* solution;
+        int code;
+        int differential;
+        const char* diffRow;
+    };
+    const Case cases[] = {{0xE4, "差分3D", 6, 1, "接收"}, {0xE5, "差分2D", 6, 1, "接收"},
+                          {0x02, "3D状态", 5, 0, "无差分"}, {0x07, "位置无效", 1, 0, "无差分"}};
+    for (const Case& c : cases) {
+        Gps2Engine e;
+        e.settings().nGPS2Format = 5;
+        testsupport::PtyPair pty(63);
+        ASSERT_TRUE(pty.ok());
+        e.settings().nGps2Port = 63;
+        ASSERT_EQ(e.survey.OpenGps2Port(), 1);
+        EXPECT_FALSE(e.pf.frame->m_portGps2.IsLineMode()) << "a binary format is read byte by byte";
+        using teststreams::operator+;
+        const teststreams::Bytes stream = teststreams::cmcChannels() + teststreams::cmcPosition({0.5, -1.0, c.mode, 8});
+        ASSERT_TRUE(pty.send(std::string(stream.begin(), stream.end())));
+        ASSERT_TRUE(pumpUntil([&] { return e.survey.HasGps2Position(); })) << c.solution;
+        e.survey.OnStopSurvey();
+
+        const OutGpsData& f = e.survey.m_Gps2Fix;
+        EXPECT_NEAR(f.dLatitude, 28.6478897565, 1e-9) << c.solution;
+        EXPECT_NEAR(f.dLongitude, -57.2957795131, 1e-9);
+        EXPECT_DOUBLE_EQ(f.dEllHeight, 12.5);
+        EXPECT_NEAR(f.dSpeed, 3.5 / 3.6, 1e-6) << "km/h to m/s";
+        EXPECT_EQ(f.strSolution, c.solution);
+        EXPECT_EQ(f.nSolution, c.code);
+        EXPECT_EQ(f.bDifferential, c.differential);
+        EXPECT_EQ(f.nDiffState, c.mode & 0x1F);
+        EXPECT_EQ(f.nGpsShown, 9) << "the channels' count";
+        EXPECT_EQ(f.arrSatellites[0].nNumber, 5);
+        EXPECT_EQ(f.nGpsUsed, 8) << "the position's count, through the text decoder's record";
+        EXPECT_EQ(f.nByteCount, int(stream.size()));
+        const std::map<std::string, std::string> rows = {
+            {"解算状态2", c.solution}, {"差分状态2", c.diffRow}, {"Hdop值2", "1.20"}, {"Vdop值2", "1.60"},
+            {"Pdop值2", "2.00"},       {"可见卫星2", "9"},       {"锁定卫星2", "8"}};
+        for (const auto& [key, value] : rows)
+            EXPECT_EQ(e.row(key), value) << c.solution << " " << key;
+    }
+}
 
 TEST(Gps2EndToEnd, ReceiverLogsThroughTheGps2PortAgreeWithTheReference)
 {

@@ -137,49 +137,10 @@ TEST(BestposbDecoder, NewFixFlagLastsUntilTheNextByte)
 
 // ---- frames beginning with 01 -----------------------------------------------------------------
 
-namespace {
-
-Bytes message20(double latRad, double lonRad)
-{
-    Bytes p(71, 0);
-    putU8(p, 0, 12);
-    putU8(p, 1, 34);
-    putF64(p, 2, 56.25);
-    putU8(p, 10, 15);
-    putU8(p, 11, 3);
-    putU16(p, 12, 2024);
-    putF64(p, 14, latRad);
-    putF64(p, 22, lonRad);
-    putF32(p, 30, 12.5f);
-    putF32(p, 34, 3.5f);
-    putF32(p, 38, 271.0f);
-    putU16(p, 62, 12); // HDOP 1.2
-    putU16(p, 64, 16); // VDOP 1.6
-    putU8(p, 66, 0xE4); // quality 4 in the low five bits
-    putU8(p, 67, 0xF3); // -13 as a signed byte: -13 % 16 = -13
-    return frame01(20, p);
-}
-
-Bytes message33()
-{
-    Bytes p(61, 0);
-    putU8(p, 0, 9);
-    // item 0: low bits 4 -> satellite 5; item 1: low bits 0 -> empty
-    putU8(p, 1, 0xE4);
-    putU8(p, 2, static_cast<unsigned char>(-5));
-    putU16(p, 3, 300);
-    putU8(p, 5, 42);
-    putU8(p, 6, 0x20);
-    putU8(p, 7, 10);
-    return frame01(33, p);
-}
-
-} // namespace
-
 TEST(Binary01Decoder, DecodesPositionMessage)
 {
     CGpsBinaryData d;
-    EXPECT_EQ(feed(d, message20(0.5, -1.0), &CGpsBinaryData::m_bNewFix), 1);
+    EXPECT_EQ(feed(d, cmcPosition({0.5, -1.0}), &CGpsBinaryData::m_bNewFix), 1);
     const GpsReceiveData& r = d.m_receiveData;
     EXPECT_NEAR(r.gga.latitude, 28.6478897565, 1e-9);
     EXPECT_NEAR(r.gga.longitude, -57.2957795131, 1e-9);
@@ -206,7 +167,7 @@ TEST(Binary01Decoder, ChannelMessageAndSkippedMessages)
     // An unknown frame (id 7) is counted through even when its payload holds bytes that look like
     // a header; then message 33 and message 20 decode.
     const Bytes unknown = frame01(7, Bytes{0x01, 0x14, 0xEB, 0x47, 0, 0, 0});
-    const Bytes stream = garbage(20, 3) + unknown + message33() + Bytes{0x01, 0x02, 0x03, 0x04} + message20(0.1, 0.2);
+    const Bytes stream = garbage(20, 3) + unknown + cmcChannels() + Bytes{0x01, 0x02, 0x03, 0x04} + cmcPosition({0.1, 0.2});
     EXPECT_EQ(feed(d, stream, &CGpsBinaryData::m_bNewFix), 1);
     const GpsSatelliteData& s = d.m_receiveData.satellites;
     EXPECT_EQ(s.valid, 1);

@@ -93,6 +93,50 @@ inline Bytes frame01(unsigned char id, const Bytes& payload)
     return f;
 }
 
+// A CMC binary message 20 (position and velocity) at 12:34:56.25 on 15 March 2024, 12.5 m high, at
+// 3.5 km/h on course 271, HDOP 1.2 and VDOP 1.6; `mode` carries the fix mode in its low five bits.
+struct CmcPosition {
+    double latRad = 0.5, lonRad = -1.0;
+    unsigned char mode = 0xE4;       // fix mode 4
+    unsigned char satellites = 0xF3; // -13 as a signed byte: -13 % 16 = -13
+};
+
+inline Bytes cmcPosition(const CmcPosition& c)
+{
+    Bytes p(71, 0);
+    putU8(p, 0, 12);
+    putU8(p, 1, 34);
+    putF64(p, 2, 56.25);
+    putU8(p, 10, 15);
+    putU8(p, 11, 3);
+    putU16(p, 12, 2024);
+    putF64(p, 14, c.latRad);
+    putF64(p, 22, c.lonRad);
+    putF32(p, 30, 12.5f);
+    putF32(p, 34, 3.5f);
+    putF32(p, 38, 271.0f);
+    putU16(p, 62, 12); // HDOP 1.2
+    putU16(p, 64, 16); // VDOP 1.6
+    putU8(p, 66, c.mode);
+    putU8(p, 67, c.satellites);
+    return frame01(20, p);
+}
+
+// A CMC binary message 33 (channels): nine in view; item 0 satellite 5 at elevation -5, azimuth
+// 300, signal 42; item 1 empty.
+inline Bytes cmcChannels()
+{
+    Bytes p(61, 0);
+    putU8(p, 0, 9);
+    putU8(p, 1, 0xE4); // low bits 4: satellite 5
+    putU8(p, 2, static_cast<unsigned char>(-5));
+    putU16(p, 3, 300);
+    putU8(p, 5, 42);
+    putU8(p, 6, 0x20); // low bits 0: empty
+    putU8(p, 7, 10);
+    return frame01(33, p);
+}
+
 // A "$BIN" message: "$BIN", block id, data length, data, 16-bit sum of the data, CR LF.
 inline Bytes binMessage(std::uint16_t block, const Bytes& data)
 {

@@ -260,9 +260,8 @@ bool CFathomixDoc::OpenForReplay(const std::filesystem::path& path)
         return false;
     m_path = path;
     m_echo.SetParamLogFile(companionLog(path), false);
-    for (std::int64_t i = 0; i < m_store.GetCount(); ++i)
-        if (const CESPulse* r = m_store.GetRecord(i))
-            m_index.IndexRecord(*r, i);
+    // Millions of records take seconds to read: the index is built while the window is up.
+    m_indexer.Start(path, 0, m_store.GetCount());
     if (const CESPulse* first = m_store.GetRecord(0)) {
         if ((first->kind() & CESPulse::kFileInfo) == CESPulse::kFileInfo)
             MarkNumber::instance().SetFromName(first->text(kFileInfoMarkAt, kFileInfoMarkSize));
@@ -281,6 +280,7 @@ void CFathomixDoc::CloseRecordFile()
         }
     }
     const bool wasOpen = m_store.IsOpen();
+    m_indexer.Stop();
     m_store.Close();
     m_index.Clear();
     if (m_current != &m_live)

@@ -15,6 +15,7 @@
 #include "sounder/echo_device_ctrl.h"
 #include "sounder/es_pulse.h"
 #include "sounder/large_file_mapping.h"
+#include "sounder/pulse_file_indexer.h"
 #include "sounder/mark_ctrl.h"
 #include "sounder/pulse_color_control.h"
 #include "sounder/pulse_file_index.h"
@@ -51,6 +52,8 @@ public:
     CHeaveSensorCtrl& Heave() { return m_heave; }
     CLargeFileMapping<CESPulse>& Store() { return m_store; }
     CPulseFileIndex& Index() { return m_index; }
+    // Fills the index of a file opened for replay while the replay runs.
+    CPulseFileIndexer& Indexer() { return m_indexer; }
     CPulseColorControl& Colors() { return m_colors; }
 
     RunState GetRunState() const { return m_runState; }
@@ -141,6 +144,7 @@ private:
     CHeaveSensorCtrl m_heave;
     CLargeFileMapping<CESPulse> m_store;
     CPulseFileIndex m_index;
+    CPulseFileIndexer m_indexer{m_index};
     std::filesystem::path m_recordFolder;
     std::filesystem::path m_path;
     bool m_depthValid = false;

@@ -52,6 +52,14 @@ void CPulseFileIndex::IndexRecord(const CESPulse& record, std::int64_t number)
     }
 }
 
+void CPulseFileIndex::Merge(CPulseFileIndex&& later)
+{
+    m_elements.insert(m_elements.end(), std::make_move_iterator(later.m_elements.begin()),
+                      std::make_move_iterator(later.m_elements.end()));
+    m_damaged += later.m_damaged;
+    later.Clear();
+}
+
 std::string CPulseFileIndex::DamagedRecordsText(const std::string& fileName) const
 {
     if (m_damaged == 0)

@@ -49,6 +49,8 @@ public:
         m_damaged = 0;
     }
     int DamagedRecords() const { return m_damaged; }
+    // Takes the elements and the damaged count of an index of later records.
+    void Merge(CPulseFileIndex&& later);
     // "<file>: 2 damaged records (settings or ruler lines) are left out." in the program's language;
     // empty when none was found.
     std::string DamagedRecordsText(const std::string& fileName) const;

@@ -111,6 +111,7 @@ constexpr Text kTexts[] = {
     {ids::PortOpenFailed, "%s: the port could not be opened: %s", "%s: 串口打开失败: %s"},
     {ids::PortReadFailed, "%s: reading the port failed; receiving has stopped", "%s: 串口读取失败, 已停止接收"},
     {ids::FileOpenFailed, "Cannot open the pulse file:\n%s", "无法打开脉冲文件：\n%s"},
+    {ids::IndexingProgress, "Indexing the pulse file: %d%%", "正在建立脉冲文件索引: %d%%"},
     {ids::NotPulseFile, "%s is not a pulse file (.pl1) and was not opened.", "%s 不是脉冲文件(.pl1), 未打开。"},
 
     // Menus, bars and buttons (command ids).

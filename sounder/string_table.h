@@ -98,6 +98,7 @@ inline constexpr int PaperHeightField = 40940;
 // "%s: %d damaged records ... are left out.": the pulse file and the count.
 inline constexpr int DamagedRecords = 40941;
 inline constexpr int NotPulseFile = 40960;     // "%s" is the file's name
+inline constexpr int IndexingProgress = 40963; // "%d" is the share of the file indexed, in per cent
 // Titles of the menu bar's pop-ups.
 inline constexpr int MenuFile = 41001;
 inline constexpr int MenuView = 41002;

@@ -52,6 +52,12 @@ bool CFathomixApp::InitInstance(const QStringList& arguments)
     m_doc = std::make_unique<CFathomixDoc>();
     m_frame = std::make_unique<CMainFrame>(*m_doc);
     m_frame->SetOpenHandler([this](const QString& path) { return OpenDocumentFile(path); });
+    // Damaged records are known once the file opened for replay is indexed.
+    connect(&m_doc->Indexer(), &CPulseFileIndexer::finished, this, [this] {
+        const std::string damaged = m_doc->Index().DamagedRecordsText(m_doc->PathName().filename().string());
+        if (!damaged.empty())
+            ShowMessage(QString::fromStdString(damaged), MB_KIND_WARNING, QStringLiteral("warn"));
+    });
     connect(m_instance.get(), &platform::SingleInstance::showRequested, m_frame.get(), [this] {
         qInfo("Fathomix: shown at the request of a second copy");
         m_frame->showMaximized();
@@ -100,9 +106,6 @@ bool CFathomixApp::OpenDocumentFile(const QString& path)
                     MB_KIND_ERROR, QStringLiteral("error"));
         return false;
     }
-    const std::string damaged = m_doc->Index().DamagedRecordsText(QFileInfo(path).fileName().toStdString());
-    if (!damaged.empty())
-        ShowMessage(QString::fromStdString(damaged), MB_KIND_WARNING, QStringLiteral("warn"));
     platform::postMessage(m_frame->hwnd(), WM_BLANKING_DEPTH, 0, 0);
     return true;
 }

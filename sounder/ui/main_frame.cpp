@@ -102,6 +102,13 @@ CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
 
     m_status = new CStatusBarX(this);
     setStatusBar(m_status);
+    // How far the index of a large file opened for replay has come, then ready again.
+    connect(&m_doc.Indexer(), &CPulseFileIndexer::progress, this, [this](std::int64_t done, std::int64_t total) {
+        if (done < total)
+            m_status->SetPaneString(0, qs(format(LoadString(ids::IndexingProgress).c_str(), int(done * 100 / total))));
+        else
+            m_status->SetPaneString(0, text(ids::ReadyText));
+    });
 
     Retranslate();
     const auto state = platform::registry::readValue(platform::registry::Root::CurrentUser, generalKey(), "BarState");

@@ -8,6 +8,7 @@
 #include "composed_fathomix.h"
 #include "screenshot.h"
 #include "sounder/recording_session.h"
+#include "sounder/ui/bars.h"
 #include "sounder/ui/pulse_pic_box.h"
 
 namespace {
@@ -66,3 +67,57 @@ TEST(FathomixOpen, AFileThatIsNoPulseFileIsRefusedAndChangesNothing)
 }
 
 } // namespace
+
+// A pulse file of millions of records, given on the command line as a crew starts a replay: the
+// window is up and the replay runs while the file is still being indexed, the status bar tells how
+// far the index has come, and the jump list ends up with every mark of the file.
+TEST(FathomixOpen, ALargePulseFileIsIndexedWhileTheWindowIsUp)
+{
+    // 4 GB of records, sparse: a file-information record, a mark every 500000 records, a pulse near
+    // the end (the empty records behind it are not counted).
+    constexpr std::int64_t kRecords = 8'400'000, kMarkEvery = 500'000;
+    testsupport::PrivateFolders files;
+    const std::filesystem::path file = files.root() / "long.pl1";
+    {
+        std::ofstream out(file, std::ios::binary);
+        auto put = [&](std::int64_t at, const CESPulse& r) {
+            out.seekp(std::streamoff(at * std::int64_t(CESPulse::kSize)));
+            out.write(reinterpret_cast<const char*>(r.data()), CESPulse::kSize);
+        };
+        CESPulse info;
+        info.setKind(CESPulse::kFileInfo);
+        put(0, info);
+        for (std::int64_t at = kMarkEvery; at < kRecords; at += kMarkEvery) {
+            CESPulse mark;
+            mark.setKind(CESPulse::kMark);
+            mark.setText(4, 508, "M" + std::to_string(at) + ",12:00:00,LF\r\n");
+            put(at, mark);
+        }
+        CESPulse pulse;
+        pulse.setKind(CESPulse::kPulse);
+        pulse.setFirst(0, 1234);
+        put(kRecords - 1, pulse);
+        ASSERT_TRUE(out.good());
+    }
+    ComposedFathomix::Start start;
+    start.arguments << QString::fromStdString(file.string());
+    ComposedFathomix fathomix(start);
+    ASSERT_TRUE(fathomix.ok());
+    EXPECT_TRUE(fathomix.frame().isVisible());
+    EXPECT_TRUE(fathomix.doc().Indexer().Running()) << "the window came up before the index was done";
+    EXPECT_GT(fathomix.doc().Store().GetCount(), kRecords - kMarkEvery);
+    const auto* status = fathomix.frame().findChild<CStatusBarX*>();
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return fathomix.doc().Indexer().Running() && status->PaneString(0).startsWith(QString::fromUtf8("正在建立脉冲文件索引: "));
+    }, 60000)) << status->PaneString(0).toStdString();
+    EXPECT_TRUE(g_bReplaying) << "the replay runs meanwhile";
+    testsupport::saveScreenshot(fathomix.frame(), QStringLiteral("fathomix_indexing"));
+
+    ASSERT_TRUE(testsupport::waitFor([&] { return !fathomix.doc().Indexer().Running(); }, 240000));
+    EXPECT_EQ(status->PaneString(0), QString::fromUtf8("就绪"));
+    const CPulseFileIndex& index = fathomix.doc().Index();
+    ASSERT_EQ(index.GetSize(), int(kRecords / kMarkEvery));
+    for (int i = 0; i < index.GetSize(); ++i)
+        EXPECT_EQ(index.GetRecordNumber(i), (i + 1) * kMarkEvery);
+}

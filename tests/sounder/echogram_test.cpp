@@ -255,6 +255,7 @@ TEST(EchogramReplay, DamagedFileReplaysJumpsAndIndexes)
     view.OnInitialUpdate();
     ASSERT_TRUE(doc.OpenForReplay(file));
     // The ruler lines with a step beyond the table or a NaN height are damaged: counted, not listed.
+    ASSERT_TRUE(testsupport::waitFor([&] { return !doc.Indexer().Running(); }));
     EXPECT_EQ(doc.Index().GetSize(), 9);
     EXPECT_EQ(doc.Index().DamagedRecords(), 6);
     view.OnReplay();

@@ -53,24 +53,31 @@ void DrawingExtents::addInBox(double u, double v)
     m_box.minY = std::min(m_box.minY, v), m_box.maxY = std::max(m_box.maxY, v);
 }
 
-void DrawingExtents::AddLayer(const CLayer& layer, bool withSurveyPoints)
+void DrawingExtents::AddLayer(const CLayer& layer, bool withSurveyPoints, bool shownOnly)
 {
-    for (const SurveyText& t : *layer.m_texts.m_texts.Get())
-        Add(t.anchor.x, t.anchor.y);
-    for (const RefPoint& r : *layer.m_refPoints.m_refPoints.Get())
-        Add(r.point.x, r.point.y);
-    if (withSurveyPoints)
+    auto counts = [shownOnly](const std::atomic<int>& shown) { return !shownOnly || shown.load() != 0; };
+    if (counts(layer.m_texts.m_bShown))
+        for (const SurveyText& t : *layer.m_texts.m_texts.Get())
+            Add(t.anchor.x, t.anchor.y);
+    if (counts(layer.m_refPoints.m_bShown))
+        for (const RefPoint& r : *layer.m_refPoints.m_refPoints.Get())
+            Add(r.point.x, r.point.y);
+    if (withSurveyPoints && counts(layer.m_points.m_bShown))
         for (std::size_t c = 0; layer.m_points.m_points.ReadChunk(c, [&](const PointChunk& b, auto&&...) {
                  // Every corner: in a turned view any of them may be the farthest.
                  Add(b.minX, b.minY), Add(b.minX, b.maxY), Add(b.maxX, b.minY), Add(b.maxX, b.maxY);
              }) > 0;
              ++c) {
         }
-    for (const SurveyLine& l : *layer.m_lines.m_lines.Get())
-        Add(l.start.x, l.start.y), Add(l.end.x, l.end.y);
-    for (const auto& p : *layer.m_plines.m_plines.Get())
-        for (const XY& v : p->vertices)
-            Add(v.x, v.y);
+    if (counts(layer.m_lines.m_bShown))
+        for (const SurveyLine& l : *layer.m_lines.m_lines.Get())
+            Add(l.start.x, l.start.y), Add(l.end.x, l.end.y);
+    if (counts(layer.m_plines.m_bShown))
+        for (const auto& p : *layer.m_plines.m_plines.Get())
+            for (const XY& v : p->vertices)
+                Add(v.x, v.y);
+    if (!counts(layer.m_arcs.m_bShown))
+        return;
     for (const SurveyArc& a : *layer.m_arcs.m_arcs.Get()) {
         // The circle's box in the box's axes; both corners or neither: half an arc's box would
         // stretch the view to nothing in particular.

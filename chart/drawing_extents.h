@@ -17,7 +17,8 @@ public:
     explicit DrawingExtents(double rotationDegrees = 0.0);
 
     void Add(double x, double y);
-    void AddLayer(const CLayer& layer, bool withSurveyPoints);
+    // shownOnly: only the collections whose show switch is on, as the view draws them.
+    void AddLayer(const CLayer& layer, bool withSurveyPoints, bool shownOnly = false);
     bool Empty() const { return m_box.minX > m_box.maxX; }
     // x along the view's up direction (north when unturned), y along its right (east); meaningful
     // when not Empty.

@@ -401,7 +401,7 @@ bool CGraphView::OnZoomAll()
     const ViewTransform before = m_transform.Transform();
     DrawingExtents extents(before.rotation);
     for (int i = 0, n = LayerCount(); i < n; ++i)
-        extents.AddLayer(*Layer(i), true);
+        extents.AddLayer(*Layer(i), true, true);
     // In heading-up the vessel is the world origin: only the screen origin moves.
     const bool headingUp = m_link.state && m_link.state().headingUp;
     if (!m_transform.ZoomToExtents(extents, headingUp))

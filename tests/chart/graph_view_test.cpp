@@ -146,6 +146,11 @@ TEST(GraphView, ZoomToAllTwiceChangesNothingTheSecondTime)
     line.start.x = kNorth, line.start.y = kEast;
     line.end.x = kNorth + 600, line.end.y = kEast + 400;
     view.Layer(0)->m_lines.m_lines.Append(line);
+    // Texts switched off are not drawn, so not fitted either.
+    SurveyText far;
+    far.anchor = {"", kNorth + 9000, kEast + 9000, 0};
+    view.Layer(0)->m_texts.m_texts.Append(far);
+    view.Layer(0)->m_texts.m_bShown = 0;
     ASSERT_EQ(view.onMessage(platform::msg::WM_VIEW_COMMAND, view_commands::vc::kZoomAll, 0), 1);
     EXPECT_DOUBLE_EQ(s.GraphScale, 1.05);
     EXPECT_DOUBLE_EQ(s.GraphCellLength, 125) << "1000 m over 8: trunc(952 px / 125) + 1";

@@ -331,3 +331,33 @@ TEST(DrawingExtents, PassesOverPointsThatAreNotFinite)
     EXPECT_EQ(e.Box().minY, 20);
     EXPECT_EQ(e.Box().maxY, 40);
 }
+
+// Zoom to all fits what the view draws: a collection switched off counts for nothing, and the first
+// point taken is the first of what counts.
+TEST(DrawingExtents, ShownOnlyLeavesOutTheCollectionsSwitchedOff)
+{
+    CLayer layer;
+    SurveyText t;
+    t.anchor = {"", 9000, 9000, 0};
+    layer.m_texts.m_texts.Append(t);
+    SurveyLine l;
+    l.start = {"", 10, 20, 0}, l.end = {"", 30, 50, 0};
+    layer.m_lines.m_lines.Append(l);
+    RefPoint r;
+    r.point = {"", -100, -100, 0};
+    layer.m_refPoints.m_refPoints.Append(r);
+    layer.m_texts.m_bShown = 0;
+    layer.m_refPoints.m_bShown = 0;
+    DrawingExtents all, shown;
+    all.AddLayer(layer, true);
+    shown.AddLayer(layer, true, true);
+    EXPECT_EQ(all.Box().maxX, 9000) << "every collection, as the DXF export takes them";
+    EXPECT_EQ(shown.Box().minX, 10);
+    EXPECT_EQ(shown.Box().maxX, 30);
+    EXPECT_EQ(shown.Box().minY, 20);
+    EXPECT_EQ(shown.Box().maxY, 50);
+    double x = 0, y = 0;
+    ASSERT_TRUE(shown.FirstPoint(x, y));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+}

@@ -100,6 +100,8 @@ constexpr Text kTexts[] = {
     {ids::PrintScaleField, "horizontal scale", "横轴放大倍数"},
     {ids::PaperWidthField, "paper width", "纸张宽度"},
     {ids::PaperHeightField, "paper height", "纸张高度"},
+    {ids::BaudRateField, "baud rate", "波特率"},
+    {ids::DataBitsField, "data bits (5 to 8)", "数据位(5 至 8)"},
     {ids::DamagedRecords, "%s: %d damaged records (settings or ruler lines with values no sounder gives) are left out.",
      "%s: 已略过 %d 个损坏的记录(参数或标尺线记录中有测深仪不会给出的数值)。"},
     {ids::PortNameInvalid, "Invalid port name: %s", "串口名称无效: %s"},

@@ -95,6 +95,8 @@ inline constexpr int BottomMarginField = 40937;
 inline constexpr int PrintScaleField = 40938;
 inline constexpr int PaperWidthField = 40939;
 inline constexpr int PaperHeightField = 40940;
+inline constexpr int BaudRateField = 40942;
+inline constexpr int DataBitsField = 40943;
 // "%s: %d damaged records ... are left out.": the pulse file and the count.
 inline constexpr int DamagedRecords = 40941;
 inline constexpr int NotPulseFile = 40960;     // "%s" is the file's name

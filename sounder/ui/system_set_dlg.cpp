@@ -76,15 +76,28 @@ void CSerialSetDlg::OnDefault() { show(CMiniDCB{}); }
 
 void CSerialSetDlg::OnOK()
 {
-    m_settings.PortName = PortNameOfChoice(m_port->currentText().toStdString(), closedText().toStdString());
-    // A rate typed beyond the list is taken as typed; a text that is no rate keeps the rate.
+    // A rate typed beyond the list is taken as typed; a text that is no whole rate, or data bits
+    // outside 5 to 8, is refused with the field's name, the dialog stays open and nothing changes.
     int baud = 0;
-    if (IntFieldRefusal(m_baud->currentText(), 1, std::numeric_limits<int>::max(), baud).isEmpty())
-        m_settings.Line.baudRate = baud;
-    m_settings.Line.parity = m_parity->currentIndex();
     int bits = 0;
-    if (IntFieldRefusal(m_dataBits->currentText(), 5, 8, bits).isEmpty())
-        m_settings.Line.dataBits = bits;
+    QComboBox* refused = nullptr;
+    int field = 0;
+    if (!IntFieldRefusal(m_baud->currentText(), 1, std::numeric_limits<int>::max(), baud).isEmpty()) {
+        refused = m_baud;
+        field = ids::BaudRateField;
+    } else if (!IntFieldRefusal(m_dataBits->currentText(), 5, 8, bits).isEmpty()) {
+        refused = m_dataBits;
+        field = ids::DataBitsField;
+    }
+    if (refused) {
+        ShowMessage(QString::fromStdString(FieldRefusalText(field)), MB_KIND_WARNING, QStringLiteral("warn"));
+        refused->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_settings.PortName = PortNameOfChoice(m_port->currentText().toStdString(), closedText().toStdString());
+    m_settings.Line.baudRate = baud;
+    m_settings.Line.parity = m_parity->currentIndex();
+    m_settings.Line.dataBits = bits;
     m_settings.Line.stopBits = m_stopBits->currentIndex();
     accept();
 }

@@ -27,6 +27,7 @@ public:
     void OnDefault();
     QComboBox* PortCombo() const { return m_port; }
     QComboBox* BaudCombo() const { return m_baud; }
+    QComboBox* DataBitsCombo() const { return m_dataBits; }
 
 private:
     void show(const CMiniDCB& settings);

@@ -1,7 +1,9 @@
 // Fathomix as a crew starts it, given settings and typed values it must not take as they stand.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <cmath>
 #include <limits>
@@ -20,6 +22,7 @@
 #include "sounder/ui/proper_sheet.h"
 #include "sounder/ui/sound_speed_dlg.h"
 #include "sounder/ui/survey_set_dlg.h"
+#include "sounder/ui/system_set_dlg.h"
 #include "sounder/view_commands.h"
 
 namespace {
@@ -338,6 +341,56 @@ TEST(FathomixInput, APulseFileRecordWithValuesNoSounderGivesIsLeftOut)
     EXPECT_TRUE(std::isfinite(fathomix.frame().BlankingDepth()));
     EXPECT_TRUE(std::isfinite(DepthPara().TopDepth) && std::fabs(DepthPara().TopDepth) < 1e5f);
     fathomix.view().grab(); // the wave panel and the ruler paint with the blanking depth
+    fathomix.frame().CloseWithoutAsking();
+}
+
+// A port's baud rate or data bits typed as something that is no whole number in the field's range
+// is refused with the field's name; the port dialog stays open and the port keeps its settings.
+TEST(FathomixInput, ThePortDialogRefusesABaudRateOrDataBitsThatAreNoWholeNumber)
+{
+    const struct {
+        bool baud; // else the data bits
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {true, "96OO", "无法使用该波特率。"}, {true, "9600.5", "无法使用该波特率。"}, {true, "-9600", "无法使用该波特率。"},
+        {true, "", "无法使用该波特率。"},     {true, "1e400", "无法使用该波特率。"},
+        {false, "9", "无法使用该数据位(5 至 8)。"}, {false, "8bits", "无法使用该数据位(5 至 8)。"},
+    };
+    ComposedFathomix fathomix;
+    ASSERT_TRUE(fathomix.ok());
+    const CMiniDCB before = fathomix.doc().port(0).Settings();
+    ModalWindows modals;
+    answerLater<CSystemSetDlg>(modals, [](CSystemSetDlg& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("port0"))->click();
+        dialog.reject();
+    });
+    std::vector<bool> stayedOpen;
+    answerLater<CSerialSetDlg>(modals, [&](CSerialSetDlg& dialog) {
+        for (const auto& c : cases) {
+            QComboBox* field = c.baud ? dialog.BaudCombo() : dialog.DataBitsCombo();
+            const QString was = field->currentText();
+            field->setEditText(QString::fromUtf8(c.text));
+            dialog.OnOK();
+            stayedOpen.push_back(dialog.isVisible() && dialog.result() != QDialog::Accepted);
+            field->setEditText(was);
+        }
+        dialog.PortCombo()->setEditText(QStringLiteral("COM9")); // not taken with the refused fields
+        dialog.BaudCombo()->setEditText(QStringLiteral("abc"));
+        dialog.OnOK();
+        dialog.reject();
+    });
+    ASSERT_TRUE(fathomix.run(sounder::cmd::SystemSettings));
+    QStringList expected;
+    for (const auto& c : cases)
+        expected << QString::fromUtf8(c.message);
+    expected << QStringLiteral("无法使用该波特率。");
+    EXPECT_EQ(modals.boxTexts(), expected);
+    EXPECT_EQ(stayedOpen, std::vector<bool>(std::size(cases), true));
+    const CMiniDCB& after = fathomix.doc().port(0).Settings();
+    EXPECT_EQ(after.PortName, before.PortName);
+    EXPECT_EQ(after.Line.baudRate, before.Line.baudRate);
+    EXPECT_EQ(after.Line.dataBits, before.Line.dataBits);
     fathomix.frame().CloseWithoutAsking();
 }
 

@@ -62,6 +62,11 @@ GpsTimeOfDay ParseDashedTime(std::string_view text)
             0};
 }
 
+std::time_t ZoneOffsetSeconds(double zoneHours)
+{
+    return static_cast<std::time_t>(std::trunc(zoneHours)) * 3600;
+}
+
 void UtcToLocalTime(GpsDate& date, GpsTimeOfDay& time, double zoneHours, bool receiverHasDate, std::time_t now)
 {
     if (time.flag)
@@ -83,7 +88,7 @@ void UtcToLocalTime(GpsDate& date, GpsTimeOfDay& time, double zoneHours, bool re
             d.month -= 12 * k;
         }
     }
-    const std::time_t shift = static_cast<std::time_t>(std::trunc(zoneHours)) * 3600;
+    const std::time_t shift = ZoneOffsetSeconds(zoneHours);
     if (!receiverHasDate) {
         // Today's date in the receiver's time, from the computer's clock.
         std::time_t receiverNow = now - shift;

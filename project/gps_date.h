@@ -24,6 +24,9 @@ GpsDate ParseDateText(std::string_view text);
 // "12-5-7.25": hour, minute, seconds (with a fraction); the flag is 0.
 GpsTimeOfDay ParseDashedTime(std::string_view text);
 
+// The project's time zone in seconds east of UTC: only whole hours count.
+std::time_t ZoneOffsetSeconds(double zoneHours);
+
 // Turns a receiver's UTC date and time into local time, once (the time's flag marks it done).
 // zoneHours: the project's time zone, of which only whole hours count. receiverHasDate: a decoder
 // holds a valid date from the receiver; otherwise the date comes from the computer's clock at now.

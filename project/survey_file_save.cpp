@@ -18,6 +18,7 @@
 #include "platform/file_error.h"
 #include "platform/text.h"
 #include "platform/system_clock.h"
+#include "project/gps_date.h"
 #include "project/number_text.h"
 #include "project/survey_file_save.h"
 
@@ -74,11 +75,17 @@ long long copyPeriod(const std::tm& fields, int secondsBack)
     return seconds >= 0 ? seconds / kCopyPeriodSeconds : (seconds - kCopyPeriodSeconds + 1) / kCopyPeriodSeconds;
 }
 
-std::time_t asLocalTime(const std::tm& fields)
+// Record times are local times of the project's zone (UTC plus its whole hours), whatever zone
+// the computer keeps; the clock is set from the instant they stand for, so a PC on any zone ends
+// right.
+std::time_t recordInstant(const std::tm& fields, double zoneHours)
 {
     std::tm local = fields;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    local.tm_isdst = 0;
+    const std::time_t asUtc = ::timegm(&local);
+    if (asUtc == static_cast<std::time_t>(-1))
+        return asUtc;
+    return asUtc - ZoneOffsetSeconds(zoneHours);
 }
 
 } // namespace
@@ -309,7 +316,7 @@ int CSurveyFileSave::WriteOrgRecords(const std::filesystem::path& path, const Or
         writeCopies(set);
         set.bSyncCopies = true;
         // Only a live survey sets the clock; converted and imported records carry old times.
-        const std::time_t recordTime = asLocalTime(t.fields);
+        const std::time_t recordTime = recordInstant(t.fields, m_frame.m_ProjectSettings.dGMTTime);
         const double d = std::difftime(recordTime, now);
         if (m_frame.m_ProjectSettings.bConverting == 0 && std::fabs(d) > kClockToleranceSeconds
             && recordTime != static_cast<std::time_t>(-1)) {

@@ -303,13 +303,12 @@ void ProjectSession::OnModifyProject()
 
 void ProjectSession::NewOrOpenProject(int bAtStartUp, int nMode)
 {
-    if (!bAtStartUp && m_host.GraphicsChanged()) {
-        if (m_host.MessageBox(kGraphicsChangedQuestion, kMessageCaption, MsgButtons::OkCancel, MsgIcon::Question)
-            == MsgResult::Ok)
-            m_host.SendViewCommand(VC_SAVE_GRAPHICS);
-        else
-            m_host.ClearGraphicsChanged();
-    }
+    // A declined save leaves the drawing marked changed: it is dropped only when another project
+    // takes the chart, and until then it is still there to be saved, at close as well.
+    if (!bAtStartUp && m_host.GraphicsChanged()
+        && m_host.MessageBox(kGraphicsChangedQuestion, kMessageCaption, MsgButtons::OkCancel, MsgIcon::Question)
+               == MsgResult::Ok)
+        m_host.SendViewCommand(VC_SAVE_GRAPHICS);
 
     NewOpenChoice choice;
     choice.m_nOpenMode = nMode;
@@ -324,6 +323,7 @@ void ProjectSession::NewOrOpenProject(int bAtStartUp, int nMode)
     std::vector<std::string>& recent = m_data.m_arrRecentProjects;
     if (choice.m_nOpenMode == 0) {
         if (CreateProject(choice.m_szProjectName, choice.m_bUseOtherProject)) {
+            m_host.ClearGraphicsChanged(); // the new project's chart starts empty
             recent.insert(recent.begin(), ProjectFilePath());
             WriteRecentProjects();
             m_host.ResetPositionData();
@@ -341,7 +341,8 @@ void ProjectSession::NewOrOpenProject(int bAtStartUp, int nMode)
             std::string path = recent[index];
             recent.erase(recent.begin() + index);
             recent.insert(recent.begin(), path);
-            OpenProject(path);
+            if (OpenProject(path))
+                m_host.ClearGraphicsChanged(); // its own drawing replaces the one not saved
             WriteRecentProjects();
         }
     }

@@ -245,6 +245,42 @@ TEST(GraphicsSave, OpeningAnotherProjectOffersToSaveTheTextPlacedInTheOpenOne)
     EXPECT_FALSE(modals.sawBoxWith(kSaveAtClose));
 }
 
+TEST(GraphicsSave, ADeclinedSaveKeepsTheDrawingUnsavedWhileTheProjectStaysOpen)
+{
+    ComposedKestrova k;
+    ASSERT_TRUE(k.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(k.createProject(modals, QStringLiteral("harbour")));
+    const fs::path graph = k.frame().m_szGraphFolder;
+    ASSERT_TRUE(waitFor([&] { return k.chartIdle(); }, 30000));
+    drawWithMouse(modals);
+    ASSERT_TRUE(k.run(ID_DRAW_NOTE));
+    modals.answerDialog<chart::ui::CGraphViewInputText>([](chart::ui::CGraphViewInputText& dlg) {
+        dlg.m_editText->setText(QStringLiteral("码头"));
+        dlg.OnOK();
+    });
+    click(chartOf(k), {300, 200});
+    ASSERT_EQ(layerOf(k)->m_texts.m_texts.size(), 1u);
+
+    // "打开工程": the save question declined, then the dialog cancelled as well.
+    for (int command : {ID_OPEN_PROJECT, ID_NEW_PROJECT}) {
+        modals.answerBox(kSaveAtSwitch, QMessageBox::Cancel);
+        modals.answerDialog<project::ui::CNewOpenDlg>([](project::ui::CNewOpenDlg& dlg) { dlg.reject(); });
+        ASSERT_TRUE(k.run(command)) << command;
+        EXPECT_TRUE(modals.sawBoxWith(kSaveAtSwitch)) << command;
+        EXPECT_TRUE(k.frame().IsProjectOpen()) << command;
+        EXPECT_EQ(layerOf(k)->m_texts.m_texts.size(), 1u) << command;
+        EXPECT_TRUE(k.enabled(ID_SAVE_GRAPHICS)) << command << ": the drawing is still unsaved";
+    }
+
+    // Closing still offers to save it, and OK puts it in the project's Graph folder.
+    modals.answerBox(kSaveAtClose, QMessageBox::Yes);
+    modals.answerBox(kExit, QMessageBox::Yes);
+    EXPECT_TRUE(k.close());
+    EXPECT_TRUE(modals.sawBoxWith(kSaveAtClose));
+    EXPECT_NE(platform::gbkToUtf8(readFile(graph / "text.sg")).find("码头"), std::string::npos);
+}
+
 TEST(GraphicsSave, TheToolCommandsTickTheChartsToolWhicheverWayItIsChosen)
 {
     ComposedKestrova k;

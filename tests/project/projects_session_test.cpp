@@ -636,11 +636,25 @@ TEST(NewOrOpenProject, ChangedGraphicsAreSavedOrDroppedFirst)
     EXPECT_EQ(f.host.boxes.at(0).text, kGraphicsChangedQuestion);
     EXPECT_EQ(f.host.calls.at(0), "view 16");
 
+    // Declined, and the dialog cancelled too: the drawing is still the open project's, unsaved.
     f.host.answers = {MsgResult::Cancel};
     f.host.calls.clear();
     f.session.OnOpenProject();
-    EXPECT_FALSE(f.host.graphicsChanged);
+    EXPECT_TRUE(f.host.graphicsChanged);
     EXPECT_TRUE(f.host.calls.empty());
+
+    // Declined, and a new project made: its empty chart has nothing to save.
+    f.acceptWizard();
+    f.host.newOpen = [](NewOpenChoice& c) {
+        c.m_nOpenMode = 0;
+        c.m_szProjectName = "other";
+        return true;
+    };
+    f.host.answers = {MsgResult::Cancel};
+    f.session.OnNewProject();
+    EXPECT_EQ(f.host.boxes.back().text, kGraphicsChangedQuestion);
+    ASSERT_TRUE(f.session.IsProjectOpen());
+    EXPECT_FALSE(f.host.graphicsChanged);
 }
 
 } // namespace

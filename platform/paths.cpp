@@ -79,10 +79,13 @@ void setDataRoot(const fs::path& dir)
     g_dataOverride = dir;
 }
 
-fs::path fromStoredPath(std::string_view stored, const fs::path& base)
+namespace {
+
+// A stored path joined onto its root, each part as the text holds it.
+fs::path joinStored(std::string_view stored, const fs::path& base)
 {
     if (!stored.empty() && stored.front() == '/')
-        return onDisk(fs::path(std::string(stored)).lexically_normal());
+        return fs::path(std::string(stored)).lexically_normal();
 
     fs::path root;
     if (hasDriveLetter(stored)) {
@@ -102,7 +105,42 @@ fs::path fromStoredPath(std::string_view stored, const fs::path& base)
             out /= std::string(part);
         start = end + 1;
     }
-    return onDisk(out.lexically_normal());
+    return out.lexically_normal();
+}
+
+// Each part of the path as it is on disk: the form asked for first (as written, or its GBK bytes),
+// else the other. Once a part exists in neither form the rest stays as written.
+fs::path resolveParts(const fs::path& path, bool gbkFirst)
+{
+    std::error_code ec;
+    const auto exists = [&ec](const fs::path& p) { return fs::exists(fs::symlink_status(p, ec)); };
+    fs::path out;
+    bool found = true; // every part so far exists: only then can a GBK form of the next be looked up
+    for (const fs::path& part : path) {
+        fs::path next = out / part;
+        if (found) {
+            const std::string gbk = utf8ToGbk(part.native());
+            const bool gbkThere = gbk != part.native() && isUtf8(part.native()) && exists(out / gbk);
+            if (gbkThere && (gbkFirst || !exists(next)))
+                next = out / gbk;
+            else if (!exists(next))
+                found = false;
+        }
+        out = std::move(next);
+    }
+    return out;
+}
+
+} // namespace
+
+fs::path fromStoredPath(std::string_view stored, const fs::path& base)
+{
+    return onDisk(joinStored(stored, base));
+}
+
+fs::path fromStoredGbkPath(std::string_view stored, const fs::path& base)
+{
+    return resolveParts(joinStored(stored, base), true);
 }
 
 std::string toStoredPath(const fs::path& path)
@@ -146,20 +184,7 @@ fs::path onDisk(const fs::path& path)
     std::error_code ec;
     if (path.empty() || fs::exists(fs::symlink_status(path, ec)))
         return path;
-    fs::path out;
-    bool found = true; // every part so far exists: only then can a GBK form of the next be looked up
-    for (const fs::path& part : path) {
-        fs::path next = out / part;
-        if (found && !fs::exists(fs::symlink_status(next, ec))) {
-            const std::string gbk = utf8ToGbk(part.native());
-            if (gbk != part.native() && isUtf8(part.native()) && fs::exists(fs::symlink_status(out / gbk, ec)))
-                next = out / gbk;
-            else
-                found = false;
-        }
-        out = std::move(next);
-    }
-    return out;
+    return resolveParts(path, false);
 }
 
 fs::path fromDialogPath(const QString& shown)

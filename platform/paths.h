@@ -26,6 +26,12 @@ void setDataRoot(const std::filesystem::path& dir);
 // (onDisk).
 std::filesystem::path fromStoredPath(std::string_view stored, const std::filesystem::path& base);
 
+// The same for a path that a file holds in GBK bytes, as the Windows programs write it: each part is
+// the folder those bytes name when it exists (a folder copied from Windows as it is, even with a
+// UTF-8 folder of the same name beside it), else as fromStoredPath finds it. `stored` is the text
+// as read (UTF-8).
+std::filesystem::path fromStoredGbkPath(std::string_view stored, const std::filesystem::path& base);
+
 // A local path as the Windows programs store it: under the data root it becomes "D:\..." with
 // backslashes; any other path is kept as it stands. Text as pathText makes it.
 std::string toStoredPath(const std::filesystem::path& path);

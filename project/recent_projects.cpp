@@ -40,8 +40,9 @@ int ReadRecentProjects(const std::filesystem::path& file, std::vector<std::strin
         value = value.substr(0, value.find('\r'));
         if (value.empty())
             continue;
-        // A list written by the Windows program names its projects by drive letter.
-        const std::string path = platform::paths::fromStoredPath(value, file.parent_path()).string();
+        // A list written by the Windows program names its projects by drive letter, and in GBK: the
+        // entry is the folder of those bytes, also when a UTF-8 folder of the same name lies beside it.
+        const std::string path = platform::paths::fromStoredGbkPath(value, file.parent_path()).string();
         if (projectFileExists(path))
             list.push_back(path);
     }

@@ -45,32 +45,56 @@ bool closeAnswering(ComposedKestrova& kestrova, ModalWindows& modals)
     return kestrova.close();
 }
 
+// A project as it arrives from a Windows machine: made in folders' data root, then its folder
+// renamed to "测量" in GBK bytes and the recent list written as the Windows program writes it (GBK).
+struct WindowsProject {
+    fs::path gbkFolder, recentFile;
+    std::string takName;
+};
+
+WindowsProject projectFromWindows(const std::shared_ptr<testsupport::PrivateFolders>& folders)
+{
+    WindowsProject p;
+    fs::path made;
+    {
+        ComposedKestrova first(folders);
+        EXPECT_TRUE(first.ok());
+        ModalWindows modals;
+        EXPECT_TRUE(first.createProject(modals, QStringLiteral("river")));
+        made = first.frame().m_szProjectFolder.parent_path();
+        p.takName = first.frame().m_szProjectFileName;
+        p.recentFile = first.frame().m_szUserFileFolder / project::kRecentFileName;
+        EXPECT_TRUE(closeAnswering(first, modals));
+    }
+    p.gbkFolder = made.parent_path() / kGbkFolderName;
+    fs::rename(made, p.gbkFolder);
+    std::ofstream recent(p.recentFile, std::ios::binary | std::ios::trunc);
+    recent << "[" << platform::utf8ToGbk(project::kRecentSection) << "]\r\nRECENT0=" << (p.gbkFolder / p.takName).string()
+           << "\r\n";
+    return p;
+}
+
+// Plays fixes into the survey until the record file holds three lines; true when it does.
+bool recordThreeFixes(ComposedKestrova& kestrova, testsupport::PtyPair& pty, const fs::path& recordFile)
+{
+    const double lonDeg = DmsToDegrees(kestrova.frame().m_ConvertPar.dTCenter) + 0.1;
+    int second = 0;
+    const auto recorded = [&] { return platform::splitLines(bytesOf(recordFile)).size() >= 3; };
+    for (int sent = 0; !recorded() && sent < 30; ++sent)
+        if (!pty.send(apptest::ggaAt(second++, 30.5, lonDeg, 10.0)) || testsupport::waitFor(recorded, 1000))
+            break;
+    return recorded();
+}
+
 TEST(ProjectFolders, AProjectInAGbkNamedFolderOpensFromTheRecentListAndRecords)
 {
     // The records would set the computer's clock from the fixes' time: it stands still here.
     acqtest::FixedClock clock;
     auto folders = std::make_shared<testsupport::PrivateFolders>();
-    fs::path made, recentFile;
-    std::string takName;
-    {
-        ComposedKestrova first(folders);
-        ASSERT_TRUE(first.ok());
-        ModalWindows modals;
-        ASSERT_TRUE(first.createProject(modals, QStringLiteral("river")));
-        made = first.frame().m_szProjectFolder.parent_path();
-        takName = first.frame().m_szProjectFileName;
-        recentFile = first.frame().m_szUserFileFolder / project::kRecentFileName;
-        ASSERT_TRUE(closeAnswering(first, modals));
-    }
-    // The folder as it arrives from a Windows machine, and the recent list as the Windows program
-    // wrote it (GBK).
-    const fs::path gbkFolder = made.parent_path() / kGbkFolderName;
-    fs::rename(made, gbkFolder);
-    {
-        std::ofstream recent(recentFile, std::ios::binary | std::ios::trunc);
-        recent << "[" << platform::utf8ToGbk(project::kRecentSection) << "]\r\nRECENT0=" << (gbkFolder / takName).string()
-               << "\r\n";
-    }
+    const WindowsProject windows = projectFromWindows(folders);
+    const fs::path& gbkFolder = windows.gbkFolder;
+    const fs::path& recentFile = windows.recentFile;
+    const std::string& takName = windows.takName;
 
     ComposedKestrova kestrova(folders);
     ASSERT_TRUE(kestrova.ok());
@@ -101,14 +125,9 @@ TEST(ProjectFolders, AProjectInAGbkNamedFolderOpensFromTheRecentListAndRecords)
     ASSERT_TRUE(kestrova.run(ID_START_SURVEY));
     const fs::path recordFile = kestrova.survey().m_strRecordFile;
     EXPECT_EQ(recordFile.parent_path().parent_path(), gbkFolder);
-    const double lonDeg = DmsToDegrees(frame.m_ConvertPar.dTCenter) + 0.1;
-    int second = 0;
-    const auto recorded = [&] { return platform::splitLines(bytesOf(recordFile)).size() >= 3; };
-    for (int sent = 0; !recorded() && sent < 30; ++sent)
-        if (!pty.send(apptest::ggaAt(second++, 30.5, lonDeg, 10.0)) || testsupport::waitFor(recorded, 1000))
-            break;
+    const bool recorded = recordThreeFixes(kestrova, pty, recordFile);
     ASSERT_TRUE(kestrova.run(ID_STOP_SURVEY));
-    EXPECT_TRUE(recorded()) << recordFile;
+    EXPECT_TRUE(recorded) << recordFile;
     EXPECT_FALSE(modals.sawBoxWith(QString::fromUtf8("错误"))) << modals.boxTexts().join('|').toStdString();
 
     // The recent list keeps the folder's bytes for the Windows program and for the next start.
@@ -117,7 +136,36 @@ TEST(ProjectFolders, AProjectInAGbkNamedFolderOpensFromTheRecentListAndRecords)
     ASSERT_TRUE(project::ReadRecentProjects(recentFile, recent));
     EXPECT_EQ(recent, std::vector<std::string>{(gbkFolder / takName).string()}) << bytesOf(recentFile);
     EXPECT_NE(bytesOf(recentFile).find(kGbkFolderName + "/" + takName), std::string::npos) << "GBK, as Windows writes it";
-    EXPECT_FALSE(fs::exists(made.parent_path() / "测量")) << "nothing was made under the folder's UTF-8 name";
+    EXPECT_FALSE(fs::exists(gbkFolder.parent_path() / "测量")) << "nothing was made under the folder's UTF-8 name";
+}
+
+TEST(ProjectFolders, TheRecentEntryOfAGbkFolderOpensThatFolderBesideItsUtf8Twin)
+{
+    acqtest::FixedClock clock;
+    auto folders = std::make_shared<testsupport::PrivateFolders>();
+    const WindowsProject windows = projectFromWindows(folders);
+    // A folder of the same name in UTF-8 beside it, with a project of the same name.
+    const fs::path utf8Folder = windows.gbkFolder.parent_path() / "测量";
+    fs::copy(windows.gbkFolder, utf8Folder, fs::copy_options::recursive);
+
+    ComposedKestrova kestrova(folders);
+    ASSERT_TRUE(kestrova.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(kestrova.openRecentProject(modals)) << modals.boxTexts().join('|').toStdString();
+    CMainFrame& frame = kestrova.frame();
+    EXPECT_EQ(frame.m_szProjectFolder.parent_path(), windows.gbkFolder) << "the folder whose bytes the list holds";
+
+    testsupport::PtyPair pty(kPort);
+    ASSERT_TRUE(pty.ok());
+    apptest::useReceiverOn(frame, pty);
+    ASSERT_TRUE(kestrova.run(ID_START_SURVEY));
+    const fs::path recordFile = kestrova.survey().m_strRecordFile;
+    const bool recorded = recordThreeFixes(kestrova, pty, recordFile);
+    ASSERT_TRUE(kestrova.run(ID_STOP_SURVEY));
+    EXPECT_TRUE(recorded) << recordFile;
+    EXPECT_EQ(recordFile.parent_path().parent_path(), windows.gbkFolder);
+    EXPECT_TRUE(fs::is_empty(utf8Folder / "Data")) << "no record went into the twin";
+    ASSERT_TRUE(closeAnswering(kestrova, modals));
 }
 
 } // namespace

@@ -37,19 +37,15 @@ std::string metres(double value)
 // An azimuth in [0, 360) as degrees, minutes and seconds with three decimals: 45°03'12.500".
 std::string azimuthDms(double azimuth)
 {
-    int d = static_cast<int>(azimuth);
-    const double minutes = (azimuth - d) * 60.0;
-    int m = static_cast<int>(minutes);
-    double s = (minutes - m) * 60.0;
-    if (std::fabs(s - 60.0) < 0.0001) {
-        s = 0.0;
-        ++m;
-        if (std::fabs(m - 60.0) < 0.0001) {
-            m = 0;
-            ++d;
-        }
-    }
-    return FormatString("%d°%02d'%.3f\"", d, m, s);
+    return project::FormatDms(azimuth, 3);
+}
+
+// The angle between the course and the line as the helmsman reads it: its size, where a full turn
+// is none (a line due north has azimuth 360, so a vessel on it at course 0 is 360 off in numbers).
+std::string deviationText(double angle)
+{
+    const std::string text = project::FormatDegreesDms(angle);
+    return text == project::FormatDegreesDms(360.0) ? project::FormatDegreesDms(0.0) : text;
 }
 
 std::string timeToGo(double distance, double speed)
@@ -163,7 +159,7 @@ void ComputeLineBlock(shell::NavResult& block, const GuidanceFix& vessel, const 
     const double dB = std::hypot(vessel.x - b.x, vessel.y - b.y);
     storeOffset(block, across);
     block.angle = course - azimuthDegrees(uy, ux);
-    block.angleText = project::FormatDegreesDms(block.angle);
+    block.angleText = deviationText(block.angle);
     storeAlong(block, along < 0.0 ? -dA : dA, along > length ? -dB : dB);
     const double footX = a.x + ux * along / length, footY = a.y + uy * along / length;
     const double cN = vessel.x - footX, cE = vessel.y - footY;
@@ -229,7 +225,7 @@ int UpdateArcNavInfo(shell::LineLockInfo& info, const GuidanceFix& gps1, int rev
     shell::NavResult& block = info.gps1;
     storeAlong(block, d1 * radius, radius * sweep - d1 * radius);
     block.angle = gps1.course - tangent * 180.0 / kPi;
-    block.angleText = project::FormatDegreesDms(block.angle);
+    block.angleText = deviationText(block.angle);
     // The centre lies to the right of a clockwise run: inside the circle is the right side then.
     storeOffset(block, clockwise ? radius - r : r - radius);
     block.northText.clear();

@@ -9,6 +9,8 @@ namespace {
 constexpr const char* kDegreeMark = "°";
 constexpr const char* kMinuteMark = "'";
 constexpr const char* kSecondMark = "\"";
+// Beyond this an angle is no reading but garbage, and its count of thousandths would overflow.
+constexpr double kLargestDmsAngle = 1e9;
 
 } // namespace
 
@@ -20,25 +22,29 @@ double CalcAzimuth(double x1, double y1, double x2, double y2)
     return a * 180.0 / kPi;
 }
 
-std::string FormatDegreesDms(double angle)
+std::string FormatDms(double angle, int secondDecimals)
 {
-    angle = std::fabs(angle);
-    double d = std::floor(angle);
-    double minutes = (angle - d) * 60.0;
-    double m = std::floor(minutes);
-    double s = (minutes - m) * 60.0;
-    if (std::fabs(s - 60.0) < 0.0001) {
-        s = 0.0;
-        m += 1;
-        if (m == 60) {
-            m = 0;
-            d += 1;
-        }
-    }
-    std::string mm = FormatInt(static_cast<long long>(m));
+    if (!(std::fabs(angle) <= kLargestDmsAngle))
+        return std::string();
+    // Counted in the smallest second shown, so that seconds that print as 60 carry into the
+    // minutes, and 60 minutes into the degrees.
+    long long unitsPerSecond = 1;
+    for (int i = 0; i < secondDecimals; ++i)
+        unitsPerSecond *= 10;
+    const long long units = std::llround(std::fabs(angle) * 3600.0 * static_cast<double>(unitsPerSecond));
+    const long long perMinute = 60 * unitsPerSecond, perDegree = 60 * perMinute;
+    const long long d = units / perDegree;
+    const long long m = units % perDegree / perMinute;
+    const double s = static_cast<double>(units % perMinute) / static_cast<double>(unitsPerSecond);
+    std::string mm = FormatInt(m);
     if (mm.size() < 2)
         mm.insert(0, "0");
-    return FormatInt(static_cast<long long>(d)) + kDegreeMark + mm + kMinuteMark + FormatFixed(s, 0) + kSecondMark;
+    return FormatInt(d) + kDegreeMark + mm + kMinuteMark + FormatFixed(s, secondDecimals) + kSecondMark;
+}
+
+std::string FormatDegreesDms(double angle)
+{
+    return FormatDms(angle, 0);
 }
 
 } // namespace project

@@ -26,7 +26,12 @@ int RotatePlanePoint(double heading, const Point& first, const Point& second, co
 // Azimuth in [0, 360) of the direction from point 2 to point 1; 0 for equal points.
 double CalcAzimuth(double x1, double y1, double x2, double y2);
 
-// The size of an angle as degrees, minutes and whole seconds: 30°30'0" (the sign is not shown).
+// The size of an angle as degrees, minutes and seconds with the given decimals: 30°30'0" (the sign
+// is not shown). Rounded to the last second shown, which carries: 59.9999" is 1'00" at 0 decimals.
+// A non-finite or absurd angle (beyond 1e9 degrees) gives an empty text.
+std::string FormatDms(double angle, int secondDecimals);
+
+// The size of an angle in whole seconds: FormatDms with no decimals.
 std::string FormatDegreesDms(double angle);
 
 } // namespace project

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 #include "project/date_checks.h"
@@ -189,9 +190,16 @@ TEST(PlaneGeometry, RotateAzimuthAndAngles)
         double angle;
         const char* text;
     } angles[] = {{30.5, "30°30'0\""}, {-30.5, "30°30'0\""}, {1.99999999, "2°00'0\""}, {0.0, "0°00'0\""},
-                  {359.999999999, "360°00'0\""}};
+                  {359.999999999, "360°00'0\""},
+                  // Seconds that print as 60 carry into the minutes, 60 minutes into the degrees.
+                  {10.0 + 59.0 / 60 + 59.7 / 3600, "11°00'0\""}, {10.0 + 30.0 / 60 + 59.6 / 3600, "10°31'0\""},
+                  {359.9999, "360°00'0\""}, {12.0 + 0.4 / 3600, "12°00'0\""}, {1e300, ""},
+                  {std::numeric_limits<double>::quiet_NaN(), ""}};
     for (const auto& a : angles)
         EXPECT_EQ(FormatDegreesDms(a.angle), a.text) << a.angle;
+    // The stake-out azimuth's three decimals carry the same way.
+    EXPECT_EQ(FormatDms(45.0 + 3.0 / 60 + 12.5 / 3600, 3), "45°03'12.500\"");
+    EXPECT_EQ(FormatDms(44.0 + 59.0 / 60 + 59.99996 / 3600, 3), "45°00'0.000\"");
 }
 
 } // namespace

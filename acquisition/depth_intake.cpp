@@ -310,7 +310,7 @@ void CDepthIntake::UpdateDepth(double d)
             }
         }
     }
-    platform::sendMessage(m_frame.state.m_hDepthTraceWnd, platform::msg::WM_DEPTH_TRACE, 0, 0);
+    platform::sendMessage(m_frame.state.m_hDepthTraceWnd, platform::msg::WM_DOCK_REDRAW, 0, 0);
     m_multiChnListeners.sendToAll(platform::msg::WM_MULTICHN_DATA, 0, 0);
 }
 

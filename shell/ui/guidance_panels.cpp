@@ -1,9 +1,11 @@
 #include "shell/ui/guidance_panels.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
-#include <cmath>
 #include <QKeyEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "platform/message_ids.h"
 #include "shell/guidance_display.h"
@@ -21,10 +23,27 @@ const QString kHei = QStringLiteral("黑体");
 constexpr int kCenter = Qt::AlignCenter | Qt::TextSingleLine;
 
 
-void drawCell(QPainter& p, const QRect& cell, std::string_view text)
+// A cell's text never runs past its cell: a text wider than its cell at the stated size is drawn at
+// the largest size that fits, so a narrow page shows it whole rather than its middle.
+constexpr int kCellMargin = 2; // pixels kept free at each side of a text
+constexpr int kSmallestFittedPixels = 6;
+
+QFont fittedFont(const QFont& stated, const QString& text, int width)
 {
-    if (!text.empty())
-        p.drawText(cell, kCenter, Utf8Text(text));
+    const int room = width - 2 * kCellMargin;
+    QFont font = stated;
+    int pixels = QFontInfo(stated).pixelSize();
+    while (pixels > kSmallestFittedPixels && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(--pixels);
+    return font;
+}
+
+void addCell(std::vector<GuidanceCell>& cells, const QRect& rect, std::string_view text, const QFont& stated, bool value)
+{
+    if (text.empty())
+        return;
+    const QString shown = Utf8Text(text);
+    cells.push_back({rect, shown, fittedFont(stated, shown, rect.width()), value});
 }
 
 // Grid of a table with a first column of width c and pairs of width a whose labels are e wide.
@@ -91,62 +110,75 @@ platform::LRESULT CToolBarLayoutDlg::onMessage(platform::UINT msg, platform::WPA
     return 1;
 }
 
+
 void CToolBarLayoutDlg::Render(QPainter& painter, const QSize& size) const
 {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
-    if (m_nShowMode == StakeoutTable)
-        RenderStakeoutTable(painter, size);
-    else
-        RenderLineTable(painter, size);
+    if (m_nShowMode == StakeoutTable) {
+        const int w = size.width(), a = int(w * 0.15), b = int(w * 0.85 / 3), f = int(b * 0.4);
+        drawTableGrid(painter, size, a, b, f, 3);
+    } else {
+        const int w = size.width(), c = int(w * 0.12), a = int(w * 0.85 * 0.25), e = int(a * 0.4);
+        drawTableGrid(painter, size, c, a, e, 4);
+    }
+    for (const GuidanceCell& cell : Cells(size)) {
+        painter.setFont(cell.font);
+        painter.setPen(cell.value ? kValue : kCaption);
+        painter.drawText(cell.rect, kCenter, cell.text);
+    }
 }
 
-void CToolBarLayoutDlg::RenderLineTable(QPainter& p, const QSize& size) const
+std::vector<GuidanceCell> CToolBarLayoutDlg::Cells(const QSize& size) const
+{
+    std::vector<GuidanceCell> cells;
+    if (m_nShowMode == StakeoutTable)
+        stakeoutCells(size, cells);
+    else
+        lineCells(size, cells);
+    return cells;
+}
+
+void CToolBarLayoutDlg::lineCells(const QSize& size, std::vector<GuidanceCell>& cells) const
 {
     const int w = size.width(), h = size.height(), R = h / 3;
     const int c = int(w * 0.12), a = int(w * 0.85 * 0.25), e = int(a * 0.4);
-    drawTableGrid(p, size, c, a, e, 4);
     const auto& captions = shell::LineNavigationCaptions();
-    p.setFont(GdiPointFont(kSong, 14));
-    p.setPen(kCaption);
-    drawCell(p, rowRect(0, R, 0, c), captions[0][0]);
+    const QFont small = GdiPointFont(kSong, 14), large = GdiPointFont(kSong, 24);
+    addCell(cells, rowRect(0, R, 0, c), captions[0][0], small, false);
     for (int row = 0; row < 3; ++row)
         for (int pair = 0; pair < 4; ++pair)
-            drawCell(p, rowRect(row, R, c + pair * a, c + pair * a + e), captions[size_t(row)][size_t(pair + 1)]);
+            addCell(cells, rowRect(row, R, c + pair * a, c + pair * a + e), captions[size_t(row)][size_t(pair + 1)],
+                    small, false);
     if (!m_NavInfo.locked)
         return;
-    p.setPen(kValue);
     const int pairs = m_NavInfo.gps2.valid ? 4 : 2;
     for (int row = 0; row < 3; ++row)
         for (int pair = 0; pair < pairs; ++pair)
-            drawCell(p, rowRect(row, R, c + pair * a + e, c + (pair + 1) * a),
-                     shell::LineNavigationValue(m_NavInfo, row, pair));
-    p.setFont(GdiPointFont(kSong, 24));
-    drawCell(p, QRect(QPoint(0, R), QPoint(c - 1, h - 1)), m_NavInfo.name);
+            addCell(cells, rowRect(row, R, c + pair * a + e, c + (pair + 1) * a),
+                    shell::LineNavigationValue(m_NavInfo, row, pair), small, true);
+    addCell(cells, QRect(QPoint(0, R), QPoint(c - 1, h - 1)), m_NavInfo.name, large, true);
 }
 
-void CToolBarLayoutDlg::RenderStakeoutTable(QPainter& p, const QSize& size) const
+void CToolBarLayoutDlg::stakeoutCells(const QSize& size, std::vector<GuidanceCell>& cells) const
 {
     const int w = size.width(), h = size.height(), R = h / 3;
     const int a = int(w * 0.15), b = int(w * 0.85 / 3), f = int(b * 0.4);
-    drawTableGrid(p, size, a, b, f, 3);
     const auto captions = shell::StakeoutTableCaptions(m_LayoutInfo.target.latLon != 0);
-    p.setFont(GdiPointFont(kSong, 14));
-    p.setPen(kCaption);
-    drawCell(p, rowRect(0, R, 0, a), captions[0][0]);
+    const QFont small = GdiPointFont(kSong, 14), large = GdiPointFont(kSong, 24);
+    addCell(cells, rowRect(0, R, 0, a), captions[0][0], small, false);
     for (int row = 0; row < 3; ++row)
         for (int k = 0; k < 3; ++k)
-            drawCell(p, rowRect(row, R, a + k * b, a + k * b + f), captions[size_t(row)][size_t(k + 1)]);
+            addCell(cells, rowRect(row, R, a + k * b, a + k * b + f), captions[size_t(row)][size_t(k + 1)], small, false);
     if (!m_LayoutInfo.active)
         return;
-    p.setPen(kValue);
     const auto position = shell::StakeoutTargetValues(m_LayoutInfo.target);
     for (int k = 0; k < 3; ++k) {
-        drawCell(p, rowRect(0, R, a + k * b + f, a + (k + 1) * b), position[size_t(k)]);
+        addCell(cells, rowRect(0, R, a + k * b + f, a + (k + 1) * b), position[size_t(k)], small, true);
         for (int row = 1; row < 3; ++row)
-            drawCell(p, rowRect(row, R, a + k * b + f, a + (k + 1) * b), shell::StakeoutValue(m_LayoutInfo, row, k));
+            addCell(cells, rowRect(row, R, a + k * b + f, a + (k + 1) * b), shell::StakeoutValue(m_LayoutInfo, row, k),
+                    small, true);
     }
-    p.setFont(GdiPointFont(kSong, 24));
-    drawCell(p, QRect(QPoint(0, R), QPoint(a - 1, h - 1)), m_LayoutInfo.target.point.name);
+    addCell(cells, QRect(QPoint(0, R), QPoint(a - 1, h - 1)), m_LayoutInfo.target.point.name, large, true);
 }
 
 // ---- CToolBarNavDlg ----

@@ -8,8 +8,12 @@
 //   CToolBarLayoutDlg  the line-navigation table, or the stake-out table after a WM_LAYOUT_INFO;
 //   CToolBarNavDlg     the off-track distance as a marker on a graduated scale (two scales when the
 //                      project uses the second receiver).
+#include <QFont>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/messages.h"
 #include "shell/guidance_info.h"
@@ -27,6 +31,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// A text of a guidance table in its cell, at the font it is drawn with (a value, else a caption).
+struct GuidanceCell {
+    QRect rect;
+    QString text;
+    QFont font;
+    bool value = false;
+};
+
 class CToolBarLayoutDlg : public CGuidancePage {
     Q_OBJECT
 public:
@@ -38,10 +50,12 @@ public:
     int ShowModeNow() const { return m_nShowMode; }
     const shell::StakeoutInfo& StakeoutShown() const { return m_LayoutInfo; }
     const shell::LineLockInfo& LineShown() const { return m_NavInfo; }
+    // The texts of the table shown, laid out for a page of the given size.
+    std::vector<GuidanceCell> Cells(const QSize& size) const;
 
 private:
-    void RenderLineTable(QPainter& painter, const QSize& size) const;
-    void RenderStakeoutTable(QPainter& painter, const QSize& size) const;
+    void lineCells(const QSize& size, std::vector<GuidanceCell>& cells) const;
+    void stakeoutCells(const QSize& size, std::vector<GuidanceCell>& cells) const;
 
     int m_nShowMode = LineTable;
     shell::StakeoutInfo m_LayoutInfo;

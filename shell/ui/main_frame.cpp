@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <utility>
+
+#include <algorithm>
 
 #include "platform/diagnostics.h"
 #include "platform/message_ids.h"
@@ -42,6 +45,8 @@ QString fromUtf8(std::string_view text)
 constexpr int kStatusPaneWidths[3] = {600, 300, 250};
 constexpr int kInfoBarId = 123;
 constexpr int kInfoTabsId = 125;
+// Pixels the information bar may fall short of its part of the bottom row (the dock separator).
+constexpr int kBottomRowSlack = 8;
 constexpr char kCommandIdProperty[] = "commandId";
 
 // What the project flow needs of the frame besides its dialogs. The modules keep the device tables,
@@ -495,8 +500,34 @@ void CMainFrame::showEvent(QShowEvent* event)
         m_bBarsSized = true;
         QMetaObject::invokeMethod(this, [this] {
             resizeDocks({m_wndInfoBar}, {m_wndInfoBar->DefaultSize().height()}, Qt::Vertical);
+            shareBottomRow();
         }, Qt::QueuedConnection);
     }
+}
+
+int CMainFrame::depthBarShare() const
+{
+    // The guidance tables of the information bar need the width far more than the depth trace:
+    // the depth bar keeps its default width only while that leaves three quarters of the row.
+    return std::min(m_wndDepthBar->DefaultSize().width(), width() / 4);
+}
+
+void CMainFrame::shareBottomRow()
+{
+    const int depth = depthBarShare();
+    resizeDocks({m_wndInfoBar, m_wndDepthBar}, {width() - depth, depth}, Qt::Horizontal);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // A window placed again beside the sounder program, or made narrower, shares the row again when
+    // the information bar has lost its part; a crew that widened the bar keeps it so.
+    if (m_bBarsSized && event->oldSize().width() != event->size().width())
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_wndInfoBar->width() < width() - depthBarShare() - kBottomRowSlack)
+                shareBottomRow();
+        }, Qt::QueuedConnection);
 }
 
 void CMainFrame::OnStopSurvey()

@@ -297,6 +297,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
@@ -310,6 +311,9 @@ private:
     void buildStatusBar();
     bool buildBars();
     void startSounderLink();
+    // The bottom row's share between the information bar and the depth bar.
+    int depthBarShare() const;
+    void shareBottomRow();
     // Messages of the project files: to the message log, and to the surveyor in a box.
     void ReportFileMessage(const project::UserMessage& message);
 

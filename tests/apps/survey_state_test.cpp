@@ -2,18 +2,26 @@
 // on the live panels, the automatic line change's menu item, and the tracks a reopened project shows.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include "../acquisition/sounder_peer.h"
+#include "acquisition/ui/line_lock_set_dlg.h"
 #include "chart/ui/graph_view.h"
 #include "composed_kestrova.h"
 #include "geodesy/point_conversion.h"
+#include "mouse_events.h"
+#include "platform/ui/window_placement.h"
 #include "screenshot.h"
 #include "shell/command_ids.h"
 #include "shell/ui/cool_bar.h"
+#include "shell/ui/cool_tab_ctrl.h"
 #include "shell/ui/data_view.h"
 #include "shell/ui/depth_trace.h"
 #include "shell/ui/guidance_panels.h"
@@ -284,6 +292,142 @@ TEST(SurveyState, AReopenedProjectShowsTheTracksOfItsSelectionAndTheNextFileJoin
     ASSERT_TRUE(platform::readFileBytes(frame.m_szAdjustFolder / "TrackSelectFile", list));
     EXPECT_NE(list.find(dayFile.filename().string()), std::string::npos) << list;
     EXPECT_NE(list.find(nextFile.filename().string()), std::string::npos) << list;
+    EXPECT_TRUE(window.close());
+}
+
+// Starts the survey and runs the vessel due north along the central meridian (where the grid's north
+// is true north, so the fixes run along x alone) on a line due north `eastOfLine` metres west of it
+// (azimuth 360), which the automatic lock takes; true once the stake-out page shows its guidance.
+bool guideAlongLineDueNorth(apptest::SurveyingKestrova& window, double eastOfLine)
+{
+    CMainFrame& frame = window.frame();
+    // "测线锁定": automatic, within a distance that takes the line.
+    window.modals.answerDialog<acquisition::ui::CLineLockSetDlg>([eastOfLine](acquisition::ui::CLineLockSetDlg& dialog) {
+        dialog.AutomaticButton()->setChecked(true);
+        dialog.DistanceEdit()->setText(QString::number(std::fabs(eastOfLine) + 5.0, 'f', 3));
+        dialog.accept();
+    });
+    if (!window.kestrova.run(ID_LINE_LOCK) || !window.kestrova.run(ID_START_SURVEY))
+        return false;
+    const double lonDeg = DmsToDegrees(frame.m_ConvertPar.dTCenter);
+    const acquisition::CSurveyAcquisition& survey = window.kestrova.survey();
+    int second = 0;
+    const auto fixAt = [&](double latDeg) { return window.pty.send(apptest::ggaAt(second++, latDeg, lonDeg, 10.0)); };
+    if (!fixAt(30.5) || !testsupport::waitFor([&] { return survey.m_CurrentFix.dX != 0.0; }, 10000))
+        return false;
+    const double x0 = survey.m_CurrentFix.dX, y0 = survey.m_CurrentFix.dY - eastOfLine;
+    auto* view = chart::ui::CGraphView::FindIn(frame);
+    if (!view)
+        return false;
+    auto line = std::make_shared<chart::CDrawSurveyBasePLine>();
+    line->name = "N1";
+    line->vertices = {{"", x0 - 100.0, y0, 0.0}, {"", x0 + 1000.0, y0, 0.0}};
+    view->Layer(0)->m_plines.m_plines.Append(std::shared_ptr<const chart::CDrawSurveyBasePLine>(line));
+
+    const shell::LineLockInfo& shown = frame.m_pLayoutDlg->LineShown();
+    const auto guided = [&] { return shown.locked && shown.name == "N1" && !shown.gps1.angleText.empty(); };
+    for (int i = 1; i < 20 && !guided(); ++i)
+        if (!fixAt(30.5 + i * 0.00001) || testsupport::waitFor(guided, 1000))
+            break;
+    return guided();
+}
+
+TEST(SurveyState, AVesselOnALineDueNorthFollowingItExactlyIsShownNoHeadingDeviation)
+{
+    apptest::SurveyingKestrova window(QStringLiteral("north"), kPort);
+    ASSERT_TRUE(window.ok());
+    CMainFrame& frame = window.frame();
+    ASSERT_TRUE(guideAlongLineDueNorth(window, 0.0));
+    const shell::LineLockInfo& shown = frame.m_pLayoutDlg->LineShown();
+    EXPECT_NEAR(std::fabs(shown.gps1.angle), 360.0, 1e-6) << "course 0 against a line's azimuth of 360";
+    EXPECT_EQ(shown.gps1.angleText, "0°00'0\"");
+    EXPECT_NEAR(shown.gps1.offset, 0.0, 1e-3);
+    testsupport::saveRendering(*frame.m_pLayoutDlg, {640, 120}, QStringLiteral("line_table_due_north"));
+    ASSERT_TRUE(window.kestrova.run(ID_STOP_SURVEY));
+    EXPECT_TRUE(window.close());
+}
+
+// Every text of the stake-out page ("放样信息") at the size the window gives it: whole in its cell,
+// and at a size a crew reads.
+void expectReadable(const CToolBarLayoutDlg& page, const std::string& table)
+{
+    constexpr int kReadablePixels = 11;
+    const std::vector<GuidanceCell> cells = page.Cells(page.size());
+    EXPECT_GE(cells.size(), 10u) << table;
+    for (const GuidanceCell& cell : cells) {
+        const std::string what = table + ": " + cell.text.toStdString();
+        const QFontMetrics metrics(cell.font);
+        EXPECT_LE(metrics.horizontalAdvance(cell.text), cell.rect.width()) << what;
+        EXPECT_LE(metrics.height(), cell.rect.height()) << what;
+        EXPECT_GE(QFontInfo(cell.font).pixelSize(), kReadablePixels) << what;
+    }
+}
+
+TEST(SurveyState, TheStakeoutPageIsReadableAtTheWidthTheProgramTakesBesideTheSounderProgram)
+{
+    apptest::SurveyingKestrova window(QStringLiteral("narrow"), kPort);
+    ASSERT_TRUE(window.ok());
+    CMainFrame& frame = window.frame();
+    // Beside the sounder program on a screen 1600 pixels wide the window is 752 pixels wide.
+    frame.showNormal();
+    platform::ui::PlaceWindowFrame(frame, QRect(0, 0, 752, 860));
+    ASSERT_TRUE(testsupport::waitFor([&] { return frame.frameGeometry().width() == 752; }, 5000))
+        << frame.frameGeometry().width();
+    // The crew clicks the page's tab.
+    const QRect tab = frame.m_wndInfoTabs->Page(2).rect;
+    testsupport::SendMouse(*frame.m_wndInfoTabs, QEvent::MouseButtonPress, tab.center(), Qt::LeftButton, Qt::LeftButton);
+    testsupport::SendMouse(*frame.m_wndInfoTabs, QEvent::MouseButtonRelease, tab.center(), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(frame.m_wndInfoTabs->CurrentPage(), 2);
+    QApplication::processEvents();
+    CToolBarLayoutDlg& page = *frame.m_pLayoutDlg;
+    ASSERT_TRUE(page.isVisible());
+    EXPECT_GE(page.width(), 752 / 2) << "the page has the greater part of its row";
+
+    ASSERT_TRUE(guideAlongLineDueNorth(window, -12.345));
+    testsupport::saveScreenshot(frame, QStringLiteral("window_752_line_table"));
+    expectReadable(page, "line table");
+
+    stakeOutPlanePoint(window.kestrova, window.modals);
+    int second = 100;
+    ASSERT_TRUE(sendFixesUntil(window.pty, frame, second, [&] { return page.StakeoutShown().active; }));
+    testsupport::saveScreenshot(frame, QStringLiteral("window_752_stakeout_table"));
+    expectReadable(page, "stake-out table");
+    ASSERT_TRUE(window.kestrova.run(ID_STOP_SURVEY));
+    EXPECT_TRUE(window.close());
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& w) { w.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST(SurveyState, ADepthFromTheSounderProgramRepaintsTheDepthTraceWithoutAFix)
+{
+    apptest::SurveyingKestrova window(QStringLiteral("trace"), kPort);
+    ASSERT_TRUE(window.ok());
+    CMainFrame& frame = window.frame();
+    acqtest::SounderPeer sounder;
+    ASSERT_TRUE(useSounderProgram(frame, sounder));
+    ASSERT_TRUE(window.kestrova.run(ID_START_SURVEY));
+    ASSERT_TRUE(frame.m_pDepthTrace->isVisible());
+    const PaintCounter counter(*frame.m_pDepthTrace);
+    // Whatever was pending has been painted; from here only a depth can ask for a paint.
+    QApplication::processEvents();
+    const int before = counter.paints;
+
+    sounder.command("depth 7.25");
+    ASSERT_TRUE(testsupport::waitFor([&] { return frame.m_dCurrentDepth == 7.25; }, 10000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return counter.paints > before; }, 10000)) << "the trace was told to redraw";
+    ASSERT_TRUE(window.kestrova.run(ID_STOP_SURVEY));
     EXPECT_TRUE(window.close());
 }
 

@@ -210,6 +210,20 @@ TEST(GraphicsSave, DrawnImportedAndLaidOutGraphicsAreOfferedAtCloseSavedAndBackA
     EXPECT_EQ(modals.boxTexts(), QStringList{kExit});
 }
 
+// A text note "码头" placed with the chart's text tool, chosen from the menu.
+bool placeNote(const ComposedKestrova& k, ModalWindows& modals)
+{
+    drawWithMouse(modals);
+    if (!k.run(ID_DRAW_NOTE))
+        return false;
+    modals.answerDialog<chart::ui::CGraphViewInputText>([](chart::ui::CGraphViewInputText& dlg) {
+        dlg.m_editText->setText(QStringLiteral("码头"));
+        dlg.OnOK();
+    });
+    click(chartOf(k), {300, 200});
+    return true;
+}
+
 TEST(GraphicsSave, OpeningAnotherProjectOffersToSaveTheTextPlacedInTheOpenOne)
 {
     ComposedKestrova k;
@@ -220,14 +234,8 @@ TEST(GraphicsSave, OpeningAnotherProjectOffersToSaveTheTextPlacedInTheOpenOne)
     ASSERT_TRUE(waitFor([&] { return k.chartIdle(); }, 30000));
 
     // A text note placed with the text tool.
-    drawWithMouse(modals);
-    ASSERT_TRUE(k.run(ID_DRAW_NOTE));
+    ASSERT_TRUE(placeNote(k, modals));
     EXPECT_EQ(g_nOperateMode, chart::view_commands::kModeDrawText);
-    modals.answerDialog<chart::ui::CGraphViewInputText>([](chart::ui::CGraphViewInputText& dlg) {
-        dlg.m_editText->setText(QStringLiteral("码头"));
-        dlg.OnOK();
-    });
-    click(chartOf(k), {300, 200});
     ASSERT_EQ(layerOf(k)->m_texts.m_texts.size(), 1u);
     EXPECT_TRUE(k.enabled(ID_SAVE_GRAPHICS));
 
@@ -253,13 +261,7 @@ TEST(GraphicsSave, ADeclinedSaveKeepsTheDrawingUnsavedWhileTheProjectStaysOpen)
     ASSERT_TRUE(k.createProject(modals, QStringLiteral("harbour")));
     const fs::path graph = k.frame().m_szGraphFolder;
     ASSERT_TRUE(waitFor([&] { return k.chartIdle(); }, 30000));
-    drawWithMouse(modals);
-    ASSERT_TRUE(k.run(ID_DRAW_NOTE));
-    modals.answerDialog<chart::ui::CGraphViewInputText>([](chart::ui::CGraphViewInputText& dlg) {
-        dlg.m_editText->setText(QStringLiteral("码头"));
-        dlg.OnOK();
-    });
-    click(chartOf(k), {300, 200});
+    ASSERT_TRUE(placeNote(k, modals));
     ASSERT_EQ(layerOf(k)->m_texts.m_texts.size(), 1u);
 
     // "打开工程": the save question declined, then the dialog cancelled as well.

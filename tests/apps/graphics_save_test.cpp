@@ -224,19 +224,20 @@ bool placeNote(const ComposedKestrova& k, ModalWindows& modals)
     return true;
 }
 
+// A new project "harbour" whose chart holds one text note placed with the text tool, not saved.
+bool harbourWithANote(const ComposedKestrova& k, ModalWindows& modals)
+{
+    return k.ok() && k.createProject(modals, QStringLiteral("harbour")) && waitFor([&] { return k.chartIdle(); }, 30000)
+           && placeNote(k, modals) && layerOf(k)->m_texts.m_texts.size() == 1u;
+}
+
 TEST(GraphicsSave, OpeningAnotherProjectOffersToSaveTheTextPlacedInTheOpenOne)
 {
     ComposedKestrova k;
-    ASSERT_TRUE(k.ok());
     ModalWindows modals;
-    ASSERT_TRUE(k.createProject(modals, QStringLiteral("harbour")));
+    ASSERT_TRUE(harbourWithANote(k, modals));
     const fs::path graph = k.frame().m_szGraphFolder;
-    ASSERT_TRUE(waitFor([&] { return k.chartIdle(); }, 30000));
-
-    // A text note placed with the text tool.
-    ASSERT_TRUE(placeNote(k, modals));
     EXPECT_EQ(g_nOperateMode, chart::view_commands::kModeDrawText);
-    ASSERT_EQ(layerOf(k)->m_texts.m_texts.size(), 1u);
     EXPECT_TRUE(k.enabled(ID_SAVE_GRAPHICS));
 
     // A second project: the question comes first, and OK saves into the project still open.
@@ -256,13 +257,9 @@ TEST(GraphicsSave, OpeningAnotherProjectOffersToSaveTheTextPlacedInTheOpenOne)
 TEST(GraphicsSave, ADeclinedSaveKeepsTheDrawingUnsavedWhileTheProjectStaysOpen)
 {
     ComposedKestrova k;
-    ASSERT_TRUE(k.ok());
     ModalWindows modals;
-    ASSERT_TRUE(k.createProject(modals, QStringLiteral("harbour")));
+    ASSERT_TRUE(harbourWithANote(k, modals));
     const fs::path graph = k.frame().m_szGraphFolder;
-    ASSERT_TRUE(waitFor([&] { return k.chartIdle(); }, 30000));
-    ASSERT_TRUE(placeNote(k, modals));
-    ASSERT_EQ(layerOf(k)->m_texts.m_texts.size(), 1u);
 
     // "打开工程": the save question declined, then the dialog cancelled as well.
     for (int command : {ID_OPEN_PROJECT, ID_NEW_PROJECT}) {

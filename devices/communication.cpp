@@ -16,25 +16,6 @@
 
 using platform::msg::kNoDelivery;
 
-namespace {
-
-// Opens a device with the line settings and brings its modem lines to them; nothing read before
-// counts. Null with the reason in `error` when it cannot be opened.
-std::unique_ptr<platform::SerialDevice> openDevice(const std::string& path, const platform::SerialSettings& settings,
-                                                   std::string* error)
-{
-    auto device = platform::SerialDevice::open(path, settings, error);
-    if (!device)
-        return nullptr;
-    device->setRts(false);
-    device->setRts(settings.rts);
-    device->setDtr(settings.dtr);
-    device->purge(true, true);
-    return device;
-}
-
-} // namespace
-
 // Everything one open of the port shares with its watcher thread. The watcher holds it too, so a
 // watcher that ends after its object has moved on (closed from inside a delivery, reopened,
 // destroyed) never touches freed memory.
@@ -164,14 +145,10 @@ struct CCommunication::Session {
     // Looks for the lost device at its path once, after a pause that the port's closing cuts short.
     void lookForDevice()
     {
-        pollfd pfd{wake.fd(), POLLIN, 0};
-        if (::poll(&pfd, 1, kReopenIntervalMs) > 0) {
-            wake.drain();
+        bool woken = false;
+        auto back = platform::lookForLostDevice(path, settings, wake, stop, &woken);
+        if (woken)
             writeQueued();
-        }
-        if (stop.load())
-            return;
-        auto back = openDevice(path, settings, nullptr);
         if (!back)
             return;
         {
@@ -286,7 +263,7 @@ bool CCommunication::InitPort(int port, int baud, int parity, int dataBits, int 
 
     platform::SerialSettings settings{baud, parity & 0xFF, dataBits & 0xFF, stopBits & 0xFF, dtr, rts};
     const std::string path = platform::SerialPortMap::instance().devicePath(port);
-    auto device = openDevice(path, settings, &m_lastError);
+    auto device = platform::openLineDevice(path, settings, &m_lastError);
     if (!device)
         return false;
     m_lastError.clear();

@@ -46,7 +46,7 @@ public:
     static constexpr int kMaxBinaryPiece = 11;    // one piece of that text
     static constexpr int kDirectWriteTimeoutMs = 1000;
     static constexpr int kCloseDrainMs = 500;        // longest wait for output to leave on close
-    static constexpr int kReopenIntervalMs = 500;    // how often a lost device is looked for
+    static constexpr int kReopenIntervalMs = platform::kReopenIntervalMs; // how often a lost device is looked for
 
     // lParam of WM_PORT_STATE.
     enum PortState : int { kPortLost = 0, kPortBack = 1 };

@@ -193,4 +193,31 @@ void WakeEvent::drain()
     (void)!::read(m_fd, &value, sizeof value);
 }
 
+std::unique_ptr<SerialDevice> openLineDevice(const std::string& path, const SerialSettings& settings,
+                                             std::string* error, SerialOpenFailure* failure)
+{
+    auto device = SerialDevice::open(path, settings, error, failure);
+    if (!device)
+        return nullptr;
+    device->setRts(false);
+    device->setRts(settings.rts);
+    device->setDtr(settings.dtr);
+    device->purge(true, true);
+    return device;
+}
+
+std::unique_ptr<SerialDevice> lookForLostDevice(const std::string& path, const SerialSettings& settings,
+                                                WakeEvent& wake, const std::atomic<bool>& stop, bool* woken)
+{
+    pollfd pfd{wake.fd(), POLLIN, 0};
+    const bool signalled = ::poll(&pfd, 1, kReopenIntervalMs) > 0;
+    if (signalled)
+        wake.drain();
+    if (woken)
+        *woken = signalled;
+    if (stop.load())
+        return nullptr;
+    return openLineDevice(path, settings, nullptr);
+}
+
 } // namespace platform

@@ -6,6 +6,7 @@
 // /dev/ttyACM0-15; the user file (serial-ports.ini in the configuration folder, lines "COM7=path")
 // overrides any of them with any path: a stable /dev/serial/by-id name, or a pseudo-terminal that
 // stands in for a cable.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -109,5 +110,21 @@ public:
 private:
     int m_fd;
 };
+
+// A device that goes away while its line is open (a USB adapter pulled) is let go of, and the
+// line's watcher looks for it again at its path every kReopenIntervalMs until it is back. The
+// survey program's instrument lines and the sounder program's ports share these steps.
+inline constexpr int kReopenIntervalMs = 500;
+
+// Opens a line's device with its settings and brings its modem lines to them (RTS dropped first);
+// nothing received before counts. Null, with the reason, when it cannot be opened.
+std::unique_ptr<SerialDevice> openLineDevice(const std::string& path, const SerialSettings& settings,
+                                             std::string* error, SerialOpenFailure* failure = nullptr);
+
+// One look for a lost device: a pause of kReopenIntervalMs that `wake` cuts short (its signal is
+// drained and *woken set), then, unless `stop` is set by then, the device opened again at `path`.
+// Null while it is still away.
+std::unique_ptr<SerialDevice> lookForLostDevice(const std::string& path, const SerialSettings& settings,
+                                                WakeEvent& wake, const std::atomic<bool>& stop, bool* woken);
 
 } // namespace platform

@@ -250,7 +250,8 @@ bool CSerialCom::OpenConnection(const CMiniDCB* settings)
     std::string error;
     platform::SerialOpenFailure failure = platform::SerialOpenFailure::None;
     const std::string path = platform::SerialPortMap::instance().devicePath(number);
-    m_device = platform::SerialDevice::open(path, m_settings.Line, &error, &failure);
+    m_path = path;
+    m_device = platform::openLineDevice(path, m_settings.Line, &error, &failure);
     if (!m_device) {
         // The platform's text starts with the device; the message names it once.
         const std::string prefix = path + ": ";
@@ -260,6 +261,7 @@ bool CSerialCom::OpenConnection(const CMiniDCB* settings)
     }
     m_stop = false;
     m_wake.drain();
+    m_watching = true;
     m_watcher = std::thread([this] { watch(); });
     return true;
 }
@@ -271,6 +273,8 @@ void CSerialCom::CloseConnection()
         m_wake.signal();
         m_watcher.join();
     }
+    m_watching = false;
+    std::lock_guard lock(m_deviceMutex);
     m_device.reset();
 }
 
@@ -298,10 +302,11 @@ void CSerialCom::DetachDevice()
     m_attached = nullptr;
 }
 
-bool CSerialCom::IsOpen() const { return m_device != nullptr; }
+bool CSerialCom::IsOpen() const { return m_watching; }
 
 bool CSerialCom::Write(const void* data, std::size_t count)
 {
+    std::lock_guard lock(m_deviceMutex);
     return m_device && m_device->writeAll(data, count, 1000);
 }
 
@@ -311,7 +316,46 @@ void CSerialCom::report(const std::string& text)
         m_notify->OnSerialError(text);
 }
 
+void CSerialCom::tellState(int textId)
+{
+    const std::string where = m_settings.PortName + " (" + m_path + ")";
+    const std::string text = format(LoadString(textId).c_str(), where.c_str());
+    // Told on the owner's thread, and only while the port is still open then.
+    QMetaObject::invokeMethod(
+        m_context.get(),
+        [this, text] {
+            if (m_notify && m_watching)
+                m_notify->OnSerialState(text);
+        },
+        Qt::QueuedConnection);
+}
+
 void CSerialCom::watch()
+{
+    while (!m_stop) {
+        if (serve())
+            continue;
+        // The device went away (a pulled USB adapter): let go of it and look for it again.
+        {
+            std::lock_guard lock(m_deviceMutex);
+            m_device.reset();
+        }
+        tellState(ids::PortDeviceLost);
+        while (!m_stop) {
+            auto back = platform::lookForLostDevice(m_path, m_settings.Line, m_wake, m_stop, nullptr);
+            if (!back)
+                continue;
+            {
+                std::lock_guard lock(m_deviceMutex);
+                m_device = std::move(back);
+            }
+            tellState(ids::PortDeviceBack);
+            break;
+        }
+    }
+}
+
+bool CSerialCom::serve()
 {
     char buffer[4096];
     pollfd fds[2] = {{m_device->fd(), POLLIN, 0}, {m_wake.fd(), POLLIN, 0}};
@@ -319,10 +363,12 @@ void CSerialCom::watch()
         const int ready = ::poll(fds, 2, -1);
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready < 0 || m_stop || (fds[1].revents & POLLIN))
-            break;
+        if (ready < 0)
+            return false;
+        if (m_stop || (fds[1].revents & POLLIN))
+            return true;
         if (fds[0].revents & POLLIN) {
-            const ssize_t n = ::read(m_device->fd(), buffer, sizeof buffer);
+            const ssize_t n = ::read(fds[0].fd, buffer, sizeof buffer);
             if (n > 0) {
                 std::lock_guard lock(m_attachMutex);
                 if (m_attached)
@@ -333,14 +379,12 @@ void CSerialCom::watch()
             }
             if (n < 0 && (errno == EAGAIN || errno == EINTR))
                 continue;
-        } else if (!(fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            continue;
+            return false;
         }
-        // The line failed or hung up: report it on the owner's thread and stop reading.
-        const std::string text = format(LoadString(ids::PortReadFailed).c_str(), m_settings.PortName.c_str());
-        QMetaObject::invokeMethod(m_context.get(), [this, text] { report(text); }, Qt::QueuedConnection);
-        break;
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+            return false;
     }
+    return true;
 }
 
 } // namespace sounder

@@ -43,6 +43,8 @@ class CSerialNotify {
 public:
     virtual ~CSerialNotify() = default;
     virtual void OnSerialError(const std::string& text) = 0;
+    // The line's device went away or came back (the port stays open meanwhile); nothing stops.
+    virtual void OnSerialState(const std::string& text) { (void)text; }
 };
 
 class CSerialCom;
@@ -126,7 +128,9 @@ public:
     void INISave(const std::string& section, IniFile& file) const;
 
     // Opens the port with the given settings, or with its own when null. Failures go to the
-    // notification target; the result tells whether the line is open.
+    // notification target; the result tells whether the line is open. A device that goes away
+    // while the port is open is looked for again every half second and read again when it is
+    // back; the notification target is told of both, and the port stays open meanwhile.
     bool OpenConnection(const CMiniDCB* settings = nullptr);
     void CloseConnection();
 
@@ -152,12 +156,19 @@ public:
 
 private:
     void watch();
+    // Reads until the port closes (true) or the device goes away (false).
+    bool serve();
     void report(const std::string& text);
+    void tellState(int textId);
 
     CMiniDCB m_settings;
     CSerialNotify* m_notify = nullptr;
     std::unique_ptr<QObject> m_context; // queued error reports go through it to the owner's thread
+    // The device; null while it is away (the watcher then looks for it again at m_path).
     std::unique_ptr<platform::SerialDevice> m_device;
+    std::mutex m_deviceMutex; // the watcher replaces the device while others write to it
+    std::string m_path;
+    std::atomic<bool> m_watching{false}; // open: from OpenConnection until CloseConnection
     platform::WakeEvent m_wake;
     std::atomic<bool> m_stop{false};
     std::thread m_watcher;

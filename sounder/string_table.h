@@ -82,7 +82,6 @@ inline constexpr int PortInUse = 40912;
 inline constexpr int PortMissing = 40913;
 inline constexpr int PortBadSettings = 40914;
 inline constexpr int PortOpenFailed = 40915;
-inline constexpr int PortReadFailed = 40916;
 // Names of typed fields, for "This %s cannot be used.".
 inline constexpr int DraftField = 40930;
 inline constexpr int VelocityField = 40931;
@@ -100,6 +99,9 @@ inline constexpr int DataBitsField = 40943;
 // "%s: %d damaged records ... are left out.": the pulse file and the count.
 inline constexpr int DamagedRecords = 40941;
 inline constexpr int NotPulseFile = 40960;     // "%s" is the file's name
+// A port's device went away or came back: "%s" is the port and its device.
+inline constexpr int PortDeviceLost = 40961;
+inline constexpr int PortDeviceBack = 40962;
 inline constexpr int IndexingProgress = 40963; // "%d" is the share of the file indexed, in per cent
 // Titles of the menu bar's pop-ups.
 inline constexpr int MenuFile = 41001;

@@ -491,6 +491,8 @@ ViewCommandState CFathomixView::CommandState() const
 
 void CFathomixView::OnSerialError(const std::string& text) { ShowMessage(qs(text), MB_KIND_ERROR, "error"); }
 
+void CFathomixView::OnSerialState(const std::string& text) { emit statusMessage(qs(text)); }
+
 bool CFathomixView::Recording() const { return m_session.Recording(); }
 
 bool CFathomixView::LinkMarksWanted() const

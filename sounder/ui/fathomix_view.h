@@ -48,6 +48,8 @@ public:
 
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
     void OnSerialError(const std::string& text) override;
+    // A port's device went away or came back: told in the status bar, the recording goes on.
+    void OnSerialState(const std::string& text) override;
 
     // The single entry of every record, live or replayed.
     void OnNewRecord(const CESPulse* record);
@@ -107,6 +109,8 @@ public:
 
 signals:
     void titleSuffixChanged();
+    // A text for the status bar's message pane.
+    void statusMessage(const QString& text);
     // The buttons were brought up to date with the rules; the bars follow.
     void commandStateChanged();
 

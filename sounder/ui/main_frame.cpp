@@ -102,6 +102,9 @@ CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
 
     m_status = new CStatusBarX(this);
     setStatusBar(m_status);
+    connect(m_view, &CFathomixView::statusMessage, this, [this](const QString& message) {
+        m_status->SetPaneString(0, message);
+    });
     // How far the index of a large file opened for replay has come, then ready again.
     connect(&m_doc.Indexer(), &CPulseFileIndexer::progress, this, [this](std::int64_t done, std::int64_t total) {
         if (done < total)

@@ -88,13 +88,43 @@ private:
     double m_bn, m_be, m_cos, m_sin;
 };
 
-// What placing the entities costs in memory: one for each entity and one for each polyline vertex.
-std::size_t PlacedWeight(const DxfEntities& e)
+// What placing entities costs: one item for each entity and one for each polyline vertex, and the
+// bytes of their records with the texts and names they hold.
+struct Weight {
+    std::size_t items = 0, bytes = 0;
+
+    Weight& operator+=(const Weight& w)
+    {
+        items += w.items, bytes += w.bytes;
+        return *this;
+    }
+    bool tooLarge() const { return items > kMaxPlacedEntities || bytes > kMaxPlacedBytes; }
+};
+
+std::size_t Bytes(const XY& p)
 {
-    std::size_t weight = e.Count();
-    for (const auto& p : e.plines)
-        weight += p->vertices.size();
-    return weight;
+    return sizeof p + p.name.size();
+}
+
+Weight PlacedWeight(const DxfEntities& e)
+{
+    Weight w{e.Count() - e.inserts.size(), 0};
+    for (const SurveyLine& l : e.lines)
+        w.bytes += sizeof l + l.name.size() + l.start.name.size() + l.end.name.size();
+    for (const RefPoint& p : e.points)
+        w.bytes += sizeof p + p.code.size() + p.point.name.size();
+    for (const SurveyText& t : e.texts)
+        w.bytes += sizeof t + t.font.size() + t.text.size() + t.anchor.name.size();
+    for (const SurveyArc& a : e.arcs)
+        w.bytes += sizeof a + a.name.size();
+    constexpr std::size_t kSharedBlock = 2 * sizeof(void*) + sizeof(long); // the shared pointer's count
+    for (const auto& p : e.plines) {
+        w.items += p->vertices.size();
+        w.bytes += sizeof *p + kSharedBlock + p->name.size() + p->secondText.size();
+        for (const XY& v : p->vertices)
+            w.bytes += Bytes(v);
+    }
+    return w;
 }
 
 void completeArcs(std::vector<SurveyArc>& arcs)
@@ -103,7 +133,7 @@ void completeArcs(std::vector<SurveyArc>& arcs)
         CDrawSurveyArc::CompleteArc(a);
 }
 
-enum class Expansion { Done, TooLarge, Cancelled };
+enum class Expansion { Done, TooMany, TooLarge, Cancelled };
 
 // Blocks flattened once each (their insertions placed), found by name: the first of a name counts.
 // The blocks under way are a stack of frames on the heap: a chain of nested blocks as deep as the
@@ -138,8 +168,8 @@ private:
     Expansion pass(const std::vector<SurveyInsert>& inserts, DxfEntities& into, Pass mode)
     {
         m_state.assign(m_r.blocks.size(), State::Untouched);
-        m_weight.assign(m_r.blocks.size(), 0);
-        std::size_t placed = 0;
+        m_weight.assign(m_r.blocks.size(), Weight{});
+        Weight placed;
         std::vector<Frame> stack{{std::nullopt, &inserts, 0, &into}};
         while (!stack.empty()) {
             if (m_progress && m_progress->Cancelled())
@@ -162,8 +192,8 @@ private:
                 stack.push_back(start(k, mode)); // placed once it is flat
                 continue;
             }
-            if ((placed += m_weight[k]) > kMaxPlacedEntities)
-                return Expansion::TooLarge;
+            if ((placed += m_weight[k]).tooLarge())
+                return placed.items > kMaxPlacedEntities ? Expansion::TooMany : Expansion::TooLarge;
             if (f.block)
                 m_weight[*f.block] += m_weight[k];
             if (mode == Pass::Place)
@@ -177,7 +207,7 @@ private:
     {
         DxfBlock& b = m_r.blocks[index];
         m_state[index] = State::UnderWay;
-        m_weight[index] = PlacedWeight(b) - b.inserts.size();
+        m_weight[index] = PlacedWeight(b);
         if (mode == Pass::Place)
             completeArcs(b.arcs);
         return {index, &b.inserts, 0, &b};
@@ -195,7 +225,7 @@ private:
     DxfRefusals& m_refused;
     std::map<std::string, std::size_t> m_byName;
     std::vector<State> m_state;
-    std::vector<std::size_t> m_weight; // what placing a flat block costs
+    std::vector<Weight> m_weight; // what placing a flat block costs
 };
 
 template <class T>
@@ -219,8 +249,13 @@ DxfImport FlattenDxf(CDxfReader& reader, const ImportProgress* progress)
         return out;
     if (expansion == Expansion::Cancelled)
         return {{DxfStatus::Cancelled, kDxfCancelledText}, {}, {}};
-    return {{DxfStatus::TooLarge, "DXF文件的块插入展开后超过" + std::to_string(kMaxPlacedEntities / 10000) +
-                                      "万个图元，导入失败，图形未改变!"},
+    if (expansion == Expansion::TooMany)
+        return {{DxfStatus::TooLarge, "DXF文件的块插入展开后超过" + std::to_string(kMaxPlacedEntities / 10000) +
+                                          "万个图元，导入失败，图形未改变!"},
+                {},
+                {}};
+    return {{DxfStatus::TooLarge, "DXF文件的块插入展开后所需内存超过" + std::to_string(kMaxPlacedBytes >> 20) +
+                                      "MB，导入失败，图形未改变!"},
             {},
             {}};
 }

@@ -26,6 +26,9 @@ namespace chart {
 // a boat PC holds. Two million items take some 0.3 to 0.8 GB (arcs are the largest records), four
 // times what the largest file the program suggests (50 MB) holds of its own.
 inline constexpr std::size_t kMaxPlacedEntities = 2'000'000;
+// The same expansion is refused beyond this many bytes of placed records, their texts and vertices
+// included: one long text placed a million times is few items but more memory than the PC has.
+inline constexpr std::size_t kMaxPlacedBytes = std::size_t{1} << 30;
 
 struct DxfImport {
     DxfReadResult result; // the reader's outcome, or the expansion's failure

@@ -2,7 +2,8 @@
 // A DXF drawing that never ends: a named pipe with a ".dxf" name, fed LINE entities by a thread of
 // its own for as long as a reader keeps it open. A read of it ends only when it is cancelled, so a
 // test of a cancel needs no timing. When a reader closes the pipe the feeder waits for the next one;
-// it stops at the destructor, whether or not a reader ever came.
+// it stops at the destructor, whether or not a reader ever came. Another head and body make other
+// endless files (a line of NUL bytes that never ends).
 // Each reader gets a pipe of its own: as soon as the feeder has a reader, the name is given to a
 // fresh pipe. On one shared pipe a reader that opened it before the feeder noticed the last one
 // had gone would start with that reader's unread bytes, in the middle of an entity.
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +24,9 @@ namespace testsupport {
 
 class EndlessDxf {
 public:
-    explicit EndlessDxf(const std::filesystem::path& folder) : m_path(folder / "endless.dxf")
+    explicit EndlessDxf(const std::filesystem::path& folder) : EndlessDxf(folder, "  0\nSECTION\n  2\nENTITIES\n", lines()) {}
+    EndlessDxf(const std::filesystem::path& folder, std::string head, std::string body)
+        : m_path(folder / "endless.dxf"), m_head(std::move(head)), m_body(std::move(body))
     {
         std::signal(SIGPIPE, SIG_IGN); // a closed pipe is the feeder's end, not the test's
         m_ok = ::mkfifo(m_path.c_str(), 0600) == 0;
@@ -62,11 +66,7 @@ private:
 
     void feedOne(int fd)
     {
-        const std::string head = "  0\nSECTION\n  2\nENTITIES\n";
-        std::string lines;
-        for (int i = 0; i < 200; ++i)
-            lines += "  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n";
-        const std::string* chunk = &head;
+        const std::string* chunk = &m_head;
         std::size_t at = 0;
         while (!m_stop) {
             const ssize_t n = ::write(fd, chunk->data() + at, chunk->size() - at);
@@ -79,11 +79,20 @@ private:
             m_fed += static_cast<std::size_t>(n);
             at += static_cast<std::size_t>(n);
             if (at == chunk->size())
-                chunk = &lines, at = 0;
+                chunk = &m_body, at = 0;
         }
     }
 
+    static std::string lines()
+    {
+        std::string lines;
+        for (int i = 0; i < 200; ++i)
+            lines += "  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n";
+        return lines;
+    }
+
     std::filesystem::path m_path;
+    std::string m_head, m_body;
     bool m_ok = false;
     std::atomic<bool> m_stop{false};
     std::atomic<std::size_t> m_fed{0};

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "endless_dxf.h"
 #include "oracle.h"
 #include "chart/chart_geometry.h"
 #include "chart/dxf_import.h"
@@ -409,6 +410,51 @@ TEST(DxfImport, NestedBlocksExpandWithinTheBoundWithoutRecursion)
         tree += block("T" + std::to_string(level), body);
     }
     EXPECT_EQ(importText(folder, drawing(tree, insert("T5"))).result.status, DxfStatus::TooLarge);
+}
+
+TEST(DxfImport, ExpansionIsBoundByTheBytesItWouldHold)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const std::string longText = "  0\nTEXT\n 10\n1\n 20\n2\n 40\n1\n  1\n" + std::string(200 * 1024, 'W') + "\n";
+    // Blocks B0..B(levels-1) each insert the next twice; the last holds the long text.
+    const auto doubling = [&](int levels) {
+        std::string blocks;
+        for (int i = 0; i < levels; ++i)
+            blocks += block("B" + std::to_string(i), insert("B" + std::to_string(i + 1)) + insert("B" + std::to_string(i + 1)));
+        return blocks + block("B" + std::to_string(levels), longText);
+    };
+    // 2^20 placements of a 200 KB text: some 200 GB in a file of 200 KB, far fewer items than the
+    // count bound allows: refused before anything is placed, with the reason.
+    const DxfImport bomb = importText(folder, drawing(doubling(20), kGoodLine + insert("B0")));
+    EXPECT_EQ(bomb.result.status, DxfStatus::TooLarge);
+    EXPECT_EQ(bomb.result.message, "DXF文件的块插入展开后所需内存超过1024MB，导入失败，图形未改变!");
+    EXPECT_EQ(bomb.entities.Count(), 0u);
+
+    // The same text placed 2^8 times (some 50 MB) is a drawing.
+    const DxfImport fits = importText(folder, drawing(doubling(8), insert("B0")));
+    ASSERT_TRUE(fits.result.ok()) << fits.result.message;
+    ASSERT_EQ(fits.entities.texts.size(), 256u);
+    EXPECT_EQ(fits.entities.texts[255].text.size(), 200u * 1024u);
+}
+
+TEST(DxfImport, ALineOfNulBytesMeetsTheLineBound)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    // A file of NUL bytes (no line end anywhere) is refused as no drawing.
+    const DxfImport file = importText(folder, std::string(4 << 20, '\0'));
+    EXPECT_EQ(file.result.status, DxfStatus::NotDxf);
+    EXPECT_EQ(file.result.message, "文件不是DXF格式，导入失败!");
+
+    // One that never ends is refused after about the bound, not read to its end; NUL bytes within a
+    // drawing's own lines are no number either.
+    testsupport::EndlessDxf nuls(folder, "  0\nSECTION\n  2\nENTITIES\n", std::string(64 * 1024, '\0'));
+    ASSERT_TRUE(nuls.ok());
+    EXPECT_EQ(ImportDxfFile(nuls.path()).result.status, DxfStatus::NotDxf);
+    EXPECT_LT(nuls.fed(), std::size_t{2} << 20);
+    constexpr char kNulInCode[] = "  0\nSECTION\n  2\nENTITIES\n  0\0 9\nLINE\n  0\nENDSEC\n  0\nEOF\n";
+    EXPECT_EQ(importText(folder, std::string(kNulInCode, sizeof kNulInCode - 1)).result.status, DxfStatus::NotDxf);
 }
 
 TEST(DxfImport, NamesAndTextsAreKeptAsTheFileHasThem)

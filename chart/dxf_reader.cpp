@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -128,7 +129,7 @@ public:
         const std::string code = trimmed(m_code);
         char* end = nullptr;
         const long n = std::strtol(code.c_str(), &end, 10);
-        if (code.empty() || *end != '\0' || n < -5 || n > 1071)
+        if (code.empty() || end != code.c_str() + code.size() || n < -5 || n > 1071)
             return Read::BadCode;
         if (!line(m_value))
             return m_tooLong ? Read::BadCode : Read::End;
@@ -140,34 +141,49 @@ public:
 
 private:
     // A line without its ending (LF, and a CR before it). No DXF line comes near the limit: a file
-    // with such a line is no drawing, and is not read into memory whole.
+    // with such a line is no drawing, and is not read into memory whole. Every byte counts towards
+    // the limit, NUL bytes too.
     bool line(std::string& out)
     {
         constexpr std::size_t kLongestLine = 1 << 20;
         out.clear();
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, m_file)) {
-            out += buf;
-            if (!out.empty() && out.back() == '\n') {
-                m_bytes += out.size();
-                out.pop_back();
-                if (!out.empty() && out.back() == '\r')
-                    out.pop_back();
-                return true;
-            }
+        bool any = false;
+        while (refill()) {
+            any = true;
+            const char* start = m_buffer + m_at;
+            const std::size_t left = m_size - m_at;
+            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', left));
+            const std::size_t piece = lf ? static_cast<std::size_t>(lf - start) : left;
+            out.append(start, piece);
+            m_at += piece + (lf ? 1 : 0);
+            m_bytes += piece + (lf ? 1 : 0);
             if (out.size() > kLongestLine) {
                 m_tooLong = true;
                 return false;
             }
+            if (lf) {
+                if (!out.empty() && out.back() == '\r')
+                    out.pop_back();
+                return true;
+            }
         }
-        m_bytes += out.size();
-        return !out.empty(); // a last line without its ending
+        return any && !out.empty(); // a last line without its ending
+    }
+    bool refill()
+    {
+        if (m_at < m_size)
+            return true;
+        m_at = 0;
+        m_size = std::fread(m_buffer, 1, sizeof m_buffer, m_file);
+        return m_size > 0;
     }
 
     std::FILE* m_file;
     std::string m_code, m_value;
     std::uint64_t m_bytes = 0;
     bool m_tooLong = false;
+    char m_buffer[1 << 14];
+    std::size_t m_at = 0, m_size = 0;
 };
 
 std::string utf8(const std::string& gbk)

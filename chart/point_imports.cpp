@@ -277,8 +277,10 @@ void readRefPoints(Reading& in, bool recordFile, Imported& out)
     }
 }
 
-std::string doneMessage(const Imported& read)
+std::string doneMessage(const std::filesystem::path& path, const Imported& read)
 {
+    if (read.files.Count() == 0 && read.refused == 0)
+        return path.string() + kPointImportNothing;
     std::string text = "数据导入完毕! 共导入" + std::to_string(read.files.Count()) + "项。";
     if (read.refused > 0)
         text += "另有" + std::to_string(read.refused) + "项数值无效，未导入。";
@@ -306,7 +308,8 @@ PointImport runImport(const std::filesystem::path& path, std::size_t keep, Impor
             r.message = kPointImportCancelled;
             return r;
         }
-        r.message = doneMessage(out);
+        r.message = doneMessage(path, out);
+        r.nothing = out.files.Count() == 0;
         r.refused = out.refused;
         r.files = std::move(out.files);
         if (progress)
@@ -351,7 +354,8 @@ PointImport ImportPointFile(const std::filesystem::path& path, ImportProgress* p
         else if (kind == "DAT" || kind == "SSD")
             readDatSsd(in, kind == "SSD", out);
     });
-    if (r.opened && !r.failed && !r.cancelled)
+    // A file that held nothing to place ends with what it held, not with the closing box.
+    if (r.opened && !r.failed && !r.cancelled && !r.nothing)
         r.closing = pointFile ? kPointFileImportDone : kBackgroundImportDone;
     return r;
 }

@@ -7,7 +7,7 @@
 // Each import streams its file line by line (a file of any size costs the memory of what it adds,
 // never a copy of the file) into a GraphicsFiles that the caller appends to the layer in one step
 // (AppendGraphics), and says what happened: the count of entities read, or that the file could not
-// be opened. Incomplete lines (fewer than three values, a MIF region cut short) are passed over. A
+// be opened, or that it held no readable point. Incomplete lines (fewer than three values, a MIF region cut short) are passed over. A
 // text that is no number reads as 0, as these files have always been read; but a row holding a
 // number that is no finite value within its field's range (a coordinate beyond kMaxGridCoordinate,
 // a depth or height beyond kMaxImportHeight) is refused whole, counted and reported, never stored.
@@ -28,6 +28,7 @@ inline constexpr double kMaxImportHeight = 1e6;   // metres: depths and heights
 
 inline constexpr const char* kPointImportCancelled = "数据导入已取消。";
 inline constexpr const char* kPointImportNoMemory = "数据过多，内存不足，导入失败！";
+inline constexpr const char* kPointImportNothing = "中没有可读的点，未导入任何数据！"; // after the file's path
 // The closing box of a background file (XYZ, BLC, MIF) and of a point file (DAT, SSD).
 inline constexpr const char* kBackgroundImportDone = "数据导入完毕!";
 inline constexpr const char* kPointFileImportDone = "数据导入完毕";
@@ -36,6 +37,7 @@ struct PointImport {
     bool opened = false;
     bool cancelled = false;
     bool failed = false; // the read broke off (out of memory): nothing is kept
+    bool nothing = false; // read to its end, but no row of it could be placed
     GraphicsFiles files;
     std::size_t refused = 0; // rows (MIF: regions) with a value that is not finite or out of range
     std::string message;     // for the user: the count read, or the failure

@@ -128,7 +128,7 @@ void CGraphView::appendPoints(PointImport& import)
     if (added)
         AppendGraphics(*layer, std::exchange(import.files, {}));
     if (m_filesLink.log)
-        m_filesLink.log(import.message, import.opened && !import.failed ? 0 : 2);
+        m_filesLink.log(import.message, import.opened && !import.failed && !import.nothing ? 0 : 2);
     if (added) {
         GraphicsEdited();
     } else {

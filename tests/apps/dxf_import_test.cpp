@@ -74,6 +74,20 @@ std::string bombText()
     return s + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nB0\n  0\nENDSEC\n  0\nEOF\n";
 }
 
+// One 200 KB text in a block that 20 doubling insertions place 2^20 times: 200 KB of file, 200 GB
+// of chart.
+std::string textBombText()
+{
+    std::string s = "  0\nSECTION\n  2\nBLOCKS\n";
+    for (int i = 0; i < 20; ++i) {
+        const std::string next = "  0\nINSERT\n  2\nB" + std::to_string(i + 1) + "\n 10\n0\n 20\n0\n";
+        s += "  0\nBLOCK\n  2\nB" + std::to_string(i) + "\n 10\n0\n 20\n0\n" + next + next + "  0\nENDBLK\n";
+    }
+    s += "  0\nBLOCK\n  2\nB20\n 10\n0\n 20\n0\n  0\nTEXT\n 10\n0\n 20\n0\n 40\n1\n  1\n" + std::string(200 * 1024, 'W') +
+         "\n  0\nENDBLK\n";
+    return s + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nB0\n  0\nENDSEC\n  0\nEOF\n";
+}
+
 std::string randomBytes()
 {
     std::mt19937 random(17);
@@ -109,6 +123,8 @@ TEST(DxfImportCommand, TellsTheCrewWhatBecameOfTheFileAndKeepsTheChartWhenItFail
         {"notes.dxf", "Soundings of the harbour, 2014\nsee the chart\n", QStringLiteral("文件不是DXF格式，导入失败!")},
         {"noise.dxf", randomBytes(), QStringLiteral("文件不是DXF格式，导入失败!")},
         {"bomb.dxf", bombText(), QStringLiteral("DXF文件的块插入展开后超过200万个图元，导入失败，图形未改变!")},
+        {"text-bomb.dxf", textBombText(), QStringLiteral("DXF文件的块插入展开后所需内存超过1024MB，导入失败，图形未改变!")},
+        {"nul.dxf", std::string(4 << 20, '\0'), QStringLiteral("文件不是DXF格式，导入失败!")},
     };
     for (const auto& c : cases) {
         std::ofstream(folder / c.file, std::ios::binary) << c.bytes;

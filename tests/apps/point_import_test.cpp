@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,8 @@
 #include "composed_kestrova.h"
 #include "screenshot.h"
 #include "shell/command_ids.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/toolbar_prompt_dlg.h"
 #include "test_support.h"
 
 namespace {
@@ -66,6 +69,16 @@ void ImportLines(const ComposedKestrova& kestrova, ModalWindows& modals, const Q
     std::ofstream(file) << lines;
     Import(kestrova, modals, file);
     ASSERT_TRUE(waitFor([&] { return !ChartOf(kestrova).ImportBusy() && kestrova.chartIdle(); }, 30000));
+}
+
+// The level of the last message-log line that holds the text (-1: none): 0 green, 2 red.
+int LoggedLevel(const ComposedKestrova& kestrova, const QString& text)
+{
+    QTreeWidget* list = kestrova.frame().m_pPromptDlg->List();
+    for (int i = list->topLevelItemCount() - 1; i >= 0; --i)
+        if (list->topLevelItem(i)->text(0).contains(text))
+            return list->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+    return -1;
 }
 
 } // namespace
@@ -225,4 +238,33 @@ TEST(PointImport, TheImportDialogOpensInTheProjectFolder)
     });
     ASSERT_TRUE(kestrova.run(ID_IMPORT_GRAPHICS));
     EXPECT_EQ(fs::path(shown.toStdString()), fs::weakly_canonical(kestrova.frame().m_szProjectFolder));
+}
+
+// A file that holds no readable point (one line of 3 MB, or nothing at all) is said to hold none, in
+// red and in the import's closing box, rather than reported as a finished import of nothing; the
+// chart stays as it was.
+TEST(PointImport, AFileWithoutAReadablePointIsSaidToHoldNone)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    ModalWindows modals;
+    chart::ui::CGraphView& view = ChartOf(kestrova);
+    QTemporaryDir dir;
+    const fs::path good = fs::path(dir.path().toStdString()) / "good.xyz";
+    std::ofstream(good) << "1,2,3\n";
+    Import(kestrova, modals, good);
+    ASSERT_TRUE(waitFor([&] { return !view.ImportBusy() && kestrova.chartIdle(); }, 30000));
+    ASSERT_EQ(view.Layer(0)->m_texts.m_texts.size(), 1u);
+
+    for (const auto& [name, bytes] : {std::pair{"one-line.xyz", std::string(3 << 20, '7')}, std::pair{"empty.xyz", std::string()}}) {
+        const fs::path file = fs::path(dir.path().toStdString()) / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        Import(kestrova, modals, file);
+        ASSERT_TRUE(waitFor([&] { return !view.ImportBusy() && kestrova.chartIdle(); }, 30000)) << name;
+        const QString said = QString::fromStdString(file.string()) + QStringLiteral("中没有可读的点，未导入任何数据！");
+        EXPECT_TRUE(waitFor([&] { return LoggedLevel(kestrova, said) == 2; }, 30000)) << name;
+        EXPECT_TRUE(modals.sawBoxWith(said)) << name << ": the import ends with what the file held";
+        EXPECT_EQ(LoggedLevel(kestrova, QStringLiteral("共导入0项")), -1) << name;
+        EXPECT_EQ(view.Layer(0)->m_texts.m_texts.size(), 1u) << name;
+    }
 }

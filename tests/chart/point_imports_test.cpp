@@ -45,9 +45,14 @@ TEST(PointImports, LabelsFromXyzBlcDatAndSsd)
         for (const SurveyText& t : r.files.texts)
             labels.push_back(t.text);
         EXPECT_EQ(labels, c.labels) << c.file;
-        EXPECT_EQ(r.message, "数据导入完毕! 共导入" + std::to_string(c.labels.size()) + "项。") << c.file;
-        if (c.labels.empty())
+        if (c.labels.empty()) {
+            // Read to its end, but nothing to place: said so, not "0 imported".
+            EXPECT_TRUE(r.nothing) << c.file;
+            EXPECT_EQ(r.message, (fs::path(dir.path().toStdString()) / c.file).string() + "中没有可读的点，未导入任何数据！") << c.file;
             continue;
+        }
+        EXPECT_FALSE(r.nothing) << c.file;
+        EXPECT_EQ(r.message, "数据导入完毕! 共导入" + std::to_string(c.labels.size()) + "项。") << c.file;
         EXPECT_EQ(r.files.texts[0].anchor.x, c.firstNorth) << c.file;
         EXPECT_EQ(r.files.texts[0].anchor.y, c.firstEast) << c.file;
         EXPECT_EQ(r.files.texts[0].size, c.size) << c.file;

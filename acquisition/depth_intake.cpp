@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <mutex>
 #include <numeric>
 
@@ -44,7 +45,8 @@ std::string_view commaField(std::string_view text, int n)
     return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-double number(std::string_view text) { return platform::parseLeadingDouble(text); }
+// Metres: deeper than any water and well within a float; a depth beyond it is no sounding.
+constexpr double kDepthReach = 1e5;
 
 // Characters [from, from + count) of a text; empty when the text ends before them.
 std::string_view slice(std::string_view text, std::size_t from, std::size_t count)
@@ -109,22 +111,59 @@ platform::LRESULT CDepthIntake::OnSounderPortData(platform::WPARAM wParam, platf
 
 void CDepthIntake::ParseSounderDepthText()
 {
+    const LineStart start = beginLine();
+    takeSounderDepthText();
+    endLine(start);
+}
+
+void CDepthIntake::ParseSounderData()
+{
+    const LineStart start = beginLine();
+    takeSounderData();
+    endLine(start);
+}
+
+CDepthIntake::LineStart CDepthIntake::beginLine()
+{
+    m_bOutOfReach = false;
+    return {m_frame.state.m_fDepthHigh, m_frame.state.m_fDepthLow};
+}
+
+void CDepthIntake::endLine(const LineStart& start)
+{
+    if (!m_bOutOfReach)
+        return;
+    m_frame.state.m_fDepthHigh = start.high;
+    m_frame.state.m_fDepthLow = start.low;
+}
+
+double CDepthIntake::depthNumber(std::string_view text, float scale)
+{
+    double v = 0.0;
+    if (platform::readBoundedDouble(text, kDepthReach, v) && std::fabs(v / scale) <= kDepthReach)
+        return v / scale;
+    m_bOutOfReach = true;
+    return 0.0;
+}
+
+void CDepthIntake::takeSounderDepthText()
+{
     const std::string_view text = m_strSounderText;
     double d = 0.0;
     if (text.starts_with("$GPTLV,")) {
         const std::string_view field = slice(text, 7, 6);
         if (field.empty())
             return;
-        m_frame.state.m_fDepthHigh = float(number(field));
+        m_frame.state.m_fDepthHigh = float(depthNumber(field));
         d = m_frame.state.m_fDepthHigh;
     } else if (text.starts_with("$GPTLQ,")) {
         const std::string_view hf = commaField(text, 1);
         const std::string_view lf = commaField(text, 3);
         if (hf.empty())
             return;
-        m_frame.state.m_fDepthHigh = float(number(hf));
+        m_frame.state.m_fDepthHigh = float(depthNumber(hf));
         if (!lf.empty())
-            m_frame.state.m_fDepthLow = float(number(lf));
+            m_frame.state.m_fDepthLow = float(depthNumber(lf));
         d = m_frame.state.m_fDepthHigh;
     } else {
         // A text without a depth leaves the depths alone: a zero here would be recorded as a sounding.
@@ -133,7 +172,7 @@ void CDepthIntake::ParseSounderDepthText()
     UpdateDepth(d);
 }
 
-void CDepthIntake::ParseSounderData()
+void CDepthIntake::takeSounderData()
 {
     const DefineSounder& f = m_CurrentSounderFormat;
     const int type = settings().nSounderType;
@@ -161,7 +200,7 @@ void CDepthIntake::ParseSounderData()
     // No depth field in the text: nothing to take.
     if (field.empty() && type != kTypeDeso30)
         return;
-    const auto scaled = [scale](std::string_view v) { return float(number(v) / scale); };
+    const auto scaled = [this, scale](std::string_view v) { return float(depthNumber(v, scale)); };
     const std::string_view next = slice(text, start + len, len);
     // The high frequency's depth, then the low frequency's in the next field when there is one.
     const auto takeBoth = [&] {
@@ -215,8 +254,8 @@ void CDepthIntake::ParseSounderData()
 void CDepthIntake::takeDepthBlock(const DepthBlock& block, std::string_view from)
 {
     const std::string_view text = slice(from, 0, block.length);
-    m_frame.state.m_fDepthLow = float(number(commaField(text, block.lowField)));
-    m_frame.state.m_fDepthHigh = float(number(commaField(text, block.highField)));
+    m_frame.state.m_fDepthLow = float(depthNumber(commaField(text, block.lowField)));
+    m_frame.state.m_fDepthHigh = float(depthNumber(commaField(text, block.highField)));
 }
 
 // A multi-channel sounder's line: the channel layout (a field without a comma), or one channel's
@@ -247,7 +286,10 @@ void CDepthIntake::takeChannelLine(std::string_view field)
     P at;
     project::RotatePlanePoint(fix.dHeading, antenna, transducer, P{fix.dAntX, fix.dAntY}, at);
     const double z = fix.dAntH + layout.VerticalOffset + s.GPS1Offseth;
-    m_frame.state.m_MultiChnData.UpdateChannel(channel, at.X, at.Y, z, number(commaField(field, 1)), fix.tmTime);
+    const double depth = depthNumber(commaField(field, 1));
+    if (m_bOutOfReach)
+        return;
+    m_frame.state.m_MultiChnData.UpdateChannel(channel, at.X, at.Y, z, depth, fix.tmTime);
     m_nCurrentChannel = channel;
 }
 
@@ -260,9 +302,9 @@ bool CDepthIntake::takeDeso30Line(std::string_view text, float scale)
     if (c == 'D')
         return false;
     if (c == 'E')
-        m_frame.state.m_fDepthLow = float(number(slice(text, 12, 5)) / scale);
+        m_frame.state.m_fDepthLow = float(depthNumber(slice(text, 12, 5), scale));
     else
-        m_frame.state.m_fDepthHigh = float(number(slice(text, 6, 5)) / scale);
+        m_frame.state.m_fDepthHigh = float(depthNumber(slice(text, 6, 5), scale));
     return true;
 }
 
@@ -280,6 +322,8 @@ void CDepthIntake::ConfigureChannels(std::string_view field)
 
 void CDepthIntake::UpdateDepth(double d)
 {
+    if (m_bOutOfReach)
+        return; // the line held a depth beyond any water: none of it is taken
     m_survey.NoteDepthArrived();
     if (m_survey.m_bGps1SinceDepth) {
         m_survey.m_bGps1SinceDepth = 0;

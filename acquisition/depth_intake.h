@@ -20,7 +20,8 @@ public:
     platform::LRESULT OnSounderPortData(platform::WPARAM wParam, platform::LPARAM lParam);
     // A depth text from the echo-sounder program ("$GPTLV," or "$GPTLQ,").
     void ParseSounderDepthText();
-    // Raw sounder data in the current format.
+    // Raw sounder data in the current format. A line with a depth that is no finite number within
+    // reach (1e5 m, after the format's scale) is taken not at all: the depths stay as they were.
     void ParseSounderData();
 
     // The first sounder data of a run are noted in the message log.
@@ -38,6 +39,15 @@ public:
     unsigned char m_abBinFrame[5] = {};
 
 private:
+    struct LineStart {
+        float high, low;
+    };
+    LineStart beginLine();
+    void endLine(const LineStart& start);
+    void takeSounderDepthText();
+    void takeSounderData();
+    // A depth field in metres (divided by the scale); 0, and the line refused, beyond reach.
+    double depthNumber(std::string_view text, float scale = 1.0f);
     void UpdateDepth(double d);
     void ConfigureChannels(std::string_view field);
     void takeChannelLine(std::string_view field);
@@ -55,6 +65,7 @@ private:
     CSurveyAcquisition& m_survey;
     SurveyHost& m_host;
     platform::ReceiverList& m_multiChnListeners;
+    bool m_bOutOfReach = false; // the line being read holds a depth beyond reach
 };
 
 } // namespace acquisition

@@ -92,6 +92,12 @@ TEST(DepthIntake, EverySounderFormatGivesItsDepths)
         {11, "$SDDBT", false, 0, kOldHf, kOldLf},
         // A line without the header is not read at all.
         {11, "$SDDPT,012.34", false, 0, kOldHf, kOldLf},
+        // A depth beyond any water (past a float, or past 1e5 m) is no sounding: the line is
+        // taken not at all, neither depth changes.
+        {0, "$GPTLV,9e9999,1480,0.50,0.10,0.0,,", false, 0, kOldHf, kOldLf},
+        {11, "$SDDBT,040.5,f,1e40,M,006.7,F", false, 0, kOldHf, kOldLf},
+        {11, "$SDDBT,040.5,f,2e5,M,006.7,F", false, 0, kOldHf, kOldLf},
+        {16, "$PKEL,007,123456,LF,1e99,HF,12.34*4B", false, 0, kOldHf, kOldLf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + ": " + c.line);

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "platform/c_number.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -84,9 +86,10 @@ bool SerialPortMap::load(const std::filesystem::path& file)
         size_t eq = line.find('=');
         if (eq == std::string::npos || eq == line.size() - 1)
             continue;
-        int port = std::atoi(line.c_str() + 3);
-        if (port > 0)
-            entries[port] = line.substr(eq + 1);
+        // A number beyond an int names no port (atoi would be undefined there).
+        const long long port = parseLeadingInt(std::string_view(line).substr(3, eq - 3));
+        if (port > 0 && port <= std::numeric_limits<int>::max())
+            entries[int(port)] = line.substr(eq + 1);
     }
     std::lock_guard lock(m_mutex);
     m_user = std::move(entries);

@@ -114,9 +114,7 @@ CMainFrame::CMainFrame(CFathomixDoc& doc) : m_doc(doc)
     });
 
     Retranslate();
-    const auto state = platform::registry::readValue(platform::registry::Root::CurrentUser, generalKey(), "BarState");
-    if (state)
-        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(*state)));
+    RestoreBarLayout(*this);
     m_fileBar->hide();
     m_controlBar->hide();
     m_replayBar->hide();
@@ -461,8 +459,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         }
     }
     m_view->OnEndReplay();
-    platform::registry::writeString(platform::registry::Root::CurrentUser, generalKey(), "BarState",
-                                    saveState().toBase64().toStdString());
+    SaveBarLayout(*this);
     event->accept();
 }
 
@@ -472,6 +469,19 @@ void CMainFrame::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.setPen(Qt::white);
     p.drawText(QRect(QPoint(0, 0), statusBar()->size()), Qt::AlignCenter, QStringLiteral("就绪"));
+}
+
+void RestoreBarLayout(QMainWindow& window)
+{
+    const auto state = platform::registry::readValue(platform::registry::Root::CurrentUser, generalKey(), "BarState");
+    if (state)
+        window.restoreState(QByteArray::fromBase64(QByteArray::fromStdString(*state)));
+}
+
+void SaveBarLayout(const QMainWindow& window)
+{
+    platform::registry::writeString(platform::registry::Root::CurrentUser, generalKey(), "BarState",
+                                    window.saveState().toBase64().toStdString());
 }
 
 } // namespace sounder

@@ -88,4 +88,9 @@ private:
 // Starts an outside program detached; false when it is not there or does not start.
 bool StartDetached(const QString& program, const QStringList& arguments);
 
+// The tool bars' places as the user left them, kept in the profile; bars are found by their object
+// names. A stored layout that Qt cannot read changes nothing.
+void RestoreBarLayout(QMainWindow& window);
+void SaveBarLayout(const QMainWindow& window);
+
 } // namespace sounder

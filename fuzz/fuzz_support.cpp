@@ -13,9 +13,9 @@ namespace {
 
 class ScratchFolder {
 public:
-    ScratchFolder()
+    explicit ScratchFolder(const char* pattern_ = "survey-fuzz-XXXXXX")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "survey-fuzz-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / pattern_).string();
         if (!::mkdtemp(pattern.data()))
             std::abort(); // nothing can be fuzzed without it
         m_path = pattern;
@@ -38,6 +38,23 @@ const std::filesystem::path& Scratch()
 }
 
 } // namespace
+
+const std::filesystem::path& SideFolder()
+{
+    static const ScratchFolder folder("survey-fuzz-side-XXXXXX");
+    return folder.path();
+}
+
+void KeepLinkInSideFolder()
+{
+    static const bool kept = [] {
+        const std::filesystem::path runtime = SideFolder() / "runtime";
+        std::filesystem::create_directories(runtime);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        return true;
+    }();
+    (void)kept;
+}
 
 KindAndBytes SplitKind(const std::uint8_t* data, std::size_t size, std::size_t kinds)
 {

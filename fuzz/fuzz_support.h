@@ -28,6 +28,13 @@ inline std::string_view Bytes(const std::uint8_t* data, std::size_t size)
 // folder is removed when the process ends.
 std::filesystem::path FreshFolder();
 
+// A folder of the process's own that inputs do not empty (for what a program keeps across inputs:
+// its link sockets, its settings), removed when the process ends.
+const std::filesystem::path& SideFolder();
+// The local link's sockets in the side folder, so no frame a target sends reaches a running program
+// of the user. Once per process, before the first link use.
+void KeepLinkInSideFolder();
+
 // A reader of one file kind, given the file's bytes.
 using Reader = void (*)(std::string_view bytes);
 // The first byte picks one of the readers (SplitKind), which reads the rest in a fresh scratch

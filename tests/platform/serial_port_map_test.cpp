@@ -54,6 +54,7 @@ TEST(SerialPortMap, UserFileOverridesSomePortsWithAnyPath)
             << "COM12=/tmp/a folder/pty 7\n" // any path, blanks included
             << "COM0=/dev/zero\n"            // no such port
             << "COMX=/dev/null\n"
+            << "COM4294967303=/dev/wrapped\n" // beyond an int: no port (not COM7)
             << "COM4=\n";                    // no path: the default stays
     }
     SerialPortMap& map = SerialPortMap::instance();
@@ -64,6 +65,7 @@ TEST(SerialPortMap, UserFileOverridesSomePortsWithAnyPath)
     EXPECT_EQ(map.describe(12), "COM12 (/tmp/a folder/pty 7)");
     EXPECT_EQ(map.devicePath(4), "/dev/ttyS3");
     EXPECT_EQ(map.devicePath(6), "/dev/ttyUSB1") << "the file's entries are the whole user map";
+    EXPECT_EQ(map.devicePath(7), "/dev/ttyUSB2");
 
     // A file that is not there leaves the map as it is.
     EXPECT_FALSE(map.load(file.parent_path() / "missing.ini"));

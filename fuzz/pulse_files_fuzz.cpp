@@ -76,14 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static QCoreApplication app(argc, argv); // the session's timers live in a Qt program
     static const bool redirected = [] {
         fuzz::KeepLinkInSideFolder();
-        platform::paths::setDataRoot(fuzz::FreshFolder());
-        platform::paths::setConfigDir(fuzz::FreshFolder());
+        platform::paths::setDataRoot(fuzz::SideFolder());
+        platform::paths::setConfigDir(fuzz::SideFolder());
         return true;
     }();
     (void)redirected;
-    fuzz::FreshFolder(); // no settings of an earlier input
+    // One document for the process, as the program has: each input is opened, replayed and closed.
+    static CFathomixDoc doc(fuzz::SideFolder());
+    fuzz::FreshFolder();
     const auto path = fuzz::WriteFile("LINE1.pl1", fuzz::Bytes(data, size));
-    CFathomixDoc doc(path.parent_path());
     if (!doc.OpenForReplay(path))
         return 0;
     const std::int64_t records = doc.Store().GetCount();
@@ -103,5 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     doc.ExportMarks(path.parent_path() / "marks.txt", &error);
     doc.CloseRecordFile();
+    MarkNumber::instance().Reset();
     return 0;
 }

@@ -95,8 +95,8 @@ TEST(DepthIntake, EverySounderFormatGivesItsDepths)
         // A depth beyond any water (past a float, or past 1e5 m) is no sounding: the line is
         // taken not at all, neither depth changes.
         {0, "$GPTLV,9e9999,1480,0.50,0.10,0.0,,", false, 0, kOldHf, kOldLf},
-        {11, "$SDDBT,040.5,f,1e40,M,006.7,F", false, 0, kOldHf, kOldLf},
-        {11, "$SDDBT,040.5,f,2e5,M,006.7,F", false, 0, kOldHf, kOldLf},
+        {11, "$SDDBT,040.5,f,01e40,M,006.7,F", false, 0, kOldHf, kOldLf},
+        {11, "$SDDBT,040.5,f,0200000,M,006.7,F", false, 0, kOldHf, kOldLf},
         {16, "$PKEL,007,123456,LF,1e99,HF,12.34*4B", false, 0, kOldHf, kOldLf},
     };
     for (const Case& c : cases) {

@@ -74,16 +74,16 @@ std::string bombText()
     return s + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nB0\n  0\nENDSEC\n  0\nEOF\n";
 }
 
-// One 200 KB text in a block that 20 doubling insertions place 2^20 times: 200 KB of file, 200 GB
-// of chart.
+// One 200 KB text in a block that 19 doubling insertions place 2^19 times: 200 KB of file, 100 GB
+// of chart, within the count bound.
 std::string textBombText()
 {
     std::string s = "  0\nSECTION\n  2\nBLOCKS\n";
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 19; ++i) {
         const std::string next = "  0\nINSERT\n  2\nB" + std::to_string(i + 1) + "\n 10\n0\n 20\n0\n";
         s += "  0\nBLOCK\n  2\nB" + std::to_string(i) + "\n 10\n0\n 20\n0\n" + next + next + "  0\nENDBLK\n";
     }
-    s += "  0\nBLOCK\n  2\nB20\n 10\n0\n 20\n0\n  0\nTEXT\n 10\n0\n 20\n0\n 40\n1\n  1\n" + std::string(200 * 1024, 'W') +
+    s += "  0\nBLOCK\n  2\nB19\n 10\n0\n 20\n0\n  0\nTEXT\n 10\n0\n 20\n0\n 40\n1\n  1\n" + std::string(200 * 1024, 'W') +
          "\n  0\nENDBLK\n";
     return s + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nB0\n  0\nENDSEC\n  0\nEOF\n";
 }

@@ -424,9 +424,9 @@ TEST(DxfImport, ExpansionIsBoundByTheBytesItWouldHold)
             blocks += block("B" + std::to_string(i), insert("B" + std::to_string(i + 1)) + insert("B" + std::to_string(i + 1)));
         return blocks + block("B" + std::to_string(levels), longText);
     };
-    // 2^20 placements of a 200 KB text: some 200 GB in a file of 200 KB, far fewer items than the
-    // count bound allows: refused before anything is placed, with the reason.
-    const DxfImport bomb = importText(folder, drawing(doubling(20), kGoodLine + insert("B0")));
+    // 2^19 placements of a 200 KB text: some 100 GB in a file of 200 KB, within the count bound:
+    // refused before anything is placed, with the reason.
+    const DxfImport bomb = importText(folder, drawing(doubling(19), kGoodLine + insert("B0")));
     EXPECT_EQ(bomb.result.status, DxfStatus::TooLarge);
     EXPECT_EQ(bomb.result.message, "DXF文件的块插入展开后所需内存超过1024MB，导入失败，图形未改变!");
     EXPECT_EQ(bomb.entities.Count(), 0u);

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -31,10 +32,13 @@ void Draw(const CESPulse& record, DepthParaState& range)
     switch (record.kind()) {
     case CESPulse::kRuler: range.ApplyRulerRecord(record); break;
     case CESPulse::kSettings: {
-        const SounderParams params = ReadParamsRecord(record);
+        // As the echogram takes it: a damaged record is left out.
+        const std::optional<SounderParams> params = ReadUsableParamsRecord(record);
+        if (!params)
+            break;
         std::string lines[4];
-        CEchoDeviceCtrl::DescribeParamRecord(params, lines[0], lines[1], lines[2], lines[3]);
-        WaveRowOfDepth(CEchoDeviceCtrl::BlankingDepthOf(params), range, kPanelHeight);
+        CEchoDeviceCtrl::DescribeParamRecord(*params, lines[0], lines[1], lines[2], lines[3]);
+        WaveRowOfDepth(CEchoDeviceCtrl::BlankingDepthOf(*params), range, kPanelHeight);
         break;
     }
     case CESPulse::kMark: MarkText(record); break;

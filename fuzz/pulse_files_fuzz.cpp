@@ -1,15 +1,16 @@
 // Pulse files (.pl1) as the sounder program opens and replays them, apart from any window: the file
-// opened for replay (every record indexed, the mark name taken from its information record), the
-// jump list's queries, then a replay of every record through the drawing the echogram, the wave and
-// the ruler panels do of it (ruler records restore the range, settings records give the blanking
-// depth and their description, marks their text, pulses their column and bottom); and the marks
-// exported as text.
+// opened for replay (every record indexed on the indexer's worker, the mark name taken from its
+// information record), the jump list's queries, then a replay of every record through the drawing
+// the echogram, the wave and the ruler panels do of it (ruler records restore the range, settings
+// records give the blanking depth and their description, marks their text, pulses their column and
+// bottom); and the marks exported as text.
 #include "fuzz/fuzz_support.h"
 #include "platform/paths.h"
 #include "sounder/column_geometry.h"
 #include "sounder/depth_para.h"
 #include "sounder/echo_device_ctrl.h"
 #include "sounder/fathomix_doc.h"
+#include "sounder/pulse_file_indexer.h"
 #include "sounder/panel_geometry.h"
 #include "sounder/pulse_file_index.h"
 #include "sounder/recording_session.h"
@@ -91,6 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto path = fuzz::WriteFile("LINE1.pl1", fuzz::Bytes(data, size));
     if (!doc.OpenForReplay(path))
         return 0;
+    // The index is filled on a worker and handed over through the event loop: all of it first, so
+    // an input runs the same way every time.
+    while (doc.Indexer().Running())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     const std::int64_t records = doc.Store().GetCount();
     AskTheIndex(doc.Index(), records);
 

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <string>
 
 #include "chart/display_settings.h"
@@ -106,6 +107,34 @@ bool holds(const QImage& image, const QRect& area, QColor colour)
     return false;
 }
 
+// Whether a pixel in the area is ink of that colour over the white background: the colour itself or,
+// where the font antialiases, a blend of it with the background at least half way to it. Drawn text
+// is judged so, whichever font and rendering the machine gives it.
+bool holdsInk(const QImage& image, const QRect& area, QColor ink)
+{
+    constexpr int kTolerance = 24; // per channel, off the straight blend
+    constexpr double kLeast = 0.5; // of the way from the background to the ink
+    const QColor paper(255, 255, 255);
+    const int channels[][2] = {{paper.red(), ink.red()}, {paper.green(), ink.green()}, {paper.blue(), ink.blue()}};
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int seen[] = {c.red(), c.green(), c.blue()};
+            // How far the pixel is on the way to the ink, along the channel that changes most.
+            int widest = 0;
+            for (int i = 1; i < 3; ++i)
+                if (std::abs(channels[i][1] - channels[i][0]) > std::abs(channels[widest][1] - channels[widest][0]))
+                    widest = i;
+            const double share = double(seen[widest] - channels[widest][0]) / (channels[widest][1] - channels[widest][0]);
+            bool blend = share >= kLeast;
+            for (int i = 0; i < 3 && blend; ++i)
+                blend = std::abs(seen[i] - (channels[i][0] + share * (channels[i][1] - channels[i][0]))) <= kTolerance;
+            if (blend)
+                return true;
+        }
+    return false;
+}
+
 // Where two images first differ, as "x,y"; empty where they agree.
 std::string firstDifference(const QImage& a, const QImage& b)
 {
@@ -171,7 +200,7 @@ TEST(LayerPaths, BothPathsFollowTheSameSwitches)
             EXPECT_EQ(holds(image, QRect(195, 110, 45, 25), red), !s.thinned) << "the second point of a cell";
             EXPECT_EQ(holds(image, around({100, 50}, 1), black), s.circles) << "survey circle";
             EXPECT_EQ(holds(image, around({100, 57}, 0), black), !s.circles) << "the plain ring";
-            EXPECT_EQ(holds(image, QRect(111, 58, 25, 19), black), s.names) << "point name";
+            EXPECT_EQ(holdsInk(image, QRect(111, 58, 25, 19), black), s.names) << "point name";
             EXPECT_EQ(holds(image, around({250, 200}, 2), green), s.nodes) << "line node";
             EXPECT_EQ(holds(image, around({250, 150}, 2), green), s.nodes) << "polyline node";
             EXPECT_TRUE(holds(image, around({300, 260}, 3), red)) << "reference point";
@@ -179,7 +208,7 @@ TEST(LayerPaths, BothPathsFollowTheSameSwitches)
         // Lines, polylines, texts and reference points: the same drawing routines, so the same
         // pixels (the text at the view's text scale on both).
         const QImage right[] = {paths[0].image.copy(240, 0, 160, 300), paths[1].image.copy(240, 0, 160, 300)};
-        EXPECT_TRUE(holds(right[0], QRect(40, 40, 40, 30), blue)) << row.name << ": the text";
+        EXPECT_TRUE(holdsInk(right[0], QRect(40, 40, 40, 30), blue)) << row.name << ": the text";
         EXPECT_EQ(firstDifference(right[0], right[1]), "") << row.name;
         if (std::string(row.name) == "everything on")
             for (const auto& p : paths)

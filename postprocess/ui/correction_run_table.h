@@ -43,6 +43,8 @@ public:
     // "停止改正": asks, then the run ends after the file in progress.
     void OnStop();
     bool IsRunning() const { return m_run && m_run->IsRunning(); }
+    // Whether the run has been asked to stop; safe on the worker (WorkerFileStarted) too.
+    bool StopRequested() const { return m_run && m_run->StopRequested(); }
     // Blocks until the worker has ended and its reports have been shown.
     void Wait();
     // For closing the owner: true when no run goes on, or the user agreed to stop it; the run has

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include <future>
+#include <thread>
 
 #include "correction_project.h"
 #include "postprocess/record_rewrite.h"
@@ -271,12 +272,16 @@ protected:
         s->next();
         EXPECT_EQ(s->currentId(), kPageOutput);
         s->Output()->FormatBox()->Combo()->setCurrentIndex(1);
-        // The worker waits at the start of file 2 until the test lets it go.
-        s->Output()->FileList()->WorkerFileStarted = [this](int i) {
+        // The worker waits at the start of file 2 until the test lets it go and the stop has been
+        // asked for, so the stop falls inside file 2 however fast the worker runs.
+        CorrectionRunTable* table = s->Output()->FileList();
+        table->WorkerFileStarted = [this, table](int i) {
             if (i != 1)
                 return;
             secondStarted.set_value();
             release.get_future().wait();
+            while (!table->StopRequested())
+                std::this_thread::yield();
         };
         return s;
     }
@@ -317,7 +322,7 @@ TEST_F(DealWizardRunTest, ClosingDuringTheRunAsksStopsAfterTheFileInProgressAndW
     EXPECT_TRUE(s->isVisible()) << "No keeps the wizard and its run";
     EXPECT_EQ(asked.back(), QStringLiteral("正在进行改正，确定要终止数据处理并关闭吗?"));
     EXPECT_TRUE(s->Output()->IsRunning());
-    // Yes: the worker is let go only now, so the stop falls inside file 2.
+    // Yes: the worker is let go only now, and goes on once the stop has been asked for.
     s->prompts.AskYesNo = [this](const QString&) {
         release.set_value();
         return true;

@@ -73,10 +73,17 @@ function(survey_add_library name)
   endif()
 endfunction()
 
-# survey_add_test_folder(<folder> [DEPS <targets>...])
+# A test may take this long (seconds); one that drives whole programs, LONG_TESTS below, ten times
+# as long: on a loaded two-core machine such a test, which takes half a minute on an idle one, takes
+# several minutes, and a hung one is still stopped.
+set(SURVEY_TEST_TIMEOUT 60)
+set(SURVEY_LONG_TEST_TIMEOUT 600)
+
+# survey_add_test_folder(<folder> [LONG_TESTS <regex>] [DEPS <targets>...])
 #   One GoogleTest executable per tests/<folder>, from every *.cpp in it, each test case a CTest test.
+#   Tests whose names (Suite.Case) match LONG_TESTS get the long time limit.
 function(survey_add_test_folder folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LONG_TESTS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(target test_${folder})
   add_executable(${target} ${sources})
@@ -92,13 +99,18 @@ function(survey_add_test_folder folder)
     # Listing the tests starts a sanitizer program; on a loaded machine that takes longer than the
     # default five seconds.
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 60)
+    PROPERTIES TIMEOUT ${SURVEY_TEST_TIMEOUT})
   # gtest_discover_tests flattens a property's list into its arguments, so the environment (a list
-  # of variables) is set on the discovered tests by a script that ctest runs after the discovery's.
+  # of variables) is set on the discovered tests by a script that ctest runs after the discovery's;
+  # so is the long limit, which needs the discovered names.
+  set(long_tests "${ARG_LONG_TESTS}")
   set(environment_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
   file(CONFIGURE OUTPUT "${environment_script}" @ONLY CONTENT [==[
 foreach(test IN LISTS @target@_TESTS)
   set_tests_properties("${test}" PROPERTIES ENVIRONMENT "@SURVEY_TEST_ENVIRONMENT@")
+  if(NOT "@long_tests@" STREQUAL "" AND "${test}" MATCHES "@long_tests@")
+    set_tests_properties("${test}" PROPERTIES TIMEOUT @SURVEY_LONG_TEST_TIMEOUT@)
+  endif()
 endforeach()
 ]==])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_script}")

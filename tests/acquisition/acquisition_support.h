@@ -170,6 +170,23 @@ inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 20000)
     return true;
 }
 
+// Runs the event loop until count() reaches target, for as long as it keeps growing: a program
+// still working through a backlog is waited for however loaded the machine is; one that has stopped
+// fails once nothing has come for stallMs.
+inline bool pumpWhileGrowing(const std::function<int()>& count, int target, int stallMs = 20000)
+{
+    QElapsedTimer sinceGrowth;
+    sinceGrowth.start();
+    for (int last = count(); last < target;) {
+        if (sinceGrowth.elapsed() > stallMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (const int now = count(); now > last)
+            last = now, sinceGrowth.restart();
+    }
+    return true;
+}
+
 // The records of a record file, each split at its commas (35 columns and the empty rest).
 inline std::vector<std::vector<std::string>> readRecords(const std::filesystem::path& file)
 {

@@ -294,6 +294,10 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
     env.insert(QStringLiteral("KESTROVA_AUTO_SURVEY"), QString::fromStdString((projectFolder / "survey.tak").string()));
     Program kestrova(QStringLiteral(KESTROVA_BINARY), {}, env, "kestrova");
     ASSERT_TRUE(kestrova.started());
+    // fathomix drops what came in before it opened its sounder port: ondrevar's first pulse must
+    // find it open, or that pulse is sent and never filed.
+    ASSERT_TRUE(pumpUntil([&] { return fathomix.hasOpen(sounderLine.path) || !fathomix.running(); }));
+    ASSERT_TRUE(fathomix.running()) << fathomix.output();
     Program ondrevar(QStringLiteral(ONDREVAR_BINARY), {}, env, "ondrevar");
     ASSERT_TRUE(ondrevar.started());
 
@@ -331,7 +335,8 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
     // The pulses that crossed, without one cut off by the end of the run.
     const std::vector<int> sent = sentDepths(simulated);
     ASSERT_GE(sent.size(), 20u) << "about seven pulses a second for several seconds";
-    EXPECT_TRUE(pumpUntil([&] { return pulses.count(CESPulse::kPulse) >= int(sent.size()); }))
+    // On a loaded machine fathomix may file them well behind ondrevar: waited for while it files.
+    EXPECT_TRUE(pumpWhileGrowing([&] { return pulses.count(CESPulse::kPulse); }, int(sent.size())))
         << pulses.count(CESPulse::kPulse) << " of " << sent.size() << " pulses filed";
     EXPECT_TRUE(fathomix.running()) << fathomix.output();
     EXPECT_TRUE(kestrova.running()) << kestrova.output();

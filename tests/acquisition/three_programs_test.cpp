@@ -128,13 +128,16 @@ std::vector<int> sentDepths(const std::string& bytes)
 
 // The records of a pulse file while fathomix writes it, in order, up to the first empty one (a
 // recording reserves its file ahead in zero-filled windows). Only what was not read yet is read
-// again.
+// again, and the last record read: fathomix writes into a mapping of the file, so that record may
+// have been caught half written (its kind not yet there).
 class PulseFileReader {
 public:
     explicit PulseFileReader(std::filesystem::path file) : m_file(std::move(file)) {}
 
     const std::vector<CESPulse>& records()
     {
+        if (!m_records.empty())
+            m_records.pop_back();
         std::ifstream in(m_file, std::ios::binary);
         in.seekg(std::streamoff(m_records.size() * CESPulse::kSize));
         char bytes[CESPulse::kSize];

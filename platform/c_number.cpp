@@ -194,4 +194,36 @@ bool readBoundedDouble(std::string_view text, double limit, double& value)
     return read && std::fabs(value) <= limit;
 }
 
+namespace {
+
+// The text without blanks at either end, and with a leading "+" taken off (from_chars reads only
+// "-"); false when nothing that could be a number is left.
+bool wholeNumberText(std::string_view& text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus)
+        text.remove_prefix(1);
+    const bool minus = !text.empty() && text.front() == '-';
+    // One sign at most, and a digit after it.
+    return !(plus && minus) && text.size() > (minus ? 1u : 0u) && text[minus ? 1 : 0] >= '0' &&
+           text[minus ? 1 : 0] <= '9';
+}
+
+} // namespace
+
+std::optional<long long> parseWholeInt(std::string_view text)
+{
+    if (!wholeNumberText(text))
+        return std::nullopt;
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 } // namespace platform

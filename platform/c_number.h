@@ -10,6 +10,13 @@
 
 namespace platform {
 
+// The values a field may hold, both ends included.
+struct NumberRange {
+    double min;
+    double max;
+    bool holds(double value) const { return value >= min && value <= max; }
+};
+
 // strtol with the given base (2 to 36); base 16 accepts an optional "0x" prefix as strtol does.
 long long parseLeadingInt(std::string_view text, int base = 10);
 
@@ -31,5 +38,9 @@ std::optional<double> parseWholeFinite(std::string_view text, std::string_view u
 // A field of a file that is read as atof reads it, but must give a usable value: true with value set
 // for a text with no number (0) or a finite number within [-limit, limit]; false for any other.
 bool readBoundedDouble(std::string_view text, double limit, double& value);
+
+// The same as parseWholeFinite for a whole number in decimal digits ("42", " -7 ", "+3"); nullopt
+// for any other text, a point or an exponent included, and beyond the range of long long.
+std::optional<long long> parseWholeInt(std::string_view text);
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLineEdit;
+class QTableWidget;
 class QWidget;
 
 inline constexpr const char* kNumberRangeMessage = "请输入一个介于 %1 和 %2 之间的数字。";
@@ -23,7 +24,17 @@ using FieldRefusal = std::function<void(const QString& message)>;
 // called and the focus goes back to the box.
 bool ReadNumberField(QLineEdit* box, double min, double max, double& value, const FieldRefusal& refuse);
 bool ReadIntField(QLineEdit* box, int min, int max, int& value, const FieldRefusal& refuse);
-// The same with the refusal in a warning box over the dialog.
+// The same with the refusal in a warning box over the dialog, after the field's name.
 bool ReadNumberField(QWidget* dialog, QLineEdit* box, double min, double max, double& value);
+bool ReadIntField(QWidget* dialog, QLineEdit* box, int min, int max, int& value);
+// The name a refusal gives the box: the text of the label whose buddy it is, without its colon, else
+// the box's accessible name (for a box whose label names a row or a column of boxes).
+QString NumberFieldName(const QWidget* dialog, const QLineEdit* box);
+// "name：message", or the message alone for a box without a name.
+QString NamedRefusal(const QString& name, const QString& message);
+// The refusal of a typed table cell, named by its row and its column's header ("第3行 东坐标："),
+// empty when the cell holds a number within [min, max] (value is then set); a refused cell becomes
+// the current one.
+QString NumberCellRefusal(QTableWidget* table, int row, int column, double min, double max, double& value);
 // The text a number is shown with in an edit box.
 QString NumberFieldText(double value);

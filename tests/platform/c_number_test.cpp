@@ -154,3 +154,16 @@ TEST(CNumber, PlainDecimalsReadBitForBitAsTheCLibraryReadsThem)
         }
     }
 }
+
+TEST(CNumber, AWholeIntegerFieldIsDigitsAndNothingElse)
+{
+    const struct {
+        const char* text;
+        std::optional<long long> value;
+    } whole[] = {{"42", 42},           {" -7 ", -7},            {"+3", 3},
+                 {"9223372036854775807", 9223372036854775807LL}, {"9223372036854775808", std::nullopt},
+                 {"1e20", std::nullopt}, {"2.5", std::nullopt}, {"3abc", std::nullopt}, {"", std::nullopt},
+                 {"\xEF\xBC\x93", std::nullopt}};
+    for (const auto& c : whole)
+        EXPECT_EQ(platform::parseWholeInt(c.text), c.value) << c.text;
+}

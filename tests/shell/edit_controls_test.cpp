@@ -269,15 +269,20 @@ TEST(NumberField, RefusesWhatIsNoFiniteNumberWithinTheFieldsRange)
     } cases[] = {{" 2.5 ", QString(), 2.5}, {"-10", QString(), -10},  {"10.0001", outOfRange, 7},
                  {"inf", notANumber, 7},    {"-inf", notANumber, 7},  {"nan", notANumber, 7},
                  {"1e400", notANumber, 7},  {"1e300", outOfRange, 7}, {"abc", notANumber, 7},
-                 {"", notANumber, 7}};
+                 {"", notANumber, 7},       {"1,5", notANumber, 7},   {"12abc", notANumber, 7},
+                 {"2.5 m", notANumber, 7},  {"１５", notANumber, 7},   {"0x5", notANumber, 7},
+                 {"+1e0", QString(), 1}};
     for (const auto& c : cases) {
         double value = 7;
-        EXPECT_EQ(NumberFieldRefusal(QString::fromLatin1(c.text), -10, 10, value), c.refusal) << c.text;
+        EXPECT_EQ(NumberFieldRefusal(QString::fromUtf8(c.text), -10, 10, value), c.refusal) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
     int whole = 7;
     EXPECT_EQ(IntFieldRefusal(QStringLiteral("2.5"), -10, 10, whole), notANumber);
     EXPECT_EQ(IntFieldRefusal(QStringLiteral("11"), -10, 10, whole), outOfRange);
+    EXPECT_EQ(IntFieldRefusal(QStringLiteral("3abc"), -10, 10, whole), notANumber);
+    EXPECT_EQ(IntFieldRefusal(QStringLiteral("99999999999999999999"), -10, 10, whole), notANumber);
+    EXPECT_EQ(IntFieldRefusal(QStringLiteral("4294967299"), -10, 10, whole), outOfRange);
     EXPECT_EQ(whole, 7);
     EXPECT_TRUE(IntFieldRefusal(QStringLiteral("-3"), -10, 10, whole).isEmpty());
     EXPECT_EQ(whole, -3);

@@ -117,3 +117,87 @@ void InitCoordParDefaults(CoordPar& par)
     par.szReserved.clear();
     InitCoordSystemDefaults(par.convertPar);
 }
+
+namespace {
+
+// Packed dd.mmss angles within a turn either way; plane shifts within a grid's reach (false
+// eastings carry a zone prefix of up to three digits); heights of a projection surface from the
+// deepest sea floor to far above any land.
+constexpr platform::NumberRange kAngle{-360.0, 360.0};
+constexpr platform::NumberRange kPlane{-1.0e9, 1.0e9};
+constexpr platform::NumberRange kHeight{-1.0e5, 1.0e5};
+constexpr platform::NumberRange kScale{1.0e-3, 10.0};
+constexpr platform::NumberRange kFourScale{-10.0, 10.0};
+// Geocentric shifts within the Earth; rotations within a turn in arc seconds; a scale change in ppm.
+constexpr platform::NumberRange kGeocentric{-1.0e7, 1.0e7};
+constexpr platform::NumberRange kArcSeconds{-1296000.0, 1296000.0};
+constexpr platform::NumberRange kPpm{-1.0e6, 1.0e6};
+// Height-fitting coefficients: any value a fit can give, far from overflowing the polynomial.
+constexpr platform::NumberRange kFitting{-1.0e12, 1.0e12};
+
+constexpr ConvertParNumber kNumbers[] = {
+    {"dDa", &ConvertPar::dDa, {6.0e6, 7.0e6}},
+    {"dDf", &ConvertPar::dDf, {100.0, kSphereInverseFlattening}},
+    {"dTCenter", &ConvertPar::dTCenter, kAngle},
+    {"dTx", &ConvertPar::dTx, kPlane},
+    {"dTy", &ConvertPar::dTy, kPlane},
+    {"dTK", &ConvertPar::dTK, kScale},
+    {"dTHeight", &ConvertPar::dTHeight, kHeight},
+    {"dTLat", &ConvertPar::dTLat, kAngle},
+    {"dTAzimuth", &ConvertPar::dTAzimuth, kAngle},
+    {"dTLat1", &ConvertPar::dTLat1, kAngle},
+    {"dTLat2", &ConvertPar::dTLat2, kAngle},
+    {"dTLon1", &ConvertPar::dTLon1, kAngle},
+    {"dTLon2", &ConvertPar::dTLon2, kAngle},
+    {"dFourX", &ConvertPar::dFourX, kPlane},
+    {"dFourY", &ConvertPar::dFourY, kPlane},
+    {"dFourA", &ConvertPar::dFourA, kAngle},
+    {"dFourK", &ConvertPar::dFourK, kFourScale},
+    {"dSevenX", &ConvertPar::dSevenX, kGeocentric},
+    {"dSevenY", &ConvertPar::dSevenY, kGeocentric},
+    {"dSevenZ", &ConvertPar::dSevenZ, kGeocentric},
+    {"dSevenRx", &ConvertPar::dSevenRx, kArcSeconds},
+    {"dSevenRy", &ConvertPar::dSevenRy, kArcSeconds},
+    {"dSevenRz", &ConvertPar::dSevenRz, kArcSeconds},
+    {"dSevenK", &ConvertPar::dSevenK, kPpm},
+    {"dNiheA0", &ConvertPar::dNiheA0, kFitting},
+    {"dNiheA1", &ConvertPar::dNiheA1, kFitting},
+    {"dNiheA2", &ConvertPar::dNiheA2, kFitting},
+    {"dNiheA3", &ConvertPar::dNiheA3, kFitting},
+    {"dNiheA4", &ConvertPar::dNiheA4, kFitting},
+    {"dNiheA5", &ConvertPar::dNiheA5, kFitting},
+    {"dNiheX0", &ConvertPar::dNiheX0, kPlane},
+    {"dNiheY0", &ConvertPar::dNiheY0, kPlane},
+    {"dCorrectionX", &ConvertPar::dCorrectionX, kPlane},
+    {"dCorrectionY", &ConvertPar::dCorrectionY, kPlane},
+    {"dCorrectionH", &ConvertPar::dCorrectionH, kHeight},
+};
+
+// Projection types the engine knows, with room for the ones it treats as transverse Mercator.
+constexpr platform::NumberRange kProjectionTypes{0.0, 255.0};
+constexpr platform::NumberRange kAnyInt{-2147483648.0, 2147483647.0};
+
+} // namespace
+
+std::span<const ConvertParNumber> ConvertParNumbers() { return kNumbers; }
+
+const ConvertParNumber* FindConvertParNumber(double ConvertPar::* member)
+{
+    for (const ConvertParNumber& n : kNumbers)
+        if (n.member == member)
+            return &n;
+    return nullptr;
+}
+
+const ConvertParNumber* FindConvertParNumber(std::string_view key)
+{
+    for (const ConvertParNumber& n : kNumbers)
+        if (key == n.key)
+            return &n;
+    return nullptr;
+}
+
+platform::NumberRange ConvertParIntegerRange(std::string_view key)
+{
+    return key == "nTMode" ? kProjectionTypes : kAnyInt;
+}

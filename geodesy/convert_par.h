@@ -6,8 +6,12 @@
 // Conventions: x is the northing, y the easting (metres). Angles marked dd.mmss are packed
 // degrees-minutes-seconds (23.0759123 = 23 deg 07' 59.123"); seven-parameter rotations are arc
 // seconds and its scale ppm. Texts are UTF-8 here; files carry them in GBK.
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/c_number.h"
 
 struct ConvertPar {
     std::string szSysName;      // name of the coordinate system
@@ -87,3 +91,20 @@ void InitCoordSystemDefaults(ConvertPar& par);
 
 // Sets the reserved members to 0 and the empty text, and the ConvertPar to its defaults.
 void InitCoordParDefaults(CoordPar& par);
+
+// Every number of a ConvertPar with the key it is stored under (its name) and the values it may
+// take: a typed or stored value outside its range is refused, never used. The ranges are wide
+// enough for every coordinate system in use and narrow enough that no conversion overflows: a
+// semi-major axis of the Earth's size, a scale near 1, angles within a turn, shifts within the
+// reach of a plane grid.
+struct ConvertParNumber {
+    const char* key;
+    double ConvertPar::* member;
+    platform::NumberRange range;
+};
+std::span<const ConvertParNumber> ConvertParNumbers();
+// The entry of a member or of a key; null for one that is no number of the record.
+const ConvertParNumber* FindConvertParNumber(double ConvertPar::* member);
+const ConvertParNumber* FindConvertParNumber(std::string_view key);
+// The values an integer of the record (a projection type, a use flag) may take, by its key.
+platform::NumberRange ConvertParIntegerRange(std::string_view key);

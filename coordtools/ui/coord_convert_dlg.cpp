@@ -126,7 +126,7 @@ CDialogCoordConvert::CDialogCoordConvert(const ConvertPar& working, QWidget* par
     double* values[] = {m_values.local, m_values.wgs, m_values.plane, m_values.grid};
     for (int g = 0; g < 4; ++g)
         for (int i = 0; i < 3; ++i)
-            m_fields.bind(groups[g][i], &values[g][i]);
+            m_fields.bind(groups[g][i], &values[g][i], kCoordinateRange);
     m_fields.write();
 }
 

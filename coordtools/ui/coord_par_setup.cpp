@@ -69,7 +69,7 @@ int CParameterSetDialog::exec()
 {
     m_fields = {};
     for (const auto& [edit, member] : m_edits)
-        m_fields.bind(edit, &(m_par.*member));
+        m_fields.bind(edit, &(m_par.*member), FindConvertParNumber(member)->range);
     m_fields.write();
     return QDialog::exec();
 }
@@ -192,15 +192,15 @@ CCoordParSetup::CCoordParSetup(QWidget* parent) : QDialog(parent)
     layout->addWidget(new QLabel(QStringLiteral("中央子午线和基准纬度输入格式为:dd.mmssssss")));
     layout->addWidget(platform::ui::OkCancelButtons(this));
 
-    m_fields.bind(m_editA, &m_values.dDa);
-    m_fields.bind(m_editF, &m_values.dDf);
+    m_fields.bind(m_editA, &m_values.dDa, FindConvertParNumber(&ConvertPar::dDa)->range);
+    m_fields.bind(m_editF, &m_values.dDf, FindConvertParNumber(&ConvertPar::dDf)->range);
     const std::pair<int, double ConvertPar::*> bindings[] = {
         {kCenter, &ConvertPar::dTCenter}, {kX, &ConvertPar::dTx},          {kY, &ConvertPar::dTy},
         {kScale, &ConvertPar::dTK},       {kHeight, &ConvertPar::dTHeight}, {kBaseLat, &ConvertPar::dTLat},
         {kAzimuth, &ConvertPar::dTAzimuth}, {kLat2, &ConvertPar::dTLon1},   {kLon2, &ConvertPar::dTLon2},
         {kLat1, &ConvertPar::dTLat1},     {kLon1, &ConvertPar::dTLat2}};
     for (const auto& [id, member] : bindings)
-        m_fields.bind(projectionEdit(id), &(m_values.*member));
+        m_fields.bind(projectionEdit(id), &(m_values.*member), FindConvertParNumber(member)->range);
 
     InitEllipsoidTable();
     connect(m_comboEllipsoid, &QComboBox::activated, this, &CCoordParSetup::OnSelchangeEllipsoid);

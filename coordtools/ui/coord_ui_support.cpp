@@ -6,30 +6,29 @@
 #include <QLocale>
 
 #include "coordtools/library_text.h"
+#include "platform/ui/number_field.h"
 
 namespace coordtools::ui {
 
 bool NumberFields::read(QWidget* parent) const
 {
-    for (const auto& [edit, value] : m_fields) {
-        bool ok = false;
-        const double parsed = QLocale::c().toDouble(edit->text().trimmed(), &ok);
-        if (!ok) {
-            project::ui::ShowMessageBox(parent, kNotANumberText, kPromptCaption, project::MsgButtons::Ok,
+    for (const Field& f : m_fields) {
+        const QString refusal = NumberFieldRefusal(f.edit->text(), f.range.min, f.range.max, *f.value);
+        if (!refusal.isEmpty()) {
+            project::ui::ShowMessageBox(parent, utf8(NamedRefusal(NumberFieldName(parent, f.edit), refusal)), kPromptCaption, project::MsgButtons::Ok,
                                         project::MsgIcon::Exclamation);
-            edit->setFocus();
-            edit->selectAll();
+            f.edit->setFocus();
+            f.edit->selectAll();
             return false;
         }
-        *value = parsed;
     }
     return true;
 }
 
 void NumberFields::write() const
 {
-    for (const auto& [edit, value] : m_fields)
-        edit->setText(QLocale::c().toString(*value, 'g', 15));
+    for (const Field& f : m_fields)
+        f.edit->setText(QLocale::c().toString(*f.value, 'g', 15));
 }
 
 QLineEdit* addLabelledEdit(QGridLayout* grid, int row, std::string_view label, const char* name)

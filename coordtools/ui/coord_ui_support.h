@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/c_number.h"
 #include "project/ui/project_message_box.h"
 #include "project/ui/qt_text.h"
 
@@ -23,18 +24,27 @@ using project::ui::utf8;
 inline constexpr std::string_view kNotANumberText = "请输入一个数字。";
 inline constexpr std::string_view kPromptCaption = "提示";
 
+// A coordinate of the conversion tool: geodetic angles, geocentric and plane metres alike.
+inline constexpr platform::NumberRange kCoordinateRange{-1.0e9, 1.0e9};
+
 // Numeric edits and the doubles they exchange with.
 class NumberFields {
 public:
-    void bind(QLineEdit* edit, double* value) { m_fields.emplace_back(edit, value); }
-    // Every field to its double. At the first text that is no number: the message, the focus on that
-    // edit, false; the doubles read before it keep their new values, the rest their old ones.
+    void bind(QLineEdit* edit, double* value, platform::NumberRange range) { m_fields.push_back({edit, value, range}); }
+    // Every field to its double. At the first text that is not one finite number within its range:
+    // the message naming the field by its label, the focus on that edit, false; the doubles read
+    // before it keep their new values, the rest their old ones.
     bool read(QWidget* parent) const;
     // Every double to its field (up to 15 significant digits).
     void write() const;
 
 private:
-    std::vector<std::pair<QLineEdit*, double*>> m_fields;
+    struct Field {
+        QLineEdit* edit;
+        double* value;
+        platform::NumberRange range;
+    };
+    std::vector<Field> m_fields;
 };
 
 // A QLineEdit named `name` with its label in column 0 of `row`.

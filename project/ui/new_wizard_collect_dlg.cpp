@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "project/number_text.h"
+#include "project/survey_file_save.h"
 #include "project/ui/qt_text.h"
 
 namespace project::ui {
@@ -44,6 +45,8 @@ CNewWizardCollectDlg::CNewWizardCollectDlg(QWidget* parent) : CWizardPage(parent
     m_editTime = lineEdit("time");
     m_editFileName = lineEdit("saveFileName");
     m_editStoragePath = lineEdit("storagePath", true);
+    m_editTime->setAccessibleName(QStringLiteral("时间间隔"));
+    m_editDistance->setAccessibleName(QStringLiteral("距离间隔"));
 
     auto* layout = new QVBoxLayout(this);
     auto* gps = new QGroupBox(QStringLiteral("GPS数据采集"), this);
@@ -105,7 +108,9 @@ bool CNewWizardCollectDlg::readControls()
     m_szDistance = utf8(m_editDistance->text());
     m_szTime = utf8(m_editTime->text());
     m_szFileName = utf8(m_editFileName->text());
-    return true;
+    // The second receiver's intervals are fixed; the first one's are what this page sets.
+    bool ok = readInteger(m_editTime, ProjectSettingsIntegerRange("GPS1Time"), m_nTime);
+    return readNumber(m_editDistance, ProjectSettingsNumberRange("GPS1Dis"), m_dDistance) && ok;
 }
 
 void CNewWizardCollectDlg::writeControls()

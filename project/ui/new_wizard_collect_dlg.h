@@ -24,6 +24,9 @@ public:
     DataSaveConfig m_SaveConfig;
     std::string m_szDistance = "5";
     std::string m_szTime = "3";
+    // The two intervals as numbers, once readControls has taken them.
+    double m_dDistance = 5.0;
+    int m_nTime = 3;
     int m_nCondition = 0;
     int m_nMode = 0;
     int m_nDepthMode = 0;

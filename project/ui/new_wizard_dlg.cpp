@@ -382,7 +382,7 @@ void CNewWizardDlg::OnOK()
         inst.m_nDataFormat >= 0 && inst.m_nDataFormat < static_cast<int>(inst.m_vecFormatCodes.size())
             ? GpsDataFormatName(inst.m_vecFormatCodes[inst.m_nDataFormat])
             : std::string());
-    s.GPS1Anth = platform::parseLeadingDouble(inst.m_szAntennaHeight);
+    s.GPS1Anth = inst.m_dAntennaHeight;
     s.nSounderUse = inst.m_bSounderUse;
     s.nSounderType = inst.m_nSounderModel;
 
@@ -391,8 +391,8 @@ void CNewWizardDlg::OnOK()
     DataSaveConfig& c = s.SaveConfig;
     c.GPS1Condition = collect.m_nCondition;
     c.GPS1Mode = collect.m_nMode;
-    c.GPS1Time = ParseInt(collect.m_szTime);
-    c.GPS1Dis = platform::parseLeadingDouble(collect.m_szDistance);
+    c.GPS1Time = collect.m_nTime;
+    c.GPS1Dis = collect.m_dDistance;
     SetFixedGps2Collection(c);
     c.DeepMode = collect.m_nDepthMode;
     c.strSaveFileName = collect.m_szFileName;

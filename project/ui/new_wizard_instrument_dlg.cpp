@@ -12,6 +12,7 @@
 #include "platform/serial_port.h"
 #include "project/number_text.h"
 #include "project/wizard_values.h"
+#include "project/survey_file_save.h"
 #include "project/ui/qt_text.h"
 
 namespace project::ui {
@@ -155,7 +156,9 @@ CNewWizardInstrumentDlg::CNewWizardInstrumentDlg(QWidget* parent)
     gpsGrid->addWidget(m_comboReceiver, 0, 1, 1, 3);
     gpsGrid->addWidget(label("数据格式"), 1, 0);
     gpsGrid->addWidget(m_comboFormat, 1, 1);
-    gpsGrid->addWidget(label("天线高(m)"), 1, 2);
+    QLabel* antennaLabel = label("天线高(m)");
+    antennaLabel->setBuddy(m_editAntenna);
+    gpsGrid->addWidget(antennaLabel, 1, 2);
     gpsGrid->addWidget(m_editAntenna, 1, 3);
     auto* gpsLine = new QGroupBox(QStringLiteral("通讯参数"), gps);
     auto* gpsLineGrid = new QGridLayout(gpsLine);
@@ -272,7 +275,7 @@ bool CNewWizardInstrumentDlg::readControls()
     m_bSounderUse = m_checkSounderUse->isChecked() ? 1 : 0;
     m_nSounderModel = m_comboSounderModel->currentIndex();
     m_sounderLine.read();
-    return true;
+    return readNumber(m_editAntenna, ProjectSettingsNumberRange("GPS1Anth"), m_dAntennaHeight);
 }
 
 void CNewWizardInstrumentDlg::writeControls()

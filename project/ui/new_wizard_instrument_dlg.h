@@ -63,6 +63,7 @@ public:
     int m_nReceiverModel = -1;
     int m_nDataFormat = -1;
     std::string m_szAntennaHeight;
+    double m_dAntennaHeight = 0.0; // the height as a number, once readControls has taken it
     SerialLineFields m_gpsLine;
     int m_bSounderUse = 0;
     int m_nSounderModel = -1;

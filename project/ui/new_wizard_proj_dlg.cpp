@@ -104,13 +104,21 @@ QLineEdit* CNewWizardProjDlg::field(int id) const
     return nullptr;
 }
 
-std::vector<std::pair<QLineEdit*, double*>> CNewWizardProjDlg::numberBindings()
+std::vector<CNewWizardProjDlg::NumberBinding> CNewWizardProjDlg::numberBindings()
 {
-    return {{m_editA, &m_dDa},           {m_editF, &m_dDf},         {field(kCenter), &m_dTCenter},
-            {field(kX), &m_dTx},         {field(kHeight), &m_dTHeight}, {field(kY), &m_dTy},
-            {field(kScale), &m_dTK},     {field(kBaseLat), &m_dTLat}, {field(kAzimuth), &m_dTAzimuth},
-            {field(kLat1), &m_dTLat1},   {field(kLat2), &m_dTLat2}, {field(kLon1), &m_dTLon1},
-            {field(kLon2), &m_dTLon2}};
+    return {{m_editA, &m_dDa, &ConvertPar::dDa},
+            {m_editF, &m_dDf, &ConvertPar::dDf},
+            {field(kCenter), &m_dTCenter, &ConvertPar::dTCenter},
+            {field(kX), &m_dTx, &ConvertPar::dTx},
+            {field(kHeight), &m_dTHeight, &ConvertPar::dTHeight},
+            {field(kY), &m_dTy, &ConvertPar::dTy},
+            {field(kScale), &m_dTK, &ConvertPar::dTK},
+            {field(kBaseLat), &m_dTLat, &ConvertPar::dTLat},
+            {field(kAzimuth), &m_dTAzimuth, &ConvertPar::dTAzimuth},
+            {field(kLat1), &m_dTLat1, &ConvertPar::dTLat1},
+            {field(kLat2), &m_dTLat2, &ConvertPar::dTLat2},
+            {field(kLon1), &m_dTLon1, &ConvertPar::dTLon1},
+            {field(kLon2), &m_dTLon2, &ConvertPar::dTLon2}};
 }
 
 void CNewWizardProjDlg::SetCoordPar(CoordPar par)
@@ -200,8 +208,8 @@ bool CNewWizardProjDlg::readControls()
     m_nEllipse = std::max(0, m_listEllipse->currentRow());
     m_nTMode = m_comboProjType->currentIndex() >= 0 ? m_comboProjType->currentIndex() : m_nTMode;
     bool ok = true;
-    for (auto& [edit, value] : numberBindings())
-        ok = readNumber(edit, *value) && ok;
+    for (const NumberBinding& b : numberBindings())
+        ok = readNumber(b.edit, FindConvertParNumber(b.member)->range, *b.value) && ok;
     return ok;
 }
 
@@ -213,8 +221,8 @@ void CNewWizardProjDlg::writeControls()
     }
     // Types 6 and 7 have no item in the list: none is selected then.
     m_comboProjType->setCurrentIndex(m_nTMode < m_comboProjType->count() ? m_nTMode : -1);
-    for (auto& [edit, value] : numberBindings())
-        writeNumber(edit, *value);
+    for (const NumberBinding& b : numberBindings())
+        writeNumber(b.edit, *b.value);
 }
 
 void CNewWizardProjDlg::OnSelchangeEllipsoid()

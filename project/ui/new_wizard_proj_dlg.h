@@ -45,7 +45,12 @@ private:
     void OnSelchangeProjType();
     QLineEdit* field(int id) const;
     // Every numeric field with the member it exchanges with.
-    std::vector<std::pair<QLineEdit*, double*>> numberBindings();
+    struct NumberBinding {
+        QLineEdit* edit;
+        double* value;
+        double ConvertPar::* member; // the parameter the field edits, whose range it takes
+    };
+    std::vector<NumberBinding> numberBindings();
 
     QLineEdit* m_editA;
     QLineEdit* m_editF;

@@ -1,5 +1,7 @@
 #include "project/ui/new_wizard_turn_dlg.h"
 
+#include <tuple>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,7 +16,7 @@ CNewWizardTurnDlg::CNewWizardTurnDlg(QWidget* parent) : CWizardPage(parent)
     auto* layout = new QVBoxLayout(this);
     // One group: its check on top, then its fields two to a row.
     auto group = [&](const char* title, const char* check, const char* name,
-                     std::initializer_list<std::pair<const char*, double*>> fields, std::vector<Binding>& bindings) {
+                     std::initializer_list<std::tuple<const char*, double*, double ConvertPar::*>> fields, std::vector<Binding>& bindings) {
         auto* box = new QGroupBox(QString::fromUtf8(title), this);
         auto* grid = new QGridLayout(box);
         grid->setVerticalSpacing(4);
@@ -22,33 +24,38 @@ CNewWizardTurnDlg::CNewWizardTurnDlg(QWidget* parent) : CWizardPage(parent)
         checkBox->setObjectName(name);
         grid->addWidget(checkBox, 0, 0, 1, 4);
         int i = 0;
-        for (const auto& [label, value] : fields) {
+        for (const auto& [label, value, member] : fields) {
             const QByteArray fieldName = name + QByteArray::number(i);
             QLineEdit* edit = lineEdit(fieldName.constData());
             auto* fieldLabel = new QLabel(QString::fromUtf8(label), box);
             fieldLabel->setBuddy(edit);
             grid->addWidget(fieldLabel, 1 + i / 2, (i % 2) * 2);
             grid->addWidget(edit, 1 + i / 2, (i % 2) * 2 + 1);
-            bindings.push_back({edit, value});
+            bindings.push_back({edit, value, FindConvertParNumber(member)->range});
             ++i;
         }
         layout->addWidget(box);
         return checkBox;
     };
     m_checkSeven = group("七参数", "使用七参数", "useSeven",
-                         {{"X平移(米)", &m_dSevenX},
-                          {"X旋转(秒)", &m_dSevenRx},
-                          {"Y平移(米)", &m_dSevenY},
-                          {"Y旋转(秒)", &m_dSevenRy},
-                          {"Z平移(米)", &m_dSevenZ},
-                          {"Z旋转(秒)", &m_dSevenRz},
-                          {"尺度比(ppm)", &m_dSevenK}},
+                         {{"X平移(米)", &m_dSevenX, &ConvertPar::dSevenX},
+                          {"X旋转(秒)", &m_dSevenRx, &ConvertPar::dSevenRx},
+                          {"Y平移(米)", &m_dSevenY, &ConvertPar::dSevenY},
+                          {"Y旋转(秒)", &m_dSevenRy, &ConvertPar::dSevenRy},
+                          {"Z平移(米)", &m_dSevenZ, &ConvertPar::dSevenZ},
+                          {"Z旋转(秒)", &m_dSevenRz, &ConvertPar::dSevenRz},
+                          {"尺度比(ppm)", &m_dSevenK, &ConvertPar::dSevenK}},
                          m_seven);
     m_checkFour = group("四参数", "使用四参数", "useFour",
-                        {{"X平移(米)", &m_dFourX}, {"Y平移(米)", &m_dFourY}, {"旋转角", &m_dFourA}, {"尺度比", &m_dFourK}},
+                        {{"X平移(米)", &m_dFourX, &ConvertPar::dFourX},
+                         {"Y平移(米)", &m_dFourY, &ConvertPar::dFourY},
+                         {"旋转角", &m_dFourA, &ConvertPar::dFourA},
+                         {"尺度比", &m_dFourK, &ConvertPar::dFourK}},
                         m_four);
     m_checkCorrection = group("校正参数", "使用校正参数", "useCorrection",
-                              {{"x校正(米)", &m_dCorrectionX}, {"y校正(米)", &m_dCorrectionY}, {"h校正(米)", &m_dCorrectionH}},
+                              {{"x校正(米)", &m_dCorrectionX, &ConvertPar::dCorrectionX},
+                               {"y校正(米)", &m_dCorrectionY, &ConvertPar::dCorrectionY},
+                               {"h校正(米)", &m_dCorrectionH, &ConvertPar::dCorrectionH}},
                               m_correction);
     layout->addWidget(new QLabel(QStringLiteral("注: 旋转角输入格式为dd.mmssssss"), this));
     layout->addStretch();
@@ -109,7 +116,7 @@ bool CNewWizardTurnDlg::readControls()
     bool ok = true;
     for (const auto* list : {&m_seven, &m_four, &m_correction})
         for (const Binding& b : *list)
-            ok = readNumber(b.edit, *b.value) && ok;
+            ok = readNumber(b.edit, b.range, *b.value) && ok;
     return ok;
 }
 

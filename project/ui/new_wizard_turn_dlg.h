@@ -40,6 +40,7 @@ private:
     struct Binding {
         QLineEdit* edit;
         double* value;
+        platform::NumberRange range; // that of the parameter the field edits
     };
     std::vector<Binding> m_seven, m_four, m_correction;
 };

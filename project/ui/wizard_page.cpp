@@ -6,27 +6,37 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "platform/ui/number_field.h"
 #include "project/ui/project_message_box.h"
 #include "project/ui/qt_text.h"
 
 namespace project::ui {
 
-bool CWizardPage::readNumber(QLineEdit* field, double& value)
+bool CWizardPage::refuseField(QLineEdit* field, const QString& refusal)
 {
-    bool ok = false;
-    double parsed = QLocale::c().toDouble(field->text().trimmed(), &ok);
-    if (!ok) {
-        if (!m_badNumberField)
-            m_badNumberField = field;
-        return false;
+    if (refusal.isEmpty())
+        return true;
+    if (!m_badNumberField) {
+        m_badNumberField = field;
+        m_badNumberRefusal = refusal;
     }
-    value = parsed;
-    return true;
+    return false;
+}
+
+bool CWizardPage::readNumber(QLineEdit* field, const platform::NumberRange& range, double& value)
+{
+    return refuseField(field, NumberFieldRefusal(field->text(), range.min, range.max, value));
+}
+
+bool CWizardPage::readInteger(QLineEdit* field, const platform::NumberRange& range, int& value)
+{
+    return refuseField(field, IntFieldRefusal(field->text(), int(range.min), int(range.max), value));
 }
 
 QLineEdit* CWizardPage::readFields()
 {
     m_badNumberField = nullptr;
+    m_badNumberRefusal.clear();
     readControls();
     return m_badNumberField;
 }
@@ -42,8 +52,9 @@ bool CWizardPage::readFieldsOrWarn()
 void CWizardPage::warnNotANumber(QLineEdit* field)
 {
     const QString name = fieldName(field);
-    const std::string text = name.isEmpty() ? std::string(kNotANumberMessage)
-                                            : utf8(name) + "：" + kNotANumberMessage;
+    const std::string refusal =
+        field == m_badNumberField && !m_badNumberRefusal.isEmpty() ? utf8(m_badNumberRefusal) : kNotANumberMessage;
+    const std::string text = name.isEmpty() ? refusal : utf8(name) + "：" + refusal;
     ShowMessageBox(this, text, kMessageCaption, MsgButtons::Ok, MsgIcon::Exclamation);
     field->setFocus();
     field->selectAll();
@@ -61,7 +72,8 @@ QString CWizardPage::fieldName(QLineEdit* field) const
             return group->title() + QLatin1Char(' ') + label->text();
         return label->text();
     }
-    return {};
+    // A field whose label stands after it, or beside a choice, carries its name itself.
+    return field->accessibleName();
 }
 
 void CWizardPage::writeNumber(QLineEdit* field, double value)

@@ -94,7 +94,7 @@ TEST(CoordDialogs, SettingsTypeAndEllipsoidChoices)
     dlg.accept();
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     ASSERT_FALSE(boxes.texts.empty());
-    EXPECT_EQ(boxes.texts.back(), "请输入一个数字。");
+    EXPECT_EQ(boxes.texts.back(), "中央子午线：请输入一个数字。"); // named by its label
     retype(child<QLineEdit>(dlg, "centralMeridian"), "117.3");
     dlg.accept();
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
@@ -268,7 +268,7 @@ TEST(CoordDialogs, ConversionStopsAtARefusedNumber)
     retype(child<QLineEdit>(dlg, "local2"), "x12");
     EXPECT_FALSE(dlg.Convert(ToolDirection::LocalToPlane));
     EXPECT_EQ(dlg.m_values.plane[0], x); // nothing converted from half-read values
-    EXPECT_EQ(boxes.texts.back(), "请输入一个数字。");
+    EXPECT_EQ(boxes.texts.back(), "高程H：请输入一个数字。");
     retype(child<QLineEdit>(dlg, "local2"), "12");
     projecttest::click(dlg, "localToPlane");
     EXPECT_GT(dlg.m_values.plane[0], x);

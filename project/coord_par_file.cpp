@@ -92,7 +92,28 @@ void visitControlPoints(V& v, int& number, std::array<AdjustPoint, 3>& points)
     }
 }
 
+// The file's parameters over the defaults, each number checked against its range; the first
+// refused value, or empty.
+std::string readCheckedConvertPar(const CConfigFile& file, ConvertPar& par)
+{
+    InitCoordSystemDefaults(par);
+    const auto numberRange = [](std::string_view key) {
+        const ConvertParNumber* number = FindConvertParNumber(key);
+        return number ? number->range : platform::NumberRange{0.0, 0.0};
+    };
+    CheckedSettingsReader reader(file, numberRange, ConvertParIntegerRange);
+    visitConvertPar(reader, par);
+    return reader.refused().empty() ? std::string() : std::string(kRefusedStoredValueReason) + reader.refused();
+}
+
 } // namespace
+
+std::string CoordParFileFault(const std::filesystem::path& path)
+{
+    CConfigFile file;
+    ConvertPar par;
+    return file.Load(path) ? readCheckedConvertPar(file, par) : std::string();
+}
 
 int CSurveyFileSave::WriteCoordParFile(const std::filesystem::path& path, const CoordPar* pPar)
 {
@@ -118,11 +139,12 @@ int CSurveyFileSave::ReadCoordParFile(const std::filesystem::path& path, CoordPa
         showMessage(kReadCoordParFailedMessage);
         return 0;
     }
-    // A key the file lacks takes its default.
+    // A key the file lacks takes its default; a value the engine cannot work with refuses the file.
     ConvertPar par;
-    InitCoordSystemDefaults(par);
-    SettingsReader reader(file);
-    visitConvertPar(reader, par);
+    if (const std::string fault = readCheckedConvertPar(file, par); !fault.empty()) {
+        showMessage(RefusedFileText(kReadCoordParFailedMessage, path, fault));
+        return 0;
+    }
     pPar->convertPar = par;
     return 1;
 }

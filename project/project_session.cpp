@@ -126,11 +126,18 @@ bool ProjectSession::OpenProject(const fs::path& path)
     // A settings file that is there but cannot be read as one is not opened on defaults: the project
     // would record in the default grid on the default ports, and the defaults written back would
     // replace what might still be recovered. The open project stays as it is.
-    if (IsDamagedProjectSettingsFile(folder / fileName)) {
-        m_host.MessageBox(std::string(kReadProjectFailedMessage) + "\n" + (folder / fileName).string(), kErrorCaption,
-                          MsgButtons::Ok, MsgIcon::Exclamation);
+    // The same holds for a coordinate-parameter file with a value no conversion can use: opening on
+    // the default grid would record every point in the wrong place.
+    const auto refused = [this](const fs::path& file, const std::string& fault) {
+        if (!fault.empty())
+            m_host.MessageBox(RefusedFileText(kReadProjectFailedMessage, file, fault), kErrorCaption, MsgButtons::Ok,
+                              MsgIcon::Exclamation);
+        return !fault.empty();
+    };
+    const fs::path coordParFile = folder / CoordParFileName(fileName);
+    if (refused(folder / fileName, ProjectSettingsFileFault(folder / fileName, m_frame.m_szSoftVersion)) ||
+        refused(coordParFile, CoordParFileFault(coordParFile)))
         return false;
-    }
 
     // Asked before anything of the new project is taken over: a refusal leaves the open one as it is.
     std::string version = ReadProjectVersion(folder / fileName, m_frame.m_szSoftVersion);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "project/project_version.h"
 #include "project/config_file.h"
 #include "project/number_text.h"
 #include "project/settings_visitors.h"
@@ -248,6 +249,54 @@ void parseMultichannel(const std::string& text, std::array<MultiChnOffset, 16>& 
 
 bool lastRecordWasGps2(const ProjectFrameData& f) { return f.m_szLastRecordStem.find("_2") != std::string::npos; }
 
+// The values a key of the file may hold. Ports are COM numbers, the serial settings the codes of
+// the port dialog; lengths are metres, angles degrees, times of the recording rules milliseconds.
+struct KeyRange {
+    std::string_view key;
+    platform::NumberRange range;
+};
+
+constexpr platform::NumberRange kAnyInt{-2147483648.0, 2147483647.0};
+constexpr platform::NumberRange kAngle{-360.0, 360.0};
+constexpr platform::NumberRange kPlane{-1.0e9, 1.0e9};
+// Antenna heights, offsets on the vessel, the draught and the channels' offsets.
+constexpr platform::NumberRange kOnBoard{-1000.0, 1000.0};
+
+// Keys matched by how their name ends: the eight serial ports of the file share their settings.
+constexpr KeyRange kSuffixRanges[] = {
+    {"Port", {0.0, 255.0}},   {"Bandrate", {0.0, 4.0e6}}, {"Parity", {0.0, 4.0}}, {"Bytesize", {0.0, 8.0}},
+    {"Stopbit", {0.0, 2.0}},  {"DTR", {0.0, 3.0}},        {"RTS", {0.0, 3.0}},
+};
+
+constexpr KeyRange kKeyRanges[] = {
+    {"GPS1Anth", kOnBoard}, {"GPS2Anth", kOnBoard}, {"BaseAntH", kOnBoard}, {"dDraft", kOnBoard},
+    {"MainPointOffset", kOnBoard}, {"levelOffset_", kOnBoard}, {"levelYOffset_", kOnBoard},
+    {"GPS1Offsetx", kOnBoard}, {"GPS1Offsety", kOnBoard}, {"GPS1Offseth", kOnBoard},
+    {"GPS1SurveyOffsetx", kOnBoard}, {"GPS1SurveyOffsety", kOnBoard}, {"GPS1SurveyOffseth", kOnBoard},
+    {"GPS2Offsetx", kOnBoard}, {"GPS2Offsety", kOnBoard}, {"GPS2Offseth", kOnBoard},
+    {"GPS2SurveyOffsetx", kOnBoard}, {"GPS2SurveyOffsety", kOnBoard}, {"GPS2SurveyOffseth", kOnBoard},
+    {"dGMTTime", {-24.0, 24.0}}, {"dMapRotate", kAngle}, {"GPS1LimitAngle", kAngle},
+    {"dInputCompass", kAngle}, {"dCompassCor", kAngle}, {"dSounderDelay", {-1.0e6, 1.0e6}},
+    {"GPS1Dis", {0.0, 1.0e6}}, {"GPS2Dis", {0.0, 1.0e6}}, {"GPS1Time", {0.0, 86400000.0}},
+    {"GPS2Time", {0.0, 86400000.0}}, {"Lat Value", kAngle}, {"Lon Value", kAngle}, {"Alt Value", {-1.0e5, 1.0e5}},
+    {"GraphScale", {1.0e-9, 1.0e9}}, {"GraphCellLength", {1.0e-6, 1.0e9}}, {"GraphCellPixel", {1.0, 1.0e4}},
+    {"dCircleRaduis", {0.0, 1.0e6}}, {"lport", {0.0, 65535.0}}, {"ChnNum", {0.0, double(kMaxChannels)}},
+    {"DectectorCLolor_", {0.0, 4294967295.0}},
+};
+
+platform::NumberRange keyRange(std::string_view key, platform::NumberRange otherwise)
+{
+    for (const KeyRange& k : kKeyRanges)
+        if (key == k.key || (k.key.back() == '_' && key.starts_with(k.key)))
+            return k.range;
+    // "lport" is the network port, not a serial one: the exact names come first.
+    for (const KeyRange& k : kSuffixRanges)
+        if (key.ends_with(k.key))
+            return k.range;
+    return otherwise;
+}
+
+
 // The section names of the file's layout, collected by walking it.
 struct SectionNames {
     std::vector<std::string> names;
@@ -261,12 +310,10 @@ struct SectionNames {
 // A settings file holds text and at least one section of the layout. An older file may lack keys
 // and sections, but one with none at all, or with a zero byte no text file holds, is not this
 // program's settings: reading it would leave every setting at its default.
-bool isSettingsText(const std::string& bytes)
+bool isSettingsText(const std::string& bytes, const CConfigFile& file)
 {
     if (bytes.find('\0') != std::string::npos)
         return false;
-    CConfigFile file;
-    file.LoadText(platform::gbkToUtf8(bytes));
     SectionNames layout;
     ProjectSettings settings;
     ProjectFrameData frame;
@@ -278,15 +325,95 @@ bool isSettingsText(const std::string& bytes)
     return false;
 }
 
+// The channel section and the point counter, walked by the checked reader as the read takes them.
+void checkLayoutTail(CheckedSettingsReader& reader, const CConfigFile& file)
+{
+    reader.section(kMultiChnSection);
+    double offset = 0.0;
+    int number = 0;
+    reader.fixed("MainPointOffset", offset, 3);
+    reader.integer("DisPlayDectector", number);
+    int count = 0;
+    reader.integer("ChnNum", count);
+    // The channel keys are numbered by channel id, which need not run 1 to n: those the reader
+    // takes are checked where they are, and their absence is no loss.
+    std::string value;
+    for (int k = 1; k <= count; ++k) {
+        for (const char* name : {"levelOffset_", "levelYOffset_"})
+            if (const std::string key = channelKey(name, k); file.FindValue(kMultiChnSection, key, value))
+                reader.fixed(key, offset, 3);
+        for (const char* name : {"bUsed_", "DectectorCLolor_"})
+            if (const std::string key = channelKey(name, k); file.FindValue(kMultiChnSection, key, value))
+                reader.integer(key, number);
+    }
+    // The file holds the counter of the receiver that recorded last, either of the two.
+    reader.section("GPSPotNum");
+    const bool gps2 = file.FindValue("GPSPotNum", "GPS2PotNum", value);
+    reader.integer(gps2 ? "GPS2PotNum" : "GPS1PotNum", number);
+}
+
+// The offsets of szMultichannel that are given must be numbers an offset can be.
+std::string multichannelFault(const std::string& text)
+{
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::string_view record = rest.substr(0, rest.find(';'));
+        rest.remove_prefix(std::min(rest.size(), record.size() + 1));
+        std::string_view fields = record;
+        for (int i = 0; i < 4 && !fields.empty(); ++i) {
+            const std::string_view field = fields.substr(0, fields.find(','));
+            fields.remove_prefix(std::min(fields.size(), field.size() + 1));
+            const std::optional<double> value = platform::parseWholeFinite(field);
+            if (i > 0 && !field.empty() && !(value && kOnBoard.holds(*value)))
+                return "[UseDefStr Port] szMultichannel=" + std::string(record);
+        }
+    }
+    return {};
+}
+
+// What a checked read of the whole file meets: the first refused value, else the first lost key
+// when the file must be whole.
+std::string settingsFault(const CConfigFile& file, bool mustBeWhole)
+{
+    ProjectSettings settings;
+    ProjectFrameData frame;
+    CheckedSettingsReader reader(file, ProjectSettingsNumberRange, ProjectSettingsIntegerRange);
+    visitSettings(reader, settings, frame, true);
+    checkLayoutTail(reader, file);
+    std::string refused = reader.refused().empty() ? multichannelFault(settings.szMultichannel) : reader.refused();
+    if (!refused.empty())
+        return std::string(kRefusedStoredValueReason) + refused;
+    if (mustBeWhole && !reader.missing().empty())
+        return std::string(kLostKeyReason) + reader.missing();
+    return {};
+}
+
 } // namespace
 
-bool IsDamagedProjectSettingsFile(const std::filesystem::path& path)
+platform::NumberRange ProjectSettingsNumberRange(std::string_view key) { return keyRange(key, kPlane); }
+platform::NumberRange ProjectSettingsIntegerRange(std::string_view key) { return keyRange(key, kAnyInt); }
+
+std::string RefusedFileText(std::string_view message, const std::filesystem::path& path, std::string_view fault)
+{
+    return std::string(message) + "\n" + path.string() + "\n" + std::string(fault);
+}
+
+std::string ProjectSettingsFileFault(const std::filesystem::path& path, std::string_view softVersion)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
-        return false;
+        return {};
     std::string bytes;
-    return !ReadExistingFile(path, bytes) || !isSettingsText(bytes);
+    CConfigFile file;
+    if (!ReadExistingFile(path, bytes) || !file.Load(path))
+        return std::string(kNotSettingsTextReason);
+    if (!isSettingsText(bytes, file))
+        return std::string(kNotSettingsTextReason);
+    // Every version writes the whole layout; a file of this version that lacks a part of it lost it.
+    std::string version;
+    const bool ownVersion = file.GetString("SoftInfo", "szSoftVersion", version) &&
+                            CompareProjectVersion(version, softVersion) == ProjectAge::Same;
+    return settingsFault(file, ownVersion);
 }
 
 void CSurveyFileSave::InitProjectSettingsDefaults(ProjectSettings& s) const
@@ -477,9 +604,12 @@ int CSurveyFileSave::ReadProjectSettings(const std::filesystem::path& folder, co
                                          ProjectSettings* pSettings, bool bTemplate)
 {
     CConfigFile file;
-    if (!pSettings || fileName.empty() || IsDamagedProjectSettingsFile(folder / fileName) ||
-        !file.Load(folder / fileName)) {
+    if (!pSettings || fileName.empty() || !file.Load(folder / fileName)) {
         showMessage(kReadSettingsFailedMessage);
+        return 0;
+    }
+    if (const std::string fault = ProjectSettingsFileFault(folder / fileName, m_frame.m_szSoftVersion); !fault.empty()) {
+        showMessage(RefusedFileText(kReadSettingsFailedMessage, folder / fileName, fault));
         return 0;
     }
     ProjectSettings& s = *pSettings;

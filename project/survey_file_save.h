@@ -67,9 +67,26 @@ struct OrgWriteStatus {
     bool clockRefused = false;         // the system refused to set the clock (not an error)
 };
 
-// True when a file exists at path but is no project settings file: it cannot be read, or holds no
-// text of the settings layout (a file overwritten with other bytes). A missing file is not damaged.
-bool IsDamagedProjectSettingsFile(const std::filesystem::path& path);
+// Why a file of a project may not be opened, on the line after its path; empty when it may.
+inline constexpr std::string_view kNotSettingsTextReason = "文件不是工程参数文件";
+inline constexpr std::string_view kLostKeyReason = "文件不完整，缺少：";
+inline constexpr std::string_view kRefusedStoredValueReason = "参数值不是有效数字或超出范围：";
+
+// Why a file that exists at path is no usable project settings file, empty when it is one or when
+// there is no file: it cannot be read, holds no text of the settings layout (a file overwritten
+// with other bytes), holds a number that is not finite or outside its key's range, or, written by
+// this program's version (softVersion), which always writes every key, has lost a section or key
+// (a file cut short or with garbage in place of its tail).
+std::string ProjectSettingsFileFault(const std::filesystem::path& path, std::string_view softVersion);
+// The same for a coordinate-parameter file: a number not finite or outside its range. Keys it lacks
+// take their defaults.
+std::string CoordParFileFault(const std::filesystem::path& path);
+// The values a number of the settings file may hold, by its key (a channel key by its stem, such as
+// "levelOffset_"); what a dialog that edits the setting takes as well.
+platform::NumberRange ProjectSettingsNumberRange(std::string_view key);
+platform::NumberRange ProjectSettingsIntegerRange(std::string_view key);
+// A message that names the file and why it was refused.
+std::string RefusedFileText(std::string_view message, const std::filesystem::path& path, std::string_view fault);
 
 class CSurveyFileSave {
 public:

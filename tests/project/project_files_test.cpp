@@ -224,8 +224,18 @@ TEST(ProjectSettingsFile, AFailedWriteIsToldWithThePathAndTheKeyOnceForTheSameCa
     EXPECT_EQ(w.messages.size(), 3u);
 }
 
+// The text with the value of the first "key=" line replaced.
+std::string withValue(std::string text, const std::string& key, const std::string& value)
+{
+    const std::size_t at = text.find("\n" + key + "=");
+    EXPECT_NE(at, std::string::npos) << key;
+    const std::size_t start = at + key.size() + 2;
+    return text.replace(start, text.find('\r', start) - start, value);
+}
+
 TEST(ProjectSettingsFile, StoredNumbersThatAreNotFiniteReadAsZero)
 {
+    // Not any more: a number no field can hold refuses the file, its key named, the record as it was.
     ScratchDir dir;
     Writer w;
     {
@@ -236,12 +246,90 @@ TEST(ProjectSettingsFile, StoredNumbersThatAreNotFiniteReadAsZero)
     }
     ProjectSettings s;
     w.save.InitProjectSettingsDefaults(s);
-    ASSERT_EQ(w.save.ReadProjectSettings(dir.path(), "p.tak", &s, false), 1);
-    for (double v : {s.GPS1Anth, s.GPS2Anth, s.GPS1Offsetx, s.GPS1Offsety, s.SaveConfig.GPS1Dis, s.SaveConfig.GPS2Dis,
-                     s.dCircleRaduis})
-        EXPECT_EQ(v, 0.0);
-    // And so the record is written again as it was read.
-    EXPECT_EQ(w.save.WriteProjectSettings(dir.path(), "p.tak", s), 1);
+    s.GPS1Anth = 1.5;
+    ASSERT_EQ(w.save.ReadProjectSettings(dir.path(), "p.tak", &s, false), 0);
+    EXPECT_EQ(s.GPS1Anth, 1.5);
+    ASSERT_EQ(w.messages.size(), 1u);
+    EXPECT_NE(w.messages[0].find((dir / "p.tak").string()), std::string::npos) << w.messages[0];
+    EXPECT_NE(w.messages[0].find("[Data Format] GPS1Anth=inf"), std::string::npos) << w.messages[0];
+}
+
+TEST(ProjectSettingsFile, ANumberThatIsNotWhollyOneWithinItsKeysRangeRefusesTheFile)
+{
+    ScratchDir dir;
+    Writer w;
+    ProjectSettings written = fixtureSettings(w);
+    ASSERT_EQ(w.save.WriteProjectSettings(dir.path(), "whole.tak", written), 1) << w.save.LastError();
+    const std::string whole = bytesOf(dir / "whole.tak");
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {{"nGps1Port", "1e20"},           {"nGps1Port", "100000000000000000000"}, {"nGps1Port", "300"},
+                 {"GPS1Anth", "-1e308"},          {"GPS1Anth", "inf"},    {"GPS1Anth", "nan"},
+                 {"GPS1Anth", "1e400"},           {"GPS1Anth", "1,5"},    {"GPS1Anth", "12abc"},
+                 {"GPS1Anth", "\xA3\xB1\xA3\xB2"}, // full-width digits in GBK
+                 {"nGps1Bandrate", "-9600"},      {"GPS1Dis", "-5.000"},  {"GPS1Time", "3000ms"},
+                 {"GraphCellPixel", "75.500"},    {"GraphCellPixel", "0.000"}, {"lport", "70000"},
+                 {"dGMTTime", "99.000"},          {"ChnNum", "100000"},   {"levelOffset_2", "nan"},
+                 {"dCircleRaduis", "-1.000"}};
+    for (const auto& c : cases) {
+        projecttest::writeBytes(dir / "p.tak", withValue(whole, c.key, c.value));
+        ProjectSettings s;
+        w.save.InitProjectSettingsDefaults(s);
+        const ProjectSettings before = s;
+        w.messages.clear();
+        EXPECT_EQ(w.save.ReadProjectSettings(dir.path(), "p.tak", &s, false), 0) << c.key << "=" << c.value;
+        EXPECT_EQ(s.nGps1Port, before.nGps1Port) << c.key;
+        EXPECT_EQ(s.GPS1Anth, before.GPS1Anth) << c.key;
+        ASSERT_EQ(w.messages.size(), 1u) << c.key;
+        EXPECT_NE(w.messages[0].find((dir / "p.tak").string()), std::string::npos) << w.messages[0];
+        EXPECT_NE(w.messages[0].find(std::string(c.key) + "="), std::string::npos) << w.messages[0];
+    }
+    // The whole file itself is read, every value as written.
+    ProjectSettings s;
+    w.save.InitProjectSettingsDefaults(s);
+    EXPECT_EQ(w.save.ReadProjectSettings(dir.path(), "whole.tak", &s, false), 1);
+    EXPECT_EQ(s.nGps1Bandrate, 115200);
+}
+
+TEST(ProjectSettingsFile, AFileOfThisVersionThatLostItsTailIsRefusedByName)
+{
+    ScratchDir dir;
+    Writer w;
+    ProjectSettings written = fixtureSettings(w);
+    ASSERT_EQ(w.save.WriteProjectSettings(dir.path(), "whole.tak", written), 1);
+    const std::string whole = bytesOf(dir / "whole.tak");
+    std::mt19937 random(11);
+    std::string garbage;
+    for (std::size_t i = whole.size() / 3; i < whole.size(); ++i)
+        garbage += static_cast<char>(' ' + random() % 95); // printable: no zero byte, no line end
+    const std::string lostKey = whole.substr(0, whole.find("nGps1DTR=")) + whole.substr(whole.find("nGps1RTS="));
+    const std::string lostSection = whole.substr(0, whole.find("[GPSPotNum]"));
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* lost; // the section and key the message names
+    } cases[] = {{"third.tak", whole.substr(0, whole.size() / 3), nullptr},
+                 {"garbage.tak", whole.substr(0, whole.size() / 3) + garbage, nullptr},
+                 {"key.tak", lostKey, "[GPS1 Port] nGps1DTR"},
+                 {"section.tak", lostSection, "[GPSPotNum] GPS1PotNum"}};
+    for (const auto& c : cases) {
+        projecttest::writeBytes(dir / c.name, c.bytes);
+        const std::string fault = ProjectSettingsFileFault(dir / c.name, w.frame.m_szSoftVersion);
+        // A cut line may come first, as a value that is no number.
+        EXPECT_FALSE(fault.empty()) << c.name;
+        if (c.lost)
+            EXPECT_EQ(fault, std::string(kLostKeyReason) + c.lost);
+        ProjectSettings s;
+        w.save.InitProjectSettingsDefaults(s);
+        w.messages.clear();
+        EXPECT_EQ(w.save.ReadProjectSettings(dir.path(), c.name, &s, false), 0) << c.name;
+        ASSERT_EQ(w.messages.size(), 1u) << c.name;
+        EXPECT_NE(w.messages[0].find((dir / c.name).string()), std::string::npos) << w.messages[0];
+    }
+    // A file of another version may lack keys: older programs wrote fewer.
+    projecttest::writeBytes(dir / "older.tak", withValue(lostKey, "szSoftVersion", "2009.01.01"));
+    EXPECT_EQ(ProjectSettingsFileFault(dir / "older.tak", w.frame.m_szSoftVersion), "");
 }
 
 TEST(ProjectSettingsFile, AFileThatHoldsNoSettingsIsDamagedButAnOldOneIsNot)
@@ -268,14 +356,14 @@ TEST(ProjectSettingsFile, AFileThatHoldsNoSettingsIsDamagedButAnOldOneIsNot)
             std::ofstream out(dir / c.name, std::ios::binary);
             out << c.bytes;
         }
-        EXPECT_EQ(IsDamagedProjectSettingsFile(dir / c.name), c.damaged) << c.name;
+        EXPECT_EQ(!ProjectSettingsFileFault(dir / c.name, w.frame.m_szSoftVersion).empty(), c.damaged) << c.name;
         ProjectSettings s;
         w.save.InitProjectSettingsDefaults(s);
         w.messages.clear();
         EXPECT_EQ(w.save.ReadProjectSettings(dir.path(), c.name, &s, false), c.damaged ? 0 : 1) << c.name;
         EXPECT_EQ(w.messages.size(), c.damaged ? 1u : 0u) << c.name;
     }
-    EXPECT_FALSE(IsDamagedProjectSettingsFile(dir / "missing.tak"));
+    EXPECT_EQ(ProjectSettingsFileFault(dir / "missing.tak", w.frame.m_szSoftVersion), "");
 }
 
 CoordPar fixtureCoordPar()
@@ -339,6 +427,39 @@ TEST(CoordParFile, NonFiniteParameterIsNeverWritten)
     // No folder: a silent 0.
     EXPECT_EQ(w.save.WriteCoordParFile(dir / "none" / "a.apr", &par), 0);
     EXPECT_TRUE(w.messages.empty());
+}
+
+TEST(CoordParFile, AValueNoConversionCanUseRefusesTheFileByItsKey)
+{
+    ScratchDir dir;
+    Writer w;
+    const CoordPar written = fixtureCoordPar();
+    ASSERT_EQ(w.save.WriteCoordParFile(dir / "whole.apr", &written), 1);
+    const std::string whole = bytesOf(dir / "whole.apr");
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {{"dTCenter", "inf"},   {"dTCenter", "nan"},     {"dTCenter", "1e400"}, {"dTCenter", "1,5"},
+                 {"dTCenter", "12abc"}, {"dTCenter", "\xA3\xB1\xA3\xB1\xA3\xB4"}, {"dTCenter", "400.0"},
+                 {"dTK", "0.000000"},   {"dDf", "0.0000000000"}, {"dDa", "1e20"},      {"dFourK", "-inf"},
+                 {"dSevenK", "nan"},    {"nTMode", "1e20"},      {"nUseFour", "1.5"},  {"dCorrectionH", "-1e308"}};
+    for (const auto& c : cases) {
+        projecttest::writeBytes(dir / "p.apr", withValue(whole, c.key, c.value));
+        CoordPar par;
+        InitCoordParDefaults(par);
+        par.convertPar.dTCenter = 117.0;
+        const CoordPar before = par;
+        w.messages.clear();
+        EXPECT_EQ(w.save.ReadCoordParFile(dir / "p.apr", &par), 0) << c.key << "=" << c.value;
+        EXPECT_EQ(par, before) << c.key;
+        ASSERT_EQ(w.messages.size(), 1u) << c.key;
+        EXPECT_EQ(w.messages[0].rfind(std::string(kReadCoordParFailedMessage), 0), 0u) << w.messages[0];
+        EXPECT_NE(w.messages[0].find((dir / "p.apr").string()), std::string::npos) << w.messages[0];
+        EXPECT_NE(w.messages[0].find(std::string(c.key) + "="), std::string::npos) << w.messages[0];
+        EXPECT_NE(CoordParFileFault(dir / "p.apr").find(c.key), std::string::npos) << c.key;
+    }
+    EXPECT_EQ(CoordParFileFault(dir / "whole.apr"), "");
+    EXPECT_EQ(CoordParFileFault(dir / "missing.apr"), "");
 }
 
 void setFixturePoints(ProjectFrameData& f)

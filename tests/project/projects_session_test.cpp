@@ -248,7 +248,8 @@ TEST(OpenProject, HandWrittenGbkFileWithMissingKeysGivesDefaultsNotThePreviousPr
 
     fs::create_directories(dir / "hand" / "Adjust");
     writeGbk(dir / "hand" / "hand.tak",
-             "[SoftInfo]\r\nszSoftVersion=2014.08.08\r\n\r\n[BaseInformation]\r\nstrProjName=手写工程\r\n"
+             // Without a version: a file of this version is whole, this one is written by hand.
+             "[BaseInformation]\r\nstrProjName=手写工程\r\n"
              "strConstructCo=长江航道局\r\n\r\n[GPS1 Port]\r\nnGps1Port=5\r\n");
     ASSERT_TRUE(f.session.OpenProject(dir / "hand" / "hand.tak"));
 
@@ -327,7 +328,7 @@ TEST(OpenProject, ADamagedSettingsFileIsToldByNameAndTheOpenProjectStays)
     ScratchDir dir;
     Flow f(dir.path());
     fs::create_directories(dir / "good" / "Adjust");
-    writeGbk(dir / "good" / "good.tak", "[SoftInfo]\r\nszSoftVersion=2014.08.08\r\n\r\n[GPS1 Port]\r\nnGps1Port=5\r\n");
+    writeGbk(dir / "good" / "good.tak", "[GPS1 Port]\r\nnGps1Port=5\r\n");
     ASSERT_TRUE(f.session.OpenProject(dir / "good" / "good.tak"));
     f.host.calls.clear();
 
@@ -343,7 +344,8 @@ TEST(OpenProject, ADamagedSettingsFileIsToldByNameAndTheOpenProjectStays)
     }
     EXPECT_FALSE(f.session.OpenProject(dir / "bad" / "bad.tak"));
     ASSERT_EQ(f.host.boxes.size(), 1u);
-    EXPECT_EQ(f.host.boxes[0].text, std::string(kReadProjectFailedMessage) + "\n" + (dir / "bad" / "bad.tak").string());
+    EXPECT_EQ(f.host.boxes[0].text, std::string(kReadProjectFailedMessage) + "\n" + (dir / "bad" / "bad.tak").string() +
+                                        "\n" + std::string(kNotSettingsTextReason));
     EXPECT_EQ(f.host.boxes[0].caption, kErrorCaption);
     EXPECT_EQ(bytesOf(dir / "bad" / "bad.tak"), noise);
     EXPECT_FALSE(fs::exists(dir / "bad" / "bad.apr"));
@@ -363,11 +365,63 @@ TEST(OpenProject, ADamagedSettingsFileIsToldByNameAndTheOpenProjectStays)
     EXPECT_EQ(f.host.title, (dir / "good" / "good.tak").string());
 }
 
+TEST(OpenProject, AFileCutShortOrACoordinateParameterNoConversionCanUseIsToldByNameAndTheOpenProjectStays)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    fs::create_directories(dir / "good" / "Adjust");
+    writeGbk(dir / "good" / "good.tak", "[GPS1 Port]\r\nnGps1Port=5\r\n");
+    ASSERT_TRUE(f.session.OpenProject(dir / "good" / "good.tak"));
+
+    // A project as the program leaves it, then damaged in one of its two files.
+    fs::create_directories(dir / "p" / "Adjust");
+    ProjectSettings settings;
+    f.save.InitProjectSettingsDefaults(settings);
+    ASSERT_EQ(f.save.WriteProjectSettings(dir / "p" / "", "p.tak", settings), 1);
+    CoordPar par;
+    InitCoordParDefaults(par);
+    par.convertPar.dTCenter = 114.0;
+    ASSERT_EQ(f.save.WriteCoordParFile(dir / "p" / "p.apr", &par), 1);
+    const std::string tak = bytesOf(dir / "p" / "p.tak");
+    const std::string apr = bytesOf(dir / "p" / "p.apr");
+    std::string infinite = apr;
+    infinite.replace(infinite.find("114.00000000"), 12, "inf");
+    const struct {
+        const char* file;
+        std::string bytes;
+        const char* named; // in the message, after the file's path
+    } cases[] = {{"p.tak", tak.substr(0, tak.size() / 3), "\n"},
+                 {"p.apr", infinite, "[ProjectPar] dTCenter=inf"}};
+    for (const auto& c : cases) {
+        projecttest::writeBytes(dir / "p" / "p.tak", tak);
+        projecttest::writeBytes(dir / "p" / "p.apr", apr);
+        {
+            std::ofstream out(dir / "p" / c.file, std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        f.host.boxes.clear();
+        f.host.calls.clear();
+        EXPECT_FALSE(f.session.OpenProject(dir / "p" / "p.tak")) << c.file;
+        ASSERT_EQ(f.host.boxes.size(), 1u) << c.file;
+        const std::string told = std::string(kReadProjectFailedMessage) + "\n" + (dir / "p" / c.file).string() + "\n";
+        EXPECT_EQ(f.host.boxes[0].text.rfind(told, 0), 0u) << f.host.boxes[0].text;
+        EXPECT_NE(f.host.boxes[0].text.find(c.named), std::string::npos) << f.host.boxes[0].text;
+        EXPECT_EQ(bytesOf(dir / "p" / c.file), c.bytes) << "the file is left for recovery";
+        EXPECT_EQ(f.frame.m_szProjectFolder, dir / "good" / "");
+        EXPECT_EQ(f.frame.m_ProjectSettings.nGps1Port, 5);
+        EXPECT_TRUE(f.host.calls.empty()) << "nothing of the damaged project is loaded";
+    }
+}
+
 TEST(OpenProject, VersionQuestionsAndUpgrade)
 {
     ScratchDir dir;
     Flow f(dir.path());
-    writeGbk(dir / "first.tak", "[SoftInfo]\r\nszSoftVersion=2014.08.08\r\n[BaseInformation]\r\nstrProjName=first\r\n");
+    // A file of this version, as the program writes it: whole.
+    ProjectSettings first;
+    f.save.InitProjectSettingsDefaults(first);
+    first.BaseInfo.strProjName = "first";
+    ASSERT_EQ(f.save.WriteProjectSettings(dir.path(), "first.tak", first), 1);
     ASSERT_TRUE(f.session.OpenProject(dir / "first.tak"));
 
     // Newer, cancelled: the first project stays open, untouched.

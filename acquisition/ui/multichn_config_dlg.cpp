@@ -2,6 +2,8 @@
 
 #include "acquisition/multichn_layout.h"
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/number_field.h"
+#include "project/survey_file_save.h"
 #include "shell/ui/color_picker.h"
 
 #include <QCheckBox>
@@ -13,17 +15,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <array>
+#include <utility>
 
 namespace acquisition::ui {
 
 namespace {
 constexpr int kSchematicHeight = 120;
-constexpr int kMaxOffsetChars = 10;
-
-double offsetOf(const QLineEdit* edit)
-{
-    return edit->text().section(QLatin1Char('\n'), 0, 0).left(kMaxOffsetChars).trimmed().toDouble();
-}
 } // namespace
 
 CMultiChnConFigDlg::CMultiChnConFigDlg(project::MultiChnConfig& config, QWidget* parent)
@@ -37,6 +35,9 @@ CMultiChnConFigDlg::CMultiChnConFigDlg(project::MultiChnConfig& config, QWidget*
         Slot& s = m_slots[i];
         s.lateral = new QLineEdit(this);
         s.longitudinal = new QLineEdit(this);
+        // The row's label stands once for all channels: each box names its channel itself.
+        s.lateral->setAccessibleName(QStringLiteral("通道%1横向偏移").arg(i + 1));
+        s.longitudinal->setAccessibleName(QStringLiteral("通道%1纵向偏移").arg(i + 1));
         s.used = new QCheckBox(QString::number(i + 1), this);
         s.used->setEnabled(false);
         s.colour = new CColorPicker(this);
@@ -54,7 +55,9 @@ CMultiChnConFigDlg::CMultiChnConFigDlg(project::MultiChnConfig& config, QWidget*
     auto* byDefault = new QPushButton(QStringLiteral("默认颜色"), this);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("主点偏移:"), this));
+    auto* mainPointLabel = new QLabel(QStringLiteral("主点偏移:"), this);
+    mainPointLabel->setBuddy(m_editMainPoint);
+    bottom->addWidget(mainPointLabel);
     bottom->addWidget(m_editMainPoint);
     bottom->addWidget(new QLabel(QStringLiteral("通道数"), this));
     bottom->addWidget(m_cbCount);
@@ -108,14 +111,26 @@ void CMultiChnConFigDlg::OnDefaultColours()
     m_checkDetector->setChecked(true);
 }
 
-// Channels beyond the shown slots are neither read nor changed.
+// Channels beyond the shown slots are neither read nor changed. Every shown offset is read before
+// anything is stored: a refused one keeps the dialog open and the layout as it was.
 void CMultiChnConFigDlg::accept()
 {
-    m_config.MainPointOffset = m_editMainPoint->text().toDouble();
+    const platform::NumberRange mainRange = project::ProjectSettingsNumberRange("MainPointOffset");
+    const platform::NumberRange lateralRange = project::ProjectSettingsNumberRange("levelOffset_");
+    const platform::NumberRange longitudinalRange = project::ProjectSettingsNumberRange("levelYOffset_");
+    double mainPoint = 0.0;
+    if (!ReadNumberField(this, m_editMainPoint, mainRange.min, mainRange.max, mainPoint))
+        return;
+    std::array<std::pair<double, double>, kMultiChnSlots> offsets{};
+    for (int i = 0; i < m_nCount; ++i)
+        if (!ReadNumberField(this, m_slots[i].lateral, lateralRange.min, lateralRange.max, offsets[i].first) ||
+            !ReadNumberField(this, m_slots[i].longitudinal, longitudinalRange.min, longitudinalRange.max,
+                             offsets[i].second))
+            return;
+    m_config.MainPointOffset = mainPoint;
     m_config.DisPlayDectector = m_checkDetector->isChecked();
     for (int i = 0; i < m_nCount; ++i)
-        m_config.SetChannelOffset(i + 1, offsetOf(m_slots[i].lateral), offsetOf(m_slots[i].longitudinal),
-                                  m_slots[i].colour->GetColor());
+        m_config.SetChannelOffset(i + 1, offsets[i].first, offsets[i].second, m_slots[i].colour->GetColor());
     QDialog::accept();
 }
 

@@ -162,11 +162,21 @@ TEST(MultiChannelDialog, ShowsAtMostEightSlotsAndKeepsTheRest)
     EXPECT_EQ(dialog.ShownCount(), 8);
     EXPECT_EQ(dialog.countList()->count(), 8);
     EXPECT_EQ(dialog.countList()->currentText(), QStringLiteral("8"));
-    dialog.lateralEdit(7)->setText(QStringLiteral("abc"));
     testsupport::saveScreenshot(dialog, QStringLiteral("multichn_config"));
+    // An offset that is not wholly one finite number is refused by its channel; nothing is stored.
+    acqtest::BoxAnswerer boxes;
+    const QString notANumber = QStringLiteral("通道8横向偏移：请输入一个数字。");
+    for (const char* typed : {"abc", "inf", "nan", "1e400", "1,5", "12abc", "１"}) {
+        dialog.lateralEdit(7)->setText(QString::fromUtf8(typed));
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << typed;
+        EXPECT_DOUBLE_EQ(config.Channels[7].levelOffset, 4.0) << typed;
+    }
+    EXPECT_EQ(boxes.texts, QStringList(7, notANumber));
+    dialog.lateralEdit(7)->setText(QStringLiteral("-2.5"));
     dialog.accept();
     ASSERT_EQ(config.Channels.size(), 12u);
-    EXPECT_DOUBLE_EQ(config.Channels[7].levelOffset, 0.0); // not a number stores 0
+    EXPECT_DOUBLE_EQ(config.Channels[7].levelOffset, -2.5);
     EXPECT_DOUBLE_EQ(config.Channels[11].levelOffset, 6.0);
     EXPECT_DOUBLE_EQ(config.Channels[0].levelYOffset, -0.25);
 }

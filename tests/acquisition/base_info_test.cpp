@@ -185,7 +185,7 @@ TEST(BaseInfo, ReferenceEntryRefusesNoNumber)
     entry.northEdit()->setText(QStringLiteral("north"));
     static_cast<QDialog&>(entry).accept();
     EXPECT_EQ(entry.result(), 0);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("请输入一个数字。")});
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("北坐标：请输入一个数字。")});
 }
 
 } // namespace

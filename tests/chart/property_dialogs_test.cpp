@@ -143,7 +143,7 @@ TEST(PropertyDialogs, ArcRefusesANonPositiveRadiusAndReadsDms)
         const char* message;
     };
     for (const Case& c : {Case{"0", false, "半径必须大于0"}, Case{"-5", false, "半径必须大于0"},
-                          Case{"abc", false, "请输入一个数字。"}, Case{"12.5", true, ""}}) {
+                          Case{"abc", false, "半 径：请输入一个数字。"}, Case{"12.5", true, ""}}) {
         CAttributeArcDlg dlg;
         QStringList said;
         Watch(dlg, said);

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/c_number.h"
+
 namespace platform {
 namespace {
 
@@ -125,10 +127,10 @@ std::optional<pid_t> temporaryFileMaker(std::string_view fileName)
     const std::string_view digits = rest.substr(mark + kMark.size());
     if (!allDigits(digits) || digits.size() > 9)
         return std::nullopt;
-    const long pid = std::strtol(std::string(digits).c_str(), nullptr, 10);
-    if (pid <= 0)
+    const std::optional<long long> pid = parseWholeInt(digits);
+    if (!pid || *pid <= 0)
         return std::nullopt;
-    return static_cast<pid_t>(pid);
+    return static_cast<pid_t>(*pid);
 }
 
 bool processRanSince(pid_t pid, time_t since)

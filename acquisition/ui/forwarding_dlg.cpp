@@ -3,6 +3,8 @@
 #include "devices/ui/serial_port_combo.h"
 
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/number_field.h"
+#include "project/survey_file_save.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -112,11 +114,15 @@ void CGpsSendOther::OnInitDialog()
 
 void CGpsSendOther::accept()
 {
+    const platform::NumberRange ports = project::ProjectSettingsIntegerRange("lport");
+    int port = m_nPort;
+    if (!ReadIntField(this, m_editPort, int(ports.min), int(ports.max), port))
+        return;
     m_controls.read(m_port);
     m_bUse = m_checkUse->isChecked();
     m_bNetSend = m_checkNet->isChecked();
     m_strIP = m_editIP->text().trimmed();
-    m_nPort = m_editPort->text().toInt();
+    m_nPort = port;
     m_strRoverID = m_editRover->text();
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 #include "acquisition/ui/offset_set_dlg.h"
 
+#include "platform/c_number.h"
 #include "platform/ui/number_field.h"
 
 #include "platform/ui/dialog_buttons.h"
@@ -72,7 +73,8 @@ void COffsetSetDlg::OnInitDialog()
         for (const OffsetPoint& p : m_arrOffsetPoints)
             s->addItem(QString::fromStdString(p.name));
         const auto& v = m_strValues[g];
-        s->setCurrentIndex(MatchingOffsetPoint(m_arrOffsetPoints, v[0].toDouble(), v[1].toDouble(), v[2].toDouble()));
+        const auto number = [](const QString& text) { return platform::parseWholeFinite(text.toStdString()).value_or(0.0); };
+        s->setCurrentIndex(MatchingOffsetPoint(m_arrOffsetPoints, number(v[0]), number(v[1]), number(v[2])));
         const bool enabled = g < 2 || m_bGps2Enabled;
         s->setEnabled(enabled);
         for (QLineEdit* e : m_edits[g])
@@ -114,18 +116,18 @@ void COffsetSetDlg::accept()
 {
     readControls();
     // Every offset the crew can edit is a finite length within the vessel's reach, or refused.
+    std::array<std::array<double, 3>, kGroups> values = m_dValues;
     for (int g = 0; g < kGroups; ++g) {
         if (!m_edits[g][0]->isEnabled())
             continue;
-        for (QLineEdit* edit : m_edits[g]) {
-            double offset = 0.0;
-            if (!ReadNumberField(this, edit, -kMaxOffset, kMaxOffset, offset))
+        for (int a = 0; a < 3; ++a)
+            if (!ReadNumberField(this, m_edits[g][a], -kMaxOffset, kMaxOffset, values[g][a]))
                 return;
-        }
     }
     double radius = m_dCircleRadius;
     if (!ReadNumberField(this, m_editRadius, 0.0, kMaxOffset, radius))
         return;
+    m_dValues = values;
     m_dCircleRadius = radius;
     QDialog::accept();
 }

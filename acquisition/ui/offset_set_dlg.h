@@ -26,6 +26,9 @@ public:
     int m_bGps2Enabled = 0;
     std::vector<OffsetPoint> m_arrOffsetPoints;
     std::array<std::array<QString, 3>, kGroups> m_strValues; // x, y, h texts
+    // The same as numbers: what the caller hands in, and after OK the groups that could be edited
+    // as read from their fields.
+    std::array<std::array<double, 3>, kGroups> m_dValues{};
     int m_bDisplayCircle = 0;
     double m_dCircleRadius = 0.0;
 

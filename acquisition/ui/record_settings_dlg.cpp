@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/number_field.h"
+#include "project/survey_file_save.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace acquisition::ui {
 
@@ -129,8 +131,12 @@ void CDataSaveSetDlg::accept()
     // only while its group can be edited (otherwise it keeps what it was).
     constexpr double kMaxRecordDistance = 100000.0;
     double gps1Distance = m_config.GPS1Dis, gps2Distance = m_config.GPS2Dis;
+    const platform::NumberRange times = project::ProjectSettingsIntegerRange("GPS1Time");
+    int gps1Time = m_config.GPS1Time, gps2Time = m_config.GPS2Time;
     if (!ReadNumberField(this, m_gps1Dis, 0.0, kMaxRecordDistance, gps1Distance) ||
-        (m_gps2Controls->isEnabled() && !ReadNumberField(this, m_gps2Dis, 0.0, kMaxRecordDistance, gps2Distance)))
+        !ReadIntField(this, m_gps1Time, int(times.min), int(times.max), gps1Time) ||
+        (m_gps2Controls->isEnabled() && (!ReadNumberField(this, m_gps2Dis, 0.0, kMaxRecordDistance, gps2Distance) ||
+                                         !ReadIntField(this, m_gps2Time, int(times.min), int(times.max), gps2Time))))
         return;
     project::DataSaveConfig& c = m_config;
     c.GPS1Condition = m_gps1Condition->checkedId();
@@ -138,9 +144,9 @@ void CDataSaveSetDlg::accept()
     c.GPS2Condition = m_gps2Condition->checkedId();
     c.GPS2Mode = m_gps2Mode->checkedId();
     c.DeepMode = m_depthMode->checkedId();
-    c.GPS1Time = m_gps1Time->text().toInt();
+    c.GPS1Time = gps1Time;
     c.GPS1Dis = gps1Distance;
-    c.GPS2Time = m_gps2Time->text().toInt();
+    c.GPS2Time = gps2Time;
     c.GPS2Dis = gps2Distance;
     c.GPS2Collect = m_checkCollect->isChecked() ? 1 : 0;
     c.GPS2SaveSync = m_checkSync->isChecked() ? 1 : 0;
@@ -194,8 +200,11 @@ void CDataSaveFileSetDlg::accept()
         m_message(kBadFileName);
         return;
     }
+    int lineNumber = m_values.lineNumber;
+    if (!ReadIntField(this, m_editLine, 0, std::numeric_limits<int>::max(), lineNumber))
+        return;
     m_values.fileName = name;
-    m_values.lineNumber = m_editLine->text().toInt();
+    m_values.lineNumber = lineNumber;
     m_values.namingMode = m_naming->checkedId();
     m_values.pointsPerFile = m_editPoints->text().toStdString();
     m_values.unlimited = m_checkUnlimited->isChecked();

@@ -292,8 +292,10 @@ bool RunOffsetSetup(SettingsCommandHost& host)
     if (host.offsetPoints)
         dialog.m_arrOffsetPoints = host.offsetPoints();
     for (int g = 0; g < COffsetSetDlg::kGroups; ++g)
-        for (int a = 0; a < 3; ++a)
+        for (int a = 0; a < 3; ++a) {
             dialog.m_strValues[g][a] = QString::number(s.*kOffsetGroups[g][a], 'f', 3);
+            dialog.m_dValues[g][a] = s.*kOffsetGroups[g][a];
+        }
     dialog.m_bGps2Enabled = s.nGPS2Use;
     dialog.m_bDisplayCircle = s.bDisplayCircle;
     dialog.m_dCircleRadius = s.dCircleRaduis;
@@ -302,7 +304,7 @@ bool RunOffsetSetup(SettingsCommandHost& host)
         return false;
     for (int g = 0; g < COffsetSetDlg::kGroups; ++g)
         for (int a = 0; a < 3; ++a)
-            s.*kOffsetGroups[g][a] = dialog.m_strValues[g][a].toDouble();
+            s.*kOffsetGroups[g][a] = dialog.m_dValues[g][a];
     s.bDisplayCircle = dialog.m_bDisplayCircle;
     s.dCircleRaduis = dialog.m_dCircleRadius;
     FinishSettingsCommand(host);

@@ -20,7 +20,9 @@
 
 #include "chart/drawing_tools.h"
 #include "chart/entity_forms.h"
+#include "chart/point_imports.h"
 #include "platform/c_number.h"
+#include "platform/ui/number_field.h"
 
 namespace chart::ui {
 
@@ -28,7 +30,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
-double Number(const QLineEdit* e) { return platform::parseLeadingDouble(S(e->text())); }
 int Integer(const QString& text) { return static_cast<int>(platform::parseLeadingInt(S(text))); }
 
 // Pen styles in the order the style list offers them.
@@ -176,6 +177,13 @@ bool AttributeDialog::nameAccepted(const QString& name)
     return false;
 }
 
+bool AttributeDialog::readCoordinate(QLineEdit* box, double& value)
+{
+    return ReadNumberField(box, -kMaxGridCoordinate, kMaxGridCoordinate, value, [this, box](const QString& message) {
+        say(NamedRefusal(NumberFieldName(this, box), message));
+    });
+}
+
 // ---- line
 
 CAttributeLineDlg::CAttributeLineDlg(QWidget* parent) : AttributeDialog(parent)
@@ -248,9 +256,13 @@ void CAttributeLineDlg::accept()
         }
     if (!nameAccepted(m_name->text()))
         return;
+    XY start = m_line.start, end = m_line.end;
+    if (!readCoordinate(m_startX, start.x) || !readCoordinate(m_startY, start.y) || !readCoordinate(m_endX, end.x) ||
+        !readCoordinate(m_endY, end.y))
+        return;
     m_line.name = S(m_name->text());
-    m_line.start.x = Number(m_startX), m_line.start.y = Number(m_startY);
-    m_line.end.x = Number(m_endX), m_line.end.y = Number(m_endY);
+    m_line.start.x = start.x, m_line.start.y = start.y;
+    m_line.end.x = end.x, m_line.end.y = end.y;
     m_line.penColour = m_pen->Colour(), m_line.penWidth = m_pen->Width(), m_line.penStyle = m_pen->Style();
     if (m_nMode == kEditEntity && !m_bModified && LineEdited(m_reference, m_line))
         m_bModified = 1;
@@ -418,18 +430,24 @@ void CAttributePLineDlg::accept()
     }
     if (!nameAccepted(m_name->text()))
         return;
-    m_pline.name = S(m_name->text());
-    m_pline.penColour = m_pen->Colour(), m_pline.penWidth = m_pen->Width(), m_pline.penStyle = m_pen->Style();
-    m_pline.vertices.clear();
+    std::vector<XY> vertices;
     for (int r = 0; r < m_list->rowCount(); ++r) {
         const QString x = m_list->item(r, 1)->text(), y = m_list->item(r, 2)->text();
         // A row blank in both boxes (after leading blanks) is an unused row, not a point at 0, 0.
         if (x.trimmed().isEmpty() && y.trimmed().isEmpty())
             continue;
         XY v;
-        v.x = platform::parseLeadingDouble(S(x)), v.y = platform::parseLeadingDouble(S(y));
-        m_pline.vertices.push_back(v);
+        for (const auto& [value, column] : {std::pair{&v.x, 1}, std::pair{&v.y, 2}})
+            if (const QString refusal = NumberCellRefusal(m_list, r, column, -kMaxGridCoordinate, kMaxGridCoordinate, *value);
+                !refusal.isEmpty()) {
+                say(refusal);
+                return;
+            }
+        vertices.push_back(v);
     }
+    m_pline.name = S(m_name->text());
+    m_pline.penColour = m_pen->Colour(), m_pline.penWidth = m_pen->Width(), m_pline.penStyle = m_pen->Style();
+    m_pline.vertices = std::move(vertices);
     if (m_nMode == kEditEntity && !m_bModified && PolylineEdited(m_reference, m_pline))
         m_bModified = 1;
     QDialog::accept();
@@ -497,12 +515,15 @@ void CAttributeArcDlg::OnInitDialog()
 
 void CAttributeArcDlg::accept()
 {
-    bool isNumber = false;
-    const double radius = m_radius->text().trimmed().toDouble(&isNumber);
-    if (!isNumber) {
-        say(QStringLiteral("请输入一个数字。"));
+    double radius = 0.0;
+    if (const QString refusal = NumberFieldRefusal(m_radius->text(), -kMaxGridCoordinate, kMaxGridCoordinate, radius);
+        !refusal.isEmpty()) {
+        say(NamedRefusal(NumberFieldName(this, m_radius), refusal));
         return;
     }
+    XY centre = m_arc.centre;
+    if (m_nMode != kEditEntity && (!readCoordinate(m_centreX, centre.x) || !readCoordinate(m_centreY, centre.y)))
+        return;
     // An arc of no radius is never drawn to its end; refuse it here rather than store it.
     if (m_nMode != kEditEntity && !(radius > 0.0 && std::isfinite(radius))) {
         say(QStringLiteral("半径必须大于0"));
@@ -511,7 +532,7 @@ void CAttributeArcDlg::accept()
     m_arc.name = S(m_name->text());
     m_arc.penColour = m_pen->Colour(), m_arc.penWidth = m_pen->Width(), m_arc.penStyle = m_pen->Style();
     if (m_nMode != kEditEntity) {
-        m_arc.centre.x = Number(m_centreX), m_arc.centre.y = Number(m_centreY);
+        m_arc.centre.x = centre.x, m_arc.centre.y = centre.y;
         m_arc.radius = radius;
         m_arc.startAzimuth = DmsTextToDegrees(S(m_startAngle->text()));
         m_arc.endAzimuth = DmsTextToDegrees(S(m_endAngle->text()));
@@ -590,8 +611,11 @@ void CAttributeTextDlg::accept()
         say(QStringLiteral("请输入坐标"));
         return;
     }
+    XY anchor = m_text.anchor;
+    if (!readCoordinate(m_x, anchor.x) || !readCoordinate(m_y, anchor.y))
+        return;
     m_text.text = S(m_content->text());
-    m_text.anchor.x = Number(m_x), m_text.anchor.y = Number(m_y);
+    m_text.anchor.x = anchor.x, m_text.anchor.y = anchor.y;
     // Fewer faces than the preset index and none chosen: the chart's own text font.
     m_text.font = m_font->currentIndex() < 0 ? std::string(kTextNoteFont) : S(m_font->currentText());
     m_text.style = m_style->currentIndex() < 0 ? 0 : m_style->currentIndex();
@@ -666,12 +690,15 @@ void CAttributeRefPointDlg::accept()
     }
     if (!nameAccepted(m_name->text()) || !nameAccepted(m_code->text()))
         return;
+    double x = 0.0, y = 0.0, h = 0.0;
+    if (!readCoordinate(m_x, x) || !readCoordinate(m_y, y) || !readCoordinate(m_h, h))
+        return;
     m_point.point.name = S(m_name->text());
     m_point.code = S(m_code->text());
     if (latLon())
-        m_point.B = Number(m_x), m_point.L = Number(m_y), m_point.H = Number(m_h);
+        m_point.B = x, m_point.L = y, m_point.H = h;
     else
-        m_point.point.x = Number(m_x), m_point.point.y = Number(m_y), m_point.point.z = Number(m_h);
+        m_point.point.x = x, m_point.point.y = y, m_point.point.z = h;
     if (m_nMode == kEditEntity && !m_bModified && RefPointEdited(m_reference, m_point))
         m_bModified = 1;
     QDialog::accept();

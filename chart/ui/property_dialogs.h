@@ -55,6 +55,9 @@ protected:
     void say(const QString& text, const QString& caption = QStringLiteral("提示"));
     // A name with a comma is refused with a message.
     bool nameAccepted(const QString& name);
+    // A typed grid coordinate: the whole box one finite number within any grid's reach, or refused
+    // with a message naming the box (value unchanged).
+    bool readCoordinate(QLineEdit* box, double& value);
     int m_nMode = kEditEntity;
 };
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -286,6 +287,16 @@ bool ReadNumberBox(QLineEdit* box, double& value, const std::function<void(const
 {
     constexpr double kAny = std::numeric_limits<double>::max();
     return ReadNumberField(box, -kAny, kAny, value, refuse);
+}
+
+bool ReadNumberCell(QTableWidget* table, int row, int column, double& value,
+                    const std::function<void(const QString&)>& refuse)
+{
+    constexpr double kAny = std::numeric_limits<double>::max();
+    const QString refusal = NumberCellRefusal(table, row, column, -kAny, kAny, value);
+    if (!refusal.isEmpty())
+        refuse(refusal);
+    return refusal.isEmpty();
 }
 
 bool ReadIntBox(QLineEdit* box, int& value, const std::function<void(const QString&)>& refuse)

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QLineEdit;
+class QTableWidget;
 class QGridLayout;
 class QPushButton;
 class QToolButton;
@@ -99,6 +100,10 @@ private:
 // (the focus goes back to the box) when the text is no finite number or, for an int, no integer.
 bool ReadNumberBox(QLineEdit* box, double& value, const std::function<void(const QString&)>& refuse);
 bool ReadIntBox(QLineEdit* box, int& value, const std::function<void(const QString&)>& refuse);
+// The number a crew typed into a cell of a point table, read as an edit box is; the refusal names
+// the row and the column's header, and the cell becomes the current one.
+bool ReadNumberCell(QTableWidget* table, int row, int column, double& value,
+                    const std::function<void(const QString&)>& refuse);
 
 // One given point of an input dialog: its edits (h only where the problem uses it).
 struct PointFields {

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cstdlib>
 
 #include "platform/message_ids.h"
 #include "platform/ui/dialog_buttons.h"
+#include "planning/ui/cogo_views.h"
 
 namespace planning::ui {
 
@@ -23,8 +23,6 @@ QString u8(std::string_view text) { return QString::fromUtf8(text.data(), qsizet
 QString Fixed4(double v) { return QString::asprintf("%.4f", v); }
 QString Number(double v) { return QString::number(v, 'g', 15); }
 
-// A cell read like atof: text that is no number counts as 0.
-double CellNumber(const QTableWidgetItem* item) { return item ? std::atof(item->text().toUtf8().constData()) : 0.0; }
 
 // The chart's pick modes of the dialogs.
 constexpr int kPickAreaMode = 19, kPickPlineMode = 21, kPickCrossMode = 22;
@@ -87,14 +85,20 @@ CPlanPointListDlg::CPlanPointListDlg(LayoutHost host, const QString& title, cons
 
 CPlanPointListDlg::~CPlanPointListDlg() { unregisterReceiver(); }
 
-void CPlanPointListDlg::ReadPointList()
+bool CPlanPointListDlg::ReadPointList()
 {
-    m_points.clear();
+    const auto refuse = [this](const QString& text) { m_host.showMessage(this, text); };
+    std::vector<XY> points;
     for (int r = 0; r < m_list->rowCount(); ++r) {
         const QTableWidgetItem* name = m_list->item(r, 0);
-        m_points.push_back(XY{name ? name->text().toStdString() : std::string(), CellNumber(m_list->item(r, 1)),
-                              CellNumber(m_list->item(r, 2)), CellNumber(m_list->item(r, 3))});
+        XY p{name ? name->text().toStdString() : std::string(), 0.0, 0.0, 0.0};
+        if (!ReadNumberCell(m_list, r, 1, p.x, refuse) || !ReadNumberCell(m_list, r, 2, p.y, refuse) ||
+            !ReadNumberCell(m_list, r, 3, p.z, refuse))
+            return false;
+        points.push_back(std::move(p));
     }
+    m_points = std::move(points);
+    return true;
 }
 
 void CPlanPointListDlg::FillPointList()
@@ -148,7 +152,8 @@ void CPlanPointListDlg::OnAdd()
 
 void CPlanPointListDlg::OnInsert()
 {
-    ReadPointList();
+    if (!ReadPointList())
+        return;
     const int selected = FirstSelectedRow();
     XY p;
     if (!ReadEditPoint(p))
@@ -159,7 +164,8 @@ void CPlanPointListDlg::OnInsert()
 
 void CPlanPointListDlg::OnMove(int step)
 {
-    ReadPointList();
+    if (!ReadPointList())
+        return;
     const int row = FirstSelectedRow();
     if (row >= 0 && SwapWithNeighbour(m_points, std::size_t(row), step))
         FillPointList();
@@ -237,7 +243,8 @@ CPlanlineArea::CPlanlineArea(LayoutHost host, QWidget* parent)
     connect(m_pickButton, &QPushButton::clicked, this, [this] { m_host.startPick(kPickAreaMode); });
     // A click on a row shows its point in the edits.
     connect(m_list, &QTableWidget::cellClicked, this, [this](int row, int) {
-        ReadPointList();
+        if (!ReadPointList())
+            return;
         const XY& p = m_points[std::size_t(row)];
         m_editName->setText(QString::fromStdString(p.name));
         m_editX->setText(Number(p.x));
@@ -248,7 +255,8 @@ CPlanlineArea::CPlanlineArea(LayoutHost host, QWidget* parent)
 
 void CPlanlineArea::accept()
 {
-    ReadPointList();
+    if (!ReadPointList())
+        return;
     if (!ReadNumber(m_editAngle, m_in.angle) || !ReadNumber(m_editSpacing, m_in.spacing))
         return;
     m_in.drawBoundary = m_checkBoundary->isChecked();
@@ -275,7 +283,8 @@ void CPlanplinePara::accept()
         !ReadCount(m_editRight, m_in.rightCount))
         return;
     m_in.drawBase = m_checkBase->isChecked();
-    ReadPointList();
+    if (!ReadPointList())
+        return;
     m_in.base = m_points;
     // Offsets of no base line would be empty polylines in the chart.
     if (!HasBaseLine(m_in.base)) {
@@ -302,7 +311,8 @@ void CPlanVerDesign::accept()
         !ReadNumber(m_editSpacing, m_in.spacing))
         return;
     m_in.drawBase = m_checkBase->isChecked();
-    ReadPointList();
+    if (!ReadPointList())
+        return;
     m_in.base = m_points;
     Finish(CrossLineLayout(m_in, m_host.PlanColour()));
 }
@@ -321,7 +331,8 @@ void CPlanSearoute::accept()
     if (!ReadNumber(m_editChannel, m_in.channelWidth) || !ReadNumber(m_editSurvey, m_in.surveyWidth) ||
         !ReadNumber(m_editSpacing, m_in.spacing))
         return;
-    ReadPointList();
+    if (!ReadPointList())
+        return;
     m_in.axis = m_points;
     const std::shared_ptr<chart::CLayer> layer = m_host.firstLayer ? m_host.firstLayer() : nullptr;
     const std::size_t existing = layer ? layer->m_plines.m_plines.size() : 0;

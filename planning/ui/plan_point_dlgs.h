@@ -28,7 +28,9 @@ public:
     ~CPlanPointListDlg() override;
 
     // The rows into m_points (cells that are no number read as 0), and m_points into the rows.
-    void ReadPointList();
+    // The table's rows into m_points; false, told and with the cell current, at the first coordinate
+    // that is no number (m_points is then as it was).
+    bool ReadPointList();
     void FillPointList();
 
     void OnAdd();

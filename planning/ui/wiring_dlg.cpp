@@ -17,6 +17,7 @@
 #include "planning/area_layouts.h"
 #include "platform/c_number.h"
 #include "platform/ui/dialog_buttons.h"
+#include "planning/ui/cogo_views.h"
 #include "platform/ui/number_field.h"
 
 namespace planning::ui {
@@ -24,9 +25,6 @@ namespace planning::ui {
 namespace {
 
 using chart::LayoutKind;
-
-// Reads a cell like atof: text that is no number (an infinity or a NaN included) counts as 0.
-double AsNumber(const QString& text) { return platform::parseLeadingDouble(text.toStdString()); }
 
 QString Fixed4(double v) { return QString::asprintf("%.4f", v); }
 
@@ -128,12 +126,17 @@ void CWiringDlg::buildSide(QLayout* into, const WiringPar& start)
     static_cast<QBoxLayout*>(into)->addLayout(side);
 }
 
-std::vector<XY> CWiringDlg::ReadPoints() const
+std::optional<std::vector<XY>> CWiringDlg::ReadPoints()
 {
+    const auto refuse = [this](const QString& text) { m_prompts.inform(text); };
     std::vector<XY> points;
     for (int r = 0; r < m_list->rowCount(); ++r) {
-        auto cell = [&](int c) { return m_list->item(r, c) ? m_list->item(r, c)->text() : QString(); };
-        points.push_back(XY{cell(0).toStdString(), AsNumber(cell(1)), AsNumber(cell(2)), AsNumber(cell(3))});
+        const QTableWidgetItem* name = m_list->item(r, 0);
+        XY p{name ? name->text().toStdString() : std::string(), 0.0, 0.0, 0.0};
+        if (!ReadNumberCell(m_list, r, 1, p.x, refuse) || !ReadNumberCell(m_list, r, 2, p.y, refuse) ||
+            !ReadNumberCell(m_list, r, 3, p.z, refuse))
+            return std::nullopt;
+        points.push_back(std::move(p));
     }
     return points;
 }
@@ -202,7 +205,10 @@ void CWiringDlg::OnInsert()
     const std::optional<XY> edited = editedPoint();
     if (!edited)
         return;
-    std::vector<XY> points = ReadPoints();
+    std::optional<std::vector<XY>> read = ReadPoints();
+    if (!read)
+        return;
+    std::vector<XY>& points = *read;
     std::vector<int> selected;
     for (int r = 0; r < m_list->rowCount(); ++r)
         if (m_list->item(r, 0) && m_list->item(r, 0)->isSelected())
@@ -227,9 +233,11 @@ void CWiringDlg::OnClear()
 
 void CWiringDlg::swapRows(int a, int b)
 {
-    std::vector<XY> points = ReadPoints();
-    std::swap(points[std::size_t(a)], points[std::size_t(b)]);
-    SetPoints(points);
+    std::optional<std::vector<XY>> points = ReadPoints();
+    if (!points)
+        return;
+    std::swap((*points)[std::size_t(a)], (*points)[std::size_t(b)]);
+    SetPoints(*points);
 }
 
 void CWiringDlg::OnMoveUp()
@@ -287,7 +295,10 @@ void CWiringDlg::OnOK()
         m_prompts.inform(QString::fromStdString(message));
         return;
     }
-    in.points = ReadPoints();
+    std::optional<std::vector<XY>> points = ReadPoints();
+    if (!points)
+        return;
+    in.points = std::move(*points);
     if (const std::string message = CheckLayoutPointCount(m_form.kind, in.points); !message.empty()) {
         m_prompts.inform(QString::fromStdString(message));
         return;

@@ -63,7 +63,9 @@ public:
     void SetPrompts(WiringPrompts prompts) { m_prompts = std::move(prompts); }
     void SetLibraryPicker(LibraryPointsPicker pick) { m_pickLibrary = std::move(pick); }
     // The list as it stands, each cell read like atof (text that is no number counts as 0).
-    std::vector<XY> ReadPoints() const;
+    // The table's rows; none, told and with the cell current, at the first coordinate that is no
+    // number.
+    std::optional<std::vector<XY>> ReadPoints();
     void SetPoints(const std::vector<XY>& points);
     QTableWidget* List() const { return m_list; }
     // The dialog's numbers in the order of its form.

@@ -28,6 +28,7 @@
 #include "geodesy/convert.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/number_field.h"
 
 namespace postprocess::ui {
 
@@ -216,6 +217,7 @@ CDealDeepInput::CDealDeepInput(QWidget* parent, double depthMetres, const QStrin
     m_depth = new QLineEdit(QString::number(depthMetres, 'f', 2), this);
     m_depth->setObjectName(QStringLiteral("edit1124"));
     m_depth->setValidator(new QDoubleValidator(m_depth));
+    m_dDepth = depthMetres;
     auto* timeEdit = new QLineEdit(time, this);
     timeEdit->setReadOnly(true);
     auto* xEdit = new QLineEdit(QString::number(x, 'f', 3), this);
@@ -232,14 +234,15 @@ CDealDeepInput::CDealDeepInput(QWidget* parent, double depthMetres, const QStrin
     form->addRow(platform::ui::OkCancelButtons(this, QStringLiteral("修改")));
 }
 
-double CDealDeepInput::Depth() const { return m_depth->text().toDouble(); }
+double CDealDeepInput::Depth() const { return m_dDepth; }
 bool CDealDeepInput::Mark() const { return m_mark->isChecked(); }
 
 void CDealDeepInput::accept()
 {
-    bool ok = false;
-    m_depth->text().toDouble(&ok);
-    if (ok) // a text that is no number keeps the dialog open
+    // A depth of any sea floor, or a height above the water a record may hold as a negative depth.
+    constexpr double kDeepest = 20000.0, kHighest = -1000.0;
+    // A text that is no such number is told, and keeps the dialog open.
+    if (ReadNumberField(this, m_depth, kHighest, kDeepest, m_dDepth))
         QDialog::accept();
 }
 

@@ -71,6 +71,7 @@ private:
     void accept() override;
     QLineEdit* m_depth;
     QCheckBox* m_mark;
+    double m_dDepth = 0.0;
 };
 
 class CDealDeepSampling : public QDialog {

@@ -1,6 +1,7 @@
 #include "shell/ui/map_rotate.h"
 
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/number_field.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -28,14 +29,11 @@ void CMapRotate::UpdateData()
 
 void CMapRotate::accept()
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(m_edit->text().trimmed(), &ok);
-    if (!ok || !std::isfinite(value)) {
-        QMessageBox::warning(this, QString(), QString::fromUtf8(kNotANumber));
-        m_edit->setFocus();
-        m_edit->selectAll();
+    // A rotation of the chart: any angle within a turn either way.
+    constexpr double kMaxAngle = 360.0;
+    double value = m_dAngle;
+    if (!ReadNumberField(this, m_edit, -kMaxAngle, kMaxAngle, value))
         return;
-    }
     m_dAngle = value;
     QDialog::accept();
 }

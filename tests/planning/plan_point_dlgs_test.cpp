@@ -101,17 +101,26 @@ TEST(PlanPointListDialog, ListEditing)
     EXPECT_EQ(dlg.m_list->rowCount(), 4) << "No keeps the row";
 }
 
-TEST(PlanPointListDialog, ListReadsLikeAtofAndShowsFourDecimals)
+TEST(PlanPointListDialog, ListReadsWholeNumbersOnlyAndShowsFourDecimals)
 {
     Host h;
     CPlanlineArea dlg(h.host);
     SetPoints(dlg, Named({{"p", 1.5, -2}}));
     EXPECT_EQ(dlg.m_list->item(0, 1)->text(), "1.5000");
     EXPECT_EQ(dlg.m_list->item(0, 2)->text(), "-2.0000");
-    dlg.m_list->item(0, 1)->setText("abc");
-    dlg.m_list->item(0, 2)->setText("12.5m");
-    dlg.ReadPointList();
-    EXPECT_EQ(dlg.m_points[0].x, 0);
+    // A typed cell that is not wholly one finite number is refused by its row and column; the
+    // points stay as they were read last.
+    ASSERT_TRUE(dlg.ReadPointList());
+    for (const char* typed : {"abc", "12.5m", "inf", "nan", "1e400", "1,5", "１"}) {
+        dlg.m_list->item(0, 2)->setText(QString::fromUtf8(typed));
+        h.messages.clear();
+        EXPECT_FALSE(dlg.ReadPointList()) << typed;
+        ASSERT_EQ(h.messages.size(), 1u) << typed;
+        EXPECT_TRUE(h.messages[0].startsWith(QStringLiteral("第1行 东坐标："))) << h.messages[0].toStdString();
+        EXPECT_EQ(dlg.m_points[0].y, -2) << typed;
+    }
+    dlg.m_list->item(0, 2)->setText("12.5");
+    ASSERT_TRUE(dlg.ReadPointList());
     EXPECT_EQ(dlg.m_points[0].y, 12.5);
 }
 

@@ -166,25 +166,38 @@ TEST(WiringChannelDlg, PointListEditing)
     dlg.SetPrompts(prompts.Hook());
     dlg.SetEditor(XY{"N", 9, 9, 0});
     dlg.OnInsert(); // nothing selected: before the last row
-    auto points = dlg.ReadPoints();
+    auto points = *dlg.ReadPoints();
     ASSERT_EQ(points.size(), 4u);
     EXPECT_EQ(points[2].name, "N");
     dlg.List()->selectRow(0);
     dlg.OnMoveUp(); // the first row cannot go up
-    EXPECT_EQ(dlg.ReadPoints()[0].x, 1);
+    EXPECT_EQ(dlg.ReadPoints()->at(0).x, 1);
     dlg.List()->selectRow(0);
     dlg.OnMoveDown();
-    EXPECT_EQ(dlg.ReadPoints()[1].x, 1);
-    dlg.List()->item(0, 1)->setText("no number");
-    EXPECT_EQ(dlg.ReadPoints()[0].x, 0) << "a cell that is no number counts as 0";
+    EXPECT_EQ(dlg.ReadPoints()->at(1).x, 1);
+    // A typed cell is a coordinate only when the whole cell is one finite number: the list is not
+    // read, the cell named and made current.
+    for (const char* typed : {"no number", "inf", "nan", "1e400", "1,5", "12abc", "１"}) {
+        dlg.List()->item(2, 2)->setText(QString::fromUtf8(typed));
+        prompts.told.clear();
+        EXPECT_FALSE(dlg.ReadPoints().has_value()) << typed;
+        ASSERT_EQ(prompts.told.size(), 1u) << typed;
+        EXPECT_TRUE(prompts.told[0].startsWith(QStringLiteral("第3行 "))) << prompts.told[0].toStdString();
+        EXPECT_EQ(dlg.List()->currentRow(), 2);
+        dlg.List()->selectRow(1);
+        dlg.OnMoveDown();
+        EXPECT_EQ(dlg.List()->item(1, 1)->text().toDouble(), 1) << "no move on a list that cannot be read";
+    }
+    dlg.List()->item(2, 2)->setText(" 2.5 ");
+    EXPECT_EQ(dlg.ReadPoints()->at(2).y, 2.5);
     dlg.OnAdd();
-    EXPECT_EQ(dlg.ReadPoints().back().name, "N");
+    EXPECT_EQ(dlg.ReadPoints()->back().name, "N");
     prompts.yes = false;
     dlg.OnClear();
-    EXPECT_EQ(dlg.ReadPoints().size(), 5u);
+    EXPECT_EQ(dlg.ReadPoints()->size(), 5u);
     prompts.yes = true;
     dlg.OnClear();
-    EXPECT_TRUE(dlg.ReadPoints().empty());
+    EXPECT_TRUE(dlg.ReadPoints()->empty());
 }
 
 TEST(Wiring, LayoutChecksByKind)
@@ -350,7 +363,7 @@ TEST(WiringDialogs, LibraryPointsAndLeavingForTheChart)
     });
     dlg.OnPickLibrary();
     EXPECT_EQ(picks, 1);
-    const std::vector<XY> points = dlg.ReadPoints();
+    const std::vector<XY> points = dlg.ReadPoints().value();
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[1].name, "K1");
     EXPECT_EQ(points[2].x, 30);
@@ -383,7 +396,7 @@ TEST(WiringDialogs, DigitiseOnTheChartAndLayTheChannelOut)
         QTimer::singleShot(0, [&rowsSeen, act] {
             auto* dlg = dynamic_cast<ui::CWiringDlg*>(QApplication::activeModalWidget());
             ASSERT_NE(dlg, nullptr);
-            rowsSeen.push_back(dlg->ReadPoints().size());
+            rowsSeen.push_back(dlg->ReadPoints().value().size());
             act(*dlg);
         });
     };
@@ -454,6 +467,6 @@ TEST(WiringDialogs, NumbersThatAreNoFiniteLengthAreRefusedAtTheirField)
     area.SetEditor(XY{"P", std::numeric_limits<double>::infinity(), 0, 0});
     area.OnAdd();
     area.OnInsert();
-    EXPECT_EQ(area.ReadPoints().size(), 3u);
+    EXPECT_EQ(area.ReadPoints().value().size(), 3u);
     EXPECT_EQ(prompts.told.size(), 2u);
 }

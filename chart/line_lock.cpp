@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/chart_geometry.h"
+#include "platform/c_number.h"
 
 namespace chart {
 
@@ -248,7 +249,8 @@ ChannelBoundaries FindChannelBoundaries(const CLayer& layer)
         const std::string& name = pline->name;
         if (name.find("CHANNEL-") == std::string::npos)
             continue;
-        result.width = std::atof(name.c_str() + name.rfind('-') + 1);
+        // The width is the number after the last "-" of the name; one that is not finite reads as 0.
+        result.width = platform::parseLeadingDouble(std::string_view(name).substr(name.rfind('-') + 1));
         (result.found == 0 ? result.first : result.second) = pline->vertices;
         if (++result.found == 2)
             break;

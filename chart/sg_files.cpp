@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/c_number.h"
@@ -60,9 +62,11 @@ long colour(ColorRef c)
 
 // ---- reading
 
+// An integer field read as atoi reads it, through the platform's reader: one beyond the range of
+// the field's 32 bits is clamped, never wrapped.
 long toInt(const std::string& s)
 {
-    return std::strtol(s.c_str(), nullptr, 10);
+    return static_cast<long>(std::clamp<long long>(platform::parseLeadingInt(s), INT32_MIN, UINT32_MAX));
 }
 
 // A field that is no finite number reads as 0, as text does: "nan" or "1e999" in a hand-edited file

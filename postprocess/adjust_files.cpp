@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/text.h"
+#include "platform/c_number.h"
 
 namespace postprocess {
 
@@ -155,20 +156,10 @@ void DropSwitchesWithoutTables(const std::filesystem::path& adjustDir, Correctio
 
 bool IsNumberText(std::string_view text, double* value)
 {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    if (text.empty())
-        return false;
-    double v = 0.0;
-    const char* first = text.data() + (text.front() == '+' ? 1 : 0);
-    const auto [end, error] = std::from_chars(first, text.data() + text.size(), v);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-        return false;
-    if (value)
-        *value = v;
-    return true;
+    const std::optional<double> number = platform::parseWholeFinite(text);
+    if (number && value)
+        *value = *number;
+    return number.has_value();
 }
 
 TableProblem CheckCorrectionTable(const std::vector<DealCorrectionPar>& rows)

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/text.h"
+#include "project/number_text.h"
 
 namespace postprocess {
 
@@ -141,7 +142,7 @@ bool ReadFormatFile(const std::filesystem::path& path, DealFormatList& list, std
     for (std::size_t i = 0; i < lines.size() && !lines[i].empty(); ++i) {
         const std::string line = platform::gbkToUtf8(lines[i]);
         if (i == 0) {
-            list.nSelected = std::atoi(line.c_str());
+            list.nSelected = project::ParseInt(line);
             continue;
         }
         DealFormatFileStruct f;

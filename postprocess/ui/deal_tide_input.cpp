@@ -14,9 +14,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <limits>
+#include <optional>
 
 #include "postprocess/adjust_files.h"
 #include "postprocess/tide_rows.h"
+#include "platform/c_number.h"
 #include "project/number_text.h"
 
 namespace postprocess::ui {
@@ -29,6 +32,17 @@ QString cellText(const QTableWidget* t, int row, int column)
 {
     const QTableWidgetItem* item = row < t->rowCount() ? t->item(row, column) : nullptr;
     return item ? item->text() : QString();
+}
+
+// The interval field's minutes: a whole number above 0; otherwise told, with the focus on the field.
+std::optional<int> intervalMinutes(QLineEdit* edit, const DealPrompts& prompts)
+{
+    const std::optional<long long> minutes = platform::parseWholeInt(edit->text().toStdString());
+    if (minutes && *minutes > 0 && *minutes <= std::numeric_limits<int>::max())
+        return static_cast<int>(*minutes);
+    prompts.Tell(q(tide_text::kBadInterval));
+    edit->setFocus();
+    return std::nullopt;
 }
 
 } // namespace
@@ -303,7 +317,10 @@ void CDealTideInput::OnDeleteStation()
 void CDealTideInput::OnAddRow()
 {
     bool ok = false;
-    const int interval = Edit("interval")->text().toInt();
+    const std::optional<int> minutes = intervalMinutes(Edit("interval"), prompts);
+    if (!minutes)
+        return;
+    const int interval = *minutes;
     const int last = m_rows->rowCount() - 1;
     const QString lastTime = last >= 0 ? cellText(m_rows, last, kTime) : QString();
     const std::string base = lastTime.isEmpty() ? Edit("start")->text().toStdString() : lastTime.toStdString();
@@ -320,10 +337,12 @@ void CDealTideInput::OnInsertRow()
     const int first = FirstSelectedRow(m_rows);
     if (first < 0)
         return;
+    const std::optional<int> minutes = intervalMinutes(Edit("interval"), prompts);
+    if (!minutes)
+        return;
     bool ok = false;
     const TideRowTime t = FormatMinutes(cellText(m_rows, first, kDate).toStdString(),
-                                        ParseTime(cellText(m_rows, first, kTime).toStdString(), ok) -
-                                            Edit("interval")->text().toInt());
+                                        ParseTime(cellText(m_rows, first, kTime).toStdString(), ok) - *minutes);
     double level = 0;
     IsNumberText(Edit("startLevel")->text().toStdString(), &level);
     appendRow(first, t.strDate, t.strTime, project::FormatFixed(level, 2));
@@ -368,13 +387,10 @@ void CDealTideInput::OnBatchAdd()
         prompts.Tell(QStringLiteral("结束时间应该大于开始时间"));
         return;
     }
-    bool intervalOk = false;
-    const int interval = Edit("interval")->text().trimmed().toInt(&intervalOk);
-    if (!intervalOk || interval <= 0) {
-        prompts.Tell(q(tide_text::kBadInterval));
-        Edit("interval")->setFocus();
+    const std::optional<int> minutes = intervalMinutes(Edit("interval"), prompts);
+    if (!minutes)
         return;
-    }
+    const int interval = *minutes;
     double from = 0, to = 0;
     if (!number("startLevel", from) || !number("endLevel", to))
         return;

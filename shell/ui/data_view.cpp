@@ -15,6 +15,7 @@
 #include "shell/ui/my_list.h"
 #include "shell/ui/paint_helpers.h"
 #include "shell/ui/panel_host.h"
+#include "platform/c_number.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ QString depthText(const std::string& live)
     const size_t first = live.find_first_not_of(' ');
     if (first == std::string::npos)
         return {};
-    return QString::asprintf("%.2f", std::atof(live.c_str() + first));
+    const std::optional<double> depth = platform::parseLeadingFinite(std::string_view(live).substr(first));
+    return depth ? QString::asprintf("%.2f", *depth) : QString();
 }
 
 // A satellite mark: GPS green, GLONASS blue; used satellites larger and filled.
@@ -413,8 +415,10 @@ void CDataView::DrawDepthCurve(QPainter& p, const QRect& box)
     const int gx = l + 5, gy = t + 15;
     const int cw = roundHalfUp((r - l - 30) / 4.0), rh = roundHalfUp((b - t - 30) / 5.0);
     const std::string live = m_host.LiveValue(shell::kDepthKey);
-    if (live.find_first_not_of(' ') != std::string::npos)
-        m_history.Offer(std::atof(live.c_str() + live.find_first_not_of(' ')), m_host.Draft(), m_fixTime);
+    // A depth the sounder's text gives as no finite number is not drawn.
+    if (const std::optional<double> depth = platform::parseLeadingFinite(live);
+        depth && live.find_first_not_of(' ') != std::string::npos)
+        m_history.Offer(*depth, m_host.Draft(), m_fixTime);
     m_dDepthScale = m_history.Empty() ? 10.0 : shell::DataViewDepthScale(m_history.MaxDepth());
     const int W = 4 * cw;
     p.setPen(Qt::white);

@@ -13,6 +13,7 @@
 #include "shell/ui/my_list.h"
 #include "shell/ui/paint_helpers.h"
 #include "shell/ui/panel_host.h"
+#include "platform/c_number.h"
 
 namespace {
 
@@ -162,8 +163,9 @@ void CToolBarFathomix_DOCK::DrawGrid(QPainter& p, const QRect& c, int rows, doub
 void CToolBarFathomix_DOCK::DrawSingleChannel(QPainter& p, const QRect& c)
 {
     const std::string live = m_host.LiveValue(shell::kDepthKey);
-    if (!live.empty())
-        m_history.Offer(std::atof(live.c_str()), m_host.Draft(), m_Fix);
+    // A depth the sounder's text gives as no finite number is not drawn.
+    if (const std::optional<double> depth = platform::parseLeadingFinite(live); depth && !live.empty())
+        m_history.Offer(*depth, m_host.Draft(), m_Fix);
     m_dDepthScale = shell::TraceDepthScale(m_history.MaxDepth());
     DrawGrid(p, c, 3, kTraceSpan);
     DrawTexts(p, c);

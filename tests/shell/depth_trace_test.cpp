@@ -107,6 +107,26 @@ TEST(DepthTrace, SamplesMarksAndTheCurveFollowTheFixTime)
     EXPECT_FALSE(host.traceWnd) << "the frame no longer reaches a trace that is gone";
 }
 
+TEST(DepthTrace, ALiveDepthThatIsNoFiniteNumberIsNotDrawn)
+{
+    TraceHost host;
+    CToolBarFathomix_DOCK trace(host, nullptr);
+    trace.resize(600, 150);
+    QImage image(trace.size(), QImage::Format_RGB32);
+    int second = 0;
+    for (const char* text : {"inf", "-inf", "nan", "1e400", " inf"}) {
+        host.depth = text;
+        trace.TakeFixTime(at(0, second++));
+        paintOnce(trace, image);
+        EXPECT_TRUE(trace.History().Empty()) << text;
+    }
+    host.depth = "12.5";
+    trace.TakeFixTime(at(0, second));
+    paintOnce(trace, image);
+    ASSERT_EQ(trace.History().Samples().size(), 1u);
+    EXPECT_EQ(trace.DepthScale(), 5);
+}
+
 TEST(DepthTrace, ShallowDepthTurnsTheDepthTextRed)
 {
     for (auto [depth, shallow] : {std::pair{"2.0", true}, {"2.01", false}}) {

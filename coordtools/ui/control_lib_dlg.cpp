@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -17,6 +16,7 @@
 #include "geodesy/point_conversion.h"
 #include "platform/c_number.h"
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/number_field.h"
 
 namespace coordtools::ui {
 
@@ -35,8 +35,9 @@ std::vector<std::string> columns(const ControlPointText& t)
 
 // ---- small dialogs
 
-CTextFormDlg::CTextFormDlg(QWidget* parent, const char* caption, std::vector<const char*> labels, const char* note)
-    : QDialog(parent), m_texts(labels.size())
+CTextFormDlg::CTextFormDlg(QWidget* parent, const char* caption, std::vector<const char*> labels,
+                           std::size_t firstNumber, const char* note)
+    : QDialog(parent), m_texts(labels.size()), m_firstNumber(firstNumber)
 {
     setWindowTitle(QString::fromUtf8(caption));
     auto* layout = new QVBoxLayout(this);
@@ -76,12 +77,10 @@ void CTextFormDlg::addAction(const char* text, const char* name, std::function<b
 
 void CTextFormDlg::accept()
 {
-    for (QLineEdit* edit : m_edits) {
-        bool ok = true;
-        if (m_numbers)
-            QLocale::c().toDouble(edit->text().trimmed(), &ok);
-        if (!ok) {
-            Inform(this, kNotANumberText);
+    for (std::size_t i = 0; i < m_edits.size(); ++i) {
+        QLineEdit* edit = m_edits[i];
+        if (i >= m_firstNumber && !platform::parseWholeFinite(utf8(edit->text()))) {
+            Inform(this, utf8(NamedRefusal(NumberFieldName(this, edit), qs(kNotANumberText))));
             edit->setFocus();
             return;
         }
@@ -277,7 +276,7 @@ bool CControlLib::pickRaw(std::string& x, std::string& y, std::string& h)
         lon = platform::parseLeadingDouble(lib.m_strL);
         h = lib.m_strH;
     } else {
-        CTextFormDlg input(this, "输入大地坐标", {"纬度:", "经度:", "高程:"},
+        CTextFormDlg input(this, "输入大地坐标", {"纬度:", "经度:", "高程:"}, 0,
                            "输入大地坐标格式为dd.mmssssss\r\n例:23度07分59.1234秒,则输入\r\n23.07591234 \r\n"
                            "本软件经纬度都采用此输入方式");
         input.m_texts = {"0", "0", "0"};
@@ -295,7 +294,7 @@ bool CControlLib::RunAddWizard(ControlPointText& row)
     class KnownStep : public CTextFormDlg {
     public:
         KnownStep(CControlLib* owner)
-            : CTextFormDlg(owner, "增加点(已知平面坐标)", {"点 名:", "坐标x:", "坐标y:", "坐标h:"},
+            : CTextFormDlg(owner, "增加点(已知平面坐标)", {"点 名:", "坐标x:", "坐标y:", "坐标h:"}, 1,
                            "增加控制点第一步:\r\n输入控制点的已知平面坐标\r\n"
                            "使用右上角的选点按钮可以从坐标管理库中选取已录入的已知点坐标。")
         {
@@ -308,7 +307,7 @@ bool CControlLib::RunAddWizard(ControlPointText& row)
     std::string x, y, h;
     if (!pickRaw(x, y, h))
         return false;
-    CTextFormDlg end(this, "增加点(原始坐标)", {"坐标X:", "坐标Y:", "坐标H:", "天线高:"},
+    CTextFormDlg end(this, "增加点(原始坐标)", {"坐标X:", "坐标Y:", "坐标H:", "天线高:"}, 0,
                      "注意读取基准站或当前点坐标时必须输入对应基准站或当前点的天线高");
     end.m_texts = {x, y, Fixed3(platform::parseLeadingDouble(h)), "0"};
     if (end.exec() != QDialog::Accepted)
@@ -328,7 +327,7 @@ void CControlLib::OnEdit()
     public:
         EditDlg(CControlLib* owner)
             : CTextFormDlg(owner, "编辑控制点",
-                           {"点 名:", "已知坐标x:", "已知坐标y:", "已知坐标h:", "原始坐标X:", "原始坐标Y:", "原始坐标H:"})
+                           {"点 名:", "已知坐标x:", "已知坐标y:", "已知坐标h:", "原始坐标X:", "原始坐标Y:", "原始坐标H:"}, 1)
         {
             addAction("选已知点", "pickKnown", [this, owner] { return owner->pickPlane(m_texts); });
             addAction("选原始点", "pickRaw", [this, owner] { return owner->pickRaw(m_texts[4], m_texts[5], m_texts[6]); });

@@ -34,7 +34,9 @@ struct ControlLibContext {
 class CTextFormDlg : public QDialog {
     Q_OBJECT
 public:
-    CTextFormDlg(QWidget* parent, const char* caption, std::vector<const char*> labels, const char* note = nullptr);
+    // The fields from firstNumber on must each hold one finite number (a point name comes before them).
+    CTextFormDlg(QWidget* parent, const char* caption, std::vector<const char*> labels, std::size_t firstNumber,
+                 const char* note = nullptr);
     std::vector<std::string> m_texts;
     int exec() override;
 
@@ -46,7 +48,7 @@ protected:
     void addAction(const char* text, const char* name, std::function<bool()> action);
     void refresh();
     std::vector<QLineEdit*> m_edits;
-    bool m_numbers = false; // the fields must hold numbers
+    std::size_t m_firstNumber;
 };
 
 class CControlLibTip : public QDialog {

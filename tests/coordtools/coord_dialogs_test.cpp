@@ -232,6 +232,65 @@ TEST(CoordDialogs, ControlPointSaveFailureIsReported)
     EXPECT_EQ(heightState, 0);
 }
 
+std::vector<std::string> editedTexts(const ControlPointText& t)
+{
+    return {t.name, t.knownX, t.knownY, t.knownH, t.rawX, t.rawY, t.rawH};
+}
+
+// A control point edited to a coordinate that is not one finite number is refused by the field's
+// name, the edit dialog stays open and the row keeps its values; a good coordinate is taken.
+TEST(CoordDialogs, ControlPointEditTakesOnlyFiniteNumbers)
+{
+    MessageBoxes boxes;
+    Folder dir;
+    ConvertPar working;
+    InitCoordSystemDefaults(working);
+    working.dTCenter = 114.3;
+    int planeState = 0, heightState = 0, planeNihe = 0, curveNihe = 0;
+    CControlLib dlg({working, planeState, heightState, planeNihe, curveNihe, {}, {dir.path("Adjust"), "p.tak", {}}});
+    dlg.m_rows = {{"A", "2500110", "500220", "5", "2500100", "500200", "7", "", "", "Y", "Y"}};
+    dlg.SolveParameters();
+    dlg.show();
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* refusal; // nullptr: taken
+    };
+    const Case cases[] = {
+        {"field1", "inf", "已知坐标x：请输入一个数字。"},    {"field1", "nan", "已知坐标x：请输入一个数字。"},
+        {"field2", "1e400", "已知坐标y：请输入一个数字。"},  {"field3", "1,5", "已知坐标h：请输入一个数字。"},
+        {"field4", "12abc", "原始坐标X：请输入一个数字。"},  {"field5", "５００", "原始坐标Y：请输入一个数字。"},
+        {"field6", "", "原始坐标H：请输入一个数字。"},       {"field0", "B7", nullptr},
+        {"field3", "6.25", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        const ControlPointText before = dlg.m_rows.at(0);
+        boxes.texts.clear();
+        bool stayedOpen = false;
+        whenShown<CTextFormDlg>([&](CTextFormDlg& edit) {
+            retype(child<QLineEdit>(edit, c.field), QString::fromUtf8(c.typed));
+            edit.accept();
+            stayedOpen = edit.isVisible();
+            if (stayedOpen)
+                edit.reject();
+        });
+        dlg.findChild<QTableWidget*>("points")->selectRow(0);
+        projecttest::click(dlg, "edit");
+        const ControlPointText& after = dlg.m_rows.at(0);
+        if (c.refusal) {
+            EXPECT_TRUE(stayedOpen);
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_EQ(boxes.texts[0], c.refusal);
+            EXPECT_EQ(editedTexts(after), editedTexts(before));
+            continue;
+        }
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_TRUE(boxes.texts.empty());
+        EXPECT_EQ(editedTexts(after).at(std::string(c.field).back() - '0'), c.typed);
+    }
+}
+
 // Height points on one line fix no surface: the matrix message, then the fallback said out loud, and
 // the heights use the constant offset rather than a fit with meaningless coefficients.
 TEST(CoordDialogs, SingularHeightFitFallsBackToTheOffset)

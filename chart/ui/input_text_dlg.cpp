@@ -6,11 +6,12 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/c_number.h"
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/number_field.h"
 
 namespace chart::ui {
 
@@ -28,7 +29,10 @@ QComboBox* Combo(const QStringList& items, bool editable)
 QColor AsQColor(ColorRef c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 ColorRef AsColorRef(const QColor& c) { return ColorRef(c.red()) | ColorRef(c.green()) << 8 | ColorRef(c.blue()) << 16; }
 
-int Atoi(const QString& text) { return int(platform::parseLeadingInt(text.toStdString())); }
+// A note is turned by at most a full turn either way and drawn from 1 to 1000 points high.
+constexpr int kMaxAngle = 360;
+constexpr int kMinSize = 1;
+constexpr int kMaxSize = 1000;
 
 } // namespace
 
@@ -69,6 +73,17 @@ CGraphViewInputText::CGraphViewInputText(QWidget* parent) : QDialog(parent)
     layout->addWidget(look);
     layout->addWidget(platform::ui::OkCancelButtons(this, [this] { OnOK(); }));
     m_families = QFontDatabase::families();
+    m_refuse = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+}
+
+bool CGraphViewInputText::readField(QComboBox* box, const QString& name, int min, int max, int& value)
+{
+    const QString refusal = IntFieldRefusal(box->currentText(), min, max, value);
+    if (refusal.isEmpty())
+        return true;
+    m_refuse(NamedRefusal(name, refusal));
+    box->setFocus();
+    return false;
 }
 
 void CGraphViewInputText::showColour()
@@ -102,10 +117,14 @@ void CGraphViewInputText::showEvent(QShowEvent* event)
 
 void CGraphViewInputText::OnOK()
 {
+    int angle = m_nAngle, size = m_nSize;
+    if (!readField(m_comboSize, QStringLiteral("大小"), kMinSize, kMaxSize, size) ||
+        !readField(m_comboAngle, QStringLiteral("角度"), -kMaxAngle, kMaxAngle, angle))
+        return;
     m_strText = m_editText->text();
     m_nStyle = m_comboStyle->currentIndex();
-    m_nAngle = Atoi(m_comboAngle->currentText());
-    m_nSize = Atoi(m_comboSize->currentText());
+    m_nAngle = angle;
+    m_nSize = size;
     m_strFont = m_comboFont->count() == 0 ? QStringLiteral("宋体") : m_comboFont->currentText();
     accept();
 }

@@ -4,6 +4,7 @@
 // after OK. User-interface thread only; modal, created on the stack by the code that shows it.
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 #include "chart/survey_entities.h"
 
@@ -29,9 +30,12 @@ public:
 
     // Fills the controls from the members (the font list is the system's font families, sorted).
     void OnInitDialog();
-    // The controls into the members: angle and size read like atoi, the font the chosen entry
-    // ("宋体" when the list is empty), then closes with OK.
+    // The controls into the members, the font the chosen entry ("宋体" when the list is empty), then
+    // closes with OK. An angle or a size that is no whole number in its range is refused by the
+    // field's name; the dialog stays open and the members keep what they were.
     void OnOK();
+    // Shows a refusal (a warning box over the dialog unless a test records it).
+    std::function<void(const QString& text)> m_refuse;
     // The font families offered; tests give their own list.
     void SetFontFamilies(QStringList families) { m_families = std::move(families); }
 
@@ -44,6 +48,7 @@ protected:
 
 private:
     void showColour();
+    bool readField(QComboBox* box, const QString& name, int min, int max, int& value);
     QStringList m_families;
     bool m_initialised = false;
 };

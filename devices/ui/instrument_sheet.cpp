@@ -32,6 +32,15 @@ void CInstrumentSheet::accept()
 {
     m_portPage->ClosePagePort();
     m_portPage->readControls();
+    auto* typedDevicePage = dynamic_cast<TypedFieldsPage*>(m_tabs->widget(0));
+    if (typedDevicePage && !typedDevicePage->TypedNumbersAccepted()) {
+        m_tabs->setCurrentIndex(0);
+        return;
+    }
+    if (!m_portPage->TypedNumbersAccepted()) {
+        m_tabs->setCurrentWidget(m_portPage);
+        return;
+    }
     if (m_readDevicePage)
         m_readDevicePage();
     QDialog::accept();

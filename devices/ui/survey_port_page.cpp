@@ -3,6 +3,7 @@
 #include "platform/message_ids.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/ui/number_field.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -48,6 +49,12 @@ const char* const kPresetCommands[] = {
 const QString kOpenFailed = QStringLiteral("端口打开失败,该端口可能已被占用");
 const QString kProbeStart = QStringLiteral("开始探测");
 const QString kProbeStop = QStringLiteral("关闭探测");
+const QString kBaudName = QStringLiteral("波特率");
+const QString kDataBitsName = QStringLiteral("数据位");
+// The rates and character sizes a serial line can be set to.
+constexpr int kMaxBaud = 4000000;
+constexpr int kMinDataBits = 5;
+constexpr int kMaxDataBits = 8;
 
 QString fromWire(std::string_view bytes)
 {
@@ -113,6 +120,7 @@ void CSurveyPortPage_2::buildControls()
     m_cbStopBits->addItems({QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
     m_cbPort->setObjectName(QStringLiteral("port"));
     m_cbBaud->setObjectName(QStringLiteral("baud"));
+    m_cbDataBits->setObjectName(QStringLiteral("dataBits"));
     m_cbStopBits->setObjectName(QStringLiteral("stopBits"));
     addRow(0, QStringLiteral("连接端口:"), m_cbPort);
     addRow(1, QStringLiteral("波 特 率:"), m_cbBaud);
@@ -234,11 +242,31 @@ void CSurveyPortPage_2::setRunning(bool running)
         w->setEnabled(!running);
 }
 
+bool CSurveyPortPage_2::readTypedField(const QString& text, const QString& name, int min, int max, int& value)
+{
+    const QString refusal = IntFieldRefusal(text, min, max, value);
+    if (refusal.isEmpty())
+        return true;
+    message(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), NamedRefusal(name, refusal));
+    return false;
+}
+
+bool CSurveyPortPage_2::TypedNumbersAccepted()
+{
+    int baud = 0, dataBits = 0;
+    return readTypedField(m_strBaud, kBaudName, 1, kMaxBaud, baud) &&
+           readTypedField(m_strDataBits, kDataBitsName, kMinDataBits, kMaxDataBits, dataBits);
+}
+
 bool CSurveyPortPage_2::openPagePort(bool lineMode, platform::UINT message, int baud, bool dtr, bool rts)
 {
+    // A typed size the line cannot take would otherwise open the port at some other size.
+    int dataBits = 0;
+    if (!readTypedField(m_strDataBits, kDataBitsName, kMinDataBits, kMaxDataBits, dataBits))
+        return false;
     m_Port.SetLineMode(lineMode);
     m_Port.SetOwner(hwnd(), message);
-    m_Port.SetPortSettings(PortNumber(), baud, m_nParity, m_strDataBits.toInt(), m_nStopBits, dtr, rts);
+    m_Port.SetPortSettings(PortNumber(), baud, m_nParity, dataBits, m_nStopBits, dtr, rts);
     if (m_Port.OpenPort())
         return true;
     QString why = QString::fromStdString(m_Port.LastOpenError());
@@ -252,7 +280,9 @@ void CSurveyPortPage_2::OnStart()
     readControls();
     if (m_probe.m_bProbing)
         endProbe(kProbeStart);
-    if (!openPagePort(false, platform::msg::WM_PORT_TEST_BYTE, m_strBaud.toInt(), m_bDTR, m_bRTS))
+    int baud = 0;
+    if (!readTypedField(m_strBaud, kBaudName, 1, kMaxBaud, baud) ||
+        !openPagePort(false, platform::msg::WM_PORT_TEST_BYTE, baud, m_bDTR, m_bRTS))
         return;
     setRunning(true);
 }

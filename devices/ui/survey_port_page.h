@@ -8,6 +8,7 @@
 #include "devices/port_monitor.h"
 #include "devices/ui/receiver_setup_host.h"
 #include "devices/ui/serial_port_combo.h"
+#include "devices/ui/typed_fields_page.h"
 #include "platform/messages.h"
 
 #include <QWidget>
@@ -22,9 +23,11 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 
-class CSurveyPortPage_2 : public QWidget, public platform::MessageReceiver {
+class CSurveyPortPage_2 : public QWidget, public platform::MessageReceiver, public TypedFieldsPage {
     Q_OBJECT
 public:
+    // The typed baud rate and data bits (of the members) are whole numbers the line can take.
+    bool TypedNumbersAccepted() override;
     // m_nDeviceKind values the hosts give.
     static constexpr int kKindPressure = 0;
     static constexpr int kKindReceiver = 1;
@@ -85,6 +88,9 @@ private:
     void buildControls();
     void showMembers();
     void setRunning(bool running);
+    // True with value set when text is a whole number within [min, max]; otherwise the refusal naming
+    // the field is shown.
+    bool readTypedField(const QString& text, const QString& name, int min, int max, int& value);
     bool openPagePort(bool lineMode, platform::UINT message, int baud, bool dtr, bool rts);
     void addLine(const QString& text);
     void OnByte(unsigned char byte, int received);

@@ -356,3 +356,39 @@ TEST_F(PortPage, SaveThatCannotCreateItsFileSaysSo)
 }
 
 } // namespace
+
+// A typed rate or character size that is not a whole number the line can take is refused by name and
+// the port stays closed; a good pair opens it.
+TEST_F(PortPage, TypedBaudAndDataBitsAreCheckedBeforeTheLineOpens)
+{
+    struct Case {
+        const char* baud;
+        const char* dataBits;
+        const char* refusedField; // nullptr: the port opens
+    };
+    const Case cases[] = {
+        {"12abc", "8", "波特率"},   {"inf", "8", "波特率"},  {"1e400", "8", "波特率"},
+        {"1,5", "8", "波特率"},     {"９６００", "8", "波特率"}, {"0", "8", "波特率"},
+        {"-9600", "8", "波特率"},   {"", "8", "波特率"},     {"9600.5", "8", "波特率"},
+        {"9600", "4", "数据位"},    {"9600", "9", "数据位"},  {"9600", "nan", "数据位"},
+        {"9600", "7x", "数据位"},   {"19200", "7", nullptr}, {" 9600 ", "8", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.baud) + " / " + c.dataBits);
+        page->OnStop();
+        boxes.clear();
+        page->m_strBaud = QString::fromUtf8(c.baud);
+        page->m_strDataBits = QString::fromUtf8(c.dataBits);
+        page->OnInitDialog();
+        page->OnStart();
+        if (!c.refusedField) {
+            EXPECT_TRUE(page->m_Port.IsThreadAlive());
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        EXPECT_FALSE(page->m_Port.IsThreadAlive());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8(c.refusedField))) << boxes[0].toStdString();
+    }
+    page->OnStop();
+}

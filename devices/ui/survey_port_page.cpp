@@ -193,6 +193,8 @@ void CSurveyPortPage_2::buildControls()
 
 void CSurveyPortPage_2::OnInitDialog()
 {
+    m_loadedBaud = m_strBaud;
+    m_loadedDataBits = m_strDataBits;
     m_cbPort->FillPorts();
     m_btnProbe->setVisible(m_nDeviceKind == kKindPressure || m_nDeviceKind == kKindReceiver);
     m_btnStop->setEnabled(false);
@@ -253,9 +255,12 @@ bool CSurveyPortPage_2::readTypedField(const QString& text, const QString& name,
 
 bool CSurveyPortPage_2::TypedNumbersAccepted()
 {
+    // What the page was given passes through as it came (a port never set up holds 0); only a
+    // typed text must be a number the line can take.
     int baud = 0, dataBits = 0;
-    return readTypedField(m_strBaud, kBaudName, 1, kMaxBaud, baud) &&
-           readTypedField(m_strDataBits, kDataBitsName, kMinDataBits, kMaxDataBits, dataBits);
+    return (m_strBaud == m_loadedBaud || readTypedField(m_strBaud, kBaudName, 1, kMaxBaud, baud)) &&
+           (m_strDataBits == m_loadedDataBits ||
+            readTypedField(m_strDataBits, kDataBitsName, kMinDataBits, kMaxDataBits, dataBits));
 }
 
 bool CSurveyPortPage_2::openPagePort(bool lineMode, platform::UINT message, int baud, bool dtr, bool rts)

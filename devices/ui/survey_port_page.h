@@ -26,7 +26,7 @@ class QTimer;
 class CSurveyPortPage_2 : public QWidget, public platform::MessageReceiver, public TypedFieldsPage {
     Q_OBJECT
 public:
-    // The typed baud rate and data bits (of the members) are whole numbers the line can take.
+    // The baud rate and data bits typed since OnInitDialog are whole numbers the line can take.
     bool TypedNumbersAccepted() override;
     // m_nDeviceKind values the hosts give.
     static constexpr int kKindPressure = 0;
@@ -66,6 +66,7 @@ public:
     QString m_strPort;
     QString m_strBaud;
     QString m_strDataBits;
+    QString m_loadedBaud, m_loadedDataBits; // as OnInitDialog found them
     int m_nParity = -1;
     int m_nStopBits = -1;
     bool m_bDTR = false;

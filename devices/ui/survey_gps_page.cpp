@@ -13,8 +13,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/number_field.h"
+
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
+const QString kFrequencyName = QStringLiteral("输出频率");
+constexpr int kMinFrequency = 0;
+constexpr int kMaxFrequency = 100;
 } // namespace
 
 CSurveyGpsPage::CSurveyGpsPage(const std::vector<GPSDevice>& builtin, std::filesystem::path deviceFolder,
@@ -31,7 +36,8 @@ void CSurveyGpsPage::buildControls()
     m_cbFormat = new QComboBox(this);
     m_checkUse = new QCheckBox(QStringLiteral("使用设备"), this);
     m_editFrequency = new QLineEdit(this);
-    m_editFrequency->setValidator(new QIntValidator(0, 100, m_editFrequency));
+    m_editFrequency->setObjectName(QStringLiteral("frequency"));
+    m_editFrequency->setValidator(new QIntValidator(kMinFrequency, kMaxFrequency, m_editFrequency));
     m_labelHz = new QLabel(QStringLiteral("HZ"), this);
     m_cbSBAS = new QComboBox(this);
     m_cbSBAS->addItems({QStringLiteral("MSAS(129,137)"), QStringLiteral("WAAS(122,134)"),
@@ -161,12 +167,29 @@ void CSurveyGpsPage::readControls()
     m_nModel = m_cbModel->currentIndex();
     m_nFormat = m_cbFormat->currentIndex();
     m_bUse = m_checkUse->isChecked();
-    m_nFrequency = m_editFrequency->text().toInt();
+    // A rate that is no whole number in range keeps the one before; OK refuses it by name.
+    int frequency = m_nFrequency;
+    if (IntFieldRefusal(m_editFrequency->text(), kMinFrequency, kMaxFrequency, frequency).isEmpty())
+        m_nFrequency = frequency;
     m_nSBAS = m_cbSBAS->currentIndex();
     m_strModelName = m_editModelName->text();
     m_strCommandLine = m_editCommand->text();
     m_bCommandHex = m_checkHex->isChecked();
     m_strFormatName = m_nFormat >= 0 ? m_cbFormat->itemText(m_nFormat) : QString();
+}
+
+bool CSurveyGpsPage::TypedNumbersAccepted()
+{
+    if (m_cbModel->currentIndex() != 0 || m_editFrequency->text() == QString::number(m_nFrequency))
+        return true;
+    int frequency = 0;
+    const QString refusal = IntFieldRefusal(m_editFrequency->text(), kMinFrequency, kMaxFrequency, frequency);
+    if (refusal.isEmpty())
+        return true;
+    m_services.messageBox(this, QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                          NamedRefusal(kFrequencyName, refusal), QMessageBox::Ok);
+    m_editFrequency->setFocus();
+    return false;
 }
 
 void CSurveyGpsPage::OnModelChanged(int model)

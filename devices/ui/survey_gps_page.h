@@ -3,6 +3,7 @@
 // and the user models of gps.def with their command lines. A thin form over CGpsPageModel.
 #include "devices/gps_page_model.h"
 #include "devices/ui/receiver_setup_host.h"
+#include "devices/ui/typed_fields_page.h"
 
 #include <QWidget>
 
@@ -13,7 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class CSurveyGpsPage : public QWidget {
+class CSurveyGpsPage : public QWidget, public TypedFieldsPage {
     Q_OBJECT
 public:
     CSurveyGpsPage(const std::vector<GPSDevice>& builtin, std::filesystem::path deviceFolder,
@@ -23,6 +24,9 @@ public:
     void OnInitDialog();
     // Takes the controls into the members and fills m_strFormatName (the sheet calls it on OK).
     void readControls();
+    // The output rate typed while it is shown is a whole number of the rates the receiver takes (the
+    // rate the page was given passes as it came).
+    bool TypedNumbersAccepted() override;
 
     // The handlers of the page's buttons and lists, public so a test drives them as the user would.
     void OnModelChanged(int model);

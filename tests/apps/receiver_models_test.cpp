@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include "composed_kestrova.h"
 #include "devices/ui/instrument_sheet.h"
 #include "devices/ui/survey_gps_page.h"
+#include "devices/ui/survey_port_page.h"
+#include "project/instrument_ports.h"
 #include "screenshot.h"
 #include "shell/command_ids.h"
 
@@ -129,6 +132,69 @@ TEST(ReceiverModels, AModelOfTheCrewsOwnAndItsCommandLinesAreAddedAndDeletedInGp
     EXPECT_EQ(seen.deleted, "") << "no model of the crew's own is left";
     EXPECT_EQ(seen.modelAfterDelete, seen.builtin - 1) << "the last built-in model";
     EXPECT_FALSE(seen.editingAfterDelete) << "a built-in model is not edited";
+}
+
+// An output rate or a port number on the GPS1 sheet that is no whole number in its field's range is
+// refused by the field's name on OK, the sheet stays open and the project keeps what it had; a good
+// rate and baud rate are taken.
+TEST(ReceiverModels, TypedRateAndPortNumbersAreCheckedOnOk)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("rates")));
+    struct Case {
+        const char* frequency;
+        const char* baud;
+        const char* dataBits;
+        const char* refusedField; // nullptr: taken
+    };
+    const Case cases[] = {
+        {"inf", "9600", "8", "输出频率"},    {"12abc", "9600", "8", "输出频率"}, {"1e400", "9600", "8", "输出频率"},
+        {"1,5", "9600", "8", "输出频率"},    {"１５", "9600", "8", "输出频率"},   {"101", "9600", "8", "输出频率"},
+        {"", "9600", "8", "输出频率"},       {"5", "nan", "8", "波特率"},        {"5", "12abc", "8", "波特率"},
+        {"5", "1e400", "8", "波特率"},      {"5", "0", "8", "波特率"},          {"5", "9600", "4", "数据位"},
+        {"5", "9600", "1,5", "数据位"},     {"5", "19200", "7", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.frequency) + " / " + c.baud + " / " + c.dataBits);
+        const int frequencyBefore = kestrova.frame().m_ProjectSettings.nGPS1Frequency;
+        const project::PortTexts portBefore =
+            project::PortTextsOf(project::GetPortBlock(kestrova.frame().m_ProjectSettings, project::Instrument::Gps1));
+        const qsizetype boxesBefore = modals.boxTexts().size();
+        bool stayedOpen = false;
+        modals.answerDialog<CInstrumentSheet>([&](CInstrumentSheet& sheet) {
+            auto* page = sheet.findChild<CSurveyGpsPage*>();
+            ASSERT_NE(page, nullptr);
+            child<QComboBox>(*page, "model").setCurrentIndex(0);
+            child<QLineEdit>(*page, "frequency").setText(QString::fromUtf8(c.frequency));
+            auto* port = &sheet.portPage();
+            child<QComboBox>(*port, "baud").setEditText(QString::fromUtf8(c.baud));
+            child<QComboBox>(*port, "dataBits").setEditText(QString::fromUtf8(c.dataBits));
+            sheet.accept();
+            stayedOpen = sheet.isVisible() && sheet.result() != QDialog::Accepted;
+            if (stayedOpen)
+                sheet.reject();
+        });
+        ASSERT_TRUE(kestrova.run(shell::cmd::ID_GPS1_SETUP));
+        const QStringList boxes = modals.boxTexts().mid(boxesBefore);
+        const project::PortTexts portAfter =
+            project::PortTextsOf(project::GetPortBlock(kestrova.frame().m_ProjectSettings, project::Instrument::Gps1));
+        if (!c.refusedField) {
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+            EXPECT_EQ(kestrova.frame().m_ProjectSettings.nGPS1Frequency, 5);
+            EXPECT_EQ(portAfter.baud, "19200");
+            EXPECT_EQ(portAfter.dataBits, "7");
+            continue;
+        }
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8(c.refusedField))) << boxes[0].toStdString();
+        EXPECT_EQ(kestrova.frame().m_ProjectSettings.nGPS1Frequency, frequencyBefore);
+        EXPECT_EQ(portAfter.baud, portBefore.baud);
+        EXPECT_EQ(portAfter.dataBits, portBefore.dataBits);
+    }
 }
 
 } // namespace

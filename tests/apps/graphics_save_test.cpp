@@ -231,6 +231,47 @@ bool harbourWithANote(const ComposedKestrova& k, ModalWindows& modals)
            && placeNote(k, modals) && layerOf(k)->m_texts.m_texts.size() == 1u;
 }
 
+// The note's size and angle typed as no whole number in their ranges are refused by the field's
+// name with the dialog still open; the good values then typed are the note's.
+TEST(GraphicsSave, ANotesSizeAndAngleAreTakenOnlyAsWholeNumbersInRange)
+{
+    ComposedKestrova k;
+    ModalWindows modals;
+    ASSERT_TRUE(k.ok() && k.createProject(modals, QStringLiteral("notes")));
+    ASSERT_TRUE(waitFor([&] { return k.chartIdle(); }, 30000));
+    drawWithMouse(modals);
+    ASSERT_TRUE(k.run(ID_DRAW_NOTE));
+    struct Case {
+        const char *size, *angle, *field;
+    };
+    const Case refused[] = {{"inf", "0", "大小"}, {"12abc", "0", "大小"}, {"1,5", "0", "大小"}, {"１２", "0", "大小"},
+                            {"12", "nan", "角度"}, {"12", "1e400", "角度"}, {"12", "45.5", "角度"}};
+    QStringList refusals, stillOpen;
+    modals.answerDialog<chart::ui::CGraphViewInputText>([&](chart::ui::CGraphViewInputText& dlg) {
+        dlg.m_editText->setText(QStringLiteral("码头"));
+        for (const Case& c : refused) {
+            const qsizetype before = modals.boxTexts().size();
+            dlg.m_comboSize->setEditText(QString::fromUtf8(c.size));
+            dlg.m_comboAngle->setEditText(QString::fromUtf8(c.angle));
+            dlg.OnOK();
+            const QStringList boxes = modals.boxTexts().mid(before);
+            refusals << (boxes.size() == 1 && boxes[0].startsWith(QString::fromUtf8(c.field)) ? "named" : boxes.join('|'));
+            stillOpen << (dlg.isVisible() && dlg.result() != QDialog::Accepted ? "open" : "closed");
+        }
+        dlg.m_comboSize->setEditText(QStringLiteral("20"));
+        dlg.m_comboAngle->setEditText(QStringLiteral("-45"));
+        dlg.OnOK();
+    });
+    click(chartOf(k), {300, 200});
+    ASSERT_TRUE(waitFor([&] { return layerOf(k)->m_texts.m_texts.size() == 1u; }));
+    EXPECT_EQ(refusals, QStringList(std::size(refused), "named"));
+    EXPECT_EQ(stillOpen, QStringList(std::size(refused), "open"));
+    const chart::SurveyText note = layerOf(k)->m_texts.m_texts.Get()->front();
+    EXPECT_EQ(note.text, "码头");
+    EXPECT_EQ(note.size, 20.0);
+    EXPECT_EQ(note.rotation, -45.0);
+}
+
 TEST(GraphicsSave, OpeningAnotherProjectOffersToSaveTheTextPlacedInTheOpenOne)
 {
     ComposedKestrova k;

@@ -328,26 +328,29 @@ void CDealDeepSampling::showMethod(int k)
     m_time->setVisible(k == 0);
     m_distance->setVisible(k == 1);
     m_marks->setVisible(k == 2);
+    m_unit->setBuddy(k == 0 ? m_time : k == 1 ? m_distance : m_marks);
 }
 
+// The interval the chosen method takes is read by name and refused when it is not a number in its
+// range; the other two methods' fields are kept when they hold one and otherwise stay as they were.
 void CDealDeepSampling::accept()
 {
+    constexpr double kMinSeconds = 0.05, kMaxInterval = 10000;
+    constexpr int kMinMarks = 1;
     const int k = method();
-    bool ok = false;
-    QLineEdit* visible = k == 0 ? m_time : k == 1 ? m_distance : m_marks;
-    const double value = visible->text().toDouble(&ok);
-    const double low = k == 2 ? 1 : 0.05;
-    if (!ok || value < low || value > 10000 || (k == 2 && value != std::floor(value))) {
-        QMessageBox::warning(this, QStringLiteral("提示"),
-                             QStringLiteral("请输入 %1 到 10000 之间的数").arg(k == 2 ? QStringLiteral("1")
-                                                                                  : QStringLiteral("0.05")));
-        return;
-    }
     SamplingSettings s = m_settings;
     s.nSampleMode = k;
-    s.dTimeInterval = m_time->text().toDouble();
-    s.dDistInterval = m_distance->text().toDouble();
-    s.nMarkInterval = m_marks->text().toInt();
+    const bool taken = k == 2 ? ReadIntField(this, m_marks, kMinMarks, int(kMaxInterval), s.nMarkInterval)
+                              : ReadNumberField(this, k == 0 ? m_time : m_distance, kMinSeconds, kMaxInterval,
+                                                k == 0 ? s.dTimeInterval : s.dDistInterval);
+    if (!taken)
+        return;
+    if (k != 0)
+        NumberFieldRefusal(m_time->text(), kMinSeconds, kMaxInterval, s.dTimeInterval);
+    if (k != 1)
+        NumberFieldRefusal(m_distance->text(), kMinSeconds, kMaxInterval, s.dDistInterval);
+    if (k != 2)
+        IntFieldRefusal(m_marks->text(), kMinMarks, int(kMaxInterval), s.nMarkInterval);
     s.Normalise();
     SamplingRange r = m_range;
     r.bUseRange = m_part->isChecked();

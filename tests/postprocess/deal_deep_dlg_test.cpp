@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 
 #include <cstdio>
 
 #include "postprocess/ui/deal_deep_dlg.h"
 #include "project/org_file_struct.h"
+#include "tests/apps/modal_windows.h"
 #include "tests/mouse_events.h"
 #include "tests/postprocess/postprocess_test_support.h"
 #include "tests/screenshot.h"
@@ -204,4 +206,62 @@ TEST(DealDeepDialogTest, OpenEditSampleDeleteSaveClose)
     EXPECT_EQ(w[indexAt(w, 300)].nDepth, 115);
     EXPECT_EQ(w[indexAt(w, 200)].nDepth, e.workRecords[dragged].nDepth);
     EXPECT_EQ(again.Editor().origRecords.size(), 40u + 39u * 2u);
+}
+
+// The interval of the chosen method is one finite number in its range or it is refused by the
+// field's name with the dialog left open and the settings as they were; a good one is taken.
+TEST(DealDeepDialogTest, SamplingIntervalThroughTheCheckedReader)
+{
+    struct Case {
+        int method; // 0 time, 1 distance, 2 marks
+        const char* typed;
+        bool taken;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, "nan", false, "取样间隔(秒)"},    {0, "inf", false, "取样间隔(秒)"},
+        {0, "1e400", false, "取样间隔(秒)"},  {0, "1,5", false, "取样间隔(秒)"},
+        {0, "12abc", false, "取样间隔(秒)"},  {0, "１５", false, "取样间隔(秒)"},
+        {0, "0.01", false, "取样间隔(秒)"},   {0, " 2.5 ", true, ""},
+        {1, "-nan", false, "取样间隔(米)"},   {1, "12abc", false, "取样间隔(米)"},
+        {1, "7.25", true, ""},                {2, "2.5", false, "取样间隔(点)"},
+        {2, "99999999999", false, "取样间隔(点)"}, {2, "0", false, "取样间隔(点)"},
+        {2, "+3", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " method " + std::to_string(c.method));
+        SamplingSettings stored;
+        stored.nSampleMode = 2;
+        stored.dTimeInterval = 4.0;
+        stored.dDistInterval = 6.0;
+        stored.nMarkInterval = 5;
+        ui::CDealDeepSampling dialog(nullptr, stored, SamplingRange{}, 10, false);
+        dialog.show();
+        const char* methods[] = {"时间", "距离", "打标"};
+        for (QRadioButton* b : dialog.findChildren<QRadioButton*>())
+            if (b->text() == QString::fromUtf8(methods[c.method]))
+                b->click();
+        QLineEdit* boxes[] = {dialog.m_time, dialog.m_distance, dialog.m_marks};
+        boxes[c.method]->setText(QString::fromUtf8(c.typed));
+        apptest::ModalWindows modals;
+        QMetaObject::invokeMethod(&dialog, "accept");
+        QApplication::processEvents();
+        const SamplingSettings s = dialog.Settings();
+        if (c.taken) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_TRUE(modals.boxTexts().isEmpty());
+            EXPECT_EQ(s.nSampleMode, c.method);
+            const double expected[] = {2.5, 7.25, 3};
+            const double got[] = {s.dTimeInterval, s.dDistInterval, double(s.nMarkInterval)};
+            EXPECT_DOUBLE_EQ(got[c.method], expected[c.method]);
+        } else {
+            EXPECT_TRUE(dialog.isVisible());
+            ASSERT_EQ(modals.boxTexts().size(), 1);
+            EXPECT_TRUE(modals.boxTexts()[0].startsWith(QString::fromUtf8(c.name))) << modals.boxTexts()[0].toStdString();
+            EXPECT_EQ(s.nSampleMode, 2);
+            EXPECT_DOUBLE_EQ(s.dTimeInterval, 4.0);
+            EXPECT_DOUBLE_EQ(s.dDistInterval, 6.0);
+            EXPECT_EQ(s.nMarkInterval, 5);
+        }
+    }
 }

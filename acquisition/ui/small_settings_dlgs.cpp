@@ -188,9 +188,13 @@ void CSystemSet::OnInitDialog()
 
 void CSystemSet::accept()
 {
+    // A stored size out of range is shown as it is but not taken back: another must be chosen.
+    int size = m_nFontSize;
+    if (!ReadIntBox(this, m_fontSize, QStringLiteral("字体大小"), kMinFontSize, kMaxFontSize, size))
+        return;
+    m_nFontSize = size;
     for (int i = 0; i < kColours; ++i)
         m_colours[i] = m_pickers[i]->GetColor();
-    m_nFontSize = m_fontSize->currentText().toInt();
     m_bAutoStart = m_autoStart->isChecked();
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/number_field.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -68,6 +69,16 @@ bool ReadIntField(QWidget* dialog, QLineEdit* box, int min, int max, int& value)
     return ReadIntField(box, min, max, value, [dialog, box](const QString& message) {
         QMessageBox::warning(dialog, QString(), NamedRefusal(NumberFieldName(dialog, box), message));
     });
+}
+
+bool ReadIntBox(QWidget* dialog, QComboBox* box, const QString& name, int min, int max, int& value)
+{
+    const QString refusal = IntFieldRefusal(box->currentText(), min, max, value);
+    if (refusal.isEmpty())
+        return true;
+    QMessageBox::warning(dialog, QString(), NamedRefusal(name, refusal));
+    box->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 QString NumberFieldName(const QWidget* dialog, const QLineEdit* box)

@@ -5,12 +5,15 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QTableWidget;
 class QWidget;
 
 inline constexpr const char* kNumberRangeMessage = "请输入一个介于 %1 和 %2 之间的数字。";
 inline constexpr const char* kNumberMessage = "请输入一个数字。";
+// The font sizes, in points, a settings dialog takes.
+inline constexpr int kMinFontSize = 1, kMaxFontSize = 200;
 
 // The refusal shown for a typed text: empty when the text is a finite number within [min, max]
 // (value is then set); otherwise the message naming what the field takes, value unchanged.
@@ -27,6 +30,8 @@ bool ReadIntField(QLineEdit* box, int min, int max, int& value, const FieldRefus
 // The same with the refusal in a warning box over the dialog, after the field's name.
 bool ReadNumberField(QWidget* dialog, QLineEdit* box, double min, double max, double& value);
 bool ReadIntField(QWidget* dialog, QLineEdit* box, int min, int max, int& value);
+// The same for a list of whole numbers (a font size list), its refusal after the given name.
+bool ReadIntBox(QWidget* dialog, QComboBox* box, const QString& name, int min, int max, int& value);
 // The name a refusal gives the box: the text of the label whose buddy it is, without its colon, else
 // the box's accessible name (for a box whose label names a row or a column of boxes).
 QString NumberFieldName(const QWidget* dialog, const QLineEdit* box);

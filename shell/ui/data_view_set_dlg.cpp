@@ -1,5 +1,7 @@
 #include "shell/ui/data_view_set_dlg.h"
 
+#include "platform/ui/number_field.h"
+
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -185,11 +187,13 @@ int CDataViewSetDlg::exec()
 
 void CDataViewSetDlg::accept()
 {
+    // A typed size is one whole number of points, refused by name otherwise (a row is as tall as it).
+    int size = m_nFontSize;
+    if (!ReadIntBox(this, m_size, QStringLiteral("字体大小"), kMinFontSize, kMaxFontSize, size))
+        return;
+    m_nFontSize = size;
     m_arrItems = m_editor.Items();
     m_strFontName = m_fonts->currentText().toStdString();
-    bool ok = false;
-    const int size = m_size->currentText().trimmed().toInt(&ok);
-    m_nFontSize = ok ? size : 0;
     shell::ColorRef* colours[4] = {&m_crBack, &m_crForm, &m_crTitle, &m_crContent};
     for (int i = 0; i < 4; ++i)
         *colours[i] = m_pickers[i]->GetColor();

@@ -337,4 +337,40 @@ TEST(SmallSettings, SystemSettingsColoursAndFontSize)
     }
 }
 
+// The size list goes through the checked reader: a stored size outside what a font may be is shown
+// but refused on OK, naming the field, and nothing is written until a size from the list is chosen.
+TEST(SmallSettings, SystemSetupRefusesAFontSizeOutOfRange)
+{
+    const struct {
+        int storedSize;
+        const char* chosenSize; // nullptr: left
+        bool taken;
+    } cases[] = {{2000000000, nullptr, false}, {0, nullptr, false}, {-5, nullptr, false}, {2000000000, "30", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedSize);
+        CommandRun run;
+        BoxAnswerer boxes;
+        shell::ProgramSettings program;
+        program.m_ldeepFontSize = c.storedSize;
+        int programWrites = 0;
+        run.host.runDialog = answer<CSystemSet>(
+            [&](CSystemSet& d) {
+                d.picker(2)->SetColor(shell::Rgb(1, 2, 3));
+                if (c.chosenSize)
+                    d.fontSizeList()->setCurrentText(QString::fromLatin1(c.chosenSize));
+            },
+            true);
+        EXPECT_EQ(RunSystemSetup(run.host, program, [&] { ++programWrites; }), c.taken);
+        EXPECT_EQ(program.m_ldeepFontSize, c.taken ? 30 : c.storedSize);
+        EXPECT_EQ(programWrites, c.taken ? 1 : 0);
+        EXPECT_EQ(program.m_lboatColor, c.taken ? int(shell::Rgb(1, 2, 3)) : shell::ProgramSettings{}.m_lboatColor);
+        if (!c.taken) {
+            ASSERT_EQ(boxes.texts.size(), 1);
+            EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("字体大小："))) << boxes.texts[0].toStdString();
+        } else {
+            EXPECT_TRUE(boxes.texts.isEmpty());
+        }
+    }
+}
+
 } // namespace

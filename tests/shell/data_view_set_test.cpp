@@ -113,16 +113,21 @@ TEST(DataViewSetDlg, EditsRowsThroughItsControlsAndHandsThemBackOnOk)
         dialog.TitleBox()->setText(QStringLiteral("   "));
         click(1054);
         EXPECT_TRUE(dialog.TitleBox()->text().isEmpty());
+        // A size that is no number is refused by name and the dialog stays open; a whole one is taken.
         dialog.SizeBox()->setEditText(QStringLiteral("大"));
         testsupport::saveScreenshot(dialog, QStringLiteral("data_view_set_dlg"));
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.SizeBox()->setEditText(QStringLiteral("12"));
         dialog.accept();
     });
     ASSERT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(messages, (QStringList{QString::fromUtf8(shell::kNoTitleChosen.data(), shell::kNoTitleChosen.size()),
-                                     QString::fromUtf8(shell::kNoTitleText.data(), shell::kNoTitleText.size())}));
+                                     QString::fromUtf8(shell::kNoTitleText.data(), shell::kNoTitleText.size()),
+                                     QStringLiteral("字体大小：请输入一个数字。")}));
     EXPECT_EQ(dialog.m_arrItems,
               (std::vector<std::string>{"TITLE:位置", "TITLE:质量", "CONTENT:解算状态", "CONTENT:坐标x"}));
-    EXPECT_EQ(dialog.m_nFontSize, 0); // a size that is no number
+    EXPECT_EQ(dialog.m_nFontSize, 12);
     EXPECT_FALSE(dialog.m_strFontName.empty()); // an unknown face takes the first of the list
 
     // "清空" then OK: a table without rows.
@@ -132,6 +137,44 @@ TEST(DataViewSetDlg, EditsRowsThroughItsControlsAndHandsThemBackOnOk)
     });
     dialog.exec();
     EXPECT_TRUE(dialog.m_arrItems.empty());
+}
+
+// The typed font size goes through the checked reader: anything but one whole number of points in
+// range is refused naming the field, the dialog stays open and the stored size is kept.
+TEST(DataViewSetDlg, FontSizeIsOneWholeNumberInRange)
+{
+    const struct {
+        const char* typed;
+        int stored; // 9 when refused
+    } cases[] = {{"inf", 9}, {"nan", 9}, {"1e400", 9}, {"1,5", 9}, {"12abc", 9}, {"１２", 9},
+                 {"0", 9},   {"99999", 9}, {"12.5", 9}, {" 14 ", 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CDataViewSetDlg dialog({});
+        dialog.m_nFontSize = 9;
+        QStringList messages;
+        QTimer boxes;
+        QObject::connect(&boxes, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                messages << box->text();
+                box->accept();
+            }
+        });
+        boxes.start(10);
+        QTimer::singleShot(0, [&] {
+            dialog.SizeBox()->setEditText(QString::fromUtf8(c.typed));
+            dialog.accept();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        const int result = dialog.exec();
+        EXPECT_EQ(dialog.m_nFontSize, c.stored);
+        EXPECT_EQ(result == QDialog::Accepted, c.stored != 9);
+        if (c.stored == 9) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("字体大小："))) << messages[0].toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -20,9 +20,10 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-bool twoDigits(std::string_view part, int& value)
+// One to `most` decimal digits and nothing else: no sign, no blank, so no part can wrap around.
+bool fewDigits(std::string_view part, std::size_t most, int& value)
 {
-    if (part.empty() || part.size() > 2)
+    if (part.empty() || part.size() > most)
         return false;
     value = 0;
     for (char c : part) {
@@ -33,14 +34,28 @@ bool twoDigits(std::string_view part, int& value)
     return true;
 }
 
-bool parseDate(const std::string& text, std::chrono::sys_days& day)
+bool twoDigits(std::string_view part, int& value)
 {
-    int y = 0;
-    unsigned m = 0, d = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d-%u-%u%c", &y, &m, &d, &tail) != 3)
+    return fewDigits(part, 2, value);
+}
+
+// "year-month-day" in digits only ("2026-03-14", "2026-3-4"), blanks around the whole allowed. Read
+// part by part rather than with scanf, whose conversions take a sign and wrap a month of "-252" or
+// "259" (and a year of 67536) onto a valid one.
+bool parseDate(std::string_view text, std::chrono::sys_days& day)
+{
+    constexpr std::size_t kYearDigits = 4;
+    text = trimmed(text);
+    const std::size_t first = text.find('-');
+    const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
+    if (second == std::string_view::npos)
         return false;
-    const std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
+    int y = 0, m = 0, d = 0;
+    if (!fewDigits(text.substr(0, first), kYearDigits, y) || !twoDigits(text.substr(first + 1, second - first - 1), m) ||
+        !twoDigits(text.substr(second + 1), d))
+        return false;
+    const std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(unsigned(m)),
+                                          std::chrono::day(unsigned(d))};
     if (!ymd.ok())
         return false;
     day = std::chrono::sys_days(ymd);

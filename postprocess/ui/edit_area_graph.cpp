@@ -13,8 +13,10 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/number_field.h"
 #include "postprocess/geometry.h"
 #include "postprocess/ui/section_graph.h"
 
@@ -255,7 +257,9 @@ void CEditAreaGraph::SetCorrectionMode(int stations)
 
 void CEditAreaGraph::StationChanged(int slot)
 {
-    const int n = m_station[slot]->text().toInt();
+    // A text that is not one whole number chooses no station, as 0 does.
+    int n = 0;
+    IntFieldRefusal(m_station[slot]->text(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n);
     if (n < 0)
         return;
     if (n == 0) {

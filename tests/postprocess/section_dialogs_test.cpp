@@ -62,6 +62,30 @@ TEST(SectionDialogsTest, DesignSavedSetAndDrawn)
     EXPECT_EQ(said.back(), QStringLiteral("创建断面文件失败!"));
 }
 
+// A station number is read whole: a number past the stations takes the first, anything that is not
+// one whole number chooses none, a negative one leaves the name as it was.
+TEST(SectionDialogsTest, ZoneEditorStationNumberIsReadWhole)
+{
+    pptest::TempDir dir;
+    const struct {
+        const char* typed;
+        const char* name;
+        const char* shown;
+    } cases[] = {{"2", "B", "2"},     {" 3 ", "C", " 3 "},   {"7", "A", "1"},       {"0", "", "0"},
+                 {"12abc", "", "12abc"}, {"inf", "", "inf"}, {"1e400", "", "1e400"}, {"１", "", "１"},
+                 {"2.0", "", "2.0"},  {"99999999999", "", "99999999999"}, {"-1", "B", "-1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CEditAreaGraph dlg(nullptr, dir.path(), {"A", "B", "C"});
+        dlg.m_station[0]->setText("2");
+        dlg.StationChanged(0);
+        dlg.m_station[0]->setText(QString::fromUtf8(c.typed));
+        dlg.StationChanged(0);
+        EXPECT_EQ(dlg.m_stationName[0]->text(), QString::fromUtf8(c.name));
+        EXPECT_EQ(dlg.m_station[0]->text(), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST(SectionDialogsTest, ZoneEditorKeepsTheFileAndReportsAFailedWrite)
 {
     pptest::TempDir dir;

@@ -13,6 +13,7 @@
 
 #include "acquisition/ui/input_const_depth.h"
 #include "acquisition/ui/multichn_config_dlg.h"
+#include "acquisition/ui/small_settings_dlgs.h"
 #include "acquisition/ui/sounder_settings_dlg.h"
 #include "composed_kestrova.h"
 #include "coordtools/ui/coord_par_setup.h"
@@ -23,6 +24,7 @@
 #include "project/ui/new_wizard_proj_dlg.h"
 #include "screenshot.h"
 #include "shell/command_ids.h"
+#include "shell/program_settings.h"
 
 namespace {
 
@@ -237,6 +239,34 @@ TEST(NumberInput, TheConstantDepthOfTheDualFrequencyToolIsANumberOrTold)
     const QStringList boxes = modals.boxTexts();
     EXPECT_EQ(countOf(boxes, named("请输入双频水深常值(米)", kNotANumber)), 6) << boxes.join('|').toStdString();
     EXPECT_EQ(countOf(boxes, named("请输入双频水深常值(米)", rangeMessage("-1000", "1000"))), 1);
+}
+
+// A program settings file whose depth font size no font can have: "系统设置" shows it, refuses it on
+// OK by the field's name with the dialog open, and takes a size chosen from the list.
+TEST(NumberInput, TheSystemSetupTakesOnlyAFontSizeInRange)
+{
+    auto folders = std::make_shared<testsupport::PrivateFolders>();
+    {
+        std::ofstream settings(folders->config() / shell::kProgramSettingsFileName, std::ios::binary);
+        settings << "[ldeepFontSize]2000000000\r\n";
+    }
+    ComposedKestrova k(folders);
+    ASSERT_TRUE(k.ok());
+    ASSERT_EQ(k.frame().m_ldeepFontSize, 2000000000);
+    ModalWindows modals;
+    bool keptOpen = false;
+    modals.answerDialog<acquisition::ui::CSystemSet>([&](acquisition::ui::CSystemSet& dlg) {
+        QDialog& base = dlg; // OK runs the dialog's own checks
+        base.accept();
+        keptOpen = dlg.result() != QDialog::Accepted && dlg.isVisible();
+        dlg.fontSizeList()->setCurrentText(QStringLiteral("30"));
+        base.accept();
+    });
+    ASSERT_TRUE(k.run(ID_SYSTEM_SETUP));
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(countOf(modals.boxTexts(), named("字体大小", rangeMessage("1", "200"))), 1)
+        << modals.boxTexts().join('|').toStdString();
+    EXPECT_EQ(k.frame().m_ldeepFontSize, 30);
 }
 
 TEST(NumberInput, AProjectWhoseFilesHoldNoUsableNumberOrLostTheirTailIsToldByNameAndNotOpened)

@@ -20,6 +20,22 @@ namespace {
 using shell::DataViewRowEditor;
 using shell::EditorRow;
 
+// Answers every message box that opens, keeping its text.
+struct AnsweredBoxes {
+    QStringList texts;
+    QTimer timer;
+    AnsweredBoxes()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        timer.start(10);
+    }
+};
+
 TEST(DataViewRowEditor, TitlesGoAboveTheSelectionContentsBelow)
 {
     DataViewRowEditor editor;
@@ -83,15 +99,8 @@ TEST(DataViewSetDlg, EditsRowsThroughItsControlsAndHandsThemBackOnOk)
     dialog.m_arrItems = {"TITLE:位置", "CONTENT:坐标x"};
     dialog.m_nFontSize = 9;
     dialog.m_strFontName = "no such face";
-    QStringList messages;
-    QTimer boxes;
-    QObject::connect(&boxes, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            messages << box->text();
-            box->accept();
-        }
-    });
-    boxes.start(10);
+    AnsweredBoxes boxes;
+    const QStringList& messages = boxes.texts;
     auto click = [&](int id) { QTest::mouseClick(dialog.Control(id), Qt::LeftButton); };
 
     QTimer::singleShot(0, [&] {
@@ -152,15 +161,8 @@ TEST(DataViewSetDlg, FontSizeIsOneWholeNumberInRange)
         SCOPED_TRACE(c.typed);
         CDataViewSetDlg dialog({});
         dialog.m_nFontSize = 9;
-        QStringList messages;
-        QTimer boxes;
-        QObject::connect(&boxes, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                messages << box->text();
-                box->accept();
-            }
-        });
-        boxes.start(10);
+        AnsweredBoxes boxes;
+        const QStringList& messages = boxes.texts;
         QTimer::singleShot(0, [&] {
             dialog.SizeBox()->setEditText(QString::fromUtf8(c.typed));
             dialog.accept();

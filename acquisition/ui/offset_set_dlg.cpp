@@ -12,8 +12,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace acquisition::ui {
 
@@ -24,12 +27,80 @@ constexpr double kMaxOffset = 10000.0;
 
 QString metres(double v) { return QString::number(v, 'f', 3); }
 
+void drawArrow(QPainter& p, QPointF from, QPointF to, const QString& label)
+{
+    p.drawLine(from, to);
+    const QPointF d = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+    const QPointF n(-d.y(), d.x());
+    p.drawPolygon(QPolygonF({to, to - 7 * d + 4 * n, to - 7 * d - 4 * n}));
+    p.drawText(to + 6 * d + QPointF(-4, 5), label);
+}
+
+// The vessel from above, bow up, with the axes the offsets are measured along (x to starboard, y
+// forward) and a receiver's antenna and survey point placed from the reference point; beside it the
+// vessel from astern with h upward.
+QPixmap OffsetPicture()
+{
+    QPixmap pixmap(240, 280);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::darkGray, 2));
+    QPainterPath hull(QPointF(90, 30));
+    hull.cubicTo(130, 60, 135, 100, 135, 140);
+    hull.lineTo(135, 240);
+    hull.lineTo(45, 240);
+    hull.lineTo(45, 140);
+    hull.cubicTo(45, 100, 50, 60, 90, 30);
+    p.drawPath(hull);
+    const QPointF origin(90, 170);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::black);
+    drawArrow(p, origin, origin + QPointF(70, 0), QStringLiteral("x"));
+    drawArrow(p, origin, origin + QPointF(0, -120), QStringLiteral("y"));
+    p.drawEllipse(origin, 3, 3);
+    const QPointF antenna(115, 95), point(68, 205);
+    p.setPen(QPen(Qt::blue, 1, Qt::DashLine));
+    p.drawLine(origin, QPointF(antenna.x(), origin.y()));
+    p.drawLine(QPointF(antenna.x(), origin.y()), antenna);
+    p.setPen(QPen(Qt::red, 1, Qt::DashLine));
+    p.drawLine(origin, QPointF(point.x(), origin.y()));
+    p.drawLine(QPointF(point.x(), origin.y()), point);
+    p.setPen(QPen(Qt::blue, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(antenna, 5, 5);
+    p.drawText(antenna + QPointF(-12, -10), QStringLiteral("天线"));
+    p.setPen(QPen(Qt::red, 2));
+    p.drawLine(point + QPointF(-5, -5), point + QPointF(5, 5));
+    p.drawLine(point + QPointF(-5, 5), point + QPointF(5, -5));
+    p.drawText(point + QPointF(-20, 22), QStringLiteral("测量点"));
+    // From astern: the waterline, the mast and the height of the antenna above the reference point.
+    p.setPen(QPen(Qt::darkGray, 2));
+    p.drawPolyline(QPolygonF({QPointF(170, 200), QPointF(178, 240), QPointF(222, 240), QPointF(230, 200)}));
+    p.setPen(QPen(Qt::darkCyan, 1, Qt::DashLine));
+    p.drawLine(QPointF(160, 220), QPointF(238, 220));
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::black);
+    drawArrow(p, QPointF(200, 220), QPointF(200, 120), QStringLiteral("h"));
+    return pixmap;
+}
+
 } // namespace
 
 COffsetSetDlg::COffsetSetDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("偏移设置"));
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* sides = new QHBoxLayout;
+    outer->addLayout(sides);
+    auto* pictureBox = new QGroupBox(QStringLiteral("偏移示意图"), this);
+    pictureBox->setObjectName(QStringLiteral("offsetPicture"));
+    auto* picture = new QLabel(pictureBox);
+    picture->setPixmap(OffsetPicture());
+    (new QVBoxLayout(pictureBox))->addWidget(picture);
+    sides->addWidget(pictureBox);
+    auto* layout = new QVBoxLayout;
+    sides->addLayout(layout);
     const QString receivers[] = {QStringLiteral("GPS1偏移"), QStringLiteral("GPS2偏移")};
     const QString kinds[] = {QStringLiteral("天线偏移"), QStringLiteral("测量点偏移")};
     const QString axes[] = {QStringLiteral("x:"), QStringLiteral("y:"), QStringLiteral("h:")};
@@ -44,6 +115,8 @@ COffsetSetDlg::COffsetSetDlg(QWidget* parent) : QDialog(parent)
             grid->addWidget(m_selectors[g], k * 2, 2, 1, 4);
             for (int a = 0; a < 3; ++a) {
                 m_edits[g][a] = new QLineEdit(this);
+                // Wide enough for a signed offset with its millimetres.
+                m_edits[g][a]->setMinimumWidth(m_edits[g][a]->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")) + 12);
                 auto* row = new QHBoxLayout;
                 row->addWidget(new QLabel(axes[a], this));
                 row->addWidget(m_edits[g][a]);
@@ -61,7 +134,7 @@ COffsetSetDlg::COffsetSetDlg(QWidget* parent) : QDialog(parent)
     circle->addRow(m_checkCircle);
     circle->addRow(QStringLiteral("测量圆半径："), m_editRadius);
     layout->addLayout(circle);
-    layout->addWidget(platform::ui::OkCancelButtons(this));
+    outer->addWidget(platform::ui::OkCancelButtons(this));
 }
 
 void COffsetSetDlg::OnInitDialog()

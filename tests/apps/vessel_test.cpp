@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -250,4 +253,67 @@ TEST(Vessel, TheVesselGoesWhenItsReceiverFallsSilentAndWhenAnotherProjectOpens)
     ASSERT_TRUE(window.kestrova.createProject(window.modals, QStringLiteral("next")));
     EXPECT_FALSE(shown()) << "the vessel of the project before";
     EXPECT_TRUE(window.close());
+}
+
+// A new project in the program a crew starts, for the vessel's dialogs.
+class VesselDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kestrova.ok());
+        ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("vessel")));
+    }
+    ComposedKestrova kestrova;
+    ModalWindows modals;
+};
+
+// "另存" names a copy of the vessel ".shp" unless its name already holds "shp" anywhere; a folder
+// that holds "shp" does not count, or the copy there would have no extension.
+TEST_F(VesselDialogs, ACopySavedAsIsNamedShpUnlessItsNameHoldsShp)
+{
+    const std::filesystem::path folder = kestrova.frame().m_szProjectFolder;
+    std::filesystem::create_directory(folder / "shpfiles");
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"boat1", "boat1.shp"}, {"shpcopy", "shpcopy"}, {"myshp2", "myshp2"}, {"shpfiles/boat2", "shpfiles/boat2.shp"}};
+    for (const auto& c : cases) {
+        modals.answerFile(QString::fromUtf8(c.typed));
+        modals.answerBox(QStringLiteral("船形数据保存成功！"), QMessageBox::Ok);
+    }
+    modals.answerDialog<CBoatShapeDesignDlg>([](CBoatShapeDesignDlg& dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            for (std::size_t i = 0; i < 4; ++i)
+                clickButton(dialog, QStringLiteral("另存"));
+            dialog.reject();
+        });
+    });
+    ASSERT_TRUE(kestrova.run(acquisition::ui::ID_BOAT_DESIGN));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / c.written));
+        EXPECT_FALSE(std::filesystem::exists(folder / (std::string(c.written) + ".shp")));
+    }
+    EXPECT_EQ(modals.boxTexts().count(QStringLiteral("船形数据保存成功！")), 4);
+}
+
+// The offsets dialog shows its picture of the offsets, captioned, beside the fields.
+TEST_F(VesselDialogs, TheOffsetsDialogShowsThePictureOfTheOffsets)
+{
+    bool pictured = false;
+    modals.answerDialog<acquisition::ui::COffsetSetDlg>([&pictured](acquisition::ui::COffsetSetDlg& dialog) {
+        auto* box = dialog.findChild<QGroupBox*>(QStringLiteral("offsetPicture"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->title(), QStringLiteral("偏移示意图"));
+        auto* picture = box->findChild<QLabel*>();
+        ASSERT_NE(picture, nullptr);
+        const QImage image = picture->pixmap().toImage();
+        for (int y = 0; y < image.height() && !pictured; ++y)
+            for (int x = 0; x < image.width() && !pictured; ++x)
+                pictured = image.pixel(x, y) != image.pixel(0, 0);
+        testsupport::saveScreenshot(dialog, QStringLiteral("offsets_dialog"));
+        dialog.reject();
+    });
+    ASSERT_TRUE(kestrova.run(ID_OFFSETS));
+    EXPECT_TRUE(pictured);
 }

@@ -47,6 +47,8 @@ const char* const kPresetCommands[] = {
 };
 
 const QString kOpenFailed = QStringLiteral("端口打开失败,该端口可能已被占用");
+// The button reads "自动探测" until a probe has run; stopping or ending one sets "开始探测".
+const QString kProbeAuto = QStringLiteral("自动探测");
 const QString kProbeStart = QStringLiteral("开始探测");
 const QString kProbeStop = QStringLiteral("关闭探测");
 const QString kBaudName = QStringLiteral("波特率");
@@ -138,7 +140,8 @@ void CSurveyPortPage_2::buildControls()
     m_btnStop = new QPushButton(QStringLiteral("停止"), this);
     auto* btnClear = new QPushButton(QStringLiteral("清除"), this);
     auto* btnSave = new QPushButton(QStringLiteral("保存"), this);
-    m_btnProbe = new QPushButton(kProbeStart, this);
+    m_btnProbe = new QPushButton(kProbeAuto, this);
+    m_btnProbe->setObjectName(QStringLiteral("probe"));
     auto* monitorButtons = new QHBoxLayout;
     for (QPushButton* b : {m_btnStart, m_btnStop, btnClear, btnSave, m_btnProbe})
         monitorButtons->addWidget(b);

@@ -1,5 +1,6 @@
 // The receiver models of a crew's own, edited on the receiver page of "GPS1设置" in the window a
-// crew starts: a model added and deleted, its command lines added and deleted, each kept in gps.def.
+// crew starts: a model added and deleted, its command lines added, changed and deleted, each kept in
+// gps.def.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,8 +19,10 @@
 #include "devices/ui/survey_gps_page.h"
 #include "devices/ui/survey_port_page.h"
 #include "project/instrument_ports.h"
+#include "pty_pair.h"
 #include "screenshot.h"
 #include "shell/command_ids.h"
+#include "test_support.h"
 
 namespace {
 
@@ -63,7 +66,9 @@ struct Seen {
     int builtin = 0;
     QStringList formats;
     std::string added, saved, deleted;
-    QStringList lines, linesAfterDelete;
+    QStringList lines, linesAfterModify, linesAfterDelete;
+    QString hexLineShown;
+    bool hexLineChecked = false;
     int modelAfterDelete = -1;
     bool editingAfterDelete = true;
 };
@@ -92,6 +97,16 @@ void editModels(CSurveyGpsPage& page, const std::filesystem::path& gpsDef, Seen&
     command.setText(QStringLiteral("AA BB"));
     child<QPushButton>(page, "addLine").click();
     seen.lines = itemsOf(lines);
+    // A hex line is edited without its prefix and stored with it again; a plain line is replaced
+    // where it stands.
+    lines.setCurrentRow(1);
+    seen.hexLineShown = command.text();
+    seen.hexLineChecked = hex->isChecked();
+    child<QPushButton>(page, "modifyLine").click();
+    lines.setCurrentRow(0);
+    command.setText(QStringLiteral("LOG GPGGA ONTIME 5"));
+    child<QPushButton>(page, "modifyLine").click();
+    seen.linesAfterModify = itemsOf(lines);
     lines.setCurrentRow(0);
     child<QPushButton>(page, "deleteLine").click();
     seen.linesAfterDelete = itemsOf(lines);
@@ -126,6 +141,9 @@ TEST(ReceiverModels, AModelOfTheCrewsOwnAndItsCommandLinesAreAddedAndDeletedInGp
     EXPECT_EQ(seen.added, "[MY-RTK]\r\n\r\n");
     EXPECT_EQ(seen.formats, (QStringList{"GGA", "GGK", "GLL", "RMC"}));
     EXPECT_EQ(seen.lines, (QStringList{"LOG GPGGA ONTIME 1", "HEX:AA BB"}));
+    EXPECT_EQ(seen.hexLineShown, QStringLiteral("AA BB"));
+    EXPECT_TRUE(seen.hexLineChecked);
+    EXPECT_EQ(seen.linesAfterModify, (QStringList{"LOG GPGGA ONTIME 5", "HEX:AA BB"}));
     EXPECT_EQ(seen.linesAfterDelete, QStringList{"HEX:AA BB"});
     EXPECT_EQ(seen.saved, "[MY-RTK]\r\nHEX:AA BB\r\n\r\n");
     EXPECT_TRUE(modals.sawBoxWith(QString::fromUtf8("数据保存完毕!")));
@@ -195,6 +213,62 @@ TEST(ReceiverModels, TypedRateAndPortNumbersAreCheckedOnOk)
         EXPECT_EQ(portAfter.baud, portBefore.baud);
         EXPECT_EQ(portAfter.dataBits, portBefore.dataBits);
     }
+}
+
+// The port page's probe is offered on the receivers' sheets only: it knows GNSS sentences alone. On
+// GPS1's sheet it finds the rate of a receiver on its cable, shows it in the baud list and reads
+// "开始探测" once it has run.
+TEST(ReceiverModels, TheProbeFindsAReceiversRateAndIsOfferedForReceiversOnly)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(kestrova.createProject(modals, QStringLiteral("probe")));
+    constexpr int kPort = 7;
+    testsupport::PtyPair receiver(kPort);
+    ASSERT_TRUE(receiver.ok());
+    kestrova.frame().m_ProjectSettings.nGps1Port = kPort;
+    kestrova.frame().m_ProjectSettings.nGps1Bandrate = 9600;
+
+    const struct {
+        int command;
+        bool offered;
+    } sheets[] = {{shell::cmd::ID_GPS1_SETUP, true},
+                  {shell::cmd::ID_GPS2_SETUP, true},
+                  {shell::cmd::ID_COMPASS_SETUP, false},
+                  {shell::cmd::ID_FIXBOX_SETUP, false}};
+    for (const auto& s : sheets) {
+        SCOPED_TRACE(s.command);
+        bool visible = !s.offered;
+        QString text;
+        modals.answerDialog<CInstrumentSheet>([&](CInstrumentSheet& sheet) {
+            auto& probe = child<QPushButton>(sheet.portPage(), "probe");
+            visible = !probe.isHidden(); // its page is the second tab, not on show
+            text = probe.text();
+            sheet.reject();
+        });
+        ASSERT_TRUE(kestrova.run(s.command));
+        EXPECT_EQ(visible, s.offered);
+        if (s.offered)
+            EXPECT_EQ(text, QStringLiteral("自动探测"));
+    }
+
+    QString during, after, baud;
+    modals.answerDialog<CInstrumentSheet>([&](CInstrumentSheet& sheet) {
+        auto& probe = child<QPushButton>(sheet.portPage(), "probe");
+        probe.click();
+        during = probe.text();
+        receiver.send("$GNGGA,1\r\n$GPGGA,2\r\n");
+        testsupport::waitFor([&] { return probe.text() != during; });
+        after = probe.text();
+        baud = child<QComboBox>(sheet.portPage(), "baud").currentText();
+        sheet.reject();
+    });
+    ASSERT_TRUE(kestrova.run(shell::cmd::ID_GPS1_SETUP));
+    EXPECT_EQ(during, QStringLiteral("关闭探测"));
+    EXPECT_EQ(after, QStringLiteral("开始探测"));
+    EXPECT_EQ(baud, QStringLiteral("2400")) << "the first rate tried";
+    EXPECT_EQ(kestrova.frame().m_ProjectSettings.nGps1Bandrate, 9600) << "the sheet was cancelled";
 }
 
 } // namespace

@@ -44,7 +44,7 @@ const char* FieldCheckMessage(FieldCheck check)
     case FieldCheck::Ok: return "";
     case FieldCheck::NotANumber: return "请输入一个数字。";
     case FieldCheck::NotWhole: return "请输入一个整数。";
-    case FieldCheck::OutOfRange: return "请输入一个介于 %1 和 %2 之间的数字。";
+    case FieldCheck::OutOfRange: return "请输入一个在 %1 和 %2 之间的数字。";
     }
     return "";
 }

@@ -10,7 +10,7 @@ class QLineEdit;
 class QTableWidget;
 class QWidget;
 
-inline constexpr const char* kNumberRangeMessage = "请输入一个介于 %1 和 %2 之间的数字。";
+inline constexpr const char* kNumberRangeMessage = "请输入一个在 %1 和 %2 之间的数字。";
 inline constexpr const char* kNumberMessage = "请输入一个数字。";
 // The font sizes, in points, a settings dialog takes.
 inline constexpr int kMinFontSize = 1, kMaxFontSize = 200;

@@ -14,6 +14,7 @@
 
 #include "acquisition/ui/offset_set_dlg.h"
 #include "acquisition/ui/record_settings_dlg.h"
+#include "acquisition/ui/sounder_settings_dlg.h"
 #include "chart/ui/graph_view.h"
 #include "composed_kestrova.h"
 #include "coordtools/library_text.h"
@@ -148,6 +149,41 @@ TEST(DialogInput, RecordingDistancesAndOffsetsAreFiniteOrRefused)
     ASSERT_TRUE(k.run(ID_DATA_SAVE));
     EXPECT_EQ(s.SaveConfig.GPS1Dis, 2.5);
     EXPECT_NE(fileText(settingsFile(k)).find("GPS1Dis=2.500\r\n"), std::string::npos);
+}
+
+// A draft or a delay beyond its range is refused with the range's bounds and the dialog stays open;
+// the value in use stays.
+TEST(DialogInput, DraftAndDelayBeyondTheirRangeAreRefusedWithTheBounds)
+{
+    ComposedKestrova k;
+    ASSERT_TRUE(k.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(k.createProject(modals, QStringLiteral("ranges")));
+    const double delayBefore = k.frame().m_ProjectSettings.dSounderDelay;
+    bool draftOpen = false, delayOpen = false;
+    modals.answerDialog<acquisition::ui::CDraftSetting>([&draftOpen](acquisition::ui::CDraftSetting& dlg) {
+        if (!dlg.showCheck()->isChecked())
+            dlg.showCheck()->click();
+        dlg.draftEdit()->setText(QStringLiteral("100.5"));
+        static_cast<QDialog&>(dlg).accept();
+        draftOpen = dlg.result() != QDialog::Accepted;
+        dlg.reject();
+    });
+    ASSERT_TRUE(k.run(ID_DRAFT_SETUP));
+    modals.answerDialog<acquisition::ui::CDelayCorr>([&delayOpen](acquisition::ui::CDelayCorr& dlg) {
+        dlg.delayEdit()->setText(QStringLiteral("-1"));
+        static_cast<QDialog&>(dlg).accept();
+        delayOpen = dlg.result() != QDialog::Accepted;
+        dlg.reject();
+    });
+    ASSERT_TRUE(k.run(ID_DELAY_SETUP));
+    EXPECT_TRUE(draftOpen);
+    EXPECT_TRUE(delayOpen);
+    const QStringList boxes = modals.boxTexts();
+    ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("请输入一个在 0 和 100 之间的数字。"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].endsWith(QStringLiteral("请输入一个在 -0.99 和 0.99 之间的数字。"))) << boxes[1].toStdString();
+    EXPECT_EQ(k.frame().m_ProjectSettings.dSounderDelay, delayBefore);
 }
 
 TEST(DialogInput, AFixboxCommandEndingInALineBreakStaysHexAndAFailedSettingsWriteIsTold)

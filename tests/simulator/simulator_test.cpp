@@ -261,8 +261,8 @@ TEST(Simulator, ATypedValueThatIsNoNumberInItsRangeKeepsTheValueInUse)
     } cases[] = {
         {depth, "inf", "请输入一个数字。"},         {depth, "1,5", "请输入一个数字。"},
         {depth, "12abc", "请输入一个数字。"},       {depth, "nan", "请输入一个数字。"},
-        {depth, "700", "请输入一个介于 0 和 655.35 之间的数字。"},
-        {width, "1e400", "请输入一个数字。"},       {width, "-1", "请输入一个介于 0 和 50 之间的数字。"},
+        {depth, "700", "请输入一个在 0 和 655.35 之间的数字。"},
+        {width, "1e400", "请输入一个数字。"},       {width, "-1", "请输入一个在 0 和 50 之间的数字。"},
     };
     for (const auto& c : cases) {
         c.edit->setText(QString::fromUtf8(c.typed));

@@ -51,6 +51,8 @@ CMultiChnConFigDlg::CMultiChnConFigDlg(project::MultiChnConfig& config, QWidget*
     m_cbCount = new QComboBox(this);
     for (int n = 1; n <= kMultiChnSlots; ++n)
         m_cbCount->addItem(QString::number(n));
+    // The count is the sounder's: its channel mask sets the layout's channels, the crew does not.
+    m_cbCount->setEnabled(false);
     m_checkDetector = new QCheckBox(QStringLiteral("显示探头轨迹"), this);
     auto* byDefault = new QPushButton(QStringLiteral("默认颜色"), this);
 
@@ -79,8 +81,8 @@ CMultiChnConFigDlg::CMultiChnConFigDlg(project::MultiChnConfig& config, QWidget*
         if (i >= static_cast<int>(config.Channels.size()))
             continue;
         const project::MultiChnChannel& c = config.Channels[i];
-        m_slots[i].lateral->setText(QString::number(c.levelOffset));
-        m_slots[i].longitudinal->setText(QString::number(c.levelYOffset));
+        m_slots[i].lateral->setText(QString::number(c.levelOffset, 'f', 2));
+        m_slots[i].longitudinal->setText(QString::number(c.levelYOffset, 'f', 2));
         m_slots[i].used->setChecked(c.bUsed);
         m_slots[i].colour->SetColor(c.DectectorCLolor);
     }

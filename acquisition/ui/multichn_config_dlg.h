@@ -23,6 +23,7 @@ public:
     int ShownCount() const { return m_nCount; }
     QComboBox* countList() const { return m_cbCount; }
     QLineEdit* lateralEdit(int slot) const { return m_slots[slot].lateral; }
+    QLineEdit* longitudinalEdit(int slot) const { return m_slots[slot].longitudinal; }
 
     // "确定": stores the shown slots.
     void accept() override;

@@ -217,6 +217,37 @@ TEST(NumberInput, TheMultichannelLayoutStoresOnlyNumbers)
 
 }
 
+// The layout shows each channel's offsets to the centimetre, and the channel count as the sounder's
+// mask set it, not to be changed there.
+TEST(NumberInput, TheMultichannelLayoutShowsOffsetsToTheCentimetreAndTheSoundersCount)
+{
+    ComposedKestrova k;
+    ASSERT_TRUE(k.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(openWithSounder(k, modals, QStringLiteral("layout"), kSounderBraxeMultiChannel));
+    project::MultiChnConfig& layout = k.frame().m_ProjectSettings.MultiChn;
+    layout.Channels.clear();
+    layout.SetChannelOffset(1, 0.5, -1.0, 0x00FF00);
+    layout.SetChannelOffset(2, 1.256, 2.0, 0x0000FF);
+    QStringList shown;
+    bool countFixed = false;
+    modals.answerDialog<acquisition::ui::SounderConfigOther>([](acquisition::ui::SounderConfigOther& dlg) {
+        for (QPushButton* button : dlg.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("多通道设置"))
+                button->click();
+        dlg.reject();
+    });
+    modals.answerDialog<acquisition::ui::CMultiChnConFigDlg>([&](acquisition::ui::CMultiChnConFigDlg& dlg) {
+        for (int slot = 0; slot < dlg.ShownCount(); ++slot)
+            shown << dlg.lateralEdit(slot)->text() << dlg.longitudinalEdit(slot)->text();
+        countFixed = !dlg.countList()->isEnabled() && dlg.countList()->currentText() == QStringLiteral("2");
+        dlg.reject();
+    });
+    ASSERT_TRUE(k.run(ID_SOUNDER_SETUP));
+    EXPECT_EQ(shown, (QStringList{"0.50", "-1.00", "1.26", "2.00"}));
+    EXPECT_TRUE(countFixed);
+}
+
 TEST(NumberInput, TheConstantDepthOfTheDualFrequencyToolIsANumberOrTold)
 {
     ComposedKestrova k;

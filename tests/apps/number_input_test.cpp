@@ -97,6 +97,17 @@ bool openWithSounder(ComposedKestrova& k, ModalWindows& modals, const QString& n
            k.frame().m_ProjectSettings.nSounderType == sounderType;
 }
 
+// The next "测深仪设置" opens the multi-channel layout with its "多通道设置", then is closed.
+void openLayoutFromSounderSettings(ModalWindows& modals)
+{
+    modals.answerDialog<acquisition::ui::SounderConfigOther>([](acquisition::ui::SounderConfigOther& dlg) {
+        for (QPushButton* button : dlg.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("多通道设置"))
+                button->click();
+        dlg.reject();
+    });
+}
+
 TEST(NumberInput, TheWizardRefusesACentralMeridianOrAnIntervalThatIsNoNumberAndWritesTheOneThatIs)
 {
     ComposedKestrova k;
@@ -188,12 +199,7 @@ TEST(NumberInput, TheMultichannelLayoutStoresOnlyNumbers)
     const std::string settingsBefore = fileText(settingsFile(k));
 
     int layoutKeptOpen = 0;
-    modals.answerDialog<acquisition::ui::SounderConfigOther>([](acquisition::ui::SounderConfigOther& dlg) {
-        for (QPushButton* button : dlg.findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("多通道设置"))
-                button->click();
-        dlg.reject();
-    });
+    openLayoutFromSounderSettings(modals);
     modals.answerDialog<acquisition::ui::CMultiChnConFigDlg>([&](acquisition::ui::CMultiChnConFigDlg& dlg) {
         if (dlg.ShownCount() == 0) { // a layout of no channel yet: one is chosen
             dlg.countList()->setCurrentIndex(0);
@@ -231,12 +237,7 @@ TEST(NumberInput, TheMultichannelLayoutShowsOffsetsToTheCentimetreAndTheSounders
     layout.SetChannelOffset(2, 1.256, 2.0, 0x0000FF);
     QStringList shown;
     bool countFixed = false;
-    modals.answerDialog<acquisition::ui::SounderConfigOther>([](acquisition::ui::SounderConfigOther& dlg) {
-        for (QPushButton* button : dlg.findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("多通道设置"))
-                button->click();
-        dlg.reject();
-    });
+    openLayoutFromSounderSettings(modals);
     modals.answerDialog<acquisition::ui::CMultiChnConFigDlg>([&](acquisition::ui::CMultiChnConFigDlg& dlg) {
         for (int slot = 0; slot < dlg.ShownCount(); ++slot)
             shown << dlg.lateralEdit(slot)->text() << dlg.longitudinalEdit(slot)->text();

@@ -6,13 +6,13 @@
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSlider>
 #include <QTimer>
 #include <cmath>
 #include <ctime>
 
 #include "platform/registry.h"
+#include "sounder/bar_buttons.h"
 #include "sounder/depth_para.h"
 #include "sounder/fathomix_doc.h"
 #include "sounder/ini_file.h"
@@ -59,16 +59,6 @@ constexpr int kRulerWidth = 30;
 constexpr int kWaveWidth = 68;
 
 } // namespace
-
-QString CommandLabel(unsigned id)
-{
-    QString text = qs(LoadString(int(id)));
-    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
-    text.remove(QLatin1Char('&'));
-    if (text.endsWith(QLatin1String("...")))
-        text.chop(3);
-    return text;
-}
 
 CTraButton* FindButton(const std::vector<std::pair<unsigned, CTraButton*>>& buttons, unsigned id)
 {
@@ -240,7 +230,9 @@ void CFathomixView::BuildForm()
     buttonFont.setPixelSize(12);
     for (unsigned id : {cmd::Open, cmd::Auto, cmd::Manual, cmd::Mark, cmd::Record, cmd::Deeper, cmd::Shallower,
                         cmd::Pause, cmd::Speed2, cmd::Speed4, cmd::EndReplay, cmd::Cycle, cmd::Restore, cmd::Jump}) {
-        auto* button = new CTraButton(CommandLabel(id), this);
+        // The button carries the short name of its tool tip, as the bar buttons do; the menu's longer
+        // text with its mnemonic would not fit the picture.
+        auto* button = new CTraButton(qs(BarButtonText(id)), this);
         button->LoadImages(strips::Button, 82, 0);
         button->SetStretch(true);
         button->setFont(buttonFont);

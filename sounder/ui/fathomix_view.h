@@ -171,9 +171,6 @@ private:
     std::unique_ptr<CViewPrinting> m_printing;
 };
 
-// A command's menu text as a button label: without its mnemonic and without the dots of a dialog.
-QString CommandLabel(unsigned id);
-
 CTraButton* FindButton(const std::vector<std::pair<unsigned, CTraButton*>>& buttons, unsigned id);
 
 } // namespace sounder

@@ -178,7 +178,8 @@ void CMainFrame::BuildMenu()
     auto route = [this](int id) { return [this, id] { platform::sendMessage(m_view->hwnd(), WM_COMMAND, platform::WPARAM(id), 0); }; };
 
     QMenu* file = menuBar()->addMenu(text(ids::MenuFile));
-    addCommand(file, int(cmd::Open), [this] { OnOpen(); });
+    QAction* open = addCommand(file, int(cmd::Open), [this] { OnOpen(); });
+    open->setShortcut(QKeySequence::Open); // the text names it after its tab already
     QAction* exportMarks = addCommand(file, int(cmd::ExportMarks), [this] { OnExportMarks(); });
     connect(file, &QMenu::aboutToShow, this, [this, exportMarks] {
         exportMarks->setEnabled(m_doc.Store().IsOpen() && m_doc.GetRunState() == kIdle);
@@ -204,11 +205,11 @@ void CMainFrame::BuildMenu()
         controlBar->setChecked(m_controlBar->isVisible());
     });
 
+    // The survey's own commands lead the Setting menu, as their buttons lead the form.
     QMenu* setting = menuBar()->addMenu(text(ids::MenuSetting));
-    QAction* autoMode = addCommand(setting, int(cmd::Auto), route(int(cmd::Auto)));
-    QAction* manualMode = addCommand(setting, int(cmd::Manual), route(int(cmd::Manual)));
-    autoMode->setCheckable(true);
-    manualMode->setCheckable(true);
+    std::vector<QAction*> surveyCommands;
+    for (unsigned id : {cmd::Auto, cmd::Manual, cmd::Mark, cmd::Record})
+        surveyCommands.push_back(addCommand(setting, int(id), route(int(id))));
     QMenu* range = setting->addMenu(text(ids::MenuRange));
     // Range items carry their grade: 1 (8 m) to 7 (300 m), 0 for the automatic change.
     const char* rangeLabels[] = {"8m", "15m", "30m", "60m", "120m", "240m", "300m"};
@@ -232,11 +233,7 @@ void CMainFrame::BuildMenu()
         for (QAction* a : range->actions())
             a->setChecked(m_doc.Echo().SelectedGrade == a->data().toInt());
     });
-    connect(setting, &QMenu::aboutToShow, this, [this, autoMode, manualMode] {
-        const ViewCommandState state = m_view->CommandState();
-        autoMode->setChecked(RuleOf(cmd::Auto, state).checked);
-        manualMode->setChecked(RuleOf(cmd::Manual, state).checked);
-    });
+    connect(setting, &QMenu::aboutToShow, this, [this, surveyCommands] { ApplyViewRules(surveyCommands); });
     setting->addSeparator();
     addCommand(setting, int(cmd::FirmwareUpdate), [this] { OnFirmwareUpdate(); });
 
@@ -257,15 +254,7 @@ void CMainFrame::BuildMenu()
         for (unsigned id : section)
             viewCommands.push_back(addCommand(echogram, int(id), route(int(id))));
     }
-    connect(echogram, &QMenu::aboutToShow, this, [this, viewCommands] {
-        const ViewCommandState state = m_view->CommandState();
-        for (QAction* a : viewCommands) {
-            const CommandRule rule = RuleOf(unsigned(a->data().toInt()), state);
-            a->setEnabled(rule.enabled);
-            a->setCheckable(rule.checkable);
-            a->setChecked(rule.checked);
-        }
-    });
+    connect(echogram, &QMenu::aboutToShow, this, [this, viewCommands] { ApplyViewRules(viewCommands); });
 
     QMenu* language = menuBar()->addMenu(text(ids::MenuLanguage));
     const std::pair<int, int> languages[] = {
@@ -300,6 +289,17 @@ void CMainFrame::BuildMenu()
         static_cast<CBraxeToolBar*>(bars[i])->LoadLayout(layouts[i], [route](unsigned id) { route(int(id))(); });
     UpdateBarStates();
     ApplyMenuStyle(menuBar());
+}
+
+void CMainFrame::ApplyViewRules(const std::vector<QAction*>& actions) const
+{
+    const ViewCommandState state = m_view->CommandState();
+    for (QAction* a : actions) {
+        const CommandRule rule = RuleOf(unsigned(a->data().toInt()), state);
+        a->setEnabled(rule.enabled);
+        a->setCheckable(rule.checkable);
+        a->setChecked(rule.checked);
+    }
 }
 
 void CMainFrame::UpdateBarStates()

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/local_link.h"
 #include "platform/messages.h"
@@ -64,6 +65,8 @@ protected:
 
 private:
     void BuildMenu();
+    // Enables and ticks view commands of a menu by the view's rules, as the menu opens.
+    void ApplyViewRules(const std::vector<QAction*>& actions) const;
     void OnLanguage(int value);
     QAction* addCommand(QMenu* menu, int id, std::function<void()> slot);
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "composed_fathomix.h"
 #include "mouse_events.h"
@@ -59,8 +60,9 @@ TEST(FathomixWindow, MenusAndThePageSetupTitleReadInTheProgramsLanguage)
         for (QAction* a : fathomix.menuActions()) {
             const int id = a->data().toInt();
             const QString english = QString::fromStdString(LoadString(id, false));
+            // The key named after a tab ("\tCtrl+O") reads the same in both languages.
             if (chinese)
-                EXPECT_FALSE(QString(a->text()).remove(QStringLiteral("Fathomix")).contains(englishWord))
+                EXPECT_FALSE(a->text().section(QLatin1Char('\t'), 0, 0).remove(QStringLiteral("Fathomix")).contains(englishWord))
                     << ComposedFathomix::pathOf(a).toStdString();
             else if (id >= kFirstCommandId && HasString(id))
                 EXPECT_EQ(a->text(), english) << ComposedFathomix::pathOf(a).toStdString();
@@ -84,6 +86,49 @@ TEST(FathomixWindow, MenusAndThePageSetupTitleReadInTheProgramsLanguage)
         });
         ASSERT_TRUE(fathomix.run(cmd::PageSetup));
         EXPECT_EQ(title, chinese ? QStringLiteral("页面设置") : QStringLiteral("Page Setup"));
+        fathomix.frame().CloseWithoutAsking();
+    }
+}
+
+// The survey and replay commands carry their menu texts with their mnemonics, not the short names
+// of their tool tips; Mark and Record are in the menus too, under the rules of their buttons.
+TEST(FathomixWindow, TheSurveyAndReplayCommandsReadAsTheirMenuTexts)
+{
+    struct Item {
+        unsigned id;
+        const char* english;
+        const char* chinese;
+    };
+    const Item items[] = {
+        {cmd::Open, "&Open...\tCtrl+O", "打开(&O)...\tCtrl+O"},
+        {cmd::Auto, "Auto &Survey", "自动(&S)"},
+        {cmd::Manual, "&Manual Survey", "手动(&M)"},
+        {cmd::Mark, "&Mark", "定标(&M)"},
+        {cmd::Record, "Re&cord", "记录(&C)"},
+        {cmd::Replay, "&Replay", "回放(&R)"},
+        {cmd::Pause, "&Pause Replay", "暂停回放(&P)"},
+        {cmd::Speed2, "Replay at &Twice the Speed", "2倍速回放(&T)"},
+        {cmd::Speed4, "Replay at &Four Times the Speed", "4倍速回放(&F)"},
+        {cmd::EndReplay, "&End Replay", "回放结束(&E)"},
+        {cmd::Jump, "&Jump To...", "跳转到(&J)..."},
+        {cmd::SurveySettings, "Survey Setting", "测量参数(&S)..."},
+    };
+    for (const int language : {kLanguageEnglish, kLanguageChinese}) {
+        ComposedFathomix fathomix(ComposedFathomix::inLanguage(language));
+        ASSERT_TRUE(fathomix.ok());
+        for (const Item& item : items) {
+            QAction* a = fathomix.action(int(item.id));
+            ASSERT_NE(a, nullptr) << item.english;
+            EXPECT_EQ(a->text(), QString::fromUtf8(language == kLanguageEnglish ? item.english : item.chinese));
+        }
+        EXPECT_EQ(fathomix.action(int(cmd::Open))->shortcut(), QKeySequence(QKeySequence::Open));
+        // No sounder started, nothing recorded: neither can be chosen.
+        EXPECT_FALSE(fathomix.enabled(cmd::Record));
+        EXPECT_FALSE(fathomix.enabled(cmd::Mark));
+        // The form's buttons keep the short names under the tool tips.
+        EXPECT_EQ(fathomix.view().Button(cmd::Mark)->text(),
+                  language == kLanguageEnglish ? QStringLiteral("Mark") : QStringLiteral("打标"));
+        EXPECT_EQ(fathomix.view().Button(cmd::Speed2)->text(), QStringLiteral("2X"));
         fathomix.frame().CloseWithoutAsking();
     }
 }

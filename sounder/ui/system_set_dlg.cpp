@@ -111,8 +111,9 @@ CSystemSetDlg::CSystemSetDlg(CFathomixDoc& doc, const SystemSettings& settings, 
     setWindowTitle(Tr("Communication Setting", "通讯设置"));
     setFixedSize(600, 460);
     // Ports in document order: sounder, depth output, tide gauge, second output, heave sensor.
-    const char* groups[][2] = {{"Echo Sounder", "测深仪"}, {"Output Depth", "水深输出"}, {"Tide Gauge", "报潮仪"},
-                               {"Braxe Haldon", "Kestrova"}, {"Heave Sensor", "涌浪滤波"}};
+    // A group's mnemonic takes the keyboard to its Port Setting button.
+    const char* groups[][2] = {{"&Echo Sounder", "测深仪(&E)"}, {"Output Depth", "水深输出"}, {"Tide Gauge", "报潮仪"},
+                               {"&Braxe Haldon", "Kestrova(&M)"}, {"Heave Sensor", "涌浪滤波"}};
     const int rowOf[CFathomixDoc::kPorts] = {0, 1, 4, 2, 5};
     for (int port = 0; port < CFathomixDoc::kPorts; ++port) {
         const int y = 45 + rowOf[port] * 40;
@@ -122,6 +123,7 @@ CSystemSetDlg::CSystemSetDlg(CFathomixDoc& doc, const SystemSettings& settings, 
         auto* button = MakeSkinButton(Tr("Port Setting", "端口设置"), this, QRect(222, y - 3, 82, 30));
         button->setObjectName(QStringLiteral("port%1").arg(port));
         connect(button, &QPushButton::clicked, this, [this, port] { OnPortSetting(port); });
+        title->setBuddy(button);
     }
     const QStringList outTypes = EnglishUi()
         ? QStringList{"None", "Braxe Haldon", "QMR－21F", "DESO 25", "INN455", "KNUDSEN-320M", "ODOM", "NMEADBS",
@@ -160,9 +162,10 @@ CSystemSetDlg::CSystemSetDlg(CFathomixDoc& doc, const SystemSettings& settings, 
     });
 
     // The palette: sixteen swatches side by side.
-    auto* signal = MakeSkinLabel(Tr("Signal color", "信号颜色"), this, QRect(20, 290, 200, 20));
+    auto* signal = MakeSkinLabel(Tr("&Signal color", "信号颜色"), this, QRect(20, 290, 200, 20));
     signal->setFont(SkinLabelFont(700));
     m_modeButton = MakeSkinButton(Tr("Gray / Color", "灰度/彩色"), this, QRect(20, 372, 100, 30));
+    signal->setBuddy(m_modeButton);
     m_modeButton->setObjectName(QStringLiteral("colourMode"));
     auto* defaults = MakeSkinButton(Tr("Default Color", "默认颜色"), this, QRect(130, 372, 100, 30));
     connect(defaults, &QPushButton::clicked, this, &CSystemSetDlg::OnDefaultColor);

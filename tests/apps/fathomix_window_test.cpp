@@ -235,6 +235,34 @@ TEST(FathomixWindow, TheDepthFontAndItsColourAreEditedTogether)
     EXPECT_EQ(reread.m_font.color, int(Rgb(200, 30, 10)));
 }
 
+// The mnemonics of the port groups take the keyboard to the groups' Port Setting buttons.
+TEST(FathomixWindow, TheSystemSettingsGroupsTakeTheKeyboardToTheirPorts)
+{
+    ComposedFathomix fathomix(ComposedFathomix::inLanguage(kLanguageChinese));
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    QStringList titles;
+    bool sounderPort = false, linkPort = false;
+    answerLater<CSystemSetDlg>(modals, [&](CSystemSetDlg& dialog) {
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->buddy())
+                titles << label->text();
+        dialog.activateWindow();
+        EXPECT_TRUE(testsupport::waitFor([&] { return dialog.isActiveWindow(); }));
+        QTest::keyClick(&dialog, Qt::Key_E, Qt::AltModifier);
+        sounderPort = dialog.findChild<QPushButton*>(QStringLiteral("port0"))->hasFocus();
+        QTest::keyClick(&dialog, Qt::Key_M, Qt::AltModifier);
+        linkPort = dialog.findChild<QPushButton*>(QStringLiteral("port3"))->hasFocus();
+        testsupport::saveScreenshot(dialog, QStringLiteral("fathomix_system_settings_zh"));
+        dialog.reject();
+    });
+    ASSERT_TRUE(fathomix.run(kSystemSettings));
+    EXPECT_TRUE(titles.contains(QStringLiteral("测深仪(&E)"))) << titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Kestrova(&M)"))) << titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(sounderPort);
+    EXPECT_TRUE(linkPort);
+}
+
 TEST(FathomixWindow, ARefusedSettingIsNamedInTheProgramsLanguage)
 {
     struct Case {

@@ -628,18 +628,23 @@ TEST(PageSetupSheet, PaperListCustomSizeAndItsLimit)
     defaults.Apply(kLandscape, kPaperCustom);
     EXPECT_EQ(printer.pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(211, 297));
 
+    // A refused size is told, too large or without width, and the listed paper is taken.
     struct Case {
         const char* width;
-        bool accepted;
-    } cases[] = {{"100.09cm", true}, {"100.10cm", false}};
+        const char* refusal; // none when the size is taken
+    } cases[] = {{"100.09cm", nullptr},
+                 {"100.10cm", "Parameters width or height, or direction too big!"},
+                 {"0.00cm", "Addform失败!"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         folders.boxes.clear();
         paper.WidthEdit()->setText(QString::fromLatin1(c.width));
         code = 0;
-        EXPECT_EQ(paper.Save(code, defaults), c.accepted);
-        EXPECT_EQ(code, c.accepted ? kPaperCustom : kPaperA4) << "a refused size takes the listed paper";
-        EXPECT_EQ(folders.boxes.size(), c.accepted ? 0u : 1u);
+        EXPECT_EQ(paper.Save(code, defaults), c.refusal == nullptr);
+        EXPECT_EQ(code, c.refusal ? kPaperA4 : kPaperCustom) << "a refused size takes the listed paper";
+        ASSERT_EQ(folders.boxes.size(), c.refusal ? 1u : 0u);
+        if (c.refusal)
+            EXPECT_EQ(folders.boxes[0].text, QString::fromUtf8(c.refusal));
     }
     EXPECT_FALSE(testsupport::saveScreenshot(paper, QStringLiteral("page_setup_paper")).isEmpty());
 }

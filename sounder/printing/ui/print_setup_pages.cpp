@@ -340,6 +340,9 @@ bool CPaperPage::Save(short& paperCode, QtPrinterDefaults& defaults)
             defaults.SetCustomSize(QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
             paperCode = kPaperCustom;
             return true;
+        } else {
+            // A paper without width or height cannot be a form: say so rather than drop it unseen.
+            ShowMessage(QStringLiteral("Addform失败!"), MB_KIND_WARNING, QStringLiteral("warn"));
         }
         if (listed)
             paperCode = m_papers[std::size_t(i)].code;

@@ -94,6 +94,7 @@ COndrevarDlg::COndrevarDlg(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("模拟信号输出端口："), m_portList);
     m_logBox = new QPlainTextEdit(this);
     m_logBox->setReadOnly(true);
+    m_logBox->setObjectName(QStringLiteral("log"));
     auto* apply = new QPushButton(QStringLiteral("设置"), this);
     apply->setObjectName(QStringLiteral("apply"));
     auto* quit = new QPushButton(QStringLiteral("退出"), this);

@@ -17,6 +17,7 @@
 #include "pty_pair.h"
 #include "sounder/depth_para.h"
 #include "sounder/pty_sounder.h"
+#include "sounder/recording_session.h"
 #include "sounder/settings_forms.h"
 #include "sounder/ui/survey_set_dlg.h"
 #include "sounder/view_commands.h"
@@ -156,6 +157,35 @@ TEST(FathomixSounder, TheSurveySettingsSendStepsAndSpinsAndRecordThemOnOk)
     fathomix.frame().CloseWithoutAsking();
 }
 
+// OK while nothing records sends the values and no more: the parameter log of the recording that
+// ended is not started again, so its text file gains no second parameter set.
+TEST(FathomixSounder, TheSurveySettingsOkWhileIdleLeavesTheEndedRecordingsLogAlone)
+{
+    ScriptedSounder sounder;
+    ASSERT_TRUE(sounder.ok());
+    ComposedFathomix fathomix(sounderStart());
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    startRecording(fathomix, modals);
+    fathomix.view().Button(cmd::Record)->click();
+    ASSERT_EQ(fathomix.doc().GetRunState(), kIdle);
+    const std::filesystem::path log = fathomix.doc().PathName().string() + ".txt";
+    ASSERT_EQ(occurrences(log, "Surveying:"), 1u);
+
+    answerLater<CSurveySetDlg>(modals, [&](CSurveySetDlg& dialog) {
+        EXPECT_TRUE(testsupport::waitFor([&] { return dialog.windowTitle().endsWith(QStringLiteral(" - Syncro")); }));
+        dialog.Edit(CSurveySetDlg::kDraft)->setText(QStringLiteral("0.80"));
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("OK"))
+                b->click();
+    });
+    ASSERT_TRUE(fathomix.run(cmd::SurveySettings));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !sounder.sent("$set,ESSURV,0.80,").empty(); }));
+    fathomix.doc().CloseRecordFile(); // as at exit: any pending log text goes to the file
+    EXPECT_EQ(occurrences(log, "Surveying:"), 1u);
+    fathomix.frame().CloseWithoutAsking();
+}
+
 // Apply sends and leaves the dialog open; the read-back starts once the sounder has had its pause.
 // Default then only changes what is shown, and Cancel sends nothing more.
 TEST(FathomixSounder, TheSurveySettingsApplyThenDefaultAndCancelSendOnce)
@@ -289,6 +319,42 @@ TEST(FathomixSounder, HeaveFromTheSensorCorrectsTheDepthsUntilTheNextPulse)
         << fathomix.view().DepthText().toStdString();
     sounder.write("$ESDEPT,10.00\r\n");
     EXPECT_TRUE(testsupport::waitFor([&] { return fathomix.view().DepthText() == QStringLiteral("10.00m"); }))
+        << fathomix.view().DepthText().toStdString();
+    fathomix.frame().CloseWithoutAsking();
+}
+
+// Heave that comes while a pulse file replays corrects nothing; once the replay has ended the
+// sensor is heard again and corrects the live depths.
+TEST(FathomixSounder, HeaveDuringAReplayIsLeftOutAndTheSensorIsHeardAfterIt)
+{
+    ScriptedSounder sounder;
+    testsupport::PtyPair heave(kHeaveCom);
+    ASSERT_TRUE(sounder.ok() && heave.ok());
+    ComposedFathomix fathomix(
+        sounderStart(kLanguageEnglish, "[COM_HeaveSensor]\r\nPort=COM" + std::to_string(kHeaveCom) + "\r\n[HeaveSensor]\r\nInputType=0\r\n"));
+    ASSERT_TRUE(fathomix.ok());
+    const std::filesystem::path file = ComposedFathomix::writePulseFile(fathomix.folders().data() / "day1.pl1", 5000);
+    ModalWindows modals;
+    modals.answerFile(QString::fromStdString(file.string()));
+    ASSERT_TRUE(fathomix.run(cmd::Open));
+    ASSERT_TRUE(testsupport::waitFor([&] { return g_bReplaying; }, 20000));
+
+    heave.send(":000000 -0012U 0000 0000\r\n");
+    CFathomixDoc& doc = fathomix.doc();
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return doc.Heave().GetData().find("-0012U") != std::string::npos || doc.Echo().DepthOffset != 0.0f;
+    }));
+    // The reading's notification has come and gone once the replay has drawn a few more records.
+    const std::int64_t at = doc.Store().GetCurrentIndex();
+    ASSERT_TRUE(testsupport::waitFor([&] { return doc.Store().GetCurrentIndex() > at + 5; }, 20000));
+    EXPECT_EQ(doc.Echo().DepthOffset, 0.0f);
+
+    ASSERT_TRUE(fathomix.run(cmd::EndReplay));
+    ASSERT_FALSE(g_bReplaying);
+    heave.send(":000000 -0030U 0000 0000\r\n");
+    EXPECT_TRUE(testsupport::waitFor([&] { return doc.Echo().DepthOffset != 0.0f; }));
+    sounder.write("$ESDEPT,10.00\r\n");
+    EXPECT_TRUE(testsupport::waitFor([&] { return fathomix.view().DepthText() == QStringLiteral("10.30m"); }))
         << fathomix.view().DepthText().toStdString();
     fathomix.frame().CloseWithoutAsking();
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "platform/registry.h"
 #include "pty_pair.h"
 #include "screenshot.h"
+#include "test_support.h"
 #include "simulator/pulse_simulator.h"
 #include "simulator/ui/ondrevar_dlg.h"
 #include "sounder/echo_device_ctrl.h"
@@ -173,6 +175,36 @@ TEST(Simulator, DialogTicksAtTheStoredRateOnTheStoredPort)
         dialog.show();
         EXPECT_FALSE(testsupport::saveScreenshot(dialog, "ondrevar_dialog").isEmpty());
     }
+    platform::paths::setConfigDir({});
+}
+
+// What the sounder program sends comes into the log box as it came; a log that holds more than
+// 1024 characters starts again from empty with the next text.
+TEST(Simulator, TheLogShowsWhatTheSounderProgramSends)
+{
+    QTemporaryDir dir;
+    platform::paths::setConfigDir(dir.path().toStdString());
+    platform::registry::writeString(platform::registry::Root::CurrentUser, "Software\\Ondrevar\\Ondrevar", "COM Port", "0");
+    testsupport::PtyPair pty(1);
+    ASSERT_TRUE(pty.ok());
+    simulator::COndrevarDlg dialog;
+    dialog.show();
+    auto* box = dialog.findChild<QPlainTextEdit*>(QStringLiteral("log"));
+    ASSERT_NE(box, nullptr);
+
+    ASSERT_TRUE(pty.send("$ESOPEN\r\n$ESHAND\r\n"));
+    EXPECT_TRUE(testsupport::waitFor([&] { return dialog.LogText() == QStringLiteral("$ESOPEN\r\n$ESHAND\r\n"); }))
+        << dialog.LogText().toStdString();
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("$ESOPEN\n$ESHAND\n"));
+
+    // The port may hand the long text over in pieces; what stands before the next text decides.
+    const std::string filler = std::string(1100, 'x') + "END\r\n";
+    ASSERT_TRUE(pty.send(filler));
+    ASSERT_TRUE(testsupport::waitFor([&] { return dialog.LogText().endsWith(QStringLiteral("END\r\n")); }));
+    const QString before = dialog.LogText();
+    ASSERT_TRUE(pty.send("$ESSTOP\r\n"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return dialog.LogText().endsWith(QStringLiteral("$ESSTOP\r\n")); }));
+    EXPECT_EQ(dialog.LogText(), before.size() > 1024 ? QStringLiteral("$ESSTOP\r\n") : before + QStringLiteral("$ESSTOP\r\n"));
     platform::paths::setConfigDir({});
 }
 

@@ -55,6 +55,15 @@ std::optional<LayoutKind> layoutOf(int code)
     }
 }
 
+// The view's drawing layer, into which every tool, import, graphics file and layout puts its
+// entities; a reset gives a new, empty one of the same name.
+std::shared_ptr<CLayer> NewDrawingLayer()
+{
+    auto layer = std::make_shared<CLayer>();
+    layer->m_strName = "作图层";
+    return layer;
+}
+
 } // namespace
 
 CGraphView::CGraphView(project::ProjectSettings& settings, QWidget* parent)
@@ -68,7 +77,7 @@ CGraphView::CGraphView(project::ProjectSettings& settings, QWidget* parent)
         m_settings.GraphCellPixel = 100;
         m_settings.GraphCellLength = 100.0 * m_settings.GraphScale;
     }
-    m_layers.push_back(std::make_shared<CLayer>());
+    m_layers.push_back(NewDrawingLayer());
     // The default hull until the vessel's design is handed over.
     std::vector<devices::BoatDesignPoint> defaultOffsets;
     BuildDefaultBoatShape(m_boatShape, defaultOffsets);
@@ -128,9 +137,9 @@ void CGraphView::ResetFirstLayer()
         std::lock_guard lock(m_layersMutex);
         // A new layer object: a renderer that still holds the old one finishes with it undisturbed.
         if (m_layers.empty())
-            m_layers.push_back(std::make_shared<CLayer>());
+            m_layers.push_back(NewDrawingLayer());
         else
-            m_layers[0] = std::make_shared<CLayer>();
+            m_layers[0] = NewDrawingLayer();
     }
     m_control->RequestRedraw(true);
     RequestFrame();
@@ -337,6 +346,8 @@ int CGraphView::OnViewCommand(int code)
         StartTrackLoad();
         return 1;
     case vc::kImportGraphics:
+        // An imported drawing can hold a great many vertices: their nodes are not drawn until asked for.
+        showNodes(false);
         OnImportGraphics();
         return 1;
     case vc::kRedrawLockedLine:

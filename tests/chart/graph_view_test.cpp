@@ -276,3 +276,32 @@ TEST(GraphView, DisplaySwitchesReachTheFrameAndTheBackgroundRender)
         EXPECT_TRUE(waitFor([&] { return view.Renderer().FullRenders() > renders; }, kWait)) << step.name;
     }
 }
+
+TEST(GraphView, DrawingLayerIsNamedAndResetKeepsOneEmptyLayer)
+{
+    project::ProjectSettings s = viewSettings();
+    ui::CGraphView view(s);
+    ASSERT_EQ(view.LayerCount(), 1);
+    EXPECT_EQ(view.Layer(0)->m_strName, "作图层");
+    view.Layer(0)->m_lines.m_lines.Append(SurveyLine{});
+
+    // The codes the view has no work for answer and leave the layer, the tool and the view alone.
+    view.OnViewCommand(view_commands::vc::kMoveTool);
+    const ViewTransform before = TransformOf(s);
+    for (int code : {17, 38, 47, 50, 51, 52, 53, 55, 1000}) {
+        EXPECT_EQ(view.OnViewCommand(code), 1) << code;
+        EXPECT_EQ(view.Layer(0)->m_lines.m_lines.size(), 1u) << code;
+        EXPECT_EQ(view.OperateMode(), view_commands::kModeMove) << code;
+        const ViewTransform after = TransformOf(s);
+        EXPECT_EQ(std::tie(after.scale, after.rotation, after.screenX, after.screenY),
+                  std::tie(before.scale, before.rotation, before.screenX, before.screenY))
+            << code;
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(view.OnViewCommand(view_commands::vc::kResetLayer), 1);
+        ASSERT_EQ(view.LayerCount(), 1) << round;
+        EXPECT_EQ(view.Layer(0)->m_strName, "作图层") << round;
+        EXPECT_EQ(view.Layer(0)->m_lines.m_lines.size(), 0u) << round;
+    }
+}

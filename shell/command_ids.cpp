@@ -52,13 +52,17 @@ constexpr MenuItem kSettingsMenu[] = {
     {ID_DATA_SAVE, "数据采集设置"}, {ID_STORAGE, "存储设置"}, {ID_SYSTEM_SETUP, "系统设置"},
 };
 
+constexpr MenuItem kCogoMenu[] = {
+    {ID_COGO_FORWARD, "坐标正算"}, {ID_COGO_INVERSE, "坐标反算"}, {ID_COGO_ANGLE_OFFSET, "偏角偏距计算"},
+    {ID_COGO_OFFSET_POINT, "偏点计算"}, {ID_COGO_INTERSECTION, "交会计算"}, {ID_COGO_SIDE_INTERSECTION, "测边交会"},
+    {0, ""}, {ID_COGO_SPACE_DISTANCE, "空间距离"},
+};
+
 constexpr MenuItem kToolsMenu[] = {
     {ID_ADJUST_WIZARD, "校正向导(固定偏差)"}, {ID_SOLVE_PARAMETERS, "求转换参数"}, {ID_BROWSE_PARAMETERS, "转换参数浏览"}, {0, ""},
     {ID_COORD_LIB, "坐标管理库"}, {ID_BLH_COORD_LIB, "经纬度库"}, {ID_COORD_CONVERT, "坐标转换"}, {ID_SATELLITE_VIEW, "卫星分布图"},
     {0, ""},
-    {ID_COGO_FORWARD, "坐标正算"}, {ID_COGO_INVERSE, "坐标反算"}, {ID_COGO_ANGLE_OFFSET, "偏角偏距计算"},
-    {ID_COGO_OFFSET_POINT, "偏点计算"}, {ID_COGO_INTERSECTION, "交会计算"}, {ID_COGO_SIDE_INTERSECTION, "测边交会"},
-    {ID_COGO_SPACE_DISTANCE, "空间距离"},
+    {0, "坐标计算工具", kCogoMenu},
 };
 
 constexpr MenuItem kPostprocessMenu[] = {

@@ -152,8 +152,9 @@ inline constexpr int kRemovedMenuItems[] = {ID_REC_TO_ORG, ID_LAYOUT_LINE_PARALL
                                             ID_IMPORT_BRAXE_DATA};
 
 struct MenuItem {
-    int id; // 0: a separator
+    int id; // 0: a separator, or a submenu when `items` holds its entries
     std::string_view text;
+    std::span<const MenuItem> items{};
 };
 
 struct Menu {

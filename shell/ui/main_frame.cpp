@@ -264,9 +264,12 @@ void CMainFrame::buildMenus()
     for (QAction* action : m_wndToolBar->actions())
         toolbarActions.insert(action->property(kCommandIdProperty).toInt(), action);
 
-    for (const shell::cmd::Menu& menu : shell::cmd::MainMenu()) {
-        QMenu* popup = menuBar()->addMenu(fromUtf8(menu.title));
-        for (const shell::cmd::MenuItem& item : menu.items) {
+    const auto addItems = [&](auto& self, QMenu* popup, std::span<const shell::cmd::MenuItem> items) -> void {
+        for (const shell::cmd::MenuItem& item : items) {
+            if (!item.items.empty()) {
+                self(self, popup->addMenu(fromUtf8(item.text)), item.items);
+                continue;
+            }
             if (item.id == 0) {
                 popup->addSeparator();
                 continue;
@@ -282,7 +285,9 @@ void CMainFrame::buildMenus()
             action->setText(text.section(QLatin1Char('\t'), 0, 0));
             popup->addAction(action);
         }
-    }
+    };
+    for (const shell::cmd::Menu& menu : shell::cmd::MainMenu())
+        addItems(addItems, menuBar()->addMenu(fromUtf8(menu.title)), menu.items);
     for (const shell::cmd::Accelerator& accelerator : shell::cmd::Accelerators()) {
         if (QAction* action = CommandAction(accelerator.id))
             action->setShortcut(QKeySequence(fromUtf8(accelerator.keys)));

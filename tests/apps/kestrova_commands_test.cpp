@@ -52,14 +52,19 @@ struct Look {
     bool operator==(const Look&) const = default;
 };
 
+// Every command of the menus, those of their submenus included.
 std::vector<QAction*> menuCommands(CMainFrame& frame)
 {
     std::vector<QAction*> actions;
-    for (QAction* top : frame.menuBar()->actions())
-        if (QMenu* menu = top->menu())
-            for (QAction* a : menu->actions())
-                if (!a->isSeparator())
-                    actions.push_back(a);
+    const auto collect = [&](auto& self, const QList<QAction*>& entries) -> void {
+        for (QAction* a : entries) {
+            if (QMenu* menu = a->menu())
+                self(self, menu->actions());
+            else if (!a->isSeparator())
+                actions.push_back(a);
+        }
+    };
+    collect(collect, frame.menuBar()->actions());
     return actions;
 }
 
@@ -229,6 +234,36 @@ TEST(KestrovaCommands, EveryCommandEnabledWhileSurveyingDoesSomething)
     EXPECT_TRUE(kestrova.run(acquisition::ID_CONNECT));
     EXPECT_TRUE(kestrova.run(acquisition::ID_STOP_SURVEY));
     EXPECT_FALSE(frame.m_bSurveying || frame.m_bConnected || frame.m_bPaused);
+}
+
+// The calculator's pages sit in their own submenu of "工具(&T)", the space distance after a separator.
+TEST(KestrovaCommands, CalculatorPagesSitInTheirSubmenuOfTools)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    QMenu* tools = nullptr;
+    for (QAction* top : kestrova.frame().menuBar()->actions())
+        if (top->text() == QStringLiteral("工具(&T)"))
+            tools = top->menu();
+    ASSERT_NE(tools, nullptr);
+    const std::set<int> pages = {ID_COGO_FORWARD,      ID_COGO_INVERSE,           ID_COGO_ANGLE_OFFSET,  ID_COGO_OFFSET_POINT,
+                                 ID_COGO_INTERSECTION, ID_COGO_SIDE_INTERSECTION, ID_COGO_SPACE_DISTANCE};
+    QMenu* cogo = nullptr;
+    for (QAction* a : tools->actions()) {
+        EXPECT_FALSE(pages.contains(commandId(a))) << a->text().toStdString();
+        if (a->text() == QStringLiteral("坐标计算工具"))
+            cogo = a->menu();
+    }
+    ASSERT_NE(cogo, nullptr);
+    QStringList entries;
+    for (QAction* a : cogo->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(entries, QStringList({"坐标正算", "坐标反算", "偏角偏距计算", "偏点计算", "交会计算", "测边交会", "-", "空间距离"}));
+    std::set<int> found;
+    for (QAction* a : cogo->actions())
+        if (!a->isSeparator())
+            found.insert(commandId(a));
+    EXPECT_EQ(found, pages);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include "postprocess/record_rewrite.h"
 #include "postprocess/ui/deal_deep_dlg.h"
 #include "postprocess/ui/deal_tide_input.h"
+#include "postprocess/ui/sounding_sketch.h"
 
 namespace postprocess::ui {
 
@@ -409,20 +411,30 @@ void CDealWizardMode::OnStationInput()
     FillStationList(m_stations, m_sheet.Context().adjustDir);
 }
 
+CDealWizardModeHelp::CDealWizardModeHelp(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("帮助(验潮和无验潮)"));
+    auto* layout = new QGridLayout(this);
+    // The first text speaks of the picture on its right.
+    layout->addWidget(hint("    如右图所示，水深测量的简单示意图，S:测深仪测出来得水面到水底的距离。\r\n\r\n"
+                           "    首先需要特别强调，水深综合后处理成果中所说的水深，不是指的测深仪测出的水深S，而是一个测量学中的概念，"
+                           "即水底相对大地水准面的深度FS，H:水底高程。\r\n\r\n"
+                           "    水深测量基本过程:测出水面高程E，测深仪测出水面到水底的距离，E-S就得到水底高程H。"),
+                      0, 0);
+    auto* sketch = new QLabel;
+    sketch->setObjectName(QStringLiteral("sketch"));
+    sketch->setPixmap(SoundingSketch());
+    layout->addWidget(sketch, 0, 1);
+    layout->addWidget(hint("    验潮模式:使用验潮站观测的值作为水面高程，就是验潮模式。\r\n\r\n"
+                           "    无验潮模式:使用GPS-RTK测得的高程作为水面高程，不使用验潮站，就是无验潮模式。(RTK测量的高程精度很高，能够满足要求)"),
+                      1, 0, 1, 2);
+    layout->addWidget(hint("水深基准面B:由上述，水底高程H=E-S，水深FS=-(E-S)，一般的水深基准面就是水准面，但也可以自定义水深基准面，此时FS=-(E-S)+B"),
+                      2, 0, 1, 2);
+}
+
 void CDealWizardMode::OnHelp()
 {
-    QDialog help(this);
-    help.setWindowTitle(QStringLiteral("帮助(验潮和无验潮)"));
-    auto* layout = new QVBoxLayout(&help);
-    for (const char* text :
-         {"    如右图所示，水深测量的简单示意图，S:测深仪测出来得水面到水底的距离。\r\n\r\n"
-          "    首先需要特别强调，水深综合后处理成果中所说的水深，不是指的测深仪测出的水深S，而是一个测量学中的概念，"
-          "即水底相对大地水准面的深度FS，H:水底高程。\r\n\r\n"
-          "    水深测量基本过程:测出水面高程E，测深仪测出水面到水底的距离，E-S就得到水底高程H。",
-          "    验潮模式:使用验潮站观测的值作为水面高程，就是验潮模式。\r\n\r\n"
-          "    无验潮模式:使用GPS-RTK测得的高程作为水面高程，不使用验潮站，就是无验潮模式。(RTK测量的高程精度很高，能够满足要求)",
-          "水深基准面B:由上述，水底高程H=E-S，水深FS=-(E-S)，一般的水深基准面就是水准面，但也可以自定义水深基准面，此时FS=-(E-S)+B"})
-        layout->addWidget(hint(text));
+    CDealWizardModeHelp help(this);
     help.exec();
 }
 

@@ -13,6 +13,7 @@
 // Threads: every page lives on the user-interface thread; page 6's run copies its inputs and
 // reports through correction_run_table.h. While it runs the sheet offers no Back, Finish or
 // Cancel; Esc or the close box ask, stop the run after the file in progress and wait for it.
+#include <QDialog>
 #include <QWizard>
 #include <QWizardPage>
 
@@ -144,6 +145,12 @@ private:
     bool m_bListed = false;
     std::vector<std::filesystem::path> m_arrProcessing;
     WizardFileList* m_list;
+};
+
+// "帮助(验潮和无验潮)": the terms of the mode page, with the sketch its first text points to.
+class CDealWizardModeHelp : public QDialog {
+public:
+    explicit CDealWizardModeHelp(QWidget* parent);
 };
 
 class CDealWizardMode : public QWizardPage {

@@ -3,6 +3,7 @@
 // through "验潮站数据输入".
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -59,6 +60,7 @@ struct Seen {
     std::vector<Row> recordsListed, recordsOpened, samplingOpened;
     QStringList stations;
     bool stationsEnabled = false;
+    QSize helpSketch; // the picture of the mode page's help
 };
 
 void walkTheWizard(CDealWizardSheet& wizard, Seen& seen)
@@ -86,6 +88,7 @@ void walkTheWizard(CDealWizardSheet& wizard, Seen& seen)
         seen.stations << stations.item(i)->text() + (stations.item(i)->checkState() == Qt::Checked ? "+" : "");
     seen.stationsEnabled = stations.isEnabled();
     testsupport::saveScreenshot(wizard, QStringLiteral("processing_wizard_stations"));
+    clickButton(*wizard.Mode(), QStringLiteral("帮助"));
     wizard.reject();
 }
 
@@ -110,6 +113,12 @@ TEST(ProcessingWizard, OpenButtonsListTheChosenRecordFilesAndStationInputRefresh
         input.reject();
     });
     Seen seen;
+    modals.answerDialog<postprocess::ui::CDealWizardModeHelp>([&seen](postprocess::ui::CDealWizardModeHelp& help) {
+        if (auto* sketch = help.findChild<QLabel*>(QStringLiteral("sketch")))
+            seen.helpSketch = sketch->pixmap().size();
+        testsupport::saveScreenshot(help, QStringLiteral("processing_wizard_mode_help"));
+        help.reject();
+    });
     modals.answerDialog<CDealWizardSheet>([&seen](CDealWizardSheet& wizard) { walkTheWizard(wizard, seen); });
     ASSERT_TRUE(kestrova.run(shell::cmd::ID_DEAL_WIZARD));
 
@@ -125,6 +134,8 @@ TEST(ProcessingWizard, OpenButtonsListTheChosenRecordFilesAndStationInputRefresh
     // The station entered is listed at once, not ticked, in tide mode.
     EXPECT_EQ(seen.stations, QStringList{QStringLiteral("T1")});
     EXPECT_TRUE(seen.stationsEnabled);
+    // The help's first text speaks of the sketch beside it.
+    EXPECT_FALSE(seen.helpSketch.isEmpty());
 }
 
 } // namespace

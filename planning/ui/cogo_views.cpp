@@ -36,6 +36,24 @@ constexpr int kScaleBarWidth = 100;
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// The bar whose length in metres the scale text gives: as wide as the width the text is computed
+// from, in black and white quarters between two end ticks.
+QPixmap scaleBarPicture()
+{
+    constexpr int kHeight = 12, kBarTop = 4, kBarHeight = 5, kQuarters = 4;
+    QPixmap bar(kScaleBarWidth, kHeight);
+    bar.fill(Qt::transparent);
+    QPainter p(&bar);
+    const int quarter = (kScaleBarWidth - 1) / kQuarters;
+    for (int i = 0; i < kQuarters; ++i)
+        p.fillRect(i * quarter, kBarTop, quarter, kBarHeight, i % 2 == 0 ? Qt::black : Qt::white);
+    p.setPen(Qt::black);
+    p.drawRect(0, kBarTop, kScaleBarWidth - 1, kBarHeight);
+    p.drawLine(0, 0, 0, kHeight - 1);
+    p.drawLine(kScaleBarWidth - 1, 0, kScaleBarWidth - 1, kHeight - 1);
+    return bar;
+}
+
 } // namespace
 
 // ---- result view
@@ -116,6 +134,10 @@ CCogoShowGraph::CCogoShowGraph(QWidget* parent) : QWidget(parent)
     }
     side->addStretch(1);
     side->addWidget(new QLabel(QStringLiteral("比例尺"), this));
+    m_scaleBar = new QLabel(this);
+    m_scaleBar->setObjectName(QStringLiteral("scaleBar"));
+    m_scaleBar->setPixmap(scaleBarPicture());
+    side->addWidget(m_scaleBar);
     m_scaleText = new QLabel(this);
     side->addWidget(m_scaleText);
     m_view.SetFrame(kFrameWidth, kFrameHeight);

@@ -80,6 +80,7 @@ public:
     void ArmWindowZoom() { m_bWindowZoom = true; }
 
     QWidget* m_frame;      // the drawing frame; mouse positions are taken in its coordinates
+    QLabel* m_scaleBar;    // the bar whose length the scale text gives
     QLabel* m_scaleText;
     QToolButton* m_buttons[4]; // zoom in, zoom out, window zoom, extents
 

@@ -234,3 +234,16 @@ TEST(CogoPages, WindowZoomOnTheFrame)
     QTest::mouseRelease(graph.m_frame, Qt::LeftButton, {}, QPoint(20, 300));
     EXPECT_DOUBLE_EQ(graph.m_view.scale, scale * 0.5);
 }
+
+// The scale text gives the length of the bar shown above it.
+TEST(CogoPages, ScaleTextMeasuresTheBarBesideIt)
+{
+    CCogoShowGraph graph;
+    graph.m_points = {{"S", 0, 0, 0, ""}, {"E", 300, 400, 0, ""}};
+    graph.show();
+    graph.ZoomAll();
+    const QPixmap bar = graph.m_scaleBar->pixmap();
+    ASSERT_FALSE(bar.isNull());
+    EXPECT_EQ(graph.m_scaleText->text().toStdString(), graph.m_view.ScaleText(bar.width()));
+    testsupport::saveScreenshot(graph, "cogo_graph_scale_bar");
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <thread>
 
+#include "chart/entity_drawing.h"
 #include "chart/survey_entities.h"
 
 using namespace chart;
@@ -183,4 +184,17 @@ TEST(ChartPointStore, BatchReadersSurviveAppendsAndRemovals)
     writer.join();
     EXPECT_GT(seen, 0u);
     EXPECT_GE(store.Generation(), 40u);
+}
+
+// Texts grow as the view zooms in; a factor below 0.0001 is not taken, and a view of no scale
+// leaves texts at their own size.
+TEST(ChartRecords, TextScaleOfTheViewAndItsFloor)
+{
+    EXPECT_DOUBLE_EQ(TextScaleAt(0.226), 0.5);
+    EXPECT_DOUBLE_EQ(TextScaleAt(1e-9), 1.0);
+    EXPECT_DOUBLE_EQ(TextScaleAt(0.0), 1.0);
+    CDrawSurveyText texts;
+    texts.SetScale(2.0);
+    texts.SetScale(0.0001);
+    EXPECT_EQ(texts.Scale(), 0.0001);
 }

@@ -62,9 +62,11 @@ TEST(GraphView, FixMovesTheVesselLocksTheNearestLineAndRecordsPoints)
     LockTarget locked;
     int records = 0;
     ui::GuidanceLink link;
-    link.state = [] {
+    bool surveying = true, changingChannel = false;
+    link.state = [&] {
         ui::GuidanceView g;
-        g.surveying = true;
+        g.surveying = surveying;
+        g.autoChangeChannel = changingChannel;
         return g;
     };
     link.currentRecord = [&](SurveyPoint& p) {
@@ -80,6 +82,12 @@ TEST(GraphView, FixMovesTheVesselLocksTheNearestLineAndRecordsPoints)
     EXPECT_EQ(view.Layer(0)->m_points.m_points.Count(), 2u);
     EXPECT_EQ(view.Layer(0)->m_points.m_points.At(0)->kind, kSurveyPoint);
     EXPECT_EQ(view.Layer(0)->m_points.m_points.At(1)->kind, kTrackPoint);
+    // Neither the automatic line change nor a stopped survey puts its fixes on the chart.
+    changingChannel = true;
+    view.OnNewFix({kNorth + 2, kEast, kNorth + 2, kEast, 90.0}, 1);
+    changingChannel = false, surveying = false;
+    view.OnNewFix({kNorth + 3, kEast, kNorth + 3, kEast, 90.0}, 1);
+    EXPECT_EQ(view.Layer(0)->m_points.m_points.Count(), 2u);
     ASSERT_TRUE(waitFor([&] { return !view.NewestFrame().isNull() && view.Renderer().Publications() >= 1; }, kWait));
     const auto composed = view.FramesComposed();
     view.RequestFrame(); // with the renderer's image of the lines

@@ -32,7 +32,7 @@ constexpr MenuItem kViewMenu[] = {
     {ID_SPEED_KMH, "公里/小时\tShift+F5"}, {ID_SPEED_KNOTS, "节"}, {ID_SPEED_MS, "米/秒\tAlt+F5"},
 };
 
-constexpr MenuItem kGraphicsMenu[] = {
+constexpr MenuItem kDesignMenu[] = {
     {ID_DRAW_REF_POINT, "画参考点"}, {ID_DRAW_LINE, "画直线"}, {ID_DRAW_POLYLINE, "画折线"}, {ID_DRAW_ARC, "画圆弧"},
     {ID_DRAW_NOTE, "文字注释"}, {ID_PLOT_REF_POINTS, "展参考点"}, {ID_SNAP_REF_POINT, "参考点捕捉"}, {0, ""},
     {ID_PROPERTIES, "属性查看"}, {ID_MOVE_ONE, "单个移动"}, {ID_DELETE_ONE, "单个删除"}, {ID_DELETE_AREA, "区域删除"},
@@ -77,7 +77,7 @@ constexpr MenuItem kHelpMenu[] = {
 
 constexpr Menu kMainMenu[] = {
     {"工程(&F)", kProjectMenu},   {"测量(&S)", kSurveyMenu},   {"显示(&V)", kViewMenu},
-    {"图形(&G)", kGraphicsMenu},  {"设置(&P)", kSettingsMenu}, {"工具(&T)", kToolsMenu},
+    {"设计", kDesignMenu},  {"设置(&P)", kSettingsMenu}, {"工具(&T)", kToolsMenu},
     {"后处理(&D)", kPostprocessMenu}, {"帮助(&H)", kHelpMenu},
 };
 

@@ -236,15 +236,34 @@ TEST(KestrovaCommands, EveryCommandEnabledWhileSurveyingDoesSomething)
     EXPECT_FALSE(frame.m_bSurveying || frame.m_bConnected || frame.m_bPaused);
 }
 
+QMenu* topMenu(CMainFrame& frame, const QString& title)
+{
+    for (QAction* top : frame.menuBar()->actions())
+        if (top->text() == title)
+            return top->menu();
+    return nullptr;
+}
+
+// The drawing commands are the "设计" menu's.
+TEST(KestrovaCommands, DrawingCommandsSitInTheDesignMenu)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    QMenu* design = topMenu(kestrova.frame(), QStringLiteral("设计"));
+    ASSERT_NE(design, nullptr);
+    std::set<int> held;
+    for (QAction* a : design->actions())
+        held.insert(commandId(a));
+    for (int id : {ID_DRAW_REF_POINT, ID_DRAW_LINE, ID_DRAW_POLYLINE, ID_DRAW_ARC, ID_DRAW_NOTE})
+        EXPECT_TRUE(held.contains(id)) << id;
+}
+
 // The calculator's pages sit in their own submenu of "工具(&T)", the space distance after a separator.
 TEST(KestrovaCommands, CalculatorPagesSitInTheirSubmenuOfTools)
 {
     ComposedKestrova kestrova;
     ASSERT_TRUE(kestrova.ok());
-    QMenu* tools = nullptr;
-    for (QAction* top : kestrova.frame().menuBar()->actions())
-        if (top->text() == QStringLiteral("工具(&T)"))
-            tools = top->menu();
+    QMenu* tools = topMenu(kestrova.frame(), QStringLiteral("工具(&T)"));
     ASSERT_NE(tools, nullptr);
     const std::set<int> pages = {ID_COGO_FORWARD,      ID_COGO_INVERSE,           ID_COGO_ANGLE_OFFSET,  ID_COGO_OFFSET_POINT,
                                  ID_COGO_INTERSECTION, ID_COGO_SIDE_INTERSECTION, ID_COGO_SPACE_DISTANCE};

@@ -14,8 +14,11 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "ewftool/restart_guard.h"
 #include "platform/reboot.h"
+#include "platform/ui/about_box.h"
 
 namespace ewftool {
 namespace {
@@ -78,7 +81,7 @@ CQuellbayDlg::CQuellbayDlg(QuellbayOptions options, QWidget* parent) : QDialog(p
     m_disableButton = button(QStringLiteral("关闭写保护"), this);
     m_rebootButton = button(QStringLiteral("重启系统"), this);
     m_stopButton = button(QStringLiteral("停止"), this);
-    auto* aboutButton = button(QStringLiteral("关于 Quellbay"), this);
+    auto* aboutButton = button(QStringLiteral("关于 Quellbay(&A)..."), this);
     auto* quitButton = button(QStringLiteral("退出"), this);
     auto* buttonRow = new QHBoxLayout;
     for (QPushButton* b : {m_viewButton, m_enableButton, m_disableButton, m_rebootButton, m_stopButton})
@@ -178,21 +181,9 @@ void CQuellbayDlg::OnReboot()
 
 void CQuellbayDlg::OnAbout()
 {
-    QDialog about(this);
-    about.setWindowTitle(QStringLiteral("关于 Quellbay"));
-    auto* icon = new QLabel(&about);
-    icon->setPixmap(windowIcon().pixmap(32, 32));
-    auto* texts = new QVBoxLayout;
-    texts->addWidget(new QLabel(QStringLiteral("Quellbay 1.0 版"), &about));
-    texts->addWidget(new QLabel(QStringLiteral("版权所有 (C) 2026"), &about));
-    auto* ok = new QPushButton(QStringLiteral("确定"), &about);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
-    auto* row = new QHBoxLayout(&about);
-    row->addWidget(icon, 0, Qt::AlignTop);
-    row->addLayout(texts, 1);
-    row->addWidget(ok, 0, Qt::AlignTop);
-    about.exec();
+    std::unique_ptr<QDialog> about(platform::ui::MakeAboutBox(
+        this, QStringLiteral("关于 Quellbay"), {QStringLiteral("Quellbay 1.0 版"), QStringLiteral("版权所有 (C) 2026")}));
+    about->exec();
 }
 
 void CQuellbayDlg::keyPressEvent(QKeyEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -16,11 +17,13 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 
 #include "platform/c_number.h"
 #include "platform/registry.h"
 #include "platform/serial_port.h"
 #include "platform/system_clock.h"
+#include "platform/ui/about_box.h"
 #include "platform/ui/number_field.h"
 #include "sounder/ini_file.h"
 
@@ -98,7 +101,10 @@ COndrevarDlg::COndrevarDlg(QWidget* parent) : QDialog(parent)
     auto* apply = new QPushButton(QStringLiteral("设置"), this);
     apply->setObjectName(QStringLiteral("apply"));
     auto* quit = new QPushButton(QStringLiteral("退出"), this);
+    auto* about = new QPushButton(QStringLiteral("关于 Ondrevar(&A)..."), this);
+    about->setObjectName(QStringLiteral("about"));
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(about);
     buttons->addStretch();
     buttons->addWidget(apply);
     buttons->addWidget(quit);
@@ -117,6 +123,7 @@ COndrevarDlg::COndrevarDlg(QWidget* parent) : QDialog(parent)
 
     connect(apply, &QPushButton::clicked, this, &COndrevarDlg::OnApply);
     connect(quit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(about, &QPushButton::clicked, this, &COndrevarDlg::OnAbout);
     connect(m_randomCheck, &QCheckBox::toggled, this, [this](bool on) { m_sim.m_bRandom = on; });
     connect(m_binaryCheck, &QCheckBox::toggled, this, [this] {
         UpdateData(true);
@@ -234,6 +241,17 @@ void COndrevarDlg::SendPulseBinary()
 {
     const std::string frame = m_sim.PulseBinary();
     SendData(frame.data(), frame.size());
+}
+
+void COndrevarDlg::OnAbout()
+{
+    // The product name and version, then the maker and the notice, two lines each.
+    const QString version = QCoreApplication::applicationVersion();
+    std::unique_ptr<QDialog> about(platform::ui::MakeAboutBox(
+        this, QStringLiteral("关于 Ondrevar"),
+        {QStringLiteral("Ondrevar\n") + (version.isEmpty() ? QStringLiteral("1.0") : version),
+         QStringLiteral("Braxe Surveying & Mapping\n版权所有 (C) 2026")}));
+    about->exec();
 }
 
 void COndrevarDlg::OnRawData(const char* data, std::size_t count)

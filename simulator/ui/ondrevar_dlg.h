@@ -39,6 +39,7 @@ private:
     // first such field is handed back. To the controls: the values are shown.
     Refusal UpdateData(bool fromControls);
     void OnApply();
+    void OnAbout();
     void OnFrequencyChanged(const QString& text);
     void OnPortChanged();
     void OpenPort();

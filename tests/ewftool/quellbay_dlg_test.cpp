@@ -20,6 +20,7 @@
 #include "ewftool/ui/quellbay_dlg.h"
 #include "platform/local_link.h"
 #include "platform/reboot.h"
+#include "next_modal.h"
 #include "screenshot.h"
 #include "test_support.h"
 
@@ -229,6 +230,16 @@ TEST_F(QuellbayWorld, RestartOnlyAfterYesAndNamesARunningSurveyProgram)
     button(QStringLiteral("重启系统"))->click();
     EXPECT_TRUE(dialog->outputText().contains(QStringLiteral("Access denied")));
     platform::setRebootHook({});
+}
+
+// The about item of the Windows system menu is a button here; its box names the program.
+TEST_F(QuellbayWorld, TheAboutButtonShowsTheProgramsName)
+{
+    testsupport::ModalLook about;
+    testsupport::acceptNextModal(about);
+    button(QStringLiteral("关于 Quellbay(&A)..."))->click();
+    EXPECT_EQ(about.title, QStringLiteral("关于 Quellbay"));
+    EXPECT_EQ(about.labels, (QStringList{QStringLiteral("Quellbay 1.0 版"), QStringLiteral("版权所有 (C) 2026")}));
 }
 
 TEST(RestartQuestion, NamesUncommittedChangesAndSurveyPrograms)

@@ -18,6 +18,7 @@
 
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "next_modal.h"
 #include "pty_pair.h"
 #include "screenshot.h"
 #include "test_support.h"
@@ -198,13 +199,35 @@ TEST(Simulator, TheLogShowsWhatTheSounderProgramSends)
     EXPECT_EQ(box->toPlainText(), QStringLiteral("$ESOPEN\n$ESHAND\n"));
 
     // The port may hand the long text over in pieces; what stands before the next text decides.
-    const std::string filler = std::string(1100, 'x') + "END\r\n";
+    std::string filler(1100, 'x');
+    filler += "END\r\n";
     ASSERT_TRUE(pty.send(filler));
     ASSERT_TRUE(testsupport::waitFor([&] { return dialog.LogText().endsWith(QStringLiteral("END\r\n")); }));
     const QString before = dialog.LogText();
     ASSERT_TRUE(pty.send("$ESSTOP\r\n"));
     ASSERT_TRUE(testsupport::waitFor([&] { return dialog.LogText().endsWith(QStringLiteral("$ESSTOP\r\n")); }));
     EXPECT_EQ(dialog.LogText(), before.size() > 1024 ? QStringLiteral("$ESSTOP\r\n") : before + QStringLiteral("$ESSTOP\r\n"));
+    platform::paths::setConfigDir({});
+}
+
+// The about item of the Windows system menu is a button here; its box names the program, its
+// version and its maker.
+TEST(Simulator, TheAboutButtonShowsTheProgramsName)
+{
+    QTemporaryDir dir;
+    platform::paths::setConfigDir(dir.path().toStdString());
+    simulator::COndrevarDlg dialog;
+    dialog.show();
+    auto* about = dialog.findChild<QPushButton*>(QStringLiteral("about"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(), QStringLiteral("关于 Ondrevar(&A)..."));
+    testsupport::ModalLook box;
+    testsupport::acceptNextModal(box);
+    about->click();
+    EXPECT_EQ(box.title, QStringLiteral("关于 Ondrevar"));
+    ASSERT_EQ(box.labels.size(), 2);
+    EXPECT_TRUE(box.labels[0].startsWith(QStringLiteral("Ondrevar\n"))) << box.labels[0].toStdString();
+    EXPECT_TRUE(box.labels[1].startsWith(QStringLiteral("Braxe Surveying & Mapping\n"))) << box.labels[1].toStdString();
     platform::paths::setConfigDir({});
 }
 

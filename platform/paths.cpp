@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cctype>
 #include <cstdlib>
@@ -207,6 +208,13 @@ fs::path fromDialogPath(const QString& shown)
         out = std::move(next);
     }
     return out;
+}
+
+QString withDefaultExtension(QString chosen, const QString& extension)
+{
+    if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+        chosen += extension;
+    return chosen;
 }
 
 } // namespace platform::paths

@@ -54,4 +54,8 @@ std::filesystem::path onDisk(const std::filesystem::path& path);
 // same way. When none or several do, the path stays as shown (and is not found).
 std::filesystem::path fromDialogPath(const QString& shown);
 
+// A name typed into a save dialog without an extension gets the dialog's default one (".dmf"),
+// as the Windows file dialogs add it; an empty name (a cancelled dialog) stays empty.
+QString withDefaultExtension(QString chosen, const QString& extension);
+
 } // namespace platform::paths

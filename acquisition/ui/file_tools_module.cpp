@@ -41,14 +41,6 @@ std::vector<fs::path> paths(const QStringList& files)
     return out;
 }
 
-// A save name typed without extension gets the default one.
-QString withExtension(QString file, const QString& extension)
-{
-    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
-        file += extension;
-    return file;
-}
-
 } // namespace
 
 CFileToolsModule::CFileToolsModule(CMainFrame& frame, CSurveyAcquisition& survey) : m_frame(frame), m_survey(survey)
@@ -104,7 +96,7 @@ void CFileToolsModule::OnMergeResultData()
                                                              kResultFilter);
     if (inputs.isEmpty())
         return;
-    const QString output = withExtension(
+    const QString output = platform::paths::withDefaultExtension(
         QFileDialog::getSaveFileName(&m_frame, QStringLiteral("新建文件"), dataFolder(), kResultFilter), ".ssd");
     if (output.isEmpty())
         return;
@@ -129,7 +121,7 @@ void CFileToolsModule::OnMergeRawData()
     if (inputs.isEmpty())
         return;
     const std::vector<fs::path> sorted = SortRawFilesByTime(paths(inputs));
-    const QString output = withExtension(
+    const QString output = platform::paths::withDefaultExtension(
         QFileDialog::getSaveFileName(&m_frame, QStringLiteral("新建文件"), dataFolder(), kRawFilter), ".org");
     if (output.isEmpty())
         return;

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "platform/c_number.h"
+#include "platform/paths.h"
 #include "postprocess/ui/section_graph.h"
 
 namespace postprocess::ui {
@@ -157,7 +158,7 @@ int CDredgeCrosssection::selectedRow() const
 
 void CDredgeCrosssection::OnNew()
 {
-    const QString path = ChooseFile(true);
+    const QString path = platform::paths::withDefaultExtension(ChooseFile(true), QStringLiteral(".dmf"));
     if (path.isEmpty())
         return;
     m_arrPoints.clear();

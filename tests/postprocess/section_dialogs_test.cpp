@@ -60,6 +60,12 @@ TEST(SectionDialogsTest, DesignSavedSetAndDrawn)
     dlg.m_fileName->setText(QString::fromStdString((dir.path() / "none" / "b.dmf").string()));
     dlg.WriteSectionFile();
     EXPECT_EQ(said.back(), QStringLiteral("创建断面文件失败!"));
+
+    // A new design named without an extension is a .dmf file, so that Open lists it.
+    const QString typed = QString::fromStdString((dir.path() / "channel2").string());
+    dlg.ChooseFile = [&](bool) { return typed; };
+    dlg.OnNew();
+    EXPECT_EQ(dlg.m_fileName->text(), typed + QStringLiteral(".dmf"));
 }
 
 // A station number is read whole: a number past the stations takes the first, anything that is not

@@ -61,11 +61,12 @@ TEST(FathomixWindow, MenusAndThePageSetupTitleReadInTheProgramsLanguage)
             const int id = a->data().toInt();
             const QString english = QString::fromStdString(LoadString(id, false));
             // The key named after a tab ("\tCtrl+O") reads the same in both languages.
-            if (chinese)
+            if (chinese) {
                 EXPECT_FALSE(a->text().section(QLatin1Char('\t'), 0, 0).remove(QStringLiteral("Fathomix")).contains(englishWord))
                     << ComposedFathomix::pathOf(a).toStdString();
-            else if (id >= kFirstCommandId && HasString(id))
+            } else if (id >= kFirstCommandId && HasString(id)) {
                 EXPECT_EQ(a->text(), english) << ComposedFathomix::pathOf(a).toStdString();
+            }
         }
         struct Item {
             unsigned id;

@@ -186,6 +186,36 @@ TEST(FathomixSounder, TheSurveySettingsOkWhileIdleLeavesTheEndedRecordingsLogAlo
     fathomix.frame().CloseWithoutAsking();
 }
 
+// The window's title tells the crew what the echogram is doing: "(Recording)" while recording,
+// gone once it stops; "(Replaying)" during a replay, also after a change of units, and the bare
+// model name once the replay has ended.
+TEST(FathomixSounder, TheTitleTellsARecordingAndAReplay)
+{
+    ScriptedSounder sounder;
+    ASSERT_TRUE(sounder.ok());
+    ComposedFathomix fathomix(sounderStart());
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    auto title = [&] { return fathomix.frame().windowTitle(); };
+    startRecording(fathomix, modals);
+    EXPECT_TRUE(testsupport::waitFor([&] { return title().contains(QStringLiteral("(Recording)")); }))
+        << title().toStdString();
+    fathomix.view().Button(cmd::Record)->click();
+    EXPECT_EQ(title(), QStringLiteral("TLQ-410"));
+
+    const std::filesystem::path file = ComposedFathomix::writePulseFile(fathomix.folders().data() / "day2.pl1", 3000);
+    modals.answerFile(QString::fromStdString(file.string()));
+    ASSERT_TRUE(fathomix.run(cmd::Open));
+    ASSERT_TRUE(testsupport::waitFor([&] { return g_bReplaying; }, 20000));
+    ASSERT_TRUE(fathomix.run(cmd::British));
+    EXPECT_TRUE(title().contains(QStringLiteral("(Replaying)"))) << title().toStdString();
+    EXPECT_FALSE(title().contains(QStringLiteral("(Recording)"))) << title().toStdString();
+    ASSERT_TRUE(fathomix.run(cmd::Metric));
+    ASSERT_TRUE(fathomix.run(cmd::EndReplay));
+    EXPECT_EQ(title(), QStringLiteral("TLQ-410"));
+    fathomix.frame().CloseWithoutAsking();
+}
+
 // Apply sends and leaves the dialog open; the read-back starts once the sounder has had its pause.
 // Default then only changes what is shown, and Cancel sends nothing more.
 TEST(FathomixSounder, TheSurveySettingsApplyThenDefaultAndCancelSendOnce)

@@ -8,6 +8,7 @@
 
 #include "sounder/string_table.h"
 #include "sounder/ui/skin.h"
+#include "sounder/ui/sounder_dialogs.h"
 
 namespace sounder {
 
@@ -37,8 +38,8 @@ CSelectPositionDlg::CSelectPositionDlg(const CPulseFileIndex& index, int selecti
         layout->addWidget(m_filters[i]);
     }
     auto* buttons = new QHBoxLayout;
-    m_ok = new CTraButton(QStringLiteral("OK"), this);
-    auto* cancel = new CTraButton(QStringLiteral("Cancel"), this);
+    m_ok = MakeSkinButton(Tr("OK", "确定"), this, QRect(0, 0, 82, 27));
+    auto* cancel = MakeSkinButton(Tr("Cancel", "取消"), this, QRect(0, 0, 82, 27));
     for (QPushButton* b : {static_cast<QPushButton*>(m_ok), static_cast<QPushButton*>(cancel)}) {
         b->setFixedSize(82, 27);
         buttons->addWidget(b);

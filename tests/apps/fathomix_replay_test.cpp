@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <cstdio>
 #include <string>
@@ -14,6 +17,7 @@
 #include "screenshot.h"
 #include "sounder/recording_session.h"
 #include "sounder/ui/pulse_pic_box.h"
+#include "sounder/ui/select_position_dlg.h"
 
 namespace {
 
@@ -102,6 +106,91 @@ TEST(FathomixReplay, AResizeDuringTheReplayChangesNoDepthSent)
     EXPECT_EQ(sent, expected);
     EXPECT_EQ(fathomix.view().DepthText(), QString::number((kFirstCm + (kPulses - 1) * kStepCm) / 100.0, 'f', 2) +
                                                QStringLiteral("m"));
+}
+
+// A file of a ruler line at 10:05:07, two marks and the pulses between and after them; the record
+// numbers of the two marks.
+std::pair<std::int64_t, std::int64_t> writeMarkedFile(const std::filesystem::path& path)
+{
+    CLargeFileMapping<CESPulse> store;
+    EXPECT_TRUE(store.Open(path, true));
+    CESPulse record;
+    record.setKind(CESPulse::kFileInfo);
+    store.Append(record);
+    CESPulse ruler;
+    ruler.setKind(CESPulse::kRuler);
+    ruler.setWord32(7, (10 * 60 + 5) * 60 + 7);
+    store.Append(ruler);
+    CESPulse pulse;
+    pulse.setKind(CESPulse::kPulse);
+    pulse.setFirst(0, 1234);
+    std::int64_t marks[2] = {0, 0};
+    for (int m = 0; m < 2; ++m) {
+        for (int i = 0; i < 30; ++i)
+            store.Append(pulse);
+        CESPulse mark;
+        mark.setKind(CESPulse::kMark);
+        mark.setText(4, CESPulse::kSize - 4, "M" + std::to_string(m + 1) + ",12:0" + std::to_string(m) + ":00,LF,0.00,HF,12.34\r\n");
+        marks[m] = store.GetCount();
+        store.Append(mark);
+    }
+    for (int i = 0; i < 3000; ++i)
+        store.Append(pulse);
+    return {marks[0], marks[1]};
+}
+
+QStringList rowsOf(const CSelectPositionDlg& dialog)
+{
+    QStringList rows;
+    for (int i = 0; i < dialog.List()->count(); ++i)
+        rows << dialog.List()->item(i)->text();
+    return rows;
+}
+
+// The jump list offers the file's marks and ruler lines, the one at or before the replay chosen;
+// without marks the ruler line before stands chosen; nothing to offer leaves OK unavailable. OK
+// takes the replay to the chosen mark.
+TEST(FathomixReplay, TheJumpListOffersMarksAndRulerLinesAndTakesTheReplayThere)
+{
+    ComposedFathomix fathomix(ComposedFathomix::inLanguage(kLanguageChinese));
+    ASSERT_TRUE(fathomix.ok());
+    const std::filesystem::path file = fathomix.folders().data() / "marked.pl1";
+    const auto [first, second] = writeMarkedFile(file);
+    ModalWindows modals;
+    modals.answerFile(QString::fromStdString(file.string()));
+    ASSERT_TRUE(fathomix.run(cmd::Open));
+    ASSERT_TRUE(testsupport::waitFor([&] { return g_bReplaying && fathomix.doc().Store().GetCurrentIndex() > second; }, 20000));
+    ASSERT_TRUE(fathomix.run(cmd::Pause));
+
+    QStringList all, withoutMarks;
+    QString chosenAll, chosenWithoutMarks, ok;
+    bool okWhenEmpty = true;
+    apptest::answerLater<CSelectPositionDlg>(modals, [&](CSelectPositionDlg& dialog) {
+        all = rowsOf(dialog);
+        testsupport::saveScreenshot(dialog, QStringLiteral("fathomix_jump_list"));
+        chosenAll = dialog.List()->currentItem() ? dialog.List()->currentItem()->text() : QString();
+        ok = dialog.OkButton()->text();
+        dialog.Filter(0)->setChecked(false);
+        withoutMarks = rowsOf(dialog);
+        chosenWithoutMarks = dialog.List()->currentItem() ? dialog.List()->currentItem()->text() : QString();
+        dialog.Filter(1)->setChecked(false);
+        dialog.Filter(2)->setChecked(false);
+        okWhenEmpty = dialog.OkButton()->isEnabled();
+        for (int kind = 0; kind < 3; ++kind) // the filters hold for the whole run
+            dialog.Filter(kind)->setChecked(true);
+        dialog.List()->setCurrentRow(1);
+        dialog.OkButton()->click();
+    });
+    ASSERT_TRUE(fathomix.run(cmd::Jump));
+    EXPECT_EQ(all, (QStringList{QStringLiteral("10:05:07"), QStringLiteral("M1,12:00:00"), QStringLiteral("M2,12:01:00")}));
+    EXPECT_EQ(chosenAll, QStringLiteral("M2,12:01:00"));
+    EXPECT_EQ(withoutMarks, QStringList{QStringLiteral("10:05:07")});
+    EXPECT_EQ(chosenWithoutMarks, QStringLiteral("10:05:07"));
+    EXPECT_FALSE(okWhenEmpty);
+    EXPECT_EQ(ok, QStringLiteral("确定"));
+    // The replay goes on from the record after the chosen mark.
+    EXPECT_EQ(fathomix.doc().Store().GetCurrentIndex(), first + 1);
+    fathomix.frame().CloseWithoutAsking();
 }
 
 } // namespace

@@ -18,7 +18,7 @@ RenderSettings RenderSettingsOf(const project::ProjectSettings& project, const D
     s.filter = project.bFilter != 0;
     s.displayCircle = project.bDisplayCircle != 0;
     s.circleRadius = SurveyCircleRadius(project);
-    s.showNodes = project.bShowNode != 0;
+    s.showNodes = display.showNodes;
     s.showPtNames = display.showPointNames;
     s.background = display.background;
     return s;

@@ -1,7 +1,7 @@
 #pragma once
 // What the chart's pictures show besides the entities: the project's display settings (track
-// points, the track line, thinning, the points' circles, vertex nodes) and the frame's live switches
-// and program colours (grid, point names, background, grid and vessel colours).
+// points, the track line, thinning, the points' circles) and the frame's live switches and program
+// colours (grid, point names, vertex nodes, background, grid and vessel colours).
 //
 // This is the one place where they are read: the background render of an unrotated chart, the
 // layer draw of a rotated one and the frame's overlays take what these functions make, so the
@@ -18,6 +18,7 @@ namespace chart {
 struct DisplaySwitches {
     bool showGrid = true;
     bool showPointNames = true;
+    bool showNodes = true; // the frame's node display; the project keeps a copy for the next opening
     ColorRef background = 0xFFFFFF;
     ColorRef gridColour = kDefaultGridColour;
     ColorRef vesselColour = kDefaultVesselColour;

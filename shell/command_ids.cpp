@@ -25,6 +25,7 @@ constexpr MenuItem kViewMenu[] = {
     {ID_ZOOM_ALL, "全局缩放 \tCtrl+A"}, {ID_ZOOM_ONE_TO_ONE, "1:1显示"}, {ID_PAN, "屏幕移动"}, {ID_SHOW_WORK_AREA, "全图显示工作区域"},
     {0, ""},
     {ID_BOAT_CENTRED, "船位居中"}, {ID_HEADING_UP, "船艏向上"}, {ID_SHOW_GRID, "显示网格"}, {ID_SHOW_POINT_NUMBER, "测量点号显示"},
+    {ID_NODES_ON, "节点开"}, {ID_NODES_OFF, "节点关"},
     {ID_SHOW_TRACK_POINTS, "显示轨迹点"}, {ID_SHOW_TRACK_LINE, "轨迹线显示"}, {ID_POINT_FILTER, "点位过滤"},
     {ID_TRACK_SELECT, "轨迹显示列表\tCtrl+F3"}, {ID_WORK_RANGE, "工作区域框"}, {0, ""},
     {ID_SHOW_INFO_VIEW, "辅助信息\tCtrl+Y"}, {ID_SHOW_DATA_VIEW, "数据显示\tCtrl+P"}, {ID_SHOW_DEPTH_BAR, "水深曲线"},

@@ -55,6 +55,10 @@ inline constexpr int ID_BOAT_CENTRED = 32915;
 inline constexpr int ID_HEADING_UP = 40006;
 inline constexpr int ID_SHOW_GRID = 32916;
 inline constexpr int ID_SHOW_POINT_NUMBER = 32946;
+inline constexpr int ID_NODES_ON = 32921;
+inline constexpr int ID_NODES_OFF = 32922;
+// The node display's two commands carry radio marks: one of them is always the state.
+inline constexpr int kNodeDisplayCommands[] = {ID_NODES_ON, ID_NODES_OFF};
 inline constexpr int ID_SHOW_TRACK_POINTS = 32908;
 inline constexpr int ID_SHOW_TRACK_LINE = 32952;
 inline constexpr int ID_POINT_FILTER = 32957;

@@ -62,6 +62,8 @@ std::optional<CommandState> switchRule(int id, const FrameCommandState& s)
     case ID_SHOW_GRID: return checkedIf(s.showGrid);
     case ID_HEADING_UP: return checkedIf(s.headingUp);
     case ID_SHOW_POINT_NUMBER: return checkedIf(s.showPointNumber);
+    case ID_NODES_ON: return checkedIf(s.showNodes);
+    case ID_NODES_OFF: return checkedIf(!s.showNodes);
     case ID_REVERSE_LINE: return checkedIf(s.reverseLine, s.lineLocked);
     case ID_SHOW_INFO_VIEW: return checkedIf(s.showInfoView);
     case ID_SHOW_DATA_VIEW: return checkedIf(s.showDataView);
@@ -140,7 +142,8 @@ int ChartCommandCode(int id)
                                                      {ID_LAYOUT_AREA, 41}, {ID_LAYOUT_LINE_PARALLEL, 42},
                                                      {ID_LAYOUT_PARALLEL, 43}, {ID_LAYOUT_PERPENDICULAR, 44},
                                                      {ID_LAYOUT_FAN, 45}, {ID_IMPORT_XYZ, 38},
-                                                     {ID_IMPORT_BRAXE_DATA, 47}};
+                                                     {ID_IMPORT_BRAXE_DATA, 47}, {ID_NODES_ON, 48},
+                                                     {ID_NODES_OFF, 49}};
     for (const auto& [command, code] : kCodes)
         if (command == id)
             return code;

@@ -19,7 +19,7 @@ struct FrameCommandState {
     bool graphicsChanged = false;
     // Switches.
     bool refPointSnap = false, boatCentred = false, showGrid = true, headingUp = false;
-    bool showPointNumber = true, reverseLine = false, lineLocked = false;
+    bool showPointNumber = true, showNodes = true, reverseLine = false, lineLocked = false;
     bool showInfoView = true, showDataView = true, depthBarVisible = true;
     int speedUnit = 1; // 1 km/h, 2 knots, 3 m/s
     bool pointLayoutOn = false;

@@ -84,11 +84,12 @@ void LinkChartFilesAndDrawing(CMainFrame& frame, CSurveyAcquisition& survey, cha
     };
     view.SetDrawLink(std::move(draw));
 
-    // The frame's grid and point-name switches and the system settings' colours.
+    // The frame's grid, point-name and node switches and the system settings' colours.
     view.SetDisplaySwitches([&f] {
         chart::DisplaySwitches d;
         d.showGrid = f.m_bShowGrid != 0;
         d.showPointNames = f.m_bShowPointNumber != 0;
+        d.showNodes = f.m_bShowNode != 0;
         d.background = chart::ColorRef(f.m_lbkColor);
         d.gridColour = chart::ColorRef(f.m_lgridColor);
         d.vesselColour = chart::ColorRef(f.m_lboatColor);

@@ -346,8 +346,10 @@ int CGraphView::OnViewCommand(int code)
         StartTrackLoad();
         return 1;
     case vc::kImportGraphics:
-        // An imported drawing can hold a great many vertices: their nodes are not drawn until asked for.
-        showNodes(false);
+        // An imported drawing would be buried under the marks of its vertices: the frame's node
+        // display goes off (the project's stored choice stays as it is).
+        if (m_frameState.nodesSwitched)
+            m_frameState.nodesSwitched(false);
         OnImportGraphics();
         return 1;
     case vc::kRedrawLockedLine:
@@ -386,10 +388,13 @@ void CGraphView::EnterAutoLineChange()
     m_link.channel(layer ? FindChannelBoundaries(*layer) : ChannelBoundaries{});
 }
 
-// The vertex nodes are drawn into the background image: it is drawn again.
+// The vertex nodes are drawn into the background image: it is drawn again. The frame's switch is
+// the one drawn; the project's copy is what the next opening starts from.
 void CGraphView::showNodes(bool on)
 {
     m_settings.bShowNode = on ? 1 : 0;
+    if (m_frameState.nodesSwitched)
+        m_frameState.nodesSwitched(on);
     publishViewState();
     m_control->RequestRedraw(true);
 }

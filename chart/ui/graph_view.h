@@ -137,6 +137,7 @@ struct FrameStateLink {
     std::function<void(bool changed)> setGraphicsChanged;
     std::function<void(int mode)> operateModeChanged;
     std::function<void(const ChartLoads&)> loadsChanged;
+    std::function<void(bool on)> nodesSwitched;
 };
 
 class CDistanceAndAngleDlg;

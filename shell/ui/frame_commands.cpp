@@ -1,6 +1,7 @@
 // The frame's view and toggle commands: chart commands forwarded to the chart view, the display
 // switches and speed units, the update rules of every command and the keyboard.
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -83,6 +84,10 @@ void CMainFrame::connectFrameCommands()
                     [this] { platform::sendMessage(m_hDataView, platform::msg::WM_DATAVIEW_COMMAND, 3, 0); });
         }
     }
+    auto* nodeDisplay = new QActionGroup(this);
+    for (const int id : kNodeDisplayCommands)
+        if (QAction* action = CommandAction(id))
+            nodeDisplay->addAction(action);
     // The states follow the frame whenever a menu opens and, for the toolbar, a few times a second.
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
@@ -169,6 +174,7 @@ shell::FrameCommandState CMainFrame::CommandStateNow() const
     s.showGrid = m_bShowGrid;
     s.headingUp = m_bHeadingUp;
     s.showPointNumber = m_bShowPointNumber;
+    s.showNodes = m_bShowNode != 0;
     s.reverseLine = m_bReverseLine;
     s.lineLocked = m_NavInfo.locked;
     s.showInfoView = m_bShowInfoView;

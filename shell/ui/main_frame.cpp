@@ -124,7 +124,7 @@ private:
 
 // The chart view keeps its state in the frame: the graphics-changed flag that the menus, the close
 // path and the project switch read, the operate mode that the tool commands tick, and the loads
-// that the commands wait for. The commands follow at once.
+// that the commands wait for, and the node display it draws by. The commands follow at once.
 chart::ui::FrameStateLink ChartStateInFrame(CMainFrame& frame)
 {
     chart::ui::FrameStateLink link;
@@ -139,6 +139,10 @@ chart::ui::FrameStateLink ChartStateInFrame(CMainFrame& frame)
     };
     link.loadsChanged = [&frame](const chart::ui::ChartLoads& loads) {
         frame.m_ChartLoad = {loads.tracks, loads.dxf, loads.graphics};
+        frame.UpdateCommandStates();
+    };
+    link.nodesSwitched = [&frame](bool on) {
+        frame.m_bShowNode = on ? 1 : 0;
         frame.UpdateCommandStates();
     };
     return link;

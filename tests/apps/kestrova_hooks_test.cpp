@@ -43,6 +43,7 @@ TEST(KestrovaHooks, StartUpAndAProjectLeaveNoHookOfTheChartEmpty)
         {"FrameStateLink::graphicsChanged", bool(s.graphicsChanged)},
         {"FrameStateLink::setGraphicsChanged", bool(s.setGraphicsChanged)},
         {"FrameStateLink::operateModeChanged", bool(s.operateModeChanged)},
+        {"FrameStateLink::nodesSwitched", bool(s.nodesSwitched)},
         {"FrameStateLink::loadsChanged", bool(s.loadsChanged)},
         {"GraphicsFilesLink::graphFolder", bool(files.graphFolder)},
         {"GraphicsFilesLink::toPlane", bool(files.toPlane)},

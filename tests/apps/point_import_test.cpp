@@ -94,7 +94,7 @@ TEST(PointImport, XyzThroughTheMenuThenZoomToAllKeepsAFiniteView)
     QTemporaryDir dir;
     ImportLines(kestrova, modals, dir, "soundings.xyz",
                 "500000,3400000,5.5\n500100,3400050,6.25\n1e400,3400000,3\n500050,1e300,2\n");
-    EXPECT_EQ(kestrova.frame().m_ProjectSettings.bShowNode, 0) << "an import turns the nodes off";
+    EXPECT_EQ(kestrova.frame().m_bShowNode, 0) << "an import turns the nodes off";
     const auto texts = view.Layer(0)->m_texts.m_texts.Get();
     ASSERT_EQ(texts->size(), 2u) << "the rows of 1e400 and 1e300 are left out";
     EXPECT_EQ((*texts)[1].text, "6.2");

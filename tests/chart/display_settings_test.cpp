@@ -11,9 +11,9 @@ TEST(DisplaySettings, ProjectSettingsAndFrameSwitchesMakeTheRenderSettings)
 {
     project::ProjectSettings p;
     p.bShowTrack = 0, p.bShowTrackLine = 1, p.bFilter = 1, p.bDisplayCircle = 1, p.dCircleRaduis = 2.5;
-    p.bShowNode = 1;
+    p.bShowNode = 0; // the project's copy: the frame's switch is the one drawn
     DisplaySwitches d;
-    d.showPointNames = false, d.background = 0x123456;
+    d.showPointNames = false, d.showNodes = true, d.background = 0x123456;
     const RenderSettings r = RenderSettingsOf(p, d);
     EXPECT_FALSE(r.showTrack);
     EXPECT_TRUE(r.showTrackLine);
@@ -24,8 +24,8 @@ TEST(DisplaySettings, ProjectSettingsAndFrameSwitchesMakeTheRenderSettings)
     EXPECT_FALSE(r.showPtNames);
     EXPECT_EQ(r.background, 0x123456u);
 
-    p.bShowTrack = 1, p.bShowTrackLine = 0, p.bFilter = 0, p.bDisplayCircle = 0, p.bShowNode = 0;
-    d.showPointNames = true;
+    p.bShowTrack = 1, p.bShowTrackLine = 0, p.bFilter = 0, p.bDisplayCircle = 0, p.bShowNode = 1;
+    d.showPointNames = true, d.showNodes = false;
     const RenderSettings q = RenderSettingsOf(p, d);
     EXPECT_TRUE(q.showTrack && !q.showTrackLine && !q.filter && !q.displayCircle && !q.showNodes && q.showPtNames);
     EXPECT_FALSE(q == r); // a change the background render must notice

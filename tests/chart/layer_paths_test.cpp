@@ -181,9 +181,9 @@ TEST(LayerPaths, BothPathsFollowTheSameSwitches)
         project::ProjectSettings project;
         project.bShowTrack = row.showTrack, project.bShowTrackLine = row.showTrackLine, project.bFilter = row.filter;
         project.bDisplayCircle = row.circle, project.dCircleRaduis = 5.0; // 10 pixels
-        project.bShowNode = row.nodes;
         DisplaySwitches display;
         display.showPointNames = row.names;
+        display.showNodes = row.nodes != 0;
         const RenderSettings settings = RenderSettingsOf(project, display);
         const Shows& s = row.shows;
         const struct {

@@ -120,6 +120,51 @@ TEST(Compass, HeadingReceiverIsToldToSendHdt)
     e.survey.OnStopSurvey();
 }
 
+// The rate frame is the first built-in model's own: a model of the crew's own (gps.def) gets exactly
+// its lines, in order, whatever the rate setting says.
+TEST(ReceiverPorts, OnlyTheFirstBuiltInModelIsSentTheRateFrame)
+{
+    const std::string rate0D("\x02\x00\x64\x11\x00\x00\x00\x03\x00\x01\x00\x07\x08\x06\x00\x0D\x00\x00\x00\x00\x00\x9B\x03",
+                             23);
+    const std::string rateShort("\x00\x00\x00\x03\x00\x01\x00\x07\x08\x06\x00\x0D\x00\x00\x00\x00\x00", 17);
+    const std::string userLines = "log gpgga\r\nlog gpzda\r\nsaveconfig\r\n";
+    const struct {
+        const char* name;
+        bool userModel;
+        int frequency;
+        std::string rate; // what follows the model's own lines
+    } cases[] = {
+        {"first built-in model at 20", false, 20, rate0D},
+        {"first built-in model above 20", false, 21, rateShort},
+        {"the crew's own model", true, 20, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        e.survey.SetScriptSleep([](int) {});
+        testsupport::PtyPair pty(73);
+        ASSERT_TRUE(pty.ok());
+        auto& tables = e.survey.m_DeviceTables;
+        tables.m_arrUserGpsDevice.push_back({"own", {"log gpgga\r\n", "log gpzda\r\n", "saveconfig\r\n"}, {0}});
+        e.settings().nGps1Port = 73;
+        e.settings().nGPS1Format = 0;
+        e.settings().nGPS1Frequency = c.frequency;
+        e.settings().nGPS1Type = c.userModel ? tables.GpsDeviceCount() - 1 : 0;
+        ASSERT_EQ(e.survey.OpenGps1Port(0), 1);
+        // The first built-in model's own line is one 23-byte frame.
+        const std::size_t expected = c.userModel ? userLines.size() : 23 + c.rate.size();
+        std::string sent = pty.receive(expected, 10000);
+        sent += pty.drain(200); // anything written after it comes in the same burst
+        if (c.userModel) {
+            EXPECT_EQ(sent, userLines);
+        } else {
+            ASSERT_EQ(sent.size(), expected);
+            EXPECT_EQ(sent.substr(23), c.rate);
+        }
+        e.survey.OnStopSurvey();
+    }
+}
+
 TEST(PressureSensor, CommandsGoOutFromATimerInOrder)
 {
     Engine e;

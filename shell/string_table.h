@@ -20,6 +20,7 @@ inline constexpr std::string_view k61224 = "BraxeKestrova测量数据";
 inline constexpr std::string_view k61225 = "宋体";
 inline constexpr std::string_view k61256 = "提示";
 inline constexpr std::string_view k61411 = "确认退出系统?";
+inline constexpr std::string_view k61484 = "*****Kestrova启动*****"; // the message log's first line
 inline constexpr std::string_view k61500 = "图形已经修改,是否保存?";
 // The information-list menu item: what the live data panel turns into when it is chosen.
 inline constexpr std::string_view k61657 = "水深视图";

@@ -238,6 +238,8 @@ int CMainFrame::OnCreate()
         return -1;
     connectFrameCommands();
     chartView->SetFrameStateLink(ChartStateInFrame(*this));
+    // The chart is registered and the message log is up: its first line marks the start.
+    ShowPromptMessage(kestrova::strings::k61484, 0);
 
     // Warnings of the platform layer go to the message log; queued, so a warning from a port's
     // thread never waits for the user-interface thread.

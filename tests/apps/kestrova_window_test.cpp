@@ -1,14 +1,28 @@
 // Kestrova as a crew starts it: the window main() builds, driven through its menus.
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
+
 #include "composed_kestrova.h"
 #include "shell/command_ids.h"
 #include "shell/ui/data_view.h"
+#include "shell/ui/toolbar_prompt_dlg.h"
 
 namespace {
 
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
+
+// The message log starts with the program's start line, before any project or instrument speaks.
+TEST(KestrovaWindow, TheMessageLogStartsWithTheStartLine)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    QTreeWidget* log = kestrova.frame().m_pPromptDlg->List();
+    ASSERT_GE(log->topLevelItemCount(), 1);
+    EXPECT_TRUE(log->topLevelItem(0)->text(0).contains(QString::fromUtf8("*****Kestrova启动*****")))
+        << log->topLevelItem(0)->text(0).toStdString();
+}
 
 TEST(KestrovaWindow, ANewProjectOpensFromTheMenuAndTheProgramClosesAfterAsking)
 {

@@ -137,6 +137,44 @@ TEST(DxfImportCommand, TellsTheCrewWhatBecameOfTheFileAndKeepsTheChartWhenItFail
     }
 }
 
+// A drawing over 50 MB (whole megabytes, rounded down) is read only after the crew agrees; the
+// question names the size. The files are sparse: no disk space is used.
+TEST(DxfImportCommand, AFileOverFiftyMegabytesIsReadOnlyAfterAsking)
+{
+    ComposedKestrova k;
+    ModalWindows modals;
+    ASSERT_TRUE(withProject(k, modals, QStringLiteral("large")));
+    const QString question = QStringLiteral("是否继续导入该文件？");
+    const QString notDxf = QStringLiteral("文件不是DXF格式，导入失败!");
+    const struct {
+        const char* file;
+        std::uintmax_t bytes;
+        QMessageBox::StandardButton answer; // NoButton: no question expected
+        bool read;
+    } cases[] = {
+        {"fifty.dxf", 51u * 1048576u - 1u, QMessageBox::NoButton, true},
+        {"fifty-one.dxf", 51u * 1048576u, QMessageBox::No, false},
+        {"fifty-one-yes.dxf", 51u * 1048576u, QMessageBox::Yes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = k.folders().root() / c.file;
+        std::ofstream(file, std::ios::binary).put('\0');
+        fs::resize_file(file, c.bytes);
+        modals.seen.clear();
+        if (c.answer != QMessageBox::NoButton)
+            modals.answerBox(question, c.answer);
+        ASSERT_TRUE(importThroughTheMenu(k, modals, file));
+        EXPECT_EQ(modals.sawBoxWith(question), c.answer != QMessageBox::NoButton);
+        if (c.answer != QMessageBox::NoButton)
+            EXPECT_TRUE(modals.sawBoxWith(QStringLiteral("DXF文件大小为51M")));
+        if (c.read)
+            EXPECT_TRUE(waitFor([&] { return modals.sawBoxWith(notDxf); }, 30000));
+        else
+            EXPECT_FALSE(modals.sawBoxWith(notDxf));
+    }
+}
+
 TEST(DxfImportCommand, TheProgressWindowCancelsAndClosingTheProgramEndsTheRead)
 {
     ComposedKestrova k;

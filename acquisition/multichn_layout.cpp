@@ -9,6 +9,11 @@ int MultiChnShownCount(int entries)
     return entries > kMultiChnSlots ? kMultiChnSlots : entries;
 }
 
+int MultiChnListedCount(int entries)
+{
+    return entries < 0 || entries > kMultiChnCounts ? kMultiChnSlots : entries;
+}
+
 int MultiChnSlotCentre(int slot, int count, int width)
 {
     const int cx = width / 2;

@@ -49,7 +49,7 @@ CMultiChnConFigDlg::CMultiChnConFigDlg(project::MultiChnConfig& config, QWidget*
     }
     m_editMainPoint = new QLineEdit(this);
     m_cbCount = new QComboBox(this);
-    for (int n = 1; n <= kMultiChnSlots; ++n)
+    for (int n = 1; n <= kMultiChnCounts; ++n)
         m_cbCount->addItem(QString::number(n));
     // The count is the sounder's: its channel mask sets the layout's channels, the crew does not.
     m_cbCount->setEnabled(false);
@@ -72,8 +72,9 @@ CMultiChnConFigDlg::CMultiChnConFigDlg(project::MultiChnConfig& config, QWidget*
     layout->addLayout(grid);
     layout->addLayout(bottom);
 
-    m_nCount = MultiChnShownCount(static_cast<int>(config.Channels.size()));
-    m_cbCount->setCurrentIndex(m_nCount - 1);
+    const int entries = static_cast<int>(config.Channels.size());
+    m_nCount = MultiChnShownCount(entries);
+    m_cbCount->setCurrentIndex(MultiChnListedCount(entries) - 1);
     m_editMainPoint->setText(QString::number(config.MainPointOffset, 'f', 2));
     m_checkDetector->setChecked(config.DisPlayDectector);
     m_checkDetector->hide();

@@ -152,6 +152,10 @@ TEST(MultiChannelDialog, ShowsAtMostEightSlotsAndKeepsTheRest)
     const std::pair<int, int> counts[] = {{0, 0}, {4, 4}, {8, 8}, {9, 8}, {16, 8}, {-1, 8}};
     for (const auto& [entries, shown] : counts)
         EXPECT_EQ(acquisition::MultiChnShownCount(entries), shown) << entries;
+    // The count list names the layout's own count up to 16.
+    const std::pair<int, int> listed[] = {{0, 0}, {12, 12}, {16, 16}, {17, 8}, {-1, 8}};
+    for (const auto& [entries, count] : listed)
+        EXPECT_EQ(acquisition::MultiChnListedCount(entries), count) << entries;
     // Four slots lie symmetrically about the centre line.
     EXPECT_EQ(acquisition::MultiChnSlotCentre(0, 4, 500) + acquisition::MultiChnSlotCentre(3, 4, 500), 500);
 
@@ -160,8 +164,8 @@ TEST(MultiChannelDialog, ShowsAtMostEightSlotsAndKeepsTheRest)
         config.SetChannelOffset(n, n * 0.5, -n * 0.25, 0x00FF00);
     acquisition::ui::CMultiChnConFigDlg dialog(config);
     EXPECT_EQ(dialog.ShownCount(), 8);
-    EXPECT_EQ(dialog.countList()->count(), 8);
-    EXPECT_EQ(dialog.countList()->currentText(), QStringLiteral("8"));
+    EXPECT_EQ(dialog.countList()->count(), 16);
+    EXPECT_EQ(dialog.countList()->currentText(), QStringLiteral("12"));
     testsupport::saveScreenshot(dialog, QStringLiteral("multichn_config"));
     // An offset that is not wholly one finite number is refused by its channel; nothing is stored.
     acqtest::BoxAnswerer boxes;

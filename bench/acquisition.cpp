@@ -15,35 +15,15 @@
 #include "platform/message_ids.h"
 #include "platform/serial_port.h"
 #include "platform/system_clock.h"
+#include "tests/frameless_survey.h"
 
 // After the engine's headers: the terminal headers define macros (B0) that clash with its names.
 #include "../tests/pty_pair.h"
 
 namespace {
 
-// The frame's structures the survey works on, without a frame.
-struct Members : project::ProjectFrameData,
-                 project::OpenProjectData,
-                 shell::InstrumentPorts,
-                 shell::SurveyFrameState {
-    project::CSurveyFileSave files{*this};
-
-    Members()
-    {
-        files.InitProjectSettingsDefaults(m_ProjectSettings);
-        ConvertPar& par = m_ConvertPar;
-        InitCoordSystemDefaults(par);
-        par.dDa = 6378137.0, par.dDf = 298.257223563, par.dTCenter = 114.0, par.dTy = 500000;
-        m_ProjectSettings.nGPS1Use = 1;
-        m_ProjectSettings.nGPS1Format = 0;
-        m_ProjectSettings.nGPS1Type = 1;
-        m_nYear = 2019, m_nMonth = 4, m_nDay = 12;
-    }
-    acquisition::SurveyFrameRefs refs()
-    {
-        return {.data = *this, .project = *this, .files = files, .ports = *this, .state = *this};
-    }
-};
+using Members = testsupport::SurveyMembers;
+using testsupport::QuietHost;
 
 struct Listener {
     void follow(devices::FixFeed& feed)
@@ -56,11 +36,6 @@ struct Listener {
     std::chrono::steady_clock::time_point received;
     std::atomic<long> count{0};
     devices::FixSubscription subscription;
-};
-
-class QuietHost : public acquisition::SurveyHost {
-public:
-    void Prompt(std::string_view, int) override {}
 };
 
 const char kGga[] = "$GPGGA,120000.00,3030.00000,N,11415.00000,E,4,12,0.8,10.0,M,0.0,M,1,0001*";

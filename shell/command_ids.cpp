@@ -77,8 +77,8 @@ constexpr MenuItem kHelpMenu[] = {
 };
 
 constexpr Menu kMainMenu[] = {
-    {"工程(&F)", kProjectMenu},   {"测量(&S)", kSurveyMenu},   {"显示(&V)", kViewMenu},
-    {"设计", kDesignMenu},  {"设置(&P)", kSettingsMenu}, {"工具(&T)", kToolsMenu},
+    {"工程(&F)", kProjectMenu},   {"测量(&C)", kSurveyMenu},   {"视图(&V)", kViewMenu},
+    {"设计", kDesignMenu},  {"设置(&S)", kSettingsMenu}, {"工具(&T)", kToolsMenu},
     {"后处理(&D)", kPostprocessMenu}, {"帮助(&H)", kHelpMenu},
 };
 

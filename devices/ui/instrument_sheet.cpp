@@ -173,7 +173,7 @@ CModelUsePage* NewSurveyPresSensorPage(QWidget* parent)
 
 CSurveySlopePage::CSurveySlopePage(QWidget* parent)
     : CModelUsePage(QStringLiteral("倾斜仪"), QStringLiteral("倾斜仪型号:"),
-                    {QStringLiteral("倾斜仪(文本输出)"), QStringLiteral("倾斜仪(二进制输出)")},
+                    {QStringLiteral("AT-20X"), QStringLiteral("AT-20X(二进制)")},
                     QStringLiteral("使用该设备"), parent)
 {
     auto* axis = new QGroupBox(QStringLiteral("方向选择"), this);

@@ -80,6 +80,39 @@ TEST(SettingsCommands, CancelOkAndNoProject)
     }
 }
 
+// The stored model index means a model by its place in the page's list, so the list is the file's
+// vocabulary: a renamed or reordered entry shows a crew another instrument than the one in use.
+TEST(SettingsCommands, ModelPagesListTheModelsTheStoredIndexNames)
+{
+    struct Case {
+        Instrument instrument;
+        QStringList models;
+        int stored;
+    } cases[] = {
+        {Instrument::Compass, {"NMEA Gyro", "Braxe电子罗盘", "磁罗经", "Vector"}, 3},
+        {Instrument::Slope, {"AT-20X", "AT-20X(二进制)"}, 1},
+        {Instrument::Pressure, {"MiniLPS"}, 0},
+    };
+    for (const Case& c : cases) {
+        CommandRun run;
+        run.settings.nCompassType = run.settings.nSlopeType = c.stored;
+        QStringList shown;
+        QString chosen;
+        run.host.runDialog = [&](QDialog& dialog) {
+            auto* model = static_cast<CInstrumentSheet&>(dialog).tabs()->widget(0)->findChild<QComboBox*>();
+            if (model) {
+                for (int i = 0; i < model->count(); ++i)
+                    shown << model->itemText(i);
+                chosen = model->currentText();
+            }
+            return int(QDialog::Rejected);
+        };
+        RunInstrumentSheet(c.instrument, run.host);
+        EXPECT_EQ(shown, c.models) << c.models.first().toStdString();
+        EXPECT_EQ(chosen, c.models.value(c.stored)) << c.models.first().toStdString();
+    }
+}
+
 TEST(SettingsCommands, ReceiverSheetStoresFormatCodeAndKeepsGps1Use)
 {
     CommandRun run;

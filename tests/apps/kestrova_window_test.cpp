@@ -59,4 +59,24 @@ TEST(KestrovaWindow, TheInformationListItemNamesTheFormThePanelTurnsInto)
     }
 }
 
+// The menu titles carry the access keys a crew uses from the keyboard (Alt+C opens the survey menu,
+// Alt+S the settings); each command named below lives under its title.
+TEST(KestrovaWindow, EachMainMenuCarriesItsAccessKeyAndItsCommands)
+{
+    ComposedKestrova kestrova;
+    ASSERT_TRUE(kestrova.ok());
+    const std::pair<const char*, int> menus[] = {
+        {"工程(&F)", shell::cmd::ID_NEW_PROJECT}, {"测量(&C)", shell::cmd::ID_INPUT_COMPASS},
+        {"视图(&V)", shell::cmd::ID_WORK_RANGE},   {"设置(&S)", shell::cmd::ID_SYSTEM_SETUP},
+        {"工具(&T)", shell::cmd::ID_COORD_LIB},
+    };
+    for (const auto& [title, id] : menus) {
+        QString holder;
+        for (QAction* top : kestrova.frame().menuBar()->actions())
+            if (top->menu() && top->menu()->actions().contains(kestrova.frame().CommandAction(id)))
+                holder = top->text();
+        EXPECT_EQ(holder, QString::fromUtf8(title)) << id;
+    }
+}
+
 } // namespace

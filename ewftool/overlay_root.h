@@ -3,10 +3,14 @@
 // read-only (the lower root, /media/root-ro) and / an overlay whose upper layer lives in memory.
 #include <optional>
 
-#include "ewftool/mountinfo.h"
 #include "ewftool/write_filter.h"
+#include "platform/mountinfo.h"
 
 namespace ewftool {
+
+using platform::MountEntry;
+using platform::parseMountInfo;
+using platform::visibleMountAt;
 
 // What the mount table says about the root.
 struct OverlayLayout {

@@ -252,6 +252,14 @@ int ProjectSession::CreateProject(std::string name, int bTemplate)
     setProjectPaths(platform::paths::fromStoredPath(info.strProjFilePath, m_data.m_szProjectRoot),
                     info.strProjFileName);
 
+    // On the protected system disk the survey would be lost at the next restart: nothing is made
+    // there, and no project is left open on that folder for the close to write into.
+    if (m_host.LostAtRestart(m_frame.m_szProjectFolder)) {
+        m_host.MessageBox(kProtectedDiskMessage, kInfoCaption, MsgButtons::Ok, MsgIcon::Stop);
+        m_host.ShowPromptMessage(std::string(kProtectedDiskMessage), 2);
+        clearProjectPaths();
+        return 0;
+    }
     const fs::path settingsFile = m_frame.m_szProjectFolder / m_data.m_szProjectFileName;
     std::error_code ec;
     if (fs::exists(settingsFile, ec)) {

@@ -12,6 +12,7 @@
 
 #include "geodesy/convert_par.h"
 #include "project/project_frame_data.h"
+#include "platform/mountinfo.h"
 #include "project/survey_file_save.h"
 
 namespace project {
@@ -48,6 +49,8 @@ inline constexpr std::string_view kTemplateTypeMessage = "打开的文件类型�
 inline constexpr std::string_view kOverwriteQuestion = "此文件已经存在,要覆盖它吗?";
 inline constexpr std::string_view kInfoCaption = "信息提示";
 inline constexpr std::string_view kInvalidNameMessage = "工程名称无效，请输入有效的工程名称！";
+inline constexpr std::string_view kProtectedDiskMessage =
+    "C盘写保护,数据将重启后丢失,请重新设置数据存贮路径为其它盘符!";
 
 // The frame's members of the open project besides those the project files carry.
 struct OpenProjectData {
@@ -109,6 +112,10 @@ public:
     virtual void LoadProjectSounderDef() = 0;
     virtual void ReadPtLayoutConfig(const std::filesystem::path& projectFolder) = 0;
     virtual void ReadLineLockConfig(const std::filesystem::path& projectFolder) = 0;
+
+    // Whether what is written into the folder is gone at the next restart (a write-protected system
+    // disk).
+    virtual bool LostAtRestart(const std::filesystem::path& folder) const { return platform::LostAtRestart(folder); }
 
     virtual void ResetPositionData() = 0;
     virtual void ResetSurveyDisplay() = 0;

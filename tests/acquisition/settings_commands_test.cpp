@@ -99,6 +99,7 @@ TEST(SettingsCommands, ModelPagesListTheModelsTheStoredIndexNames)
         QStringList shown;
         QString chosen;
         run.host.runDialog = [&](QDialog& dialog) {
+            testsupport::saveScreenshot(dialog, QStringLiteral("model_page_%1").arg(int(c.instrument)));
             auto* model = static_cast<CInstrumentSheet&>(dialog).tabs()->widget(0)->findChild<QComboBox*>();
             if (model) {
                 for (int i = 0; i < model->count(); ++i)

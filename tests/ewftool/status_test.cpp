@@ -6,9 +6,9 @@
 
 #include "ewftool/boot_setting.h"
 #include "ewftool/ewfmgr_cli.h"
-#include "ewftool/mountinfo.h"
 #include "ewftool/overlay_root.h"
 #include "ewftool_support.h"
+#include "platform/mountinfo.h"
 
 using namespace ewftool;
 using ewftest::readFile;

@@ -40,6 +40,7 @@ public:
     std::function<bool(NewOpenChoice&)> newOpen = [](NewOpenChoice&) { return false; };
     std::function<bool(WizardRequest&)> wizard = [](WizardRequest&) { return false; };
     std::optional<fs::path> templateFile;
+    fs::path protectedDisk; // folders below it are lost at a restart
 
     MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon) override
     {
@@ -68,6 +69,10 @@ public:
     void LoadProjectSounderDef() override { calls.push_back("sounder.def"); }
     void ReadPtLayoutConfig(const fs::path&) override { calls.push_back("layout"); }
     void ReadLineLockConfig(const fs::path&) override { calls.push_back("linelock"); }
+    bool LostAtRestart(const fs::path& folder) const override
+    {
+        return !protectedDisk.empty() && folder.string().starts_with(protectedDisk.string());
+    }
     void ResetPositionData() override { calls.push_back("reset position"); }
     void ResetSurveyDisplay() override { calls.push_back("reset display"); }
     void UpdateRefPointPlaneCoords() override { calls.push_back("ref points"); }
@@ -498,6 +503,25 @@ TEST(CreateProject, CancelOrRefusedOverwriteLeavesNoProjectAndWritesNothing)
     EXPECT_EQ(f.session.CreateProject("y", 0), 1);
     EXPECT_EQ(bytesOf(folder / "Data" / "Ln1.org"), "record");
     EXPECT_NE(bytesOf(folder / "y.tak"), "keep");
+}
+
+// A project folder on the write-protected system disk would lose the survey at the next restart:
+// the crew is stopped and told, in a box and in the message log, and nothing is made there.
+TEST(CreateProject, AFolderOnTheProtectedSystemDiskIsRefusedAndNothingIsMade)
+{
+    ScratchDir dir;
+    Flow f(dir.path());
+    f.acceptWizard();
+    f.host.protectedDisk = f.frame.m_szProjectRoot;
+    EXPECT_EQ(f.session.CreateProject("测区B", 0), 0);
+    ASSERT_EQ(f.host.boxes.size(), 1u);
+    EXPECT_EQ(f.host.boxes[0].text, kProtectedDiskMessage);
+    EXPECT_EQ(f.host.boxes[0].caption, kInfoCaption);
+    EXPECT_EQ(f.host.calls, (std::vector<std::string>{"prompt 2 " + std::string(kProtectedDiskMessage)}));
+    EXPECT_FALSE(fs::exists(f.frame.m_szProjectRoot / "测区B"));
+    // No project is left open on the refused folder, so closing the program writes nothing there.
+    EXPECT_FALSE(f.session.IsProjectOpen());
+    EXPECT_EQ(f.frame.m_szProjectFileName, "");
 }
 
 TEST(CreateProject, TemplateTakesTheOtherProjectsParameters)

@@ -1,9 +1,11 @@
-#include "ewftool/mountinfo.h"
+#include "platform/mountinfo.h"
+
+#include <fstream>
+#include <iterator>
 
 #include "platform/text.h"
 
-
-namespace ewftool {
+namespace platform {
 namespace {
 
 // The kernel writes space, tab, newline, backslash (and, inside overlay options, the comma) as a
@@ -117,4 +119,41 @@ std::optional<MountEntry> visibleMountAt(const std::vector<MountEntry>& mounts, 
     return std::nullopt;
 }
 
-} // namespace ewftool
+std::optional<MountEntry> mountHolding(const std::vector<MountEntry>& mounts, const std::filesystem::path& path)
+{
+    for (std::filesystem::path place = comparablePath(path);; place = place.parent_path()) {
+        if (std::optional<MountEntry> mount = visibleMountAt(mounts, place))
+            return mount;
+        if (!place.has_relative_path())
+            return std::nullopt;
+    }
+}
+
+bool lostAtRestart(const std::vector<MountEntry>& mounts, const std::filesystem::path& path)
+{
+    const std::optional<MountEntry> mount = mountHolding(mounts, path);
+    if (!mount || mount->fsType != "overlay")
+        return false;
+    const std::optional<std::string> upper = mount->superOption("upperdir");
+    if (!upper)
+        return false; // a read-only overlay keeps nothing at all, which the write itself reports
+    const std::optional<MountEntry> upperMount = mountHolding(mounts, *upper);
+    return upperMount && upperMount->fsType == "tmpfs";
+}
+
+bool LostAtRestart(const std::filesystem::path& path)
+{
+    std::ifstream in("/proc/self/mountinfo", std::ios::binary);
+    if (!in)
+        return false;
+    const std::string table{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Through symbolic links to where the files would lie; a folder still to be made counts by its
+    // nearest existing parent.
+    std::error_code ec;
+    std::filesystem::path place = std::filesystem::absolute(path, ec);
+    if (std::filesystem::path real = std::filesystem::weakly_canonical(place, ec); !ec)
+        place = std::move(real);
+    return lostAtRestart(parseMountInfo(table), place);
+}
+
+} // namespace platform

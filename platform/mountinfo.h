@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ewftool {
+namespace platform {
 
 struct MountEntry {
     std::filesystem::path mountPoint;
@@ -32,4 +32,15 @@ std::filesystem::path comparablePath(const std::filesystem::path& path);
 // The mount that is visible at `point`: the last one mounted there, since each covers the earlier.
 std::optional<MountEntry> visibleMountAt(const std::vector<MountEntry>& mounts, const std::filesystem::path& point);
 
-} // namespace ewftool
+// The mount that holds the absolute `path` (which need not exist yet): the one visible at the path or
+// at its nearest parent.
+std::optional<MountEntry> mountHolding(const std::vector<MountEntry>& mounts, const std::filesystem::path& path);
+
+// True when what is written under `path` only lives in memory, above a write-protected disk: the
+// path lies on an overlay whose upper layer is on tmpfs (the protected system disk of overlayroot),
+// so it is gone at the next restart.
+bool lostAtRestart(const std::vector<MountEntry>& mounts, const std::filesystem::path& path);
+// The same for this system's mounts as the kernel reports them now; false when it cannot tell.
+bool LostAtRestart(const std::filesystem::path& path);
+
+} // namespace platform

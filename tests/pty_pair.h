@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/serial_port.h"
+#include "test_support.h"
 
 namespace testsupport {
 
@@ -63,11 +64,26 @@ public:
     }
 
     // Reads what the program wrote, until `count` bytes came or timeoutMs passed.
-    std::string receive(size_t count, int timeoutMs = 2000)
+    std::string receive(size_t count, int timeoutMs = kLongestWaitMs)
+    {
+        return receiveWhile([&](const std::string& out) { return out.size() < count; }, timeoutMs);
+    }
+    // Reads what the program wrote, until `text` came or timeoutMs passed.
+    std::string receiveUntil(const std::string& text, int timeoutMs = kLongestWaitMs)
+    {
+        return receiveWhile([&](const std::string& out) { return out.find(text) == std::string::npos; }, timeoutMs);
+    }
+
+    // Everything the program wrote within timeoutMs.
+    std::string drain(int timeoutMs = 200) { return receive(SIZE_MAX, timeoutMs); }
+
+private:
+    template <class More>
+    std::string receiveWhile(More more, int timeoutMs)
     {
         std::string out;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (out.size() < count && std::chrono::steady_clock::now() < deadline) {
+        while (more(out) && std::chrono::steady_clock::now() < deadline) {
             pollfd pfd{m_master, POLLIN, 0};
             if (::poll(&pfd, 1, 20) <= 0)
                 continue;
@@ -79,10 +95,6 @@ public:
         return out;
     }
 
-    // Everything the program wrote within timeoutMs.
-    std::string drain(int timeoutMs = 200) { return receive(SIZE_MAX, timeoutMs); }
-
-private:
     int m_port;
     int m_master = -1;
     int m_slave = -1;

@@ -6,8 +6,10 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <chrono>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,9 +21,14 @@ inline std::filesystem::path sharedDir() { return SURVEY_SHARED_DIR; }
 // A program text (UTF-8) as the window shows it.
 inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// How long a test waits for what it expects to happen: long enough for a machine loaded on every
+// core, with the sanitizers. A wait returns as soon as its condition holds, so a passing test never
+// waits this long.
+constexpr int kLongestWaitMs = 20000;
+
 // Runs the event loop until pred() holds or timeoutMs passes; returns pred().
 template <class Pred>
-bool waitFor(Pred pred, int timeoutMs = 5000)
+bool waitFor(Pred pred, int timeoutMs = kLongestWaitMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -29,6 +36,21 @@ bool waitFor(Pred pred, int timeoutMs = 5000)
         if (timer.elapsed() > timeoutMs)
             return pred();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The same for a test that must not run the event loop while it waits (what it checks happens on
+// other threads).
+template <class Pred>
+bool waitWithoutEvents(Pred pred, int timeoutMs = kLongestWaitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > timeoutMs)
+            return pred();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }

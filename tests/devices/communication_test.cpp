@@ -161,7 +161,7 @@ TEST_F(PortFixture, WrittenBytes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.write(port), c.result);
-        EXPECT_EQ(pty.receive(c.bytes.size(), c.bytes.empty() ? 100 : 2000), c.bytes);
+        EXPECT_EQ(c.bytes.empty() ? pty.drain(100) : pty.receive(c.bytes.size()), c.bytes);
         EXPECT_EQ(pty.drain(50), "");
     }
 }
@@ -228,8 +228,7 @@ TEST_F(PortFixture, CloseReleasesAWatcherWaitingForTheOwner)
     pty.send("waiting\r");
     // The watcher now waits for this thread, which does not run its event loop: closing must
     // release it, and the queued delivery must never run.
-    for (int i = 0; i < 200 && port.GetReceivedCount() < 8; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(testsupport::waitWithoutEvents([&] { return port.GetReceivedCount() >= 8; }));
     ASSERT_EQ(port.GetReceivedCount(), 8);
     port.ClosePort();
     EXPECT_FALSE(port.IsThreadAlive());

@@ -68,8 +68,10 @@ W* child(QWidget& dialog, const char* name)
     return w;
 }
 
-// Keeps what the port sent until `text` has arrived (or a second passed).
-std::string receiveUntil(testsupport::PtyPair& pty, std::string& got, const std::string& text, int timeoutMs = 1500)
+// Keeps what the port sent until `text` has arrived (or the wait ran out), running the event loop:
+// the dialog sends from its timers.
+std::string receiveUntil(testsupport::PtyPair& pty, std::string& got, const std::string& text,
+                         int timeoutMs = testsupport::kLongestWaitMs)
 {
     testsupport::waitFor([&] {
         got += pty.drain(10);
@@ -137,7 +139,7 @@ TEST_F(BeaconDialog, ChoosingAStationSettingAndQuerying)
 
     // The status query goes out once a second; the receiver's status line is shown.
     got.clear();
-    EXPECT_EQ(receiveUntil(pty, got, "$PCSI,1\r\n\r\n", 2500), "$PCSI,1\r\n\r\n");
+    EXPECT_EQ(receiveUntil(pty, got, "$PCSI,1\r\n\r\n"), "$PCSI,1\r\n\r\n");
     ASSERT_TRUE(pty.send("\n$PCSI,CS0,PXXX-0.1,0001,305.5,D,200,0,45,18,0,0,0,0,0*00\r"));
     ASSERT_TRUE(testsupport::waitFor([&] { return child<QLineEdit>(dialog, "signal")->text() == "45"; }));
     EXPECT_EQ(child<QLineEdit>(dialog, "snr")->text(), "18");

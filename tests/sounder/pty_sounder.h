@@ -33,7 +33,7 @@ public:
     std::string read(int ms) { return m_pty.drain(ms); }
 
     // Reads until `count` CR LF lines came or the time ran out.
-    std::string readLines(int count, int ms = 2000)
+    std::string readLines(int count, int ms = kLongestWaitMs)
     {
         std::string out;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

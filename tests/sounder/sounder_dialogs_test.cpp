@@ -72,31 +72,24 @@ protected:
     // Parses what arrived until the flags hold `mask` (the view does this on each notification).
     bool waitReplies(std::uint32_t mask)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < end) {
+        return testsupport::waitWithoutEvents([&] {
             echo.ApartMsg();
-            if ((echo.ReplyFlags & mask) == mask)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+            return (echo.ReplyFlags & mask) == mask;
+        });
     }
     // The lines sent so far that start with `prefix`, waiting until `count` are there.
     std::vector<std::string> sentLines(const std::string& prefix, std::size_t count)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (;;) {
-            std::vector<std::string> out;
-            {
-                std::lock_guard lock(mutex);
-                for (const std::string& l : sent)
-                    if (l.rfind(prefix, 0) == 0)
-                        out.push_back(l);
-            }
-            if (out.size() >= count || std::chrono::steady_clock::now() > end)
-                return out;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        std::vector<std::string> out;
+        testsupport::waitWithoutEvents([&] {
+            std::lock_guard lock(mutex);
+            out.clear();
+            for (const std::string& l : sent)
+                if (l.rfind(prefix, 0) == 0)
+                    out.push_back(l);
+            return out.size() >= count;
+        });
+        return out;
     }
 
     PtySounder sounder{kCom};

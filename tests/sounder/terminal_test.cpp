@@ -28,18 +28,7 @@ using testsupport::PtySounder;
 
 namespace {
 
-template <typename Done>
-bool waitFor(Done done)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using testsupport::waitFor;
 
 TEST(TerminalBuffer, CutPauseAndNul)
 {

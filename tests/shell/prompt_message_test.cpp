@@ -146,16 +146,23 @@ TEST(SounderLinkThread, GivesUpAfterSixtyBroadcastsWithTwoFailureLines)
     EXPECT_TRUE(rowText(panel, 2).endsWith(QString::fromUtf8(shell::kHandshakeFailed)));
 }
 
+// The answer to the first broadcast ends the search at once: with a retry an hour away, a search
+// that waited for its next try would never end within the wait.
 TEST(SounderLinkThread, AnswerEndsTheSearch)
 {
     shell::SounderLinkThread thread;
     std::atomic<bool> linked{false};
+    std::atomic<int> broadcasts{0};
     shell::SounderLinkThread::Hooks hooks;
-    hooks.broadcast = [&] { thread.SetVersionReply(1); };
+    hooks.broadcast = [&] {
+        ++broadcasts;
+        thread.SetVersionReply(1);
+    };
     hooks.linked = [&] { linked = true; };
-    thread.Start(hooks, std::chrono::milliseconds(1000));
-    ASSERT_TRUE(testsupport::waitFor([&] { return !thread.IsRunning(); }, 900));
+    thread.Start(hooks, std::chrono::hours(1));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !thread.IsRunning(); }, 30000));
     EXPECT_TRUE(linked);
+    EXPECT_EQ(broadcasts, 1);
     EXPECT_EQ(thread.HandshakeTries(), 0);
 }
 

@@ -150,6 +150,23 @@ public:
         return a && a->isChecked();
     }
 
+    // Starts the sounder with Manual or Auto as the crew does, against a scripted sounder. The
+    // program waits a second for the sounder's reply; on a machine loaded on every core the script's
+    // reply may come later, and the program then says the mode failed, as for a sounder that is
+    // off (the test's ModalWindows, asked for here, answers that box), and the crew presses the
+    // button again. True once the sounder runs; a sounder that never answers fails every try.
+    bool startSounder(const ModalWindows& /*answers a failed try's box*/, unsigned command) const
+    {
+        constexpr int kTries = 5;
+        for (int i = 0; i < kTries; ++i) {
+            if (!run(command))
+                return false;
+            if (doc().m_sounderRunning == 1)
+                return true;
+        }
+        return false;
+    }
+
     // The program's own message box (its first button is OK or Yes) whose text holds `part` is
     // answered with the first button, or the second when `first` is false.
     static void answerBox(ModalWindows& modals, const QString& part, bool first = true)
@@ -249,6 +266,7 @@ private:
             platform::paths::setDataRoot({});
         }
     };
+    UnexpectedModals m_unexpectedModals; // first: it outlives the window and its closing
     testsupport::PrivateFolders m_folders;
     Prepared m_prepared;
     sounder::CFathomixApp m_app;

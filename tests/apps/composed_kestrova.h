@@ -124,6 +124,7 @@ private:
             platform::paths::setDataRoot({});
         }
     };
+    UnexpectedModals m_unexpectedModals; // first: it outlives the window and its closing
     std::shared_ptr<testsupport::PrivateFolders> m_folders;
     UseFolders m_use;
     CKestrovaApp m_app;

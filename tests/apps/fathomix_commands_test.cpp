@@ -208,8 +208,7 @@ TEST_P(FathomixCommands, EveryEnabledCommandShowsItsEffect)
     ModalWindows modals;
 
     if (scenario != Scenario::Replay) {
-        ASSERT_TRUE(fathomix.run(cmd::Manual)); // Manual: the sounder starts
-        ASSERT_EQ(fathomix.doc().m_sounderRunning, 1);
+        ASSERT_TRUE(fathomix.startSounder(modals, cmd::Manual));
     }
     if (scenario == Scenario::Replay) {
         ASSERT_TRUE(testsupport::waitFor([] { return g_bReplaying; }));

@@ -59,7 +59,7 @@ QImage recordStart(const std::filesystem::path& file)
     fathomix.frame().resize(760, 520);
     EXPECT_TRUE(testsupport::waitFor([&] { return fathomix.view().Echogram()->size() != fullSize; }));
     ModalWindows modals;
-    EXPECT_TRUE(fathomix.run(cmd::Manual)); // Manual: the sounder starts
+    EXPECT_TRUE(fathomix.startSounder(modals, cmd::Manual));
     modals.answerFile(QString::fromStdString(file.string()));
     fathomix.view().Button(cmd::Record)->click();
     EXPECT_EQ(fathomix.doc().GetRunState(), kRecording);

@@ -49,9 +49,8 @@ TEST(FathomixInput, AMarkTimerOfZeroInConfigRecordsWithTheDefaultPeriod)
     ComposedFathomix fathomix(start);
     ASSERT_TRUE(fathomix.ok());
     EXPECT_EQ(fathomix.doc().MarkOut().MarkTimer, 10u);
-    ASSERT_TRUE(fathomix.run(kManual)); // the sounder starts: timed marks go out while recording
-    ASSERT_EQ(fathomix.doc().m_sounderRunning, 1);
     ModalWindows modals;
+    ASSERT_TRUE(fathomix.startSounder(modals, kManual)); // timed marks go out while recording
     modals.answerFile(QString::fromStdString((fathomix.folders().data() / "day1.pl1").string()));
     fathomix.view().Button(cmd::Record)->click();
     ASSERT_TRUE(fathomix.view().Recording());

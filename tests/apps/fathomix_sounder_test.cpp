@@ -98,8 +98,7 @@ std::size_t occurrences(const std::filesystem::path& file, const std::string& wo
 // Starts the sounder by hand and records into day1.pl1.
 void startRecording(ComposedFathomix& fathomix, ModalWindows& modals)
 {
-    ASSERT_TRUE(fathomix.run(cmd::Manual));
-    ASSERT_EQ(fathomix.doc().m_sounderRunning, 1);
+    ASSERT_TRUE(fathomix.startSounder(modals, cmd::Manual));
     modals.answerFile(QString::fromStdString((fathomix.folders().data() / "day1.pl1").string()));
     fathomix.view().Button(cmd::Record)->click();
     ASSERT_EQ(fathomix.doc().GetRunState(), kRecording);

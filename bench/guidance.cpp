@@ -7,10 +7,11 @@
 //   line, guide line, working range) over an unrotated and a rotated chart of the same layer, and
 //   over an empty layer; and the unrotated frame with the renderer's image of the layer copied in;
 // - the longest stall of the user-interface thread while the view's renderer draws a layer of a
-//   million survey points: fixes, zoom steps and paints of the window, each timed on its own
-//   ("longest_us" the worst, per operation in "fix_us", "zoom_us", "paint_us"), over renders that
-//   run to their end ("renders" of them, one for each of the "zooms" that started them, but a last
-//   one still running when the time is up).
+//   million survey points: zoom steps, then fixes and paints of the window at the rates they come
+//   with the thread idle between, each timed on its own ("longest_us" the worst, per operation in
+//   "fix_us", "zoom_us", "paint_us"); an iteration is a zoom's wait for its render, the longest in
+//   "render_ms", "renders" of them for the "zooms" that started them. On one processor
+//   (taskset -c 0) the render still ends within seconds while no pause reaches a 60 Hz frame.
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -229,57 +230,96 @@ BENCHMARK(BM_FrameWithRenderedLayer)->Unit(benchmark::kMillisecond);
 
 enum StallOperation { kFix, kZoom, kPaint };
 constexpr int kWarmUpOperations = 30;
+// The user-interface thread's work comes at the rate the crew's program meets it: a fix from a
+// fast receiver every 50 ms, a paint of the window at the screen's 60 Hz. Between them it idles,
+// and the renderer, below its priority, has the processor.
+constexpr auto kFixInterval = std::chrono::milliseconds(50);
+constexpr auto kPaintInterval = std::chrono::microseconds(16667);
+// A render not done by then has starved: the benchmark stops with an error instead of spinning on.
+constexpr auto kRenderLimit = std::chrono::seconds(30);
 
-// A zoom asks for a full render; fixes and paints follow, in turn, until that render is published,
-// and only then comes the next zoom. A zoom while a render runs would start it again, and the fixes
-// and paints would never meet the renderer finishing and handing over its image.
+// What the user-interface thread did while renders ran: its longest pause per operation and the
+// longest wait from a zoom to its render.
+struct StallRecord {
+    double longest[3] = {};
+    double longestRenderMs = 0;
+    int operations = 0;
+
+    template <class Operation>
+    void timed(StallOperation op, Operation&& operation)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        operation();
+        QCoreApplication::processEvents(); // the queued repaints and hand-overs the operation caused
+        const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        // The first operations fill the font and glyph caches and paint the window for the first
+        // time: once per program run, not a stall of the survey.
+        if (++operations > kWarmUpOperations)
+            longest[op] = std::max(longest[op], took);
+    }
+};
+
+// One zoom (a full render) and then fixes and paints at their rates until that render is published.
+// False when it was not within the limit.
+bool zoomAndWaitForRender(GuidedView& g, QImage& window, int zoom, StallRecord& record)
+{
+    const std::uint64_t rendersAtZoom = g.view.Renderer().FullRenders();
+    const auto zoomed = std::chrono::steady_clock::now();
+    record.timed(kZoom, [&] { g.view.OnViewCommand(zoom % 2 ? vc::kZoomIn : vc::kZoomOut); });
+    auto nextFix = zoomed + kFixInterval, nextPaint = zoomed + kPaintInterval;
+    int fixes = 0;
+    while (g.view.Renderer().FullRenders() == rendersAtZoom) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - zoomed > kRenderLimit)
+            return false;
+        if (now < std::min(nextFix, nextPaint)) {
+            std::this_thread::sleep_until(std::min(nextFix, nextPaint));
+            continue;
+        }
+        if (nextFix <= nextPaint) {
+            ++fixes;
+            record.timed(kFix, [&] { g.OnFix(kNorth + 1000 + (fixes % 50), kEast + 1500 + (fixes % 70)); });
+            nextFix += kFixInterval;
+        } else {
+            record.timed(kPaint, [&] { g.view.render(&window); }); // the newest frame and the tools' feedback
+            nextPaint += kPaintInterval;
+        }
+    }
+    const double renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - zoomed).count();
+    record.longestRenderMs = std::max(record.longestRenderMs, renderMs);
+    return true;
+}
+
+// A zoom asks for a full render; fixes and paints follow at their rates until that render is
+// published, and only then comes the next zoom (a zoom while a render runs would start it again).
+// An iteration's time is a zoom's wait for its render; "render_ms" the longest of them.
 void BM_LongestStallDuringRender(benchmark::State& state)
 {
     GuidedView g;
     addTrack(*g.view.Layer(0), std::size_t(state.range(0)));
     addEntities(*g.view.Layer(0));
     QImage window(kWindow, QImage::Format_RGB32);
-    double longest[3] = {};
-    int i = 0, zooms = 0;
+    StallRecord record;
+    int zooms = 0;
     const std::uint64_t rendersBefore = g.view.Renderer().FullRenders();
-    std::uint64_t rendersAtZoom = 0;
-    bool renderAwaited = false;
     for (auto _ : state) {
-        if (renderAwaited && g.view.Renderer().FullRenders() > rendersAtZoom)
-            renderAwaited = false;
-        const StallOperation op = renderAwaited ? StallOperation(i % 2 ? kPaint : kFix) : kZoom;
-        ++i;
-        const auto start = std::chrono::steady_clock::now();
-        switch (op) {
-        case kFix:
-            g.OnFix(kNorth + 1000 + (i % 50), kEast + 1500 + (i % 70));
-            break;
-        case kZoom:
-            rendersAtZoom = g.view.Renderer().FullRenders();
-            g.view.OnViewCommand(zooms++ % 2 ? vc::kZoomIn : vc::kZoomOut); // a full render each time
-            renderAwaited = true;
-            break;
-        case kPaint:
-            g.view.render(&window); // the window's paint: the newest frame and the tools' feedback
+        if (!zoomAndWaitForRender(g, window, zooms++, record)) {
+            state.SkipWithError("a render did not finish within 30 s: the renderer starves");
             break;
         }
-        QCoreApplication::processEvents(); // the queued repaints and hand-overs the operation caused
-        const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        // The first operations fill the font and glyph caches and paint the window for the first
-        // time: once per program run, not a stall of the survey.
-        if (i > kWarmUpOperations)
-            longest[op] = std::max(longest[op], took);
     }
-    state.counters["longest_us"] = *std::max_element(std::begin(longest), std::end(longest));
+    const double* longest = record.longest;
+    state.counters["longest_us"] = *std::max_element(longest, longest + 3);
     state.counters["fix_us"] = longest[kFix];
     state.counters["zoom_us"] = longest[kZoom];
     state.counters["paint_us"] = longest[kPaint];
+    state.counters["render_ms"] = record.longestRenderMs;
     state.counters["zooms"] = zooms;
     state.counters["renders"] = double(g.view.Renderer().FullRenders() - rendersBefore); // completed ones
     state.counters["frames"] = double(g.view.FramesComposed());
 }
 // Real time: the renderer's thread shares the processor, and a stall is what the crew waits.
-BENCHMARK(BM_LongestStallDuringRender)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LongestStallDuringRender)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 } // namespace
 

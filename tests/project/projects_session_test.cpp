@@ -220,6 +220,29 @@ TEST(RecentProjects, WindowsDriveLetterPathsAreReadAsLocalOnes)
     EXPECT_EQ(list, std::vector<std::string>{(dir / "data" / "测量数据" / "港口" / "港口.tak").string()});
 }
 
+// In GBK the second byte of 淺 is the backslash's code: a project path in the stored list splits into
+// folder and file name at its real separators only.
+TEST(RecentProjects, ACharacterWhoseSecondByteIsABackslashSplitsNoPath)
+{
+    ScratchDir dir;
+    platform::paths::setDataRoot(dir / "data");
+    const fs::path folder = dir / "data" / "测量数据" / "淺水区";
+    fs::create_directories(folder);
+    writeGbk(dir / "Recent", "[Recent Project File]\r\nRECENT0=D:\\测量数据\\淺水区\\淺水区.tak\r\n");
+    ASSERT_NE(bytesOf(dir / "Recent").find("\x9c\\"), std::string::npos); // 淺 as GBK holds 0x5C
+    Flow f(dir.path());
+    ProjectSettings settings;
+    f.save.InitProjectSettingsDefaults(settings);
+    ASSERT_EQ(f.save.WriteProjectSettings(folder / "", "淺水区.tak", settings), 1);
+    ASSERT_EQ(ReadRecentProjects(dir / "Recent", f.frame.m_arrRecentProjects), 1);
+    ASSERT_EQ(f.frame.m_arrRecentProjects.size(), 1u);
+    ASSERT_TRUE(f.session.OpenProject(f.frame.m_arrRecentProjects[0]));
+    platform::paths::setDataRoot({});
+    EXPECT_EQ(f.frame.m_szProjectFolder, folder / "");
+    EXPECT_EQ(f.frame.m_szProjectFileName, "淺水区.tak");
+    EXPECT_EQ(f.frame.m_szCoordParFile, folder / "淺水区.apr");
+}
+
 TEST(RecentProjects, DisplayTextKeepsTheTailFromASeparator)
 {
     EXPECT_EQ(RecentDisplayText("/short/path.tak"), "/short/path.tak");

@@ -57,6 +57,24 @@ bool hasPixelOf(const QImage& picture, const QRect& area, QColor colour)
     return false;
 }
 
+// Whether a line runs under most of the label's text in the picture: a row in the label's lower half
+// with one unbroken run of the text's colour over more than half the text's width.
+bool drawnUnderlined(const QImage& picture, const QWidget& ancestor, const QLabel& label)
+{
+    const QRect area = areaIn(ancestor, label) & picture.rect();
+    const int textWidth = label.fontMetrics().horizontalAdvance(label.text());
+    const QRgb background = picture.pixel(area.topLeft());
+    for (int y = area.center().y(); y <= area.bottom(); ++y) {
+        int run = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            run = picture.pixel(x, y) == background ? 0 : run + 1;
+            if (run > textWidth / 2)
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST(Screenshots, MainWindowAndAboutBox)
 {
     FrameFolder folder;
@@ -64,20 +82,21 @@ TEST(Screenshots, MainWindowAndAboutBox)
     ASSERT_TRUE(frame);
     frame->resize(1280, 800);
     frame->show();
+    auto* prompts = frame->findChild<CToolBarPromptDlg*>();
+    ASSERT_NE(prompts, nullptr);
+    const int startLines = prompts->List()->topLevelItemCount(); // the program's own start line
     ShowPromptMessage("GPS1端口打开成功", 0);
     ShowPromptMessage("正在握手...", 1);
     ShowPromptMessage("测深仪软件未打开，或者版本太旧，连接测深仪软件失败！", 2);
     ShowPromptMessage("工程已保存", 3);
-    auto* prompts = frame->findChild<CToolBarPromptDlg*>();
-    ASSERT_NE(prompts, nullptr);
-    ASSERT_EQ(prompts->List()->topLevelItemCount(), 4); // the log's sends are synchronous here
+    ASSERT_EQ(prompts->List()->topLevelItemCount(), startLines + 4); // the log's sends are synchronous here
 
     const QString main = testsupport::saveScreenshot(*frame, QStringLiteral("kestrova_main"));
     ASSERT_FALSE(main.isEmpty());
     EXPECT_GT(QFileInfo(main).size(), 0);
     // The message log holds its lines in order; the picture shows the menus and the live data panel.
-    EXPECT_TRUE(prompts->List()->topLevelItem(0)->text(0).endsWith(QStringLiteral("GPS1端口打开成功")));
-    EXPECT_TRUE(prompts->List()->topLevelItem(3)->text(0).endsWith(QStringLiteral("工程已保存")));
+    EXPECT_TRUE(prompts->List()->topLevelItem(startLines)->text(0).endsWith(QStringLiteral("GPS1端口打开成功")));
+    EXPECT_TRUE(prompts->List()->topLevelItem(startLines + 3)->text(0).endsWith(QStringLiteral("工程已保存")));
     const QImage mainPicture(main);
     EXPECT_TRUE(showsSomething(mainPicture, areaIn(*frame, *frame->menuBar())));
     ASSERT_NE(frame->m_pDataView, nullptr);
@@ -114,6 +133,12 @@ TEST(Screenshots, MainWindowAndAboutBox)
     const QLabel* picture = about.findChildren<QLabel*>().value(0);
     ASSERT_TRUE(picture && !picture->pixmap().isNull());
     EXPECT_TRUE(hasPixelOf(aboutPicture, areaIn(about, *picture), Qt::white)); // the vessel and the title
+    // The web address is drawn underlined, the mail address not.
+    QLabel* web = labelStartingWith(about, QString::fromUtf8(kestrova::strings::k61210));
+    QLabel* mail = labelStartingWith(about, QString::fromUtf8(kestrova::strings::k61211));
+    ASSERT_TRUE(web && mail);
+    EXPECT_TRUE(drawnUnderlined(aboutPicture, about, *web));
+    EXPECT_FALSE(drawnUnderlined(aboutPicture, about, *mail));
 
     QLabel splash;
     splash.setPixmap(shell::ui::SplashPicture());

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/paths.h"
 #include "platform/registry.h"
 #include "sounder/bar_buttons.h"
 #include "sounder/depth_para.h"
@@ -84,12 +85,7 @@ CFathomixView::CFathomixView(CFathomixDoc& doc, platform::HWND frame, QWidget* p
         const QString filter = QStringLiteral("Pulse Files (*.pl1);;Any Files (*)");
         const QString chosen = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(proposed.string()),
                                                             filter);
-        if (chosen.isEmpty())
-            return std::filesystem::path();
-        std::filesystem::path path = chosen.toStdString();
-        if (!path.has_extension())
-            path += ".pl1";
-        return path;
+        return std::filesystem::path(platform::paths::withDefaultExtension(chosen, QStringLiteral(".pl1")).toStdString());
     };
 
     m_chooseJump = [this](const CPulseFileIndex& index, int preselected) {

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/ui/window_placement.h"
 #include "sounder/bar_buttons.h"
@@ -380,8 +381,12 @@ void CMainFrame::OnExportMarks()
 {
     std::filesystem::path proposed = m_doc.PathName();
     proposed.replace_extension();
-    const QString chosen = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(proposed.string() + ".txt"),
-                                                        QStringLiteral("Text Files (*.txt);;Excel CSV (*.csv)"));
+    const QString csv = QStringLiteral("Excel CSV (*.csv)");
+    QString filter;
+    QString chosen = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(proposed.string() + ".txt"),
+                                                  QStringLiteral("Text Files (*.txt);;") + csv, &filter);
+    // A name typed without extension takes the chosen type's, as the Windows dialog gives it.
+    chosen = platform::paths::withDefaultExtension(chosen, filter == csv ? QStringLiteral(".csv") : QStringLiteral(".txt"));
     if (chosen.isEmpty())
         return;
     std::string error;

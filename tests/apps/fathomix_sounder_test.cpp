@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -212,6 +213,42 @@ TEST(FathomixSounder, TheTitleTellsARecordingAndAReplay)
     ASSERT_TRUE(fathomix.run(cmd::Metric));
     ASSERT_TRUE(fathomix.run(cmd::EndReplay));
     EXPECT_EQ(title(), QStringLiteral("TLQ-410"));
+    fathomix.frame().CloseWithoutAsking();
+}
+
+// The marks exported under a name typed without extension go to a file of the chosen type.
+TEST(FathomixSounder, ExportedMarksTakeTheChosenTypesExtension)
+{
+    ScriptedSounder sounder;
+    ASSERT_TRUE(sounder.ok());
+    ComposedFathomix fathomix(sounderStart());
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    startRecording(fathomix, modals);
+    fathomix.view().Button(cmd::Mark)->click();
+    fathomix.view().Button(cmd::Mark)->click();
+    fathomix.view().Button(cmd::Record)->click();
+
+    const struct {
+        const char* typed;
+        const char* filter; // none: the dialog's first, text files
+        const char* written;
+    } cases[] = {{"marks", nullptr, "marks.txt"}, {"marks2", "Excel CSV (*.csv)", "marks2.csv"}, {"marks3.dat", nullptr, "marks3.dat"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromStdString((fathomix.folders().data() / c.typed).string());
+        modals.answerDialog<QFileDialog>([&](QFileDialog& dialog) {
+            if (c.filter)
+                dialog.selectNameFilter(QString::fromLatin1(c.filter));
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+        ComposedFathomix::answerBox(modals, QStringLiteral("Succeed"));
+        ASSERT_TRUE(fathomix.run(cmd::ExportMarks));
+        const std::filesystem::path written = fathomix.folders().data() / c.written;
+        EXPECT_TRUE(std::filesystem::exists(written));
+        EXPECT_EQ(occurrences(written, ",LF,"), 2u);
+    }
     fathomix.frame().CloseWithoutAsking();
 }
 

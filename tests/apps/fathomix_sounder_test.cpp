@@ -157,16 +157,26 @@ TEST(FathomixSounder, TheSurveySettingsSendStepsAndSpinsAndRecordThemOnOk)
     fathomix.frame().CloseWithoutAsking();
 }
 
+// Fathomix recording into day1.pl1 from a sounder started by hand.
+class FathomixRecording : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sounder.ok());
+        ASSERT_TRUE(fathomix.ok());
+        startRecording(fathomix, modals);
+    }
+    void TearDown() override { fathomix.frame().CloseWithoutAsking(); }
+
+    ScriptedSounder sounder; // first: its line is there before the program opens the port
+    ComposedFathomix fathomix{sounderStart()};
+    ModalWindows modals;
+};
+
 // OK while nothing records sends the values and no more: the parameter log of the recording that
 // ended is not started again, so its text file gains no second parameter set.
-TEST(FathomixSounder, TheSurveySettingsOkWhileIdleLeavesTheEndedRecordingsLogAlone)
+TEST_F(FathomixRecording, TheSurveySettingsOkWhileIdleLeavesTheEndedRecordingsLogAlone)
 {
-    ScriptedSounder sounder;
-    ASSERT_TRUE(sounder.ok());
-    ComposedFathomix fathomix(sounderStart());
-    ASSERT_TRUE(fathomix.ok());
-    ModalWindows modals;
-    startRecording(fathomix, modals);
     fathomix.view().Button(cmd::Record)->click();
     ASSERT_EQ(fathomix.doc().GetRunState(), kIdle);
     const std::filesystem::path log = fathomix.doc().PathName().string() + ".txt";
@@ -183,21 +193,14 @@ TEST(FathomixSounder, TheSurveySettingsOkWhileIdleLeavesTheEndedRecordingsLogAlo
     ASSERT_TRUE(testsupport::waitFor([&] { return !sounder.sent("$set,ESSURV,0.80,").empty(); }));
     fathomix.doc().CloseRecordFile(); // as at exit: any pending log text goes to the file
     EXPECT_EQ(occurrences(log, "Surveying:"), 1u);
-    fathomix.frame().CloseWithoutAsking();
 }
 
 // The window's title tells the crew what the echogram is doing: "(Recording)" while recording,
 // gone once it stops; "(Replaying)" during a replay, also after a change of units, and the bare
 // model name once the replay has ended.
-TEST(FathomixSounder, TheTitleTellsARecordingAndAReplay)
+TEST_F(FathomixRecording, TheTitleTellsARecordingAndAReplay)
 {
-    ScriptedSounder sounder;
-    ASSERT_TRUE(sounder.ok());
-    ComposedFathomix fathomix(sounderStart());
-    ASSERT_TRUE(fathomix.ok());
-    ModalWindows modals;
     auto title = [&] { return fathomix.frame().windowTitle(); };
-    startRecording(fathomix, modals);
     EXPECT_TRUE(testsupport::waitFor([&] { return title().contains(QStringLiteral("(Recording)")); }))
         << title().toStdString();
     fathomix.view().Button(cmd::Record)->click();
@@ -213,18 +216,11 @@ TEST(FathomixSounder, TheTitleTellsARecordingAndAReplay)
     ASSERT_TRUE(fathomix.run(cmd::Metric));
     ASSERT_TRUE(fathomix.run(cmd::EndReplay));
     EXPECT_EQ(title(), QStringLiteral("TLQ-410"));
-    fathomix.frame().CloseWithoutAsking();
 }
 
 // The marks exported under a name typed without extension go to a file of the chosen type.
-TEST(FathomixSounder, ExportedMarksTakeTheChosenTypesExtension)
+TEST_F(FathomixRecording, ExportedMarksTakeTheChosenTypesExtension)
 {
-    ScriptedSounder sounder;
-    ASSERT_TRUE(sounder.ok());
-    ComposedFathomix fathomix(sounderStart());
-    ASSERT_TRUE(fathomix.ok());
-    ModalWindows modals;
-    startRecording(fathomix, modals);
     fathomix.view().Button(cmd::Mark)->click();
     fathomix.view().Button(cmd::Mark)->click();
     fathomix.view().Button(cmd::Record)->click();
@@ -249,7 +245,6 @@ TEST(FathomixSounder, ExportedMarksTakeTheChosenTypesExtension)
         EXPECT_TRUE(std::filesystem::exists(written));
         EXPECT_EQ(occurrences(written, ",LF,"), 2u);
     }
-    fathomix.frame().CloseWithoutAsking();
 }
 
 // Apply sends and leaves the dialog open; the read-back starts once the sounder has had its pause.

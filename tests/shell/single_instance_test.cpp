@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
 #include <QFile>
 #include <QPushButton>
 #include <QProcess>
@@ -11,6 +14,7 @@
 #include "platform/registry.h"
 #include "shell/program_settings.h"
 #include "shell/ui/main_frame.h"
+#include "shell/ui/splash_wnd.h"
 #include "test_support.h"
 
 namespace {
@@ -131,6 +135,32 @@ TEST(StartUp, EmbeddingAndAutomationSwitchesTurnTheSplashOff)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShowSplashFromCommandLine(c.args), c.splash) << c.args.join(' ').toStdString();
+}
+
+// The splash ignores the crew's clicks and keys and goes by itself; a second request shows no second
+// one.
+TEST(StartUp, TheSplashStaysThroughClicksAndKeysAndGoesByItself)
+{
+    QWidget owner;
+    CSplashWnd::EnableSplash(true);
+    CSplashWnd::ShowSplash(&owner);
+    CSplashWnd* splash = CSplashWnd::Current();
+    ASSERT_NE(splash, nullptr);
+    CSplashWnd::ShowSplash(&owner);
+    EXPECT_EQ(CSplashWnd::Current(), splash);
+    // Sent, not posted: the splash's timer gets no chance to run in between.
+    const QPointF inside(splash->width() / 2.0, splash->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, splash->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, splash->mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    for (QEvent* event : std::initializer_list<QEvent*>{&press, &release, &escape})
+        QCoreApplication::sendEvent(splash, event);
+    EXPECT_EQ(CSplashWnd::Current(), splash);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return CSplashWnd::Current() == nullptr; }, 60000));
+    CSplashWnd::EnableSplash(false);
 }
 
 } // namespace

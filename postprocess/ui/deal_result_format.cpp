@@ -89,8 +89,8 @@ void CDealResultFormat::build()
     right->addWidget(m_depthFile);
     connect(m_depthFile, &QCheckBox::toggled, this, [this] { showDepthControls(); });
     right->addWidget(fileGroup(QStringLiteral("水深文件"), true, m_depthExt, m_depthText));
-    right->addWidget(new QLabel(QStringLiteral("选中数据列表中的某一项后，使用添加按钮向定位文件中添加数据项\r\n"
-                                               "如果成果文件分为两个文件，选中水深文件后，再编辑水深文件格式")));
+    right->addWidget(new QLabel(QStringLiteral(
+        "选中数据列表中的某一项后，使用添加按钮向定位文件中添加数据项\r\n如果成果文件分为两个文件，选中水深文件后，再编辑水深文件格式")));
     right->addWidget(platform::ui::OkCancelButtons(this));
     layout->addLayout(right, 1);
 }

@@ -56,11 +56,11 @@ public:
         wizard.exec();
     }
 
-    // The corrections work in the open project's folders and must not meet a chart still loading
-    // them or a survey writing them.
+    // The sampling editor and the corrections work in the open project's folders, with its
+    // coordinate system, and must not meet a chart still loading them or a survey writing them.
     bool OnUpdateCommand(int id, shell::CommandState& state) override
     {
-        if (id != ID_RESULT_OUTPUT && id != ID_TIDE_INPUT && id != ID_DEAL_WIZARD)
+        if (id != ID_DEAL_DEEP && id != ID_RESULT_OUTPUT && id != ID_TIDE_INPUT && id != ID_DEAL_WIZARD)
             return false;
         const shell::FrameCommandState now = m_frame.CommandStateNow();
         state = {now.idle() && now.projectOpen && now.noChartLoadAtAll(), false, false};

@@ -125,4 +125,19 @@ TEST(DealWizardSampling, TheEditorOpensEmptyAndASampledFileComesBackUnticked)
     EXPECT_TRUE(k.close());
 }
 
+// The sampling editor and the corrections read and write the open project's files with its
+// coordinate system: without a project their commands stay grey.
+TEST(PostProcessingCommands, WaitForAProject)
+{
+    ComposedKestrova k;
+    ASSERT_TRUE(k.ok());
+    const int commands[] = {ID_DEAL_DEEP, ID_TIDE_INPUT, ID_RESULT_OUTPUT, ID_DEAL_WIZARD};
+    for (int id : commands)
+        EXPECT_FALSE(k.enabled(id)) << id;
+    ModalWindows modals;
+    ASSERT_TRUE(k.createProject(modals, QStringLiteral("post")));
+    for (int id : commands)
+        EXPECT_TRUE(k.enabled(id)) << id;
+}
+
 } // namespace

@@ -57,6 +57,25 @@ TEST(FixPipeline, ReductionAndLatencyMoveTheSurveyPointAlongTheHeading)
     }
 }
 
+// The receiver's answer on its SBAS satellite goes to the message log as it comes. GPS1 counts the
+// fields from the start of the line (GPS2 from the answer's own start).
+TEST(FixPipeline, SatelliteReplyIsShownWithItsFields)
+{
+    const struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"$>JGEO,Sent,1,129,-74.0,30,120,x", "GPS1: 使用卫星号: 129,卫星经度: -74.0,高度角:30,方位角:120"},
+        {"noise,$>JGEO,Sent,1,129,-74.0,30", "GPS1: 使用卫星号: 1,卫星经度: 129,高度角:-74.0,方位角:30"},
+    };
+    for (const auto& c : cases) {
+        Engine e;
+        e.feed(c.line);
+        ASSERT_FALSE(e.host.prompts.empty()) << c.line;
+        EXPECT_EQ(e.host.prompts.back(), c.shown) << c.line;
+    }
+}
+
 TEST(FixPipeline, PositionSmoothingWaitsForItsWindowAndGatesJumps)
 {
     Engine e;

@@ -247,3 +247,35 @@ TEST(CogoPages, ScaleTextMeasuresTheBarBesideIt)
     EXPECT_EQ(graph.m_scaleText->text().toStdString(), graph.m_view.ScaleText(bar.width()));
     testsupport::saveScreenshot(graph, "cogo_graph_scale_bar");
 }
+
+// The graph joins points 0-1 and, from four points on, 2-3; no other pair.
+TEST(CogoPages, GraphJoinsTheFirstTwoPairsOnly)
+{
+    CCogoShowGraph graph;
+    graph.show();
+    const auto darkNear = [&](const QImage& image, const Coordinate& a, const Coordinate& b) {
+        const ScreenPoint p = graph.m_view.WorldToScreen(a.x, a.y), q = graph.m_view.WorldToScreen(b.x, b.y);
+        const int x = (p.x + q.x) / 2, y = (p.y + q.y) / 2;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (qGray(image.pixel(x + dx, y + dy)) < 128)
+                    return true;
+        return false;
+    };
+    const Coordinate s{"S", 0, 0, 0, ""}, e{"E", 40, 100, 0, ""}, p{"P", 100, 50, 0, ""};
+    const Coordinate q{"Q", 20, 60, 0, ""}, r{"R", 80, 10, 0, ""};
+    graph.m_points = {s, e, p};
+    graph.ZoomAll();
+    QImage image = graph.m_frame->grab().toImage();
+    EXPECT_TRUE(darkNear(image, s, e));
+    EXPECT_FALSE(darkNear(image, e, p));
+    EXPECT_FALSE(darkNear(image, s, p));
+
+    graph.m_points = {s, e, p, q, r};
+    graph.ZoomAll();
+    image = graph.m_frame->grab().toImage();
+    EXPECT_TRUE(darkNear(image, s, e));
+    EXPECT_TRUE(darkNear(image, p, q));
+    EXPECT_FALSE(darkNear(image, q, r));
+    EXPECT_FALSE(darkNear(image, e, p));
+}

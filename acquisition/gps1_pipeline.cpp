@@ -93,6 +93,8 @@ platform::LRESULT CSurveyAcquisition::OnGps1Data(platform::WPARAM wParam, platfo
         taken = TakeByte(byte);
     }
     CompleteFix(taken);
+    if (taken)
+        receiverDataValid(platform::msg::WM_PORT_GPS1);
     return 0;
 }
 

@@ -83,8 +83,10 @@ platform::LRESULT CSurveyAcquisition::OnGps2Data(platform::WPARAM wParam, platfo
     } else {
         taken = TakeGps2Byte(static_cast<unsigned char>(wParam));
     }
-    if (taken)
+    if (taken) {
         CompleteGps2Fix();
+        receiverDataValid(platform::msg::WM_PORT_GPS2);
+    }
     return 0;
 }
 

@@ -154,5 +154,9 @@ inline constexpr std::string_view kNetSendFailed = "GGA数据发送至网络服�
 // return: the port's name, then the device path.
 inline constexpr const char* kPortDeviceLost = "%s端口的设备已断开(%s),所显示的数据已不是当前数据;设备接回后自动重新连接";
 inline constexpr const char* kPortDeviceBack = "%s端口的设备已重新连接(%s),继续接收数据";
+// A device reopened at the port's path that sent no valid data for the receiver's silence time:
+// another device has the path now. The port lets it go and keeps looking.
+inline constexpr const char* kPortDeviceNotTheReceiver =
+    "%s端口重新打开的设备(%s)没有送来有效数据,不是原来的设备;已断开,继续查找";
 
 } // namespace acquisition::text

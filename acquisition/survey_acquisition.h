@@ -328,6 +328,9 @@ public:
     devices::CompassRecord m_CompassRecord; // the heading sensor's last record
     double m_dTiltAngle = 0;                // the inclinometer's last angle, degrees as measured
     int m_nSbasQueries = 0;                 // GPS2 sentences until the next SBAS query; -1 answered
+    // The receivers' devices on trial after they came back (another device may have their path).
+    platform::ReopenTrial m_Gps1Trial;
+    platform::ReopenTrial m_Gps2Trial;
     int m_bGps2PositionValid = 0;
     std::vector<OutGpsData> m_arrHeadingWindow;
     std::vector<OutGpsData> m_arrPositionWindow;
@@ -430,6 +433,11 @@ private:
     // The beacon receiver's SBAS satellite reply, shown as it comes; true when the line was one.
     bool showSatelliteReply(std::string_view line, bool second = false);
     void noteOutOfRange(std::string_view line);
+    // The receiver ports' trials of a device that came back: a valid fix ends one, and a device
+    // that gave none for the silence time is let go of and looked for again.
+    platform::ReopenTrial* trialOf(platform::UINT message);
+    void receiverDataValid(platform::UINT message);
+    void tickReopenTrials();
     void recordFixDate(OutGpsData& f);
     void reduceToSurveyPoint();
     bool smoothAndBroadcast(int recorded);

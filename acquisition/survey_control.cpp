@@ -85,15 +85,58 @@ platform::LRESULT CSurveyAcquisition::OnPortState(platform::WPARAM which, platfo
     if (!port || !port->IsThreadAlive())
         return 0;
     const bool lost = state == CCommunication::kPortLost;
+    platform::ReopenTrial* trial = trialOf(message);
+    // After a failed trial the port keeps looking: what it opens is said once valid data comes.
+    const bool looking = trial && trial->failed();
+    if (trial && !lost)
+        trial->start();
     const std::string name(portName(message));
-    m_host.Prompt(FormatText(lost ? text::kPortDeviceLost : text::kPortDeviceBack, name.c_str(),
-                             port->DevicePath().c_str()),
-                  lost ? 2 : 1);
+    if (!looking)
+        m_host.Prompt(FormatText(lost ? text::kPortDeviceLost : text::kPortDeviceBack, name.c_str(),
+                                 port->DevicePath().c_str()),
+                      lost ? 2 : 1);
     if (lost && message == platform::msg::WM_PORT_GPS1) {
         m_CurrentFix.bReceiving = 0;
         m_host.LiveDataLost();
     }
     return 0;
+}
+
+platform::ReopenTrial* CSurveyAcquisition::trialOf(platform::UINT message)
+{
+    switch (message) {
+    case platform::msg::WM_PORT_GPS1: return &m_Gps1Trial;
+    case platform::msg::WM_PORT_GPS2: return &m_Gps2Trial;
+    default: return nullptr;
+    }
+}
+
+void CSurveyAcquisition::receiverDataValid(platform::UINT message)
+{
+    platform::ReopenTrial* trial = trialOf(message);
+    if (!trial || !trial->passed())
+        return;
+    const CCommunication* port = portOf(m_frame.ports, message);
+    m_host.Prompt(FormatText(text::kPortDeviceBack, std::string(portName(message)).c_str(),
+                             port->DevicePath().c_str()),
+                  1);
+}
+
+void CSurveyAcquisition::tickReopenTrials()
+{
+    for (const platform::UINT message : {platform::msg::WM_PORT_GPS1, platform::msg::WM_PORT_GPS2}) {
+        platform::ReopenTrial& trial = *trialOf(message);
+        if (!trial.failsAt(kReceiverSilentTicks))
+            continue;
+        CCommunication& port = *portOf(m_frame.ports, message);
+        if (!port.LookAgain()) {
+            trial.reset();
+            continue;
+        }
+        m_host.Prompt(FormatText(text::kPortDeviceNotTheReceiver, std::string(portName(message)).c_str(),
+                                 port.DevicePath().c_str()),
+                      2);
+    }
 }
 
 bool CSurveyAcquisition::sendScriptLine(CCommunication& port, std::string_view line, int limit)
@@ -281,6 +324,8 @@ void CSurveyAcquisition::OnConnect()
     }
     m_watchdog.start();
     m_nGps1NoDataSec = m_nGps2NoDataSec = m_nSounderNoDataSec = 0;
+    m_Gps1Trial.reset();
+    m_Gps2Trial.reset();
     m_host.SurveyStateChanged();
 }
 
@@ -400,6 +445,8 @@ void CSurveyAcquisition::OnStartSurvey()
         chooseRecordFile();
         m_watchdog.start();
         m_nGps1NoDataSec = m_nGps2NoDataSec = m_nSounderNoDataSec = 0;
+    m_Gps1Trial.reset();
+    m_Gps2Trial.reset();
         m_frame.state.m_bSurveying = 1;
         m_frame.state.m_bSurveyStarted = 1;
         m_frame.state.m_bPortsRequested = 1;
@@ -491,6 +538,7 @@ void CSurveyAcquisition::OnTimer(int id)
     }
     if (id != TIMER_DATA_WATCHDOG)
         return;
+    tickReopenTrials();
     if (m_nGps1NoDataSec < kReceiverSilentTicks) {
         ++m_nGps1NoDataSec;
     } else if (m_nGps1NoDataSec == kReceiverSilentTicks) {

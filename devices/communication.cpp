@@ -28,6 +28,7 @@ struct CCommunication::Session {
     platform::SendCanceller canceller;
     std::atomic<bool> running{false};
     std::atomic<bool> stop{false};
+    std::atomic<bool> lookAgain{false}; // the owner asked to let go of the device
     std::atomic<std::uint64_t> owner{0};
     std::atomic<platform::UINT> message{kNoDelivery};
     std::atomic<int> received{0};
@@ -45,6 +46,7 @@ struct CCommunication::Session {
     // The line collected since the last CR; touched by the watcher only.
     std::array<char, kMaxLineLength + 2> line{};
     int lineLength = 0;
+    bool overlong = false; // the line went past the limit since its start
 
     void send(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
     {
@@ -71,8 +73,15 @@ struct CCommunication::Session {
             line[lineLength] = '\0';
             deliver(reinterpret_cast<platform::WPARAM>(line.data()), count);
             lineLength = 0;
+            overlong = false;
         } else {
-            if (lineLength > kMaxLineLength)
+            if (lineLength > kMaxLineLength) {
+                lineLength = 0;
+                overlong = true;
+            }
+            // Until the CR that ends a line past the limit, each sentence start begins the line
+            // again: a good sentence that follows noise with no CR between is not lost with it.
+            if (overlong && (byte == '$' || byte == '!'))
                 lineLength = 0;
             line[lineLength++] = static_cast<char>(byte);
         }
@@ -94,6 +103,12 @@ struct CCommunication::Session {
     // the owner is told. A line cut off by the loss is not joined to what comes after.
     void loseDevice()
     {
+        dropDevice();
+        tellOwner(kPortLost);
+    }
+
+    void dropDevice()
+    {
         {
             std::lock_guard direct(directLock);
             std::lock_guard guard(lock);
@@ -101,7 +116,7 @@ struct CCommunication::Session {
             pending.clear();
         }
         lineLength = 0;
-        tellOwner(kPortLost);
+        overlong = false;
     }
 
     // Reads and writes until the port is closed or the device goes away (a hang-up, a read error
@@ -121,6 +136,8 @@ struct CCommunication::Session {
                 return;
             if (fds[1].revents & POLLIN) {
                 wake.drain();
+                if (lookAgain.exchange(false))
+                    return dropDevice();
                 writeQueued();
             }
             if (fds[0].revents & POLLIN) {
@@ -147,8 +164,10 @@ struct CCommunication::Session {
     {
         bool woken = false;
         auto back = platform::lookForLostDevice(path, settings, wake, stop, &woken);
-        if (woken)
+        if (woken) {
+            lookAgain = false; // it is being looked for already
             writeQueued();
+        }
         if (!back)
             return;
         {
@@ -319,6 +338,15 @@ void CCommunication::ClosePort()
     s.device->setDtr(false);
     s.device->purge(true, !sent);
     s.device.reset();
+}
+
+bool CCommunication::LookAgain()
+{
+    if (!IsThreadAlive())
+        return false;
+    m_session->lookAgain = true;
+    m_session->wake.signal();
+    return true;
 }
 
 bool CCommunication::directWrite(const void* bytes, std::size_t length)

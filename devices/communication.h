@@ -9,8 +9,9 @@
 // Deliveries: in line mode wParam points to the zero-terminated line (valid only during the call),
 // in byte mode wParam is the byte; lParam is the received-byte counter. A line is everything
 // received since the previous CR, so the LF of a CR LF ending starts the next line; a line that
-// grows past 500 characters is dropped. Nothing is delivered while the owner is null or the owner
-// message is msg::kNoDelivery.
+// grows past 500 characters is dropped, and until its CR every '$' or '!' (a sentence's start) begins
+// the line again. Nothing is delivered while the owner is null or the owner message is
+// msg::kNoDelivery.
 //
 // Writing goes through the watcher thread (queued text commands) or directly from the caller's
 // thread (raw texts, bytes, hexadecimal and framed binary commands). Texts are bytes as they go on
@@ -83,6 +84,10 @@ public:
     bool InitPort(int port, int baud, int parity, int dataBits, int stopBits, bool dtr, bool rts,
                   int writeBufferSize = kWriteBufferSize);
     void ClosePort();
+    // Lets go of the device and looks for it again at the path it was opened with, as for a device
+    // that went away, without telling the owner of a loss (the owner asked): a device reopened
+    // there that sends nothing valid is not the one that left. False when the port is closed.
+    bool LookAgain();
 
     // A text containing "HEX:" is read from its fifth character on as blank-separated hexadecimal
     // bytes and written directly; any other text is queued with CR LF appended. False when the text

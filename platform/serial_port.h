@@ -127,4 +127,46 @@ std::unique_ptr<SerialDevice> openLineDevice(const std::string& path, const Seri
 std::unique_ptr<SerialDevice> lookForLostDevice(const std::string& path, const SerialSettings& settings,
                                                 WakeEvent& wake, const std::atomic<bool>& stop, bool* woken);
 
+// A device reopened at its path after a loss may not be the one that went away: the path of a
+// re-enumerated USB adapter, or a pseudo-terminal's number, may have gone to another device
+// meanwhile. The reopened device is on trial until the line's owner has seen valid data from it; one
+// that gives nothing valid for the owner's silence time is let go of and looked for again at the
+// path the line was opened with. Kept and ticked on the owner's thread.
+class ReopenTrial {
+public:
+    // The device came back (again): its trial starts.
+    void start()
+    {
+        m_onTrial = true;
+        m_ticks = 0;
+    }
+    // Valid data arrived. True when it ends a trial that had failed before: only now is the device
+    // known to be back.
+    bool passed()
+    {
+        const bool wasFailed = m_failed;
+        m_onTrial = m_failed = false;
+        return wasFailed;
+    }
+    // One tick of the owner's watchdog: true, once, at the tick that ends `limit` ticks on trial
+    // without valid data.
+    bool failsAt(int limit)
+    {
+        if (!m_onTrial || ++m_ticks < limit)
+            return false;
+        m_onTrial = false;
+        m_failed = true;
+        return true;
+    }
+    // A trial failed and no valid data came since: the losses and returns of the looking that
+    // follows are no news to the crew.
+    bool failed() const { return m_failed; }
+    void reset() { *this = ReopenTrial(); }
+
+private:
+    bool m_onTrial = false;
+    bool m_failed = false;
+    int m_ticks = 0;
+};
+
 } // namespace platform

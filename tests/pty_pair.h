@@ -119,16 +119,15 @@ public:
     {
         unplug();
         m_pty = std::make_unique<PtyPair>(m_port);
-        if (!m_pty->ok())
-            return false;
-        std::error_code ec;
-        const std::filesystem::path fresh = m_link.string() + ".new";
-        std::filesystem::remove(fresh, ec);
-        std::filesystem::create_symlink(m_pty->slavePath(), fresh, ec);
-        if (!ec)
-            std::filesystem::rename(fresh, m_link, ec); // the path never points nowhere meanwhile
-        platform::SerialPortMap::instance().setPath(m_port, m_link.string());
-        return !ec;
+        return m_pty->ok() && pointAt(m_pty->slavePath());
+    }
+    // The device is pulled and another one gets its path meanwhile (a re-enumerated USB node, a
+    // terminal number taken again): the link leads to `other` from before this one hangs up.
+    bool handOver(const std::string& other)
+    {
+        const bool pointed = pointAt(other);
+        m_pty.reset();
+        return pointed;
     }
     void unplug()
     {
@@ -143,6 +142,18 @@ public:
     const std::filesystem::path& link() const { return m_link; }
 
 private:
+    bool pointAt(const std::string& target)
+    {
+        std::error_code ec;
+        const std::filesystem::path fresh = m_link.string() + ".new";
+        std::filesystem::remove(fresh, ec);
+        std::filesystem::create_symlink(target, fresh, ec);
+        if (!ec)
+            std::filesystem::rename(fresh, m_link, ec); // the path never points nowhere meanwhile
+        platform::SerialPortMap::instance().setPath(m_port, m_link.string());
+        return !ec;
+    }
+
     int m_port;
     std::filesystem::path m_link;
     std::unique_ptr<PtyPair> m_pty;

@@ -123,6 +123,57 @@ TEST(ReceiverPort, APulledReceiverIsReportedAndItsRecordsResumeWhenItIsPluggedBa
     EXPECT_TRUE(window.close());
 }
 
+TEST(ReceiverPort, ADeviceThatTookTheReceiversPathIsLetGoWhenItSendsNothingValid)
+{
+    SurveyingKestrova window(QStringLiteral("impostor"), kPort);
+    ASSERT_TRUE(window.ok());
+    CMainFrame& frame = window.frame();
+    testsupport::ReplugPty gps(kPort, window.kestrova.folders().root() / "ttyUSB0");
+    ASSERT_TRUE(gps.plug());
+    ASSERT_TRUE(window.kestrova.run(ID_START_SURVEY));
+    const std::filesystem::path file = window.kestrova.survey().m_strRecordFile;
+    ASSERT_TRUE(sendFix(gps.pty(), window, 0));
+
+    // The receiver is pulled and a modem gets its node; the port reopens the node and finds the modem.
+    testsupport::PtyPair modem(kPort + 1);
+    ASSERT_TRUE(modem.ok());
+    ASSERT_TRUE(gps.handOver(modem.slavePath()));
+    const QString back = QString::fromUtf8("GPS1端口的设备已重新连接");
+    ASSERT_TRUE(testsupport::waitFor([&] { return logged(frame, back) == 1; }, 10000));
+    // The receiver comes back on another node, and the path is pointed at it again, while the
+    // port still holds the modem, which talks but sends no fix.
+    ASSERT_TRUE(gps.plug());
+    const QString letGo = QString::fromUtf8("GPS1端口重新打开的设备");
+    int polls = 0;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            if (++polls % 20 == 0)
+                modem.send("OK\r\nRING\r\n");
+            return logged(frame, letGo) == 1;
+        },
+        (acquisition::kReceiverSilentTicks + 30) * 1000))
+        << "a device that sends no valid fix is let go of";
+    EXPECT_EQ(logged(frame, back), 1) << "the modem was not taken for the receiver a second time";
+
+    // The receiver's fixes are recorded again, and its return is said when its first fix came.
+    constexpr int kBack = 100;
+    const acquisition::CSurveyAcquisition& survey = window.kestrova.survey();
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            if (polls++ % 20 == 0)
+                gps.pty().send(apptest::ggaAt(kBack, 30.5, DmsToDegrees(frame.m_ConvertPar.dTCenter) + 0.1, 10.0));
+            return survey.m_Gps1Record.strTime == recordTime(kBack);
+        },
+        10000));
+    for (int i = 1; i < 10; ++i)
+        ASSERT_TRUE(sendFix(gps.pty(), window, kBack + i)) << i;
+    EXPECT_EQ(logged(frame, back), 2);
+    EXPECT_EQ(logged(frame, letGo), 1);
+    ASSERT_TRUE(window.kestrova.run(ID_STOP_SURVEY));
+    EXPECT_EQ(recordsOf(file, kBack + 1, 9), 9) << "every fix after the receiver's return is recorded";
+    EXPECT_TRUE(window.close());
+}
+
 void writeMap(const std::string& line)
 {
     std::ofstream(platform::SerialPortMap::userFile(), std::ios::trunc) << line << "\n";

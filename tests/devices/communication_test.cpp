@@ -81,6 +81,9 @@ TEST_F(PortFixture, LineFraming)
         {"CR right after CR gives an empty line", "A\r\r", {"A", ""}},
         {"a line past 500 characters is dropped", long600 + "\r", {std::string(99, 'x')}},
         {"501 characters still arrive whole", std::string(501, 'y') + "\r", {std::string(501, 'y')}},
+        {"a sentence after noise past the limit, with no CR between, arrives whole",
+         std::string(1 << 20, 'z') + "x$y" + "$GPGGA,1\r", {"$GPGGA,1"}},
+        {"a '$' within a line under the limit is text", "AB$CD\r", {"AB$CD"}},
         {"no CR, no delivery", "$GPGGA", {}},
     };
     open();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/c_number.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "sounder/depth_para.h"
 #include "sounder/ini_file.h"
@@ -20,6 +21,9 @@
 
 namespace sounder {
 namespace {
+
+// The pause between two looks for a reply; ten looks make the longest wait.
+constexpr int kReplyPollMs = 100;
 
 struct ReplyWord {
     const char* word;
@@ -373,6 +377,14 @@ bool CEchoDeviceCtrl::TakePulse(CESPulse& record, float& depth)
 
 int CEchoDeviceCtrl::WaitReply(unsigned mask)
 {
+    // No reply can come without a sounder on the line: nothing to wait for.
+    const CSerialCom* line = Port();
+    if (!line || !line->DeviceThere())
+        return 0;
+    // The window goes on while the reply is awaited; a command run meanwhile that waits too (a
+    // posted one) waits without the event loop, so the two waits never cut each other's replies.
+    const bool nested = m_waitingReply;
+    m_waitingReply = true;
     int result = 0;
     for (int poll = 0; poll < 10; ++poll) {
         const unsigned flags = ApartMsg();
@@ -386,9 +398,12 @@ int CEchoDeviceCtrl::WaitReply(unsigned mask)
         }
         if (m_pause)
             m_pause();
+        else if (nested)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kReplyPollMs));
         else
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            platform::pauseOnEventLoop(kReplyPollMs);
     }
+    m_waitingReply = nested;
     // Pulses cut while waiting are queued for the view; make sure it hears of them even when the
     // line stays quiet from now on.
     if (PendingPulses() > 0)

@@ -131,6 +131,9 @@ public:
     void SetReportSink(ReportSink sink) { m_report = std::move(sink); }
     // Lets tests run the reply polls without the real 100 ms pause.
     void SetPollPause(std::function<void()> pause) { m_pause = std::move(pause); }
+    // A command waits for the sounder's reply: the messages that come meanwhile are the wait's to
+    // cut, not the view's.
+    bool WaitingForReply() const { return m_waitingReply; }
 
     // Feeds one made-up binary pulse message into this device as if it came on the line (the
     // simulated-depth timer's tick).
@@ -210,6 +213,7 @@ private:
     platform::HWND m_gradeReceiver;
     ReportSink m_report;
     std::function<void()> m_pause;
+    bool m_waitingReply = false;
     bool m_reported = false;
 
     std::filesystem::path m_logPath;

@@ -304,6 +304,12 @@ void CSerialCom::DetachDevice()
 
 bool CSerialCom::IsOpen() const { return m_watching; }
 
+bool CSerialCom::DeviceThere() const
+{
+    std::lock_guard lock(m_deviceMutex);
+    return m_watching && m_device;
+}
+
 bool CSerialCom::Write(const void* data, std::size_t count)
 {
     std::lock_guard lock(m_deviceMutex);
@@ -321,11 +327,12 @@ void CSerialCom::tellState(int textId)
     const std::string where = m_settings.PortName + " (" + m_path + ")";
     const std::string text = format(LoadString(textId).c_str(), where.c_str());
     // Told on the owner's thread, and only while the port is still open then.
+    const bool there = textId == ids::PortDeviceBack;
     QMetaObject::invokeMethod(
         m_context.get(),
-        [this, text] {
+        [this, text, there] {
             if (m_notify && m_watching)
-                m_notify->OnSerialState(text);
+                m_notify->OnSerialState(*this, text, there);
         },
         Qt::QueuedConnection);
 }

@@ -43,8 +43,12 @@ class CSerialNotify {
 public:
     virtual ~CSerialNotify() = default;
     virtual void OnSerialError(const std::string& text) = 0;
-    // The line's device went away or came back (the port stays open meanwhile); nothing stops.
-    virtual void OnSerialState(const std::string& text) { (void)text; }
+    // The line's device went away (`deviceThere` false) or came back; the port stays open
+    // meanwhile and nothing stops.
+    virtual void OnSerialState(const CSerialCom& port, const std::string& text, bool deviceThere)
+    {
+        (void)port, (void)text, (void)deviceThere;
+    }
 };
 
 class CSerialCom;
@@ -137,6 +141,8 @@ public:
     virtual void AttachDevice(ISerialDeviceCtrl* device);
     virtual void DetachDevice();
     virtual bool IsOpen() const;
+    // Open, and its device is there (not gone away and looked for again).
+    bool DeviceThere() const;
     // A second reader of the raw bytes beside the attached device (the terminal view): it sees what
     // the device sees and takes nothing from it. Null removes it. Its OnRawData runs on the watcher
     // thread.

@@ -479,7 +479,12 @@ ViewCommandState CFathomixView::CommandState() const
 
 void CFathomixView::OnSerialError(const std::string& text) { ShowMessage(qs(text), MB_KIND_ERROR, "error"); }
 
-void CFathomixView::OnSerialState(const std::string& text) { emit statusMessage(qs(text)); }
+void CFathomixView::OnSerialState(const CSerialCom& port, const std::string& text, bool deviceThere)
+{
+    emit statusMessage(qs(text));
+    if (!deviceThere && &port == &m_doc.port(CFathomixDoc::kSounderPort))
+        ShowNoDepth();
+}
 
 bool CFathomixView::Recording() const { return m_session.Recording(); }
 
@@ -496,10 +501,10 @@ QString CFathomixView::DepthText() const { return m_depthText + m_unitText; }
 
 void CFathomixView::OnSounderData()
 {
-    if (m_session.Replaying() || m_guard)
+    CEchoDeviceCtrl& echo = m_doc.Echo();
+    if (m_session.Replaying() || m_guard || echo.WaitingForReply())
         return;
     m_guard = true;
-    CEchoDeviceCtrl& echo = m_doc.Echo();
     unsigned flags = echo.ApartMsg();
 
     // Every pulse parsed since the last call, in order, also those parsed while a command waited
@@ -549,6 +554,14 @@ void CFathomixView::ShowDepth(float depth)
     m_unitText = shown.mid(cut);
     m_depthLabel->setText(m_depthText);
     m_unitLabel->setText(m_unitText);
+}
+
+void CFathomixView::ShowNoDepth()
+{
+    m_depthText.clear();
+    m_unitText.clear();
+    m_depthLabel->clear();
+    m_unitLabel->clear();
 }
 
 void CFathomixView::OnNewRecord(const CESPulse* record)

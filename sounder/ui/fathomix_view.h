@@ -49,7 +49,7 @@ public:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
     void OnSerialError(const std::string& text) override;
     // A port's device went away or came back: told in the status bar, the recording goes on.
-    void OnSerialState(const std::string& text) override;
+    void OnSerialState(const CSerialCom& port, const std::string& text, bool deviceThere) override;
 
     // The single entry of every record, live or replayed.
     void OnNewRecord(const CESPulse* record);
@@ -127,6 +127,8 @@ private:
     void ShowDiskStatus(int status);
     void HandlePulse(const CESPulse& record, float depth);
     void ShowDepth(float depth);
+    // No depth is current (the sounder's line is gone): none is shown until the next one comes.
+    void ShowNoDepth();
     void OnMarkPortData(CMarkCtrl& mark);
     void OnTideGaugeData();
     void OnHeaveData();

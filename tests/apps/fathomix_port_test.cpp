@@ -56,6 +56,7 @@ TEST(FathomixPort, ASounderLineThatGoesAwayIsReadAgainWhenItIsBack)
         << status->PaneString(0).toStdString();
     EXPECT_TRUE(status->PaneString(0).startsWith(QStringLiteral("COM76 (")));
     EXPECT_TRUE(fathomix.view().Recording()) << "the recording goes on";
+    EXPECT_EQ(fathomix.view().DepthText(), QString()) << "the last depth is no longer shown as current";
     EXPECT_TRUE(fathomix.doc().port(CFathomixDoc::kSounderPort).IsOpen()) << "the port waits for its device";
 
     ASSERT_TRUE(sounder.plug());

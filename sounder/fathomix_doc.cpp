@@ -231,26 +231,47 @@ bool CFathomixDoc::BeginRecordFile(const std::filesystem::path& path)
     return true;
 }
 
-bool CFathomixDoc::HoldsPulseRecords(const std::filesystem::path& path)
+namespace {
+
+// How many records in use a file must begin with, each of a kind this program writes, to be taken
+// for a pulse file: enough that other bytes are not taken by chance (a random kind word is one of
+// these six about once in 700 million), few enough that a large file is judged at once.
+constexpr int kProbedRecords = 16;
+
+bool IsRecordKind(std::uint32_t kind)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return true;
-    CESPulse first;
-    in.read(reinterpret_cast<char*>(first.data()), CESPulse::kSize);
-    const std::streamsize got = in.gcount();
-    if (got == 0)
-        return true;
-    if (got < std::streamsize(CESPulse::kSize))
-        return false;
-    switch (first.kind()) {
+    switch (kind) {
+    case CESPulse::kPulse:
     case CESPulse::kMark:
     case CESPulse::kRuler:
     case CESPulse::kRange:
     case CESPulse::kSettings:
     case CESPulse::kFileInfo: return true;
-    default: return first.isPulse();
+    default: return false;
     }
+}
+
+} // namespace
+
+CFathomixDoc::PulseFileContent CFathomixDoc::ProbePulseFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return PulseFileContent::Unreadable;
+    CESPulse record;
+    int inUse = 0;
+    for (; inUse < kProbedRecords; ++inUse) {
+        in.read(reinterpret_cast<char*>(record.data()), CESPulse::kSize);
+        const std::streamsize got = in.gcount();
+        if (got == 0 || (got == std::streamsize(CESPulse::kSize) && record.isEmpty()))
+            break;
+        // A last record cut short, as a crash may leave it, ends a file of records; alone it is none.
+        if (got < std::streamsize(CESPulse::kSize))
+            return inUse > 0 ? PulseFileContent::Records : PulseFileContent::NotRecords;
+        if (!IsRecordKind(record.kind()))
+            return PulseFileContent::NotRecords;
+    }
+    return inUse > 0 ? PulseFileContent::Records : PulseFileContent::NoRecords;
 }
 
 bool CFathomixDoc::OpenForReplay(const std::filesystem::path& path)

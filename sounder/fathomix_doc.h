@@ -72,10 +72,15 @@ public:
     bool BeginRecordFile(const std::filesystem::path& path);
     // Opens a pulse file for replay, read-only; false when it could not be opened.
     bool OpenForReplay(const std::filesystem::path& path);
-    // False when the file can be read and is no pulse file: shorter than one record, or its first
-    // record of no kind this program writes (a drawing or a text renamed .pl1). An empty file, or
-    // one that cannot be read, is left to OpenForReplay.
-    static bool HoldsPulseRecords(const std::filesystem::path& path);
+    // What a file chosen for replay holds, judged by its first records in use (those before the
+    // first all-zero record, as a recording leaves the rest of its last window).
+    enum class PulseFileContent {
+        Records,    // records of the kinds this program writes
+        NoRecords,  // empty, or no record in use
+        NotRecords, // other bytes: a drawing, an archive, a text renamed .pl1, a piece of a record
+        Unreadable, // left to OpenForReplay, which says why
+    };
+    static PulseFileContent ProbePulseFile(const std::filesystem::path& path);
     void CloseRecordFile();
     const std::filesystem::path& PathName() const { return m_path; }
     bool FileBegun() const { return m_fileBegun; }

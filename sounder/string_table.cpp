@@ -117,6 +117,7 @@ constexpr Text kTexts[] = {
     {ids::FileOpenFailed, "Cannot open the pulse file:\n%s", "无法打开脉冲文件：\n%s"},
     {ids::IndexingProgress, "Indexing the pulse file: %d%%", "正在建立脉冲文件索引: %d%%"},
     {ids::NotPulseFile, "%s is not a pulse file (.pl1) and was not opened.", "%s 不是脉冲文件(.pl1), 未打开。"},
+    {ids::NoPulseRecords, "%s holds no records and was not opened.", "%s 中没有记录, 未打开。"},
 
     // Menus, bars and buttons (command ids).
     {57600, "&New", "新建(&N)"},

@@ -99,6 +99,7 @@ inline constexpr int DataBitsField = 40943;
 // "%s: %d damaged records ... are left out.": the pulse file and the count.
 inline constexpr int DamagedRecords = 40941;
 inline constexpr int NotPulseFile = 40960;     // "%s" is the file's name
+inline constexpr int NoPulseRecords = 40969;   // "%s" is the file's name
 // A port's device went away or came back: "%s" is the port and its device.
 inline constexpr int PortDeviceLost = 40961;
 inline constexpr int PortDeviceBack = 40962;

@@ -91,9 +91,14 @@ bool CFathomixApp::InitInstance(const QStringList& arguments)
 bool CFathomixApp::OpenDocumentFile(const QString& path)
 {
     // Anything else is refused before the sounder, the open file or the screen is touched.
-    if (!IsPulseFileName(path) || !CFathomixDoc::HoldsPulseRecords(QFileInfo(path).absoluteFilePath().toStdString())) {
+    using Content = CFathomixDoc::PulseFileContent;
+    const Content content = IsPulseFileName(path)
+                                ? CFathomixDoc::ProbePulseFile(QFileInfo(path).absoluteFilePath().toStdString())
+                                : Content::NotRecords;
+    if (content == Content::NotRecords || content == Content::NoRecords) {
+        const int text = content == Content::NoRecords ? ids::NoPulseRecords : ids::NotPulseFile;
         ShowMessage(QString::fromStdString(
-                        format(LoadString(ids::NotPulseFile).c_str(), QFileInfo(path).fileName().toStdString().c_str())),
+                        format(LoadString(text).c_str(), QFileInfo(path).fileName().toStdString().c_str())),
                     MB_KIND_WARNING, QStringLiteral("warn"));
         return false;
     }

@@ -35,6 +35,16 @@ TEST(FathomixOpen, AFileThatIsNoPulseFileIsRefusedAndChangesNothing)
     writeText(data / "line7.dxf", drawing);
     writeText(data / "renamed.pl1", drawing + std::string(600, ' '));
     writeText(data / "short.pl1", "0123");
+    writeText(data / "zeros.pl1", std::string(1 << 20, '\0'));
+    writeText(data / "empty.pl1", "");
+    // A compressed archive, and bytes whose first word passes for a pulse's kind by its high byte.
+    std::string gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    std::string noise;
+    for (unsigned i = 0, x = 12345; i < 4096; ++i, x = x * 1103515245u + 12345u)
+        noise.push_back(char(x >> 16));
+    noise[3] = '\0';
+    writeText(data / "archive.pl1", gzip + noise);
+    writeText(data / "noise.pl1", noise);
     ModalWindows modals;
     modals.answerFile(QString::fromStdString(pulses.string()));
     ASSERT_TRUE(fathomix.run(cmd::Open));
@@ -46,14 +56,19 @@ TEST(FathomixOpen, AFileThatIsNoPulseFileIsRefusedAndChangesNothing)
     const QImage picture = fathomix.view().Echogram()->Picture();
     const std::int64_t cursor = fathomix.doc().Store().GetCurrentIndex();
 
-    const char* refused[] = {"line7.dxf", "renamed.pl1", "short.pl1"};
-    for (const char* name : refused) {
+    const QString notPulses = QString::fromUtf8("%1 不是脉冲文件(.pl1), 未打开。");
+    const QString noRecords = QString::fromUtf8("%1 中没有记录, 未打开。");
+    const std::pair<const char*, QString> refused[] = {
+        {"line7.dxf", notPulses},   {"renamed.pl1", notPulses}, {"short.pl1", notPulses}, {"archive.pl1", notPulses},
+        {"noise.pl1", notPulses},   {"zeros.pl1", noRecords},   {"empty.pl1", noRecords},
+    };
+    for (const auto& [name, text] : refused) {
         SCOPED_TRACE(name);
         const int boxes = int(modals.boxTexts().size());
         modals.answerFile(QString::fromStdString((data / name).string()));
         ASSERT_TRUE(fathomix.run(cmd::Open));
         ASSERT_TRUE(testsupport::waitFor([&] { return int(modals.boxTexts().size()) > boxes; }));
-        EXPECT_EQ(modals.boxTexts().back(), QString::fromUtf8("%1 不是脉冲文件(.pl1), 未打开。").arg(QLatin1String(name)));
+        EXPECT_EQ(modals.boxTexts().back(), text.arg(QLatin1String(name)));
         QApplication::processEvents();
         EXPECT_EQ(fathomix.doc().PathName(), pulses);
         EXPECT_TRUE(fathomix.doc().Store().IsOpen());

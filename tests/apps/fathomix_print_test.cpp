@@ -108,7 +108,8 @@ TEST(FathomixPrint, WithoutAPrinterThePrintCommandsWriteAPdf)
 
     for (unsigned id : {sounder::cmd::Print, sounder::cmd::VirtualPrint, sounder::cmd::PageSetup})
         EXPECT_TRUE(fathomix.enabled(int(id))) << id;
-    const std::filesystem::path pdf = fathomix.doc().RecordFolder() / "day1.pdf";
+    ASSERT_NE(fathomix.doc().RecordFolder(), file.parent_path());
+    const std::filesystem::path pdf = file.parent_path() / "day1.pdf"; // beside its record
     modals.answerDialog<QPrintDialog>([](QPrintDialog& dialog) { dialog.accept(); });
     ASSERT_TRUE(fathomix.run(sounder::cmd::Print));
     ASSERT_TRUE(testsupport::waitFor([&] { return pdfPages(pdf) > 0; }, 30000));
@@ -127,7 +128,7 @@ TEST(FathomixPrint, APrintIsNamedAfterItsRecordAndShowsTheWholeRange)
     const std::filesystem::path data = fathomix.folders().data();
     const std::filesystem::path first = writeSixteenMetreFile(data / "day1.pl1", 600);
     const std::filesystem::path second = ComposedFathomix::writePulseFile(data / "day2.pl1", 2000);
-    const std::filesystem::path folder = fathomix.doc().RecordFolder();
+    const std::filesystem::path folder = data;
     ModalWindows modals;
     openAndPrint(fathomix, modals, first);
     ASSERT_TRUE(testsupport::waitFor([&] { return pdfPages(folder / "day1.pdf") == 1; }, 30000));
@@ -187,11 +188,15 @@ TEST(FathomixPrint, ASeriesWrittenToAFileHasPagesTheSizeOfItsStrips)
     ComposedFathomix fathomix(start);
     ASSERT_TRUE(fathomix.ok());
     ModalWindows modals;
-    modals.answerFile(QString::fromStdString((fathomix.folders().data() / "day1.pl1").string()));
+    // A record outside the echogram folder: its series goes beside it.
+    const std::filesystem::path folder = fathomix.folders().data() / "line 7";
+    std::filesystem::create_directories(folder);
+    modals.answerFile(QString::fromStdString((folder / "day1.pl1").string()));
     ASSERT_TRUE(fathomix.run(sounder::cmd::Manual));
     fathomix.view().Button(sounder::cmd::Record)->click();
     ASSERT_TRUE(fathomix.view().Recording());
-    const std::filesystem::path pdf = fathomix.doc().RecordFolder() / "day1-series.pdf";
+    ASSERT_NE(fathomix.doc().RecordFolder(), folder);
+    const std::filesystem::path pdf = folder / "day1-series.pdf";
     const std::string earlier = "%PDF-1.4 an earlier series\n";
     {
         std::ofstream out(pdf, std::ios::binary);
@@ -202,10 +207,10 @@ TEST(FathomixPrint, ASeriesWrittenToAFileHasPagesTheSizeOfItsStrips)
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
 
-    ComposedFathomix::answerBox(modals, QStringLiteral("连续打印可能不正常"));
+    // A file takes the strips as they are: no word of a roll printer or its paper.
     ASSERT_TRUE(fathomix.run(sounder::cmd::SeriesPrint));
     ASSERT_TRUE(fathomix.checked(int(sounder::cmd::SeriesPrint)));
-    ASSERT_TRUE(testsupport::waitFor([&] { return modals.sawBoxWith(QStringLiteral("连续打印可能不正常")); }));
+    EXPECT_TRUE(modals.boxTexts().isEmpty()) << modals.boxTexts().join(u'|').toStdString();
     EXPECT_EQ(contents(), earlier) << "nothing to print yet";
 
     // 150 columns of 3 units: a roll page at each 201 units, the rest when switched off.

@@ -54,8 +54,8 @@ CViewPrinting::CViewPrinting(CFathomixView& view)
     if (std::filesystem::exists(PrintIniPath()))
         m_page->LoadFromIni(kPrintSection, PrintIniPath());
     // A Linux PC always has one printer, Qt's PDF writer: without an installed printer the print
-    // commands write a PDF into the echogram folder, named after the record, unless the print
-    // dialog names another file.
+    // commands write a PDF beside the record, named after it, unless the print dialog names
+    // another file.
     if (!m_defaults.Available()) {
         writeToFile();
         m_namedByRecord = true;
@@ -89,8 +89,11 @@ void CViewPrinting::nameOutputFile(bool series)
 {
     if (!m_namedByRecord)
         return;
+    // Beside its record, wherever the record was opened from; before any record, in the echogram
+    // folder.
     const CFathomixDoc& doc = m_view.Document();
-    const std::filesystem::path file = PdfOutputPath(doc.RecordFolder(), doc.PathName(), series);
+    const std::filesystem::path folder = doc.PathName().empty() ? doc.RecordFolder() : doc.PathName().parent_path();
+    const std::filesystem::path file = PdfOutputPath(folder, doc.PathName(), series);
     m_printer.setOutputFileName(QString::fromStdString(file.string()));
 }
 
@@ -151,9 +154,11 @@ void CViewPrinting::ToggleSeriesPrint()
         return;
     }
     nameOutputFile(true);
-    const QPageSize paper = m_printer.pageLayout().pageSize();
-    m_series.CheckPrinter(m_printer.printerName().isEmpty() ? m_printer.outputFileName() : m_printer.printerName(),
-                          CodeOfPageSize(paper), paper.name());
+    // A file gets pages the size of each strip: neither the roll printer nor its paper matter then.
+    if (m_printer.outputFormat() != QPrinter::PdfFormat) {
+        const QPageSize paper = m_printer.pageLayout().pageSize();
+        m_series.CheckPrinter(m_printer.printerName(), CodeOfPageSize(paper), paper.name());
+    }
     m_series.Start(m_printer);
 }
 

@@ -1,8 +1,6 @@
 #include "platform/messages.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <QEvent>
 #include <QObject>
 #include <algorithm>
@@ -245,13 +243,6 @@ void ReceiverList::sendToAll(UINT msg, WPARAM wParam, LPARAM lParam) const
     const std::vector<HWND> copy = m_list;
     for (HWND hwnd : copy)
         sendMessage(hwnd, msg, wParam, lParam);
-}
-
-void pauseOnEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace platform

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/c_number.h"
-#include "platform/messages.h"
+#include "platform/event_wait.h"
 #include "platform/text.h"
 #include "sounder/depth_para.h"
 #include "sounder/ini_file.h"

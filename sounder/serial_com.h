@@ -37,6 +37,8 @@ struct CMiniDCB {
     platform::SerialSettings Line{115200, 0, 8, 0, true, true};
 };
 
+class CSerialCom;
+
 // Where a port reports its errors (a port that cannot be opened, a line that fails); called on the
 // thread that owns the port.
 class CSerialNotify {
@@ -50,8 +52,6 @@ public:
         (void)port, (void)text, (void)deviceThere;
     }
 };
-
-class CSerialCom;
 
 class ISerialDeviceCtrl {
 public:

@@ -172,7 +172,7 @@ private:
     std::unique_ptr<QObject> m_context; // queued error reports go through it to the owner's thread
     // The device; null while it is away (the watcher then looks for it again at m_path).
     std::unique_ptr<platform::SerialDevice> m_device;
-    std::mutex m_deviceMutex; // the watcher replaces the device while others write to it
+    mutable std::mutex m_deviceMutex; // the watcher replaces the device while others write to it
     std::string m_path;
     std::atomic<bool> m_watching{false}; // open: from OpenConnection until CloseConnection
     platform::WakeEvent m_wake;

@@ -21,6 +21,7 @@
 #include "sounder/pty_sounder.h"
 #include "sounder/recording_session.h"
 #include "sounder/settings_forms.h"
+#include "sounder/ui/es_normal_set_dlg.h"
 #include "sounder/ui/survey_set_dlg.h"
 #include "sounder/view_commands.h"
 
@@ -246,6 +247,33 @@ TEST_F(FathomixRecording, ExportedMarksTakeTheChosenTypesExtension)
         EXPECT_TRUE(std::filesystem::exists(written));
         EXPECT_EQ(occurrences(written, ",LF,"), 2u);
     }
+}
+
+// With nobody answering on the sounder's line, OK in the sounder's device settings waits for the
+// read-back's reply on the event loop: the window goes on meanwhile (a timer that is due runs),
+// instead of standing still for a second at every OK.
+TEST(FathomixSounder, TheDeviceSettingsWaitForASilentSounderWithoutStoppingTheWindow)
+{
+    testsupport::PtySounder silent(kSounderCom);
+    ASSERT_TRUE(silent.ok());
+    ComposedFathomix fathomix(sounderStart());
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    bool seenWaiting = false, done = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { seenWaiting |= fathomix.doc().Echo().WaitingForReply(); });
+    watch.start(10);
+    answerLater<CESNormalSetDlg>(modals, [&](CESNormalSetDlg& dialog) {
+        QObject::connect(&dialog, &QDialog::finished, [&] { done = true; });
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("OK"))
+                b->click();
+    });
+    ASSERT_TRUE(fathomix.run(cmd::DeviceSettings));
+    ASSERT_TRUE(testsupport::waitFor([&] { return done; }, 30000));
+    EXPECT_TRUE(seenWaiting) << "the window's timers ran while a reply was awaited";
+    EXPECT_FALSE(fathomix.doc().Echo().WaitingForReply());
+    fathomix.frame().CloseWithoutAsking();
 }
 
 // Apply sends and leaves the dialog open; the read-back starts once the sounder has had its pause.

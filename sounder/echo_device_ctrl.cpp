@@ -404,9 +404,12 @@ int CEchoDeviceCtrl::WaitReply(unsigned mask)
             platform::pauseOnEventLoop(kReplyPollMs);
     }
     m_waitingReply = nested;
-    // Pulses cut while waiting are queued for the view; make sure it hears of them even when the
-    // line stays quiet from now on.
-    if (PendingPulses() > 0)
+    // Pulses cut while waiting are queued for the view, and what came in the last pause is still
+    // to be cut; the view passed over the notifications of the wait, so it hears of both again,
+    // even when the line stays quiet from now on.
+    if (!nested)
+        NotifyOwnerAgain();
+    else if (PendingPulses() > 0)
         NotifyOwner();
     return result;
 }

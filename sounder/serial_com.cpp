@@ -54,6 +54,12 @@ void CDeviceCtrl::NotifyOwner()
         platform::postMessage(window, WM_COMMAND, m_id.load(), 0);
 }
 
+void CDeviceCtrl::NotifyOwnerAgain()
+{
+    m_notifyPending = false;
+    NotifyOwner();
+}
+
 void CDeviceCtrl::OnGetData(const char* data, std::size_t count)
 {
     std::lock_guard lock(m_inputMutex);

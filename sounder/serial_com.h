@@ -103,6 +103,9 @@ public:
 
     // Posts the data notification to the bound window unless one is already on its way.
     void NotifyOwner();
+    // Posts a new data notification even when one was posted and not yet taken: the owner may have
+    // passed over it (it came while the device's own wait cut the messages).
+    void NotifyOwnerAgain();
 
     char m_cStart = '$';
     char m_cEnd = '\n';

@@ -57,7 +57,8 @@ TEST(RecordIntake, NoPulseIsLostWhileACommandWaitsForItsReply)
             }
         });
         ASSERT_TRUE(testsupport::waitFor([&] { return sent >= 10; }, 10000));
-        // A query whose reply never comes: the window is blocked for a second while pulses arrive.
+        // A query whose reply never comes: the window waits a second on its event loop while pulses
+        // arrive, and the view takes them all once the wait is over.
         SurveyGroup survey;
         EXPECT_EQ(doc.Echo().QuerySurvey(survey, true), 0);
         pinger.join();

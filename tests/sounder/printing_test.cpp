@@ -494,15 +494,13 @@ TEST_F(PrintedFile, PreviewShowsThePagesOfTheJob)
     EXPECT_FALSE(testsupport::saveScreenshot(preview, QStringLiteral("print_preview")).isEmpty());
 }
 
-TEST_F(PrintedFile, SeriesPrintingWarnsSendsRollPagesAndTheRestWhenSwitchedOff)
+// A file takes strips of any size: series printing to one warns of no roll printer or paper.
+TEST_F(PrintedFile, SeriesPrintingToAFileSendsRollPagesAndTheRestWhenSwitchedOff)
 {
     view->command(cmd::SeriesPrint);
     ASSERT_TRUE(view->Printing().SeriesPrinting());
     ASSERT_TRUE(view->Printing().Series().Ready());
-    ASSERT_EQ(folders.boxes.size(), 1u);
-    const QString warning = folders.boxes[0].text;
-    EXPECT_LT(warning.indexOf(QStringLiteral("The printer")), warning.indexOf(QStringLiteral("The paper")));
-    EXPECT_TRUE(warning.endsWith(QStringLiteral("\r\n")));
+    EXPECT_TRUE(folders.boxes.empty());
     EXPECT_FALSE(RuleOf(cmd::Print, view->CommandState()).enabled);
     EXPECT_FALSE(RuleOf(cmd::PageSetup, view->CommandState()).enabled);
 
@@ -515,7 +513,7 @@ TEST_F(PrintedFile, SeriesPrintingWarnsSendsRollPagesAndTheRestWhenSwitchedOff)
     EXPECT_FALSE(view->Printing().Series().Ready());
     EXPECT_EQ(view->Printing().Series().PagesSent(), (2100 + 200) / 201) << "the partial strip goes out at the end";
     EXPECT_EQ(pdfPages(pdf), (2100 + 200) / 201);
-    EXPECT_EQ(folders.boxes.size(), 1u) << "switching off checks nothing";
+    EXPECT_TRUE(folders.boxes.empty()) << "switching off checks nothing";
 }
 
 TEST(SeriesPrinter, WarningNamesWhatIsNotTheRecommendedPrinterOrPaper)
@@ -525,7 +523,10 @@ TEST(SeriesPrinter, WarningNamesWhatIsNotTheRecommendedPrinterOrPaper)
     const QString paperOnly = SeriesPrinterWarning(QStringLiteral("Pentax PocketJet200"), 9, QStringLiteral("A4"));
     EXPECT_EQ(paperOnly, QStringLiteral("The paper A4 is not commend type,the function of \"Series Print\" mabey "
                                         "error.\r\n"));
-    EXPECT_EQ(SeriesPrinterWarning(QStringLiteral("Laser"), 9, QStringLiteral("A4")).count(QStringLiteral("\r\n")), 2);
+    const QString both = SeriesPrinterWarning(QStringLiteral("Laser"), 9, QStringLiteral("A4"));
+    EXPECT_EQ(both.count(QStringLiteral("\r\n")), 2);
+    EXPECT_LT(both.indexOf(QStringLiteral("The printer")), both.indexOf(QStringLiteral("The paper")));
+    EXPECT_TRUE(both.endsWith(QStringLiteral("\r\n")));
 }
 
 // --- the page-setup sheet through its widgets ---

@@ -59,8 +59,8 @@ CAdjustWizardMode::CAdjustWizardMode(bool baseReceived, int gps1Type, QWidget* p
     m_unknown->setObjectName("unknown");
     layout->addWidget(m_known);
     layout->addWidget(m_unknown);
-    auto* hint = new QLabel(QStringLiteral("如果当前没有收到有效的基准站坐标，则基准站架设在已知点模式不可用，"
-                                           "此时建议使用基准站架设在未知点模式。或者退出程序重启主机重新连接。"));
+    auto* hint = new QLabel(QStringLiteral(
+        "如果当前没有收到有效的基准站坐标，则基准站架设在已知点模式不可用，此时建议使用基准站架设在未知点模式。或者退出程序重启主机重新连接。"));
     hint->setWordWrap(true);
     layout->addWidget(hint);
     layout->addWidget(platform::ui::OkCancelButtons(this, QStringLiteral("下一步"), QStringLiteral("退出")));
@@ -197,8 +197,8 @@ CAdjustWizardTip::CAdjustWizardTip(CAdjustWizardHost& host, const std::string& m
     mode->setObjectName("mode");
     layout->addWidget(mode);
     layout->addWidget(new QLabel(QStringLiteral("是否校正?")));
-    layout->addWidget(new QLabel(QStringLiteral("如果确定要校正,请务必现在首先在\r\n当前移动站对中整平后，按确定键\r\n"
-                                                "(已知基站单点校正不用对中整平)\r\n\r\n按取消键取消校正")));
+    layout->addWidget(new QLabel(QStringLiteral(
+        "如果确定要校正,请务必现在首先在\r\n当前移动站对中整平后，按确定键\r\n(已知基站单点校正不用对中整平)\r\n\r\n按取消键取消校正")));
     auto* smoothRow = new QHBoxLayout;
     m_check = new QCheckBox(QStringLiteral("平滑计算"));
     m_check->setObjectName("useSmoothing");

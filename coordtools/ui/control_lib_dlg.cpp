@@ -277,8 +277,7 @@ bool CControlLib::pickRaw(std::string& x, std::string& y, std::string& h)
         h = lib.m_strH;
     } else {
         CTextFormDlg input(this, "输入大地坐标", {"纬度:", "经度:", "高程:"}, 0,
-                           "输入大地坐标格式为dd.mmssssss\r\n例:23度07分59.1234秒,则输入\r\n23.07591234 \r\n"
-                           "本软件经纬度都采用此输入方式");
+                           "输入大地坐标格式为dd.mmssssss\r\n例:23度07分59.1234秒,则输入\r\n23.07591234 \r\n本软件经纬度都采用此输入方式");
         input.m_texts = {"0", "0", "0"};
         if (input.exec() != QDialog::Accepted)
             return false;
@@ -295,8 +294,7 @@ bool CControlLib::RunAddWizard(ControlPointText& row)
     public:
         KnownStep(CControlLib* owner)
             : CTextFormDlg(owner, "增加点(已知平面坐标)", {"点 名:", "坐标x:", "坐标y:", "坐标h:"}, 1,
-                           "增加控制点第一步:\r\n输入控制点的已知平面坐标\r\n"
-                           "使用右上角的选点按钮可以从坐标管理库中选取已录入的已知点坐标。")
+                           "增加控制点第一步:\r\n输入控制点的已知平面坐标\r\n使用右上角的选点按钮可以从坐标管理库中选取已录入的已知点坐标。")
         {
             addAction("选点", "pick", [this, owner] { return owner->pickPlane(m_texts); });
         }

@@ -46,9 +46,8 @@ CCompassCorr::CCompassCorr(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("罗经角改正值:(dd.mmss)"), m_edit);
     layout->addLayout(form);
-    auto* note = new QLabel(QStringLiteral("   罗经角改正值CorrA是电罗经测出值(A1)与真值(A2)之间的固定差值。    \r\n"
-                                           "公式为：A2 = A1 + CorrA"),
-                            this);
+    auto* note = new QLabel(
+        QStringLiteral("   罗经角改正值CorrA是电罗经测出值(A1)与真值(A2)之间的固定差值。    \r\n公式为：A2 = A1 + CorrA"), this);
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addWidget(platform::ui::OkCancelButtons(this, QStringLiteral("设置")));

@@ -35,7 +35,7 @@ using namespace sounder;
 constexpr int kSounderCom = 81;
 constexpr int kHeaveCom = 82;
 
-// A sounder that answers the manual start and the survey query, and keeps every line it was sent.
+// A sounder that answers the manual and automatic starts and the survey query, and keeps every line it was sent.
 class ScriptedSounder {
 public:
     ScriptedSounder() : m_pty(kSounderCom)
@@ -45,6 +45,8 @@ public:
             m_lines.push_back(line);
             if (line == "$ESHAND\r\n")
                 return std::string("$ESOK\r\n");
+            if (line == "$ESAUTO\r\n")
+                return std::string("$ESOK\r\n$ESAUTO,0.10,0.4,0,1,1,0.1,0,0\r\n");
             if (line.rfind("$log,ESSURV", 0) == 0)
                 return std::string("$ESSURV,0.60,1510.00,1.50,999,1\r\n");
             return std::string();
@@ -174,6 +176,36 @@ protected:
     ComposedFathomix fathomix{sounderStart()};
     ModalWindows modals;
 };
+
+// Auto while the sounder runs automatically stops it, with three stop commands, and Record is no
+// longer offered; Manual then starts it again, in manual mode.
+TEST(FathomixSounder, TheRunningModeChosenAgainStopsTheSounder)
+{
+    ScriptedSounder sounder;
+    ASSERT_TRUE(sounder.ok());
+    ComposedFathomix fathomix(sounderStart());
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    ASSERT_TRUE(fathomix.run(cmd::Auto));
+    ASSERT_EQ(fathomix.doc().m_sounderRunning, 1);
+    EXPECT_TRUE(fathomix.checked(cmd::Auto));
+    EXPECT_TRUE(fathomix.enabled(cmd::Record));
+
+    ASSERT_TRUE(fathomix.run(cmd::Auto));
+    EXPECT_EQ(fathomix.doc().m_sounderRunning, 0);
+    EXPECT_TRUE(testsupport::waitFor([&] { return sounder.sent("$ESSTOP").size() == 3; })) << sounder.sent("$ESSTOP").size();
+    EXPECT_FALSE(fathomix.checked(cmd::Auto));
+    EXPECT_FALSE(fathomix.enabled(cmd::Record));
+
+    ASSERT_TRUE(fathomix.run(cmd::Manual));
+    EXPECT_EQ(fathomix.doc().m_sounderRunning, 1);
+    EXPECT_TRUE(fathomix.checked(cmd::Manual));
+    EXPECT_FALSE(fathomix.checked(cmd::Auto));
+    EXPECT_TRUE(fathomix.enabled(cmd::Record));
+    EXPECT_TRUE(testsupport::waitFor([&] { return sounder.sent("$ESOPEN").size() == 2; })) << sounder.sent("$ESOPEN").size();
+    EXPECT_EQ(sounder.sent("$ESSTOP").size(), 3u);
+    fathomix.frame().CloseWithoutAsking();
+}
 
 // OK while nothing records sends the values and no more: the parameter log of the recording that
 // ended is not started again, so its text file gains no second parameter set.

@@ -1,6 +1,6 @@
 #include "acquisition/port_assignment.h"
 
-#include "platform/c_number.h"
+#include "devices/port_list.h"
 
 #include <cstdio>
 
@@ -33,9 +33,17 @@ std::string comText(int port)
 
 } // namespace
 
-int PortNumberFromFourth(const std::string& text)
+std::optional<int> PortNumberFromFourth(const std::string& text)
 {
-    return text.size() < 4 ? 0 : static_cast<int>(platform::parseLeadingInt(std::string_view(text).substr(3), 10));
+    return text == kInternalPort ? 0 : ReadPortNumber(text);
+}
+
+std::optional<PortRow> RefusedPortRow(const PortAssignment& a)
+{
+    for (int i = 0; i < kPortRows; ++i)
+        if (!PortNumberFromFourth(a.texts[i]))
+            return PortRow(i);
+    return std::nullopt;
 }
 
 PortAssignment PortAssignmentOf(const ProjectSettings& s)
@@ -56,7 +64,7 @@ void RefreshPortRow(const ProjectSettings& s, PortRow row, PortAssignment& a)
 void StorePortAssignment(ProjectSettings& s, const PortAssignment& a)
 {
     for (int i = 0; i < kPortRows; ++i) {
-        s.*kRows[i].port = PortNumberFromFourth(a.texts[i]);
+        s.*kRows[i].port = PortNumberFromFourth(a.texts[i]).value_or(s.*kRows[i].port);
         if (kRows[i].use)
             s.*kRows[i].use = a.use[i];
     }

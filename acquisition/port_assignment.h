@@ -5,6 +5,7 @@
 #include "project/project_settings.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace acquisition {
@@ -18,9 +19,13 @@ struct PortAssignment {
     std::array<int, kPortRows> use{}; // GPS1 has none: it is always in use
 };
 
-// The number of a list text from its fourth character on: "COM12" and "COM12 (/dev/ttyUSB3)" give
-// 12; a shorter text, or one with no number there ("内部端口"), gives 0.
-int PortNumberFromFourth(const std::string& text);
+// The number of a list text, read whole as the instrument sheets read theirs (devices'
+// ReadPortNumber): "COM12" and "COM12 (/dev/ttyUSB3)" give 12, "内部端口" and an empty text 0;
+// nullopt for a text that names no port.
+std::optional<int> PortNumberFromFourth(const std::string& text);
+// The first row whose text names no port, or nullopt when every row names one; such a row is
+// refused before anything is stored.
+std::optional<PortRow> RefusedPortRow(const PortAssignment& assignment);
 
 PortAssignment PortAssignmentOf(const project::ProjectSettings& settings);
 // Ports from the texts and the use flags (GPS1's stays).

@@ -79,8 +79,35 @@ int AssignComNumber(const std::string& path)
     return 0;
 }
 
+std::optional<int> ReadPortNumber(std::string_view text)
+{
+    constexpr std::string_view kCom = "COM";
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    std::string_view digits = text;
+    if (text.size() >= 4) {
+        const bool com = std::equal(kCom.begin(), kCom.end(), text.begin(),
+                                    [](char a, char b) { return a == (b & ~0x20); });
+        if (!com)
+            return std::nullopt;
+        digits = text.substr(kCom.size());
+        // A list entry names the device after the number: "COM3 (/dev/ttyS2)".
+        if (const std::size_t open = digits.find(" ("); open != std::string_view::npos && digits.back() == ')')
+            digits = digits.substr(0, open);
+        if (digits.empty() || digits.front() < '0' || digits.front() > '9')
+            return std::nullopt;
+    }
+    if (digits.empty())
+        return 0;
+    const std::optional<long long> n = platform::parseWholeInt(digits);
+    if (!n || *n < 0 || *n > kMaxStoredComNumber)
+        return std::nullopt;
+    return static_cast<int>(*n);
+}
+
 int PortNumberOfText(const std::string& text)
 {
-    const std::string_view digits = text.size() < 4 ? std::string_view(text) : std::string_view(text).substr(3);
-    return static_cast<int>(platform::parseLeadingInt(digits, 10));
+    return ReadPortNumber(text).value_or(0);
 }

@@ -3,6 +3,8 @@
 // devices (/dev/serial/by-id/*, /dev/ttyACM*) that no COMn names yet. Such a device gets a free COM
 // number in the user's port map when it is chosen, so stored settings keep their COMn form.
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@ struct SerialPortEntry {
 };
 
 inline constexpr int kMaxComNumber = 64;
+// The highest COM number a project file keeps; 0 stands for a port never set up.
+inline constexpr int kMaxStoredComNumber = 255;
+inline constexpr const char* kPortTextMessage = "请选择列表中的端口，或输入COM和0到255之间的编号（如COM3）。";
 
 // `devRoot` stands for "/dev" so tests can offer a folder of their own.
 std::vector<SerialPortEntry> ListSerialPorts(const std::filesystem::path& devRoot = "/dev");
@@ -21,6 +26,9 @@ std::vector<SerialPortEntry> ListSerialPorts(const std::filesystem::path& devRoo
 // saves the user's port map and returns the number; 0 when every number is taken.
 int AssignComNumber(const std::string& path);
 
-// The COM number of a list or stored text: the text as a number when shorter than four
-// characters, else the number from its fourth character on ("COM12 (/dev/ttyUSB7)" gives 12).
+// The COM number of a list, typed or stored text, read whole: "COM12", "com12" and a list entry
+// "COM12 (/dev/ttyUSB7)" give 12, a text shorter than four characters is the number alone ("12"),
+// an empty one is 0 (no port). Any other text, or a number beyond kMaxStoredComNumber, gives nullopt.
+std::optional<int> ReadPortNumber(std::string_view text);
+// The same where the text was taken already (a list entry, a stored port): 0 for one that is none.
 int PortNumberOfText(const std::string& text);

@@ -3,6 +3,8 @@
 #include "devices/port_list.h"
 #include "platform/c_number.h"
 
+#include <limits>
+
 namespace project {
 
 namespace {
@@ -43,9 +45,12 @@ PortMembers membersOf(Instrument instrument)
 
 #undef PORT_MEMBERS
 
+// The dialogs refuse a typed text that is no number a line can take, so what comes here is one, or
+// what the dialog was given; anything else stands for a port never set up.
 int number(std::string_view text)
 {
-    return static_cast<int>(platform::parseLeadingInt(text, 10));
+    const std::optional<long long> n = platform::parseWholeInt(text);
+    return n && *n >= 0 && *n <= std::numeric_limits<int>::max() ? static_cast<int>(*n) : 0;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "devices/port_list.h"
 #include "platform/text.h"
 #include "project/project_version.h"
 #include "project/config_file.h"
@@ -264,7 +265,7 @@ constexpr platform::NumberRange kOnBoard{-1000.0, 1000.0};
 
 // Keys matched by how their name ends: the eight serial ports of the file share their settings.
 constexpr KeyRange kSuffixRanges[] = {
-    {"Port", {0.0, 255.0}},   {"Bandrate", {0.0, 4.0e6}}, {"Parity", {0.0, 4.0}}, {"Bytesize", {0.0, 8.0}},
+    {"Port", {0.0, double(kMaxStoredComNumber)}}, {"Bandrate", {0.0, 4.0e6}}, {"Parity", {0.0, 4.0}}, {"Bytesize", {0.0, 8.0}},
     {"Stopbit", {0.0, 2.0}},  {"DTR", {0.0, 3.0}},        {"RTS", {0.0, 3.0}},
 };
 

@@ -32,6 +32,14 @@ QComboBox* comboOf(QWidget* parent, const QStringList& items, bool editable)
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
+bool portLineAccepted(QWidget* dialog, const PortLineControls& controls)
+{
+    const QString refusal = controls.refusal();
+    if (!refusal.isEmpty())
+        QMessageBox::warning(dialog, dialog->windowTitle(), refusal);
+    return refusal.isEmpty();
+}
+
 const QStringList kBaudRates = {"110",   "300",   "600",    "1200",   "2400",   "4800",   "9600",  "14400",
                                 "19200", "38400", "57600", "115200", "230400", "460800", "921600"};
 
@@ -68,6 +76,12 @@ void PortLineControls::show(const PortLineMembers& m)
     if (m_stopBits->findText(m.m_strStopBits) < 0 && !m.m_strStopBits.isEmpty())
         m_stopBits->addItem(m.m_strStopBits);
     m_stopBits->setCurrentIndex(m_stopBits->findText(m.m_strStopBits));
+    m_shown = {m_port->currentText(), m_baud->currentText(), m_dataBits->currentText()};
+}
+
+QString PortLineControls::refusal() const
+{
+    return PortLineRefusal({m_port->currentText(), m_baud->currentText(), m_dataBits->currentText()}, m_shown);
 }
 
 void PortLineControls::read(PortLineMembers& m) const
@@ -116,7 +130,7 @@ void CGpsSendOther::accept()
 {
     const platform::NumberRange ports = project::ProjectSettingsIntegerRange("lport");
     int port = m_nPort;
-    if (!ReadIntField(this, m_editPort, int(ports.min), int(ports.max), port))
+    if (!portLineAccepted(this, m_controls) || !ReadIntField(this, m_editPort, int(ports.min), int(ports.max), port))
         return;
     m_controls.read(m_port);
     m_bUse = m_checkUse->isChecked();
@@ -197,6 +211,8 @@ void CGpsUseDefStrSend::OnClear()
 // Items run together without a separator; that is allowed, but only when the user says so.
 void CGpsUseDefStrSend::accept()
 {
+    if (!portLineAccepted(this, m_controls))
+        return;
     if (m_editSeparator->text().isEmpty() &&
         QMessageBox::question(this, QString(), QStringLiteral("分隔符为空,确定吗?"), QMessageBox::Yes | QMessageBox::No) !=
             QMessageBox::Yes)

@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QStringList>
 
-class CSerialPortCombo;
+#include "devices/ui/serial_port_combo.h"
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -33,9 +33,12 @@ public:
     QFormLayout* form() const { return m_form; }
     void show(const PortLineMembers& m);
     void read(PortLineMembers& m) const;
+    // The refusal of what was typed, named by its row; empty when the line can be set to it.
+    QString refusal() const;
 
 private:
     QFormLayout* m_form;
+    PortLineTexts m_shown;
     CSerialPortCombo* m_port;
     QComboBox* m_baud;
     QComboBox* m_dataBits;

@@ -1,6 +1,7 @@
 #include "acquisition/ui/port_assign_dlg.h"
 
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/number_field.h"
 #include "devices/ui/serial_port_combo.h"
 
 #include <QCheckBox>
@@ -43,6 +44,8 @@ CDialogCommInformation::CDialogCommInformation(QWidget* parent) : QDialog(parent
         grid->addWidget(m_buttons[i], i, 3);
         connect(m_buttons[i], &QPushButton::clicked, this, [this, i] {
             readControls();
+            if (!portsAccepted())
+                return;
             if (onSettings)
                 onSettings(PortRow(i));
             showRow(PortRow(i));
@@ -91,10 +94,24 @@ void CDialogCommInformation::readControls()
     }
 }
 
+// A text that names no port is refused by its row before anything is stored, and the dialog stays.
+bool CDialogCommInformation::portsAccepted()
+{
+    const std::optional<PortRow> refused = RefusedPortRow(m_values);
+    if (!refused)
+        return true;
+    QString name = QString::fromUtf8(kLabels[int(*refused)]);
+    name.chop(1);
+    QMessageBox::warning(this, windowTitle(), NamedRefusal(name, QString::fromUtf8(kPortTextMessage)));
+    m_lists[int(*refused)]->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void CDialogCommInformation::accept()
 {
     readControls();
-    QDialog::accept();
+    if (portsAccepted())
+        QDialog::accept();
 }
 
 } // namespace acquisition::ui

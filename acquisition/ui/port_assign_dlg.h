@@ -39,6 +39,7 @@ protected:
     void accept() override;
 
 private:
+    bool portsAccepted();
     QComboBox* m_lists[kPortRows];
     QCheckBox* m_checks[kPortRows] = {}; // none for GPS1
     QPushButton* m_buttons[kPortRows];

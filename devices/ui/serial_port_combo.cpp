@@ -1,6 +1,21 @@
 #include "devices/ui/serial_port_combo.h"
 
 #include "platform/serial_port.h"
+#include "platform/ui/number_field.h"
+
+QString PortLineRefusal(const PortLineTexts& typed, const PortLineTexts& shown)
+{
+    if (typed.port != shown.port && !ReadPortNumber(typed.port.toStdString()))
+        return NamedRefusal(QStringLiteral("连接端口"), QString::fromUtf8(kPortTextMessage));
+    int value = 0;
+    QString refusal;
+    if (typed.baud != shown.baud && !(refusal = IntFieldRefusal(typed.baud, 1, kMaxBaud, value)).isEmpty())
+        return NamedRefusal(QStringLiteral("波特率"), refusal);
+    if (typed.dataBits != shown.dataBits &&
+        !(refusal = IntFieldRefusal(typed.dataBits, kMinDataBits, kMaxDataBits, value)).isEmpty())
+        return NamedRefusal(QStringLiteral("数据位"), refusal);
+    return {};
+}
 
 CSerialPortCombo::CSerialPortCombo(QWidget* parent) : QComboBox(parent)
 {

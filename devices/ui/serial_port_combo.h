@@ -7,6 +7,18 @@
 #include <QComboBox>
 #include <functional>
 
+// The texts a crew gives a serial line in a settings dialog.
+struct PortLineTexts {
+    QString port, baud, dataBits;
+};
+inline constexpr int kMaxBaud = 4000000;
+inline constexpr int kMinDataBits = 5;
+inline constexpr int kMaxDataBits = 8;
+// "name：message" for the first of port, baud rate and data bits that no serial line can be set to,
+// empty when all three can. A text still as the dialog showed it passes as it came: a port never
+// set up holds COM0 and a baud rate of 0.
+QString PortLineRefusal(const PortLineTexts& typed, const PortLineTexts& shown);
+
 class CSerialPortCombo : public QComboBox {
     Q_OBJECT
 public:

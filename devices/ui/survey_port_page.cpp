@@ -53,10 +53,6 @@ const QString kProbeStart = QStringLiteral("开始探测");
 const QString kProbeStop = QStringLiteral("关闭探测");
 const QString kBaudName = QStringLiteral("波特率");
 const QString kDataBitsName = QStringLiteral("数据位");
-// The rates and character sizes a serial line can be set to.
-constexpr int kMaxBaud = 4000000;
-constexpr int kMinDataBits = 5;
-constexpr int kMaxDataBits = 8;
 
 QString fromWire(std::string_view bytes)
 {
@@ -196,12 +192,11 @@ void CSurveyPortPage_2::buildControls()
 
 void CSurveyPortPage_2::OnInitDialog()
 {
-    m_loadedBaud = m_strBaud;
-    m_loadedDataBits = m_strDataBits;
     m_cbPort->FillPorts();
     m_btnProbe->setVisible(m_nDeviceKind == kKindPressure || m_nDeviceKind == kKindReceiver);
     m_btnStop->setEnabled(false);
     showMembers();
+    m_shown = {m_cbPort->currentText(), m_strBaud, m_strDataBits};
 }
 
 void CSurveyPortPage_2::showMembers()
@@ -258,12 +253,13 @@ bool CSurveyPortPage_2::readTypedField(const QString& text, const QString& name,
 
 bool CSurveyPortPage_2::TypedNumbersAccepted()
 {
-    // What the page was given passes through as it came (a port never set up holds 0); only a
-    // typed text must be a number the line can take.
-    int baud = 0, dataBits = 0;
-    return (m_strBaud == m_loadedBaud || readTypedField(m_strBaud, kBaudName, 1, kMaxBaud, baud)) &&
-           (m_strDataBits == m_loadedDataBits ||
-            readTypedField(m_strDataBits, kDataBitsName, kMinDataBits, kMaxDataBits, dataBits));
+    // What the page was given passes through as it came; only a typed text must be one the line
+    // can take.
+    const QString refusal = PortLineRefusal({m_strPort, m_strBaud, m_strDataBits}, m_shown);
+    if (refusal.isEmpty())
+        return true;
+    message(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), refusal);
+    return false;
 }
 
 bool CSurveyPortPage_2::openPagePort(bool lineMode, platform::UINT message, int baud, bool dtr, bool rts)

@@ -66,7 +66,7 @@ public:
     QString m_strPort;
     QString m_strBaud;
     QString m_strDataBits;
-    QString m_loadedBaud, m_loadedDataBits; // as OnInitDialog found them
+    PortLineTexts m_shown; // as OnInitDialog showed them
     int m_nParity = -1;
     int m_nStopBits = -1;
     bool m_bDTR = false;

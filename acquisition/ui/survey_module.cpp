@@ -237,7 +237,8 @@ void CSurveyModule::OnBaseStationSetup(const SatelliteFixTexts* shown)
     dialog.showMembers();
     if (m_runDialog(dialog) != QDialog::Accepted)
         return;
-    auto number = [](const QString& text) { return platform::parseLeadingDouble(text.toStdString()); };
+    // The dialog took only texts that are numbers in their ranges.
+    auto number = [](const QString& text) { return platform::parseWholeFinite(text.toStdString()).value_or(0.0); };
     if (dialog.m_nCoordType == CSetBase::kGeodetic) {
         s.dBaseLat = number(dialog.m_strCoord1);
         s.dBaseLon = number(dialog.m_strCoord2);

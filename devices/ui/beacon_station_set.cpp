@@ -3,6 +3,7 @@
 #include "devices/sentence_fields.h"
 #include "platform/c_number.h"
 #include "platform/message_ids.h"
+#include "platform/ui/number_field.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,9 @@ constexpr std::string_view kChannelStatus = "$PCSI,CS0";
 constexpr int kSetPauseMs = 1000;
 constexpr int kStopPauseMs = 300;
 constexpr int kCloseDrainMs = 100;
+// The marine radio-beacon band, kHz, and the MSK rates its stations send at.
+constexpr double kMinFrequency = 283.5, kMaxFrequency = 325.0;
+constexpr int kMinBitRate = 25, kMaxBitRate = 200;
 
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name)
 {
@@ -138,11 +142,28 @@ CBeaconStationSet::~CBeaconStationSet()
     unregisterReceiver();
 }
 
+// A typed frequency or bit rate is taken only when it is one the receiver can be tuned to; "设置"
+// refuses any other by its name.
 void CBeaconStationSet::readControls()
 {
     m_nStation = m_cbStation->currentIndex();
-    m_fFrequency = static_cast<float>(platform::parseLeadingDouble(m_editFrequency->text().toStdString()));
-    m_nBitRate = static_cast<int>(platform::parseLeadingInt(m_editBitRate->text().toStdString()));
+    double frequency = m_fFrequency;
+    if (NumberFieldRefusal(m_editFrequency->text(), kMinFrequency, kMaxFrequency, frequency).isEmpty())
+        m_fFrequency = static_cast<float>(frequency);
+    IntFieldRefusal(m_editBitRate->text(), kMinBitRate, kMaxBitRate, m_nBitRate);
+}
+
+QString CBeaconStationSet::typedRefusal() const
+{
+    if (m_nStation == kBeaconStationAutomatic)
+        return {};
+    double frequency = 0.0;
+    int bitRate = 0;
+    QString refusal = NumberFieldRefusal(m_editFrequency->text(), kMinFrequency, kMaxFrequency, frequency);
+    if (!refusal.isEmpty())
+        return NamedRefusal(QStringLiteral("频率"), refusal);
+    refusal = IntFieldRefusal(m_editBitRate->text(), kMinBitRate, kMaxBitRate, bitRate);
+    return refusal.isEmpty() ? QString() : NamedRefusal(QStringLiteral("MSK"), refusal);
 }
 
 void CBeaconStationSet::showMembers()
@@ -205,6 +226,10 @@ void CBeaconStationSet::setQuerying(bool querying)
 void CBeaconStationSet::OnSet()
 {
     readControls();
+    if (const QString refusal = typedRefusal(); !refusal.isEmpty()) {
+        m_services.messageBox(this, QMessageBox::Warning, QStringLiteral("提示"), refusal, QMessageBox::Ok);
+        return;
+    }
     QString failure;
     if (!openPort()) {
         failure = QStringLiteral("信标机设置失败：端口无法打开。%1").arg(QString::fromStdString(m_Port.LastOpenError()));

@@ -60,6 +60,7 @@ private:
     bool openPort();
     void setQuerying(bool querying);
     void readControls();
+    QString typedRefusal() const;
     void showMembers();
     void closePort();
 

@@ -1,6 +1,7 @@
 #include "devices/ui/receiver_setup_host.h"
 
-#include "devices/script_line.h"
+#include <QEventLoop>
+#include <QTimer>
 
 DialogServices DialogServices::standard()
 {
@@ -10,6 +11,14 @@ DialogServices DialogServices::standard()
         QMessageBox box(icon, caption, text, buttons, parent);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     };
-    s.pause = devices::sleepMilliseconds;
+    // The receiver is given its time while the window keeps painting and the port's lines keep
+    // arriving; clicks and keys wait, so the dialog's own buttons cannot start another command.
+    s.pause = [](int milliseconds) {
+        if (milliseconds <= 0)
+            return;
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    };
     return s;
 }

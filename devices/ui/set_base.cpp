@@ -6,6 +6,7 @@
 #include "geodesy/convert.h"
 #include "platform/angles.h"
 #include "platform/c_number.h"
+#include "platform/ui/number_field.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -26,7 +28,18 @@ constexpr int kReadStopPauseMs = 1000;
 constexpr int kSetPauseMs = 1000;
 using platform::kRadToDeg;
 
-double leadingDouble(const QString& text) { return platform::parseLeadingDouble(text.toStdString()); }
+// A coordinate text as one number, for the conversion between the two kinds of coordinates; a text
+// that is none is left as typed for "设置" to refuse.
+std::optional<double> whole(const QString& text) { return platform::parseWholeFinite(text.toStdString()); }
+
+// What the fields may hold: packed dd.mmss latitudes and longitudes, heights and plane coordinates
+// in metres, the interval in whole seconds.
+constexpr platform::NumberRange kLatitude{-90.0, 90.0};
+constexpr platform::NumberRange kLongitude{-180.0, 180.0};
+constexpr platform::NumberRange kHeight{-1.0e5, 1.0e5};
+constexpr platform::NumberRange kPlaneCoordinate{-1.0e9, 1.0e9};
+constexpr platform::NumberRange kAntenna{-1000.0, 1000.0};
+constexpr int kMinInterval = 1, kMaxInterval = 3600;
 
 QString fixed(double value, int decimals) { return QString::asprintf("%.*f", decimals, value); }
 
@@ -62,6 +75,9 @@ CSetBase::CSetBase(IReceiverSetupHost& host, DialogServices services, QWidget* p
     m_editCoord1 = new QLineEdit(this);
     m_editCoord2 = new QLineEdit(this);
     m_editCoord3 = new QLineEdit(this);
+    m_label1->setBuddy(m_editCoord1);
+    m_label2->setBuddy(m_editCoord2);
+    m_label3->setBuddy(m_editCoord3);
     m_editCoord1->setObjectName("coord1");
     m_editCoord2->setObjectName("coord2");
     m_editCoord3->setObjectName("coord3");
@@ -88,9 +104,13 @@ CSetBase::CSetBase(IReceiverSetupHost& host, DialogServices services, QWidget* p
     grid->addWidget(m_editCoord3, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral("基站标识:")), 4, 0);
     grid->addWidget(m_editBaseId, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("发射间隔(秒):")), 5, 0);
+    auto* intervalLabel = new QLabel(QStringLiteral("发射间隔(秒):"), this);
+    intervalLabel->setBuddy(m_editInterval);
+    grid->addWidget(intervalLabel, 5, 0);
     grid->addWidget(m_editInterval, 5, 1);
-    grid->addWidget(new QLabel(QStringLiteral("天线高(米):")), 6, 0);
+    auto* antennaLabel = new QLabel(QStringLiteral("天线高(米):"), this);
+    antennaLabel->setBuddy(m_editAntenna);
+    grid->addWidget(antennaLabel, 6, 0);
     grid->addWidget(m_editAntenna, 6, 1);
     grid->addWidget(new QLabel(QStringLiteral("差分数据格式:")), 7, 0);
     grid->addWidget(m_cbFormat, 7, 1);
@@ -146,17 +166,50 @@ void CSetBase::setLabels()
 
 void CSetBase::showMembers()
 {
+    showCoordinates();
+    m_editBaseId->setText(m_strBaseID.left(4));
+    m_editInterval->setText(QString::number(m_nInterval));
+    m_editAntenna->setText(QString::number(m_dAntennaHeight, 'g', 15));
+    m_cbFormat->setCurrentIndex(m_nDiffFormat);
+    m_checkRepeat->setChecked(m_bRepeatOnStart);
+}
+
+// Only the coordinates change while the dialog runs (a fix read, the other kind chosen): the other
+// fields keep what was typed until "设置" reads them.
+void CSetBase::showCoordinates()
+{
     m_radioPlane->setChecked(m_nCoordType == kPlane);
     m_radioGeodetic->setChecked(m_nCoordType == kGeodetic);
     setLabels();
     m_editCoord1->setText(m_strCoord1);
     m_editCoord2->setText(m_strCoord2);
     m_editCoord3->setText(m_strCoord3);
-    m_editBaseId->setText(m_strBaseID.left(4));
-    m_editInterval->setText(QString::number(m_nInterval));
-    m_editAntenna->setText(QString::number(m_dAntennaHeight, 'g', 15));
-    m_cbFormat->setCurrentIndex(m_nDiffFormat);
-    m_checkRepeat->setChecked(m_bRepeatOnStart);
+}
+
+// The typed numbers, each read whole and within its range; the first that is not is refused by
+// its name and gets the focus.
+bool CSetBase::readTypedNumbers(double (&coords)[3])
+{
+    const auto refuse = [this](QLineEdit* box) {
+        return [this, box](const QString& text) {
+            message(QMessageBox::Warning, NamedRefusal(NumberFieldName(this, box), text));
+        };
+    };
+    const bool geodetic = m_nCoordType == kGeodetic;
+    const platform::NumberRange ranges[] = {geodetic ? kLatitude : kPlaneCoordinate,
+                                            geodetic ? kLongitude : kPlaneCoordinate, kHeight};
+    QLineEdit* const boxes[] = {m_editCoord1, m_editCoord2, m_editCoord3};
+    for (int i = 0; i < 3; ++i)
+        if (!ReadNumberField(boxes[i], ranges[i].min, ranges[i].max, coords[i], refuse(boxes[i])))
+            return false;
+    int interval = m_nInterval;
+    double antenna = m_dAntennaHeight;
+    if (!ReadIntField(m_editInterval, kMinInterval, kMaxInterval, interval, refuse(m_editInterval)) ||
+        !ReadNumberField(m_editAntenna, kAntenna.min, kAntenna.max, antenna, refuse(m_editAntenna)))
+        return false;
+    m_nInterval = interval;
+    m_dAntennaHeight = antenna;
+    return true;
 }
 
 void CSetBase::readControls()
@@ -166,8 +219,6 @@ void CSetBase::readControls()
     m_strCoord2 = m_editCoord2->text();
     m_strCoord3 = m_editCoord3->text();
     m_strBaseID = m_editBaseId->text().left(4);
-    m_nInterval = static_cast<int>(platform::parseLeadingInt(m_editInterval->text().toStdString()));
-    m_dAntennaHeight = leadingDouble(m_editAntenna->text());
     m_nDiffFormat = m_cbFormat->currentIndex();
     m_bRepeatOnStart = m_checkRepeat->isChecked();
 }
@@ -207,45 +258,51 @@ void CSetBase::OnNewFix(const OutGpsData& fix)
         m_strCoord2 = fixed(fix.dY, 3);
         m_strCoord3 = fixed(fix.dH, 3);
     }
-    showMembers();
+    showCoordinates();
 }
 
+// The other kind of coordinates chosen: the three texts converted when they are numbers, otherwise
+// left as typed for "设置" to refuse.
 void CSetBase::OnPlaneClicked()
 {
     const int was = m_nCoordType;
     readControls();
-    if (was != kGeodetic)
+    const std::optional<double> b = whole(m_strCoord1), l = whole(m_strCoord2), h = whole(m_strCoord3);
+    if (was != kGeodetic || !b || !l || !h) {
+        showCoordinates();
         return;
+    }
     CConvert convert;
-    double x = 0, y = 0, h = 0;
-    convert.Wgs84ToLocalPlane(packedToDegrees(leadingDouble(m_strCoord1)), packedToDegrees(leadingDouble(m_strCoord2)),
-                              leadingDouble(m_strCoord3), m_host.WorkingConvertPar(), &x, &y, &h);
+    double x = 0, y = 0, z = 0;
+    convert.Wgs84ToLocalPlane(packedToDegrees(*b), packedToDegrees(*l), *h, m_host.WorkingConvertPar(), &x, &y, &z);
     m_strCoord1 = fixed(x, 3);
     m_strCoord2 = fixed(y, 3);
-    m_strCoord3 = fixed(h, 3);
-    showMembers();
+    m_strCoord3 = fixed(z, 3);
+    showCoordinates();
 }
 
-// The three texts as plane x, y, h, through the working parameters to WGS-84 (radians, metres).
-void CSetBase::planeTextsToWgs84(double& latRad, double& lonRad, double& height) const
+// Plane x, y, h through the working parameters to WGS-84 (radians, metres).
+void CSetBase::planeToWgs84(const double (&plane)[3], double& latRad, double& lonRad, double& height) const
 {
     CConvert convert;
-    convert.LocalPlaneToWgs84(leadingDouble(m_strCoord1), leadingDouble(m_strCoord2), leadingDouble(m_strCoord3),
-                              m_host.WorkingConvertPar(), &latRad, &lonRad, &height);
+    convert.LocalPlaneToWgs84(plane[0], plane[1], plane[2], m_host.WorkingConvertPar(), &latRad, &lonRad, &height);
 }
 
 void CSetBase::OnGeodeticClicked()
 {
     const int was = m_nCoordType;
     readControls();
-    if (was != kPlane)
+    const std::optional<double> x = whole(m_strCoord1), y = whole(m_strCoord2), z = whole(m_strCoord3);
+    if (was != kPlane || !x || !y || !z) {
+        showCoordinates();
         return;
+    }
     double lat = 0, lon = 0, h = 0;
-    planeTextsToWgs84(lat, lon, h);
+    planeToWgs84({*x, *y, *z}, lat, lon, h);
     m_strCoord1 = fixed(radiansToPacked(lat), 8);
     m_strCoord2 = fixed(radiansToPacked(lon), 8);
     m_strCoord3 = fixed(h, 3);
-    showMembers();
+    showCoordinates();
 }
 
 // "设置". A port that cannot be opened, or a command the port does not take, is reported and the
@@ -253,18 +310,21 @@ void CSetBase::OnGeodeticClicked()
 void CSetBase::accept()
 {
     readControls();
+    double coords[3] = {};
+    if (!readTypedNumbers(coords))
+        return;
     if (message(QMessageBox::Question, QStringLiteral("确定基准站设置吗?"), QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
 
     devices::BaseStationRequest request;
     if (m_nCoordType == kGeodetic) {
-        request.latitude = packedToDegrees(leadingDouble(m_strCoord1));
-        request.longitude = packedToDegrees(leadingDouble(m_strCoord2));
-        request.height = leadingDouble(m_strCoord3);
+        request.latitude = packedToDegrees(coords[0]);
+        request.longitude = packedToDegrees(coords[1]);
+        request.height = coords[2];
     } else {
         double lat = 0, lon = 0, h = 0;
-        planeTextsToWgs84(lat, lon, h);
+        planeToWgs84(coords, lat, lon, h);
         request.latitude = lat * kRadToDeg;
         request.longitude = lon * kRadToDeg;
         request.height = h;

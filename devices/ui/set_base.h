@@ -51,7 +51,9 @@ private:
     void OnPlaneClicked();
     void OnGeodeticClicked();
     void setLabels();
-    void planeTextsToWgs84(double& latRad, double& lonRad, double& height) const;
+    void planeToWgs84(const double (&plane)[3], double& latRad, double& lonRad, double& height) const;
+    void showCoordinates();
+    bool readTypedNumbers(double (&coords)[3]);
     void setReadingControls(bool reading);
     QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);

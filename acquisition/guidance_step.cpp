@@ -139,7 +139,8 @@ void CSurveyAcquisition::ApplyLineLockDialog(bool automatic, std::string_view di
     m_frame.state.m_bLineGuideOn = 1;
     if (automatic) {
         m_frame.state.bAutoSelLine = 1;
-        m_frame.state.dLockDis = platform::parseLeadingDouble(distanceText);
+        // The dialog took only a distance that is one number.
+        m_frame.state.dLockDis = platform::parseWholeFinite(distanceText).value_or(m_frame.state.dLockDis);
         if (chartMode == kModeSelectLine)
             m_host.SendViewCommand(vc::kResetTool);
     } else {

@@ -35,7 +35,7 @@ void StoreStorageValues(project::DataSaveConfig& c, const StorageValues& v)
     c.nGPS1GetPtNameMode = c.nGPS2GetPtNameMode = v.namingMode;
     c.bUnlimitSave = v.unlimited ? 1 : 0;
     if (!v.unlimited)
-        c.nSavePtCount = static_cast<int>(platform::parseLeadingInt(v.pointsPerFile, 10));
+        c.nSavePtCount = static_cast<int>(platform::parseWholeInt(v.pointsPerFile).value_or(c.nSavePtCount));
 }
 
 } // namespace acquisition

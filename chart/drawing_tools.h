@@ -20,6 +20,13 @@ namespace chart {
 inline constexpr ColorRef kTextNoteColour = 0xFF0063;
 inline constexpr double kTextNoteSize = 12.0;
 inline constexpr const char* kTextNoteFont = "宋体";
+// A text is turned by at most a full turn either way and drawn from 1 to 1000 points high; a pen is
+// 1 to 100 pixels wide.
+inline constexpr int kMaxTextAngle = 360;
+inline constexpr int kMinTextSize = 1;
+inline constexpr int kMaxTextSize = 1000;
+inline constexpr int kMinPenWidth = 1;
+inline constexpr int kMaxPenWidth = 100;
 
 // A line between two digitised points: black, width 1, solid, grey label; named when added.
 SurveyLine LineFromClicks(const XY& start, const XY& end);

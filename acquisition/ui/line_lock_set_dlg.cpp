@@ -1,6 +1,7 @@
 #include "acquisition/ui/line_lock_set_dlg.h"
 
 #include "platform/ui/dialog_buttons.h"
+#include "platform/ui/number_field.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,13 @@
 #include <QVBoxLayout>
 
 namespace acquisition::ui {
+
+namespace {
+
+// Metres from the line within which it is locked.
+constexpr double kMaxLockDistance = 1.0e6;
+
+} // namespace
 
 CLineLockSetDlg::CLineLockSetDlg(bool autoSelect, double lockDistance, QWidget* parent) : QDialog(parent)
 {
@@ -25,7 +33,9 @@ CLineLockSetDlg::CLineLockSetDlg(bool autoSelect, double lockDistance, QWidget* 
 
     m_distance = new QLineEdit(QString::asprintf("%.3f", lockDistance));
     auto* distanceRow = new QHBoxLayout;
-    distanceRow->addWidget(new QLabel(QStringLiteral("锁定距离(米)")));
+    auto* distanceLabel = new QLabel(QStringLiteral("锁定距离(米)"));
+    distanceLabel->setBuddy(m_distance);
+    distanceRow->addWidget(distanceLabel);
     distanceRow->addWidget(m_distance);
 
     auto* layout = new QVBoxLayout(this);
@@ -37,6 +47,14 @@ CLineLockSetDlg::CLineLockSetDlg(bool autoSelect, double lockDistance, QWidget* 
 bool CLineLockSetDlg::AutomaticChosen() const
 {
     return m_automatic->isChecked();
+}
+
+void CLineLockSetDlg::accept()
+{
+    double distance = 0.0;
+    if (m_automatic->isChecked() && !ReadNumberField(this, m_distance, 0.0, kMaxLockDistance, distance))
+        return;
+    QDialog::accept();
 }
 
 QString CLineLockSetDlg::DistanceText() const

@@ -18,6 +18,8 @@ public:
     QRadioButton* AutomaticButton() const { return m_automatic; }
     QRadioButton* ManualButton() const { return m_manual; }
     QLineEdit* DistanceEdit() const { return m_distance; }
+    // The distance the automatic lock uses must be one: read whole, or refused by its name.
+    void accept() override;
 
 private:
     QRadioButton* m_automatic;

@@ -62,9 +62,14 @@ QGroupBox* receiverGroup(QWidget* parent, const QString& title, QButtonGroup*& c
     grid->addLayout(m, 1, 1);
     time = new QLineEdit(parent);
     distance = new QLineEdit(parent);
-    auto* intervals = new QFormLayout;
-    intervals->addRow(QStringLiteral("毫秒"), time);
-    intervals->addRow(QStringLiteral("米"), distance);
+    // The unit beside each box is no name for it: a refusal names the group and the interval.
+    time->setAccessibleName(title + QStringLiteral(" 时间间隔(毫秒)"));
+    distance->setAccessibleName(title + QStringLiteral(" 距离间隔(米)"));
+    auto* intervals = new QGridLayout;
+    intervals->addWidget(new QLabel(QStringLiteral("毫秒"), parent), 0, 0);
+    intervals->addWidget(time, 0, 1);
+    intervals->addWidget(new QLabel(QStringLiteral("米"), parent), 1, 0);
+    intervals->addWidget(distance, 1, 1);
     grid->addLayout(intervals, 1, 2);
     return box;
 }
@@ -164,6 +169,7 @@ CDataSaveFileSetDlg::CDataSaveFileSetDlg(QWidget* parent) : QDialog(parent)
     m_editPath->setReadOnly(true);
     m_editLine = new QLineEdit(this);
     m_editPoints = new QLineEdit(this);
+    m_editPoints->setAccessibleName(QStringLiteral("单个文件储存点数"));
     m_checkUnlimited = new QCheckBox(QStringLiteral("无限制"), this);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("文件名:"), m_editName);
@@ -200,8 +206,9 @@ void CDataSaveFileSetDlg::accept()
         m_message(kBadFileName);
         return;
     }
-    int lineNumber = m_values.lineNumber;
-    if (!ReadIntField(this, m_editLine, 0, std::numeric_limits<int>::max(), lineNumber))
+    int lineNumber = m_values.lineNumber, points = 0;
+    if (!ReadIntField(this, m_editLine, 0, std::numeric_limits<int>::max(), lineNumber) ||
+        (!m_checkUnlimited->isChecked() && !ReadIntField(this, m_editPoints, 0, std::numeric_limits<int>::max(), points)))
         return;
     m_values.fileName = name;
     m_values.lineNumber = lineNumber;

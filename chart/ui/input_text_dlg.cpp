@@ -1,4 +1,5 @@
 #include "chart/ui/input_text_dlg.h"
+#include "chart/drawing_tools.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -29,10 +30,6 @@ QComboBox* Combo(const QStringList& items, bool editable)
 QColor AsQColor(ColorRef c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 ColorRef AsColorRef(const QColor& c) { return ColorRef(c.red()) | ColorRef(c.green()) << 8 | ColorRef(c.blue()) << 16; }
 
-// A note is turned by at most a full turn either way and drawn from 1 to 1000 points high.
-constexpr int kMaxAngle = 360;
-constexpr int kMinSize = 1;
-constexpr int kMaxSize = 1000;
 
 } // namespace
 
@@ -78,12 +75,7 @@ CGraphViewInputText::CGraphViewInputText(QWidget* parent) : QDialog(parent)
 
 bool CGraphViewInputText::readField(QComboBox* box, const QString& name, int min, int max, int& value)
 {
-    const QString refusal = IntFieldRefusal(box->currentText(), min, max, value);
-    if (refusal.isEmpty())
-        return true;
-    m_refuse(NamedRefusal(name, refusal));
-    box->setFocus();
-    return false;
+    return ReadIntBox(box, name, min, max, value, m_refuse);
 }
 
 void CGraphViewInputText::showColour()
@@ -118,8 +110,8 @@ void CGraphViewInputText::showEvent(QShowEvent* event)
 void CGraphViewInputText::OnOK()
 {
     int angle = m_nAngle, size = m_nSize;
-    if (!readField(m_comboSize, QStringLiteral("大小"), kMinSize, kMaxSize, size) ||
-        !readField(m_comboAngle, QStringLiteral("角度"), -kMaxAngle, kMaxAngle, angle))
+    if (!readField(m_comboSize, QStringLiteral("大小"), kMinTextSize, kMaxTextSize, size) ||
+        !readField(m_comboAngle, QStringLiteral("角度"), -kMaxTextAngle, kMaxTextAngle, angle))
         return;
     m_strText = m_editText->text();
     m_nStyle = m_comboStyle->currentIndex();

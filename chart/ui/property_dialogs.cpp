@@ -30,7 +30,8 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
-int Integer(const QString& text) { return static_cast<int>(platform::parseLeadingInt(S(text))); }
+
+const QString kPenWidthName = QStringLiteral("线宽");
 
 // Pen styles in the order the style list offers them.
 constexpr int kStyleOrder[] = {0, 2, 1, 3, 4};
@@ -128,7 +129,6 @@ public:
     }
     void NoStyle() { m_style->setCurrentIndex(-1); }
     ColorRef Colour() const { return m_colour->GetColor(); }
-    int Width() const { return Integer(m_width->currentText()); }
     int Style() const { return m_style->currentIndex() < 0 ? 0 : kStyleOrder[m_style->currentIndex()]; }
 
     QComboBox *m_style, *m_width;
@@ -182,6 +182,19 @@ bool AttributeDialog::readCoordinate(QLineEdit* box, double& value)
     return ReadNumberField(box, -kMaxGridCoordinate, kMaxGridCoordinate, value, [this, box](const QString& message) {
         say(NamedRefusal(NumberFieldName(this, box), message));
     });
+}
+
+bool AttributeDialog::readIntBox(QComboBox* box, const QString& name, int min, int max, int& value)
+{
+    return ReadIntBox(box, name, min, max, value, [this](const QString& message) { say(message); });
+}
+
+bool AttributeDialog::readAngle(const QString& text, const QString& name, double& value)
+{
+    const QString refusal = NumberFieldRefusal(text, -double(kMaxTextAngle), double(kMaxTextAngle), value);
+    if (!refusal.isEmpty())
+        say(NamedRefusal(name, refusal));
+    return refusal.isEmpty();
 }
 
 // ---- line
@@ -257,13 +270,14 @@ void CAttributeLineDlg::accept()
     if (!nameAccepted(m_name->text()))
         return;
     XY start = m_line.start, end = m_line.end;
+    int width = m_line.penWidth;
     if (!readCoordinate(m_startX, start.x) || !readCoordinate(m_startY, start.y) || !readCoordinate(m_endX, end.x) ||
-        !readCoordinate(m_endY, end.y))
+        !readCoordinate(m_endY, end.y) || !readIntBox(m_pen->m_width, kPenWidthName, kMinPenWidth, kMaxPenWidth, width))
         return;
     m_line.name = S(m_name->text());
     m_line.start.x = start.x, m_line.start.y = start.y;
     m_line.end.x = end.x, m_line.end.y = end.y;
-    m_line.penColour = m_pen->Colour(), m_line.penWidth = m_pen->Width(), m_line.penStyle = m_pen->Style();
+    m_line.penColour = m_pen->Colour(), m_line.penWidth = width, m_line.penStyle = m_pen->Style();
     if (m_nMode == kEditEntity && !m_bModified && LineEdited(m_reference, m_line))
         m_bModified = 1;
     QDialog::accept();
@@ -445,8 +459,11 @@ void CAttributePLineDlg::accept()
             }
         vertices.push_back(v);
     }
+    int width = m_pline.penWidth;
+    if (!readIntBox(m_pen->m_width, kPenWidthName, kMinPenWidth, kMaxPenWidth, width))
+        return;
     m_pline.name = S(m_name->text());
-    m_pline.penColour = m_pen->Colour(), m_pline.penWidth = m_pen->Width(), m_pline.penStyle = m_pen->Style();
+    m_pline.penColour = m_pen->Colour(), m_pline.penWidth = width, m_pline.penStyle = m_pen->Style();
     m_pline.vertices = std::move(vertices);
     if (m_nMode == kEditEntity && !m_bModified && PolylineEdited(m_reference, m_pline))
         m_bModified = 1;
@@ -529,11 +546,18 @@ void CAttributeArcDlg::accept()
         say(QStringLiteral("半径必须大于0"));
         return;
     }
+    int width = m_arc.penWidth;
+    double startAngle = 0.0, endAngle = 0.0;
+    if ((m_nMode != kEditEntity && (!readAngle(m_startAngle->text(), QStringLiteral("起始角"), startAngle) ||
+                                    !readAngle(m_endAngle->text(), QStringLiteral("终止角"), endAngle))) ||
+        !readIntBox(m_pen->m_width, kPenWidthName, kMinPenWidth, kMaxPenWidth, width))
+        return;
     m_arc.name = S(m_name->text());
-    m_arc.penColour = m_pen->Colour(), m_arc.penWidth = m_pen->Width(), m_arc.penStyle = m_pen->Style();
+    m_arc.penColour = m_pen->Colour(), m_arc.penWidth = width, m_arc.penStyle = m_pen->Style();
     if (m_nMode != kEditEntity) {
         m_arc.centre.x = centre.x, m_arc.centre.y = centre.y;
         m_arc.radius = radius;
+        // The texts are whole numbers now: the packed angle reads as it always did.
         m_arc.startAzimuth = DmsTextToDegrees(S(m_startAngle->text()));
         m_arc.endAzimuth = DmsTextToDegrees(S(m_endAngle->text()));
     } else if (!m_bModified && ArcEdited(m_reference, m_arc)) {
@@ -612,15 +636,19 @@ void CAttributeTextDlg::accept()
         return;
     }
     XY anchor = m_text.anchor;
-    if (!readCoordinate(m_x, anchor.x) || !readCoordinate(m_y, anchor.y))
+    int size = int(m_text.size);
+    double rotation = m_text.rotation;
+    if (!readCoordinate(m_x, anchor.x) || !readCoordinate(m_y, anchor.y) ||
+        !readIntBox(m_size, QStringLiteral("大小"), kMinTextSize, kMaxTextSize, size) ||
+        !readAngle(m_angle->currentText(), QStringLiteral("角度"), rotation))
         return;
     m_text.text = S(m_content->text());
     m_text.anchor.x = anchor.x, m_text.anchor.y = anchor.y;
     // Fewer faces than the preset index and none chosen: the chart's own text font.
     m_text.font = m_font->currentIndex() < 0 ? std::string(kTextNoteFont) : S(m_font->currentText());
     m_text.style = m_style->currentIndex() < 0 ? 0 : m_style->currentIndex();
-    m_text.size = Integer(m_size->currentText());
-    m_text.rotation = platform::parseLeadingDouble(S(m_angle->currentText()));
+    m_text.size = size;
+    m_text.rotation = rotation;
     m_text.colour = m_colour->GetColor();
     if (m_nMode == kEditEntity && !m_bModified && TextEdited(m_reference, m_text))
         m_bModified = 1;

@@ -58,6 +58,10 @@ protected:
     // A typed grid coordinate: the whole box one finite number within any grid's reach, or refused
     // with a message naming the box (value unchanged).
     bool readCoordinate(QLineEdit* box, double& value);
+    // A typed whole number of an editable list (a pen's width, a text's size), refused by its name.
+    bool readIntBox(QComboBox* box, const QString& name, int min, int max, int& value);
+    // A typed angle in degrees (packed dd.mmss where the field takes one), refused by its name.
+    bool readAngle(const QString& text, const QString& name, double& value);
     int m_nMode = kEditEntity;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/c_number.h"
 #include "platform/ui/dialog_buttons.h"
 #include "project/number_text.h"
+#include "project/survey_file_save.h"
 
 namespace coordtools::ui {
 
@@ -167,7 +168,15 @@ void CAdjustWizardPage::OnPick()
 void CAdjustWizardPage::store(int number, int nextPage)
 {
     readControls();
-    const double antennaHeight = platform::parseLeadingDouble(m_strAntHeight);
+    project::AdjustPoint& p = m_host.Points()[m_point];
+    double known[3] = {p.dKnowx, p.dKnowy, p.dKnowh};
+    double antennaHeight = p.dAnth;
+    NumberFields fields;
+    for (int i = 0; i < 3; ++i)
+        fields.bind(m_edits[i], &known[i], kCoordinateRange);
+    fields.bind(m_edits[3], &antennaHeight, project::ProjectSettingsNumberRange("GPS1Anth"));
+    if (!fields.read(this))
+        return;
     // A slant height shorter than the antenna radius has no vertical height.
     if (!VerticalAntennaHeight(m_nAntMode, antennaHeight)) {
         Inform(this, kSlantHeightText);
@@ -176,10 +185,9 @@ void CAdjustWizardPage::store(int number, int nextPage)
     }
     m_host.AdjustNumber() = number;
     m_host.AdjustNextPage() = nextPage;
-    project::AdjustPoint& p = m_host.Points()[m_point];
-    p.dKnowx = platform::parseLeadingDouble(m_strKnownX);
-    p.dKnowy = platform::parseLeadingDouble(m_strKnownY);
-    p.dKnowh = platform::parseLeadingDouble(m_strKnownH);
+    p.dKnowx = known[0];
+    p.dKnowy = known[1];
+    p.dKnowh = known[2];
     p.dAnth = antennaHeight;
     p.nAntMode = m_nAntMode;
     m_host.WriteProjectSettings();

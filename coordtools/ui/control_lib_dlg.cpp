@@ -35,6 +35,13 @@ std::vector<std::string> columns(const ControlPointText& t)
 
 // ---- small dialogs
 
+namespace {
+
+// A text the form has taken, or a library's entry the library's form took: one number as a whole.
+double wholeNumber(const std::string& text) { return platform::parseWholeFinite(text).value_or(0.0); }
+
+} // namespace
+
 CTextFormDlg::CTextFormDlg(QWidget* parent, const char* caption, std::vector<const char*> labels,
                            std::size_t firstNumber, const char* note)
     : QDialog(parent), m_texts(labels.size()), m_firstNumber(firstNumber)
@@ -79,8 +86,12 @@ void CTextFormDlg::accept()
 {
     for (std::size_t i = 0; i < m_edits.size(); ++i) {
         QLineEdit* edit = m_edits[i];
-        if (i >= m_firstNumber && !platform::parseWholeFinite(utf8(edit->text()))) {
-            Inform(this, utf8(NamedRefusal(NumberFieldName(this, edit), qs(kNotANumberText))));
+        double value = 0.0;
+        if (const QString refusal = i >= m_firstNumber ? NumberFieldRefusal(edit->text(), kCoordinateRange.min,
+                                                                           kCoordinateRange.max, value)
+                                                       : QString();
+            !refusal.isEmpty()) {
+            Inform(this, utf8(NamedRefusal(NumberFieldName(this, edit), refusal)));
             edit->setFocus();
             return;
         }
@@ -272,8 +283,8 @@ bool CControlLib::pickRaw(std::string& x, std::string& y, std::string& h)
         CBLHCoordLib lib(m_context.folders, this);
         if (lib.exec() != QDialog::Accepted || !lib.m_bPicked)
             return false;
-        lat = platform::parseLeadingDouble(lib.m_strB);
-        lon = platform::parseLeadingDouble(lib.m_strL);
+        lat = wholeNumber(lib.m_strB);
+        lon = wholeNumber(lib.m_strL);
         h = lib.m_strH;
     } else {
         CTextFormDlg input(this, "输入大地坐标", {"纬度:", "经度:", "高程:"}, 0,
@@ -281,8 +292,8 @@ bool CControlLib::pickRaw(std::string& x, std::string& y, std::string& h)
         input.m_texts = {"0", "0", "0"};
         if (input.exec() != QDialog::Accepted)
             return false;
-        lat = platform::parseLeadingDouble(input.m_texts[0]);
-        lon = platform::parseLeadingDouble(input.m_texts[1]);
+        lat = wholeNumber(input.m_texts[0]);
+        lon = wholeNumber(input.m_texts[1]);
         h = input.m_texts[2];
     }
     return ProjectRawPoint(m_context.working, m_projector, lat, lon, x, y);
@@ -307,10 +318,10 @@ bool CControlLib::RunAddWizard(ControlPointText& row)
         return false;
     CTextFormDlg end(this, "增加点(原始坐标)", {"坐标X:", "坐标Y:", "坐标H:", "天线高:"}, 0,
                      "注意读取基准站或当前点坐标时必须输入对应基准站或当前点的天线高");
-    end.m_texts = {x, y, Fixed3(platform::parseLeadingDouble(h)), "0"};
+    end.m_texts = {x, y, Fixed3(wholeNumber(h)), "0"};
     if (end.exec() != QDialog::Accepted)
         return false;
-    const double height = platform::parseLeadingDouble(end.m_texts[2]) - platform::parseLeadingDouble(end.m_texts[3]);
+    const double height = wholeNumber(end.m_texts[2]) - wholeNumber(end.m_texts[3]);
     row = ControlPointText{known.m_texts[0], known.m_texts[1], known.m_texts[2], known.m_texts[3], end.m_texts[0],
                            end.m_texts[1], Fixed3(height), "", "", "Y", "Y"};
     return true;

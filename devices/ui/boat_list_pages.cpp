@@ -13,6 +13,7 @@
 #include "platform/c_number.h"
 #include "platform/message_ids.h"
 #include "platform/ui/list_ctrl_ex.h"
+#include "platform/ui/number_field.h"
 
 namespace devices::ui {
 
@@ -38,9 +39,10 @@ QString number(double value)
     return QString::fromLatin1(text);
 }
 
+// The cells hold only numbers the cell check took, or those the page wrote itself.
 double cellNumber(const CListCtrlBoatEx& list, int row, int column)
 {
-    return platform::parseLeadingDouble(list.GetItemText(row, column).toStdString());
+    return platform::parseWholeFinite(list.GetItemText(row, column).toStdString()).value_or(0.0);
 }
 
 } // namespace
@@ -60,14 +62,20 @@ CBoatShapeListPage::CBoatShapeListPage(const BoatListPageSpec& spec, QWidget* pa
     m_pList->installEventFilter(this);
     m_pList->viewport()->installEventFilter(this);
     m_inform = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("提示"), text); };
-    if (m_spec.kind != 1)
-        m_pList->SetCellCheck([this](int, int column, const QString& text) {
-            const char* refusal = column == 0 ? BoatPointNameRefusal(text.toStdString()) : nullptr;
-            if (!refusal)
-                return true;
-            m_inform(QString::fromUtf8(refusal));
-            return false;
-        });
+    // A refused cell keeps its old text: every cell the drawing reads holds a number it can draw.
+    m_pList->SetCellCheck([this](int, int column, const QString& text) {
+        if (m_spec.kind != 1 && column == 0) {
+            const char* refusal = BoatPointNameRefusal(text.toStdString());
+            if (refusal)
+                m_inform(QString::fromUtf8(refusal));
+            return refusal == nullptr;
+        }
+        double value = 0.0;
+        const QString refusal = NumberFieldRefusal(text, -kMaxBoatMetres, kMaxBoatMetres, value);
+        if (!refusal.isEmpty())
+            m_inform(NamedRefusal(QString::fromUtf8(m_spec.titles[column]), refusal));
+        return refusal.isEmpty();
+    });
     connect(m_pList, &QTreeWidget::itemPressed, this, [this] { OnListPressed(); });
 }
 

@@ -73,10 +73,17 @@ bool ReadIntField(QWidget* dialog, QLineEdit* box, int min, int max, int& value)
 
 bool ReadIntBox(QWidget* dialog, QComboBox* box, const QString& name, int min, int max, int& value)
 {
+    return ReadIntBox(box, name, min, max, value,
+                      [dialog](const QString& message) { QMessageBox::warning(dialog, QString(), message); });
+}
+
+bool ReadIntBox(QComboBox* box, const QString& name, int min, int max, int& value, const FieldRefusal& refuse)
+{
     const QString refusal = IntFieldRefusal(box->currentText(), min, max, value);
     if (refusal.isEmpty())
         return true;
-    QMessageBox::warning(dialog, QString(), NamedRefusal(name, refusal));
+    if (refuse)
+        refuse(NamedRefusal(name, refusal));
     box->setFocus(Qt::OtherFocusReason);
     return false;
 }

@@ -32,6 +32,7 @@ bool ReadNumberField(QWidget* dialog, QLineEdit* box, double min, double max, do
 bool ReadIntField(QWidget* dialog, QLineEdit* box, int min, int max, int& value);
 // The same for a list of whole numbers (a font size list), its refusal after the given name.
 bool ReadIntBox(QWidget* dialog, QComboBox* box, const QString& name, int min, int max, int& value);
+bool ReadIntBox(QComboBox* box, const QString& name, int min, int max, int& value, const FieldRefusal& refuse);
 // The name a refusal gives the box: the text of the label whose buddy it is, without its colon, else
 // the box's accessible name (for a box whose label names a row or a column of boxes).
 QString NumberFieldName(const QWidget* dialog, const QLineEdit* box);

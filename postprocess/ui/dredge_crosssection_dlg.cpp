@@ -12,6 +12,7 @@
 
 #include "platform/c_number.h"
 #include "platform/paths.h"
+#include "platform/ui/number_field.h"
 #include "postprocess/ui/section_graph.h"
 
 namespace postprocess::ui {
@@ -22,7 +23,11 @@ constexpr int kRowHeight = 18;
 constexpr int kColumnWidth = 110;
 
 QString fixed4(double v) { return QString::asprintf("%.4f", v); }
-double number(const QString& text) { return platform::parseLeadingDouble(text.toStdString()); }
+// Shown again after the dialog wrote or read it: 0 for a text that is none.
+double number(const QString& text) { return platform::parseWholeFinite(text.toStdString()).value_or(0.0); }
+// Plane coordinates of the section's ends; distances along it and elevations, metres.
+constexpr double kMaxCoordinate = 1.0e9;
+constexpr double kMaxSectionValue = 1.0e6;
 
 QLineEdit* numberEdit(QWidget* parent, const char* name)
 {
@@ -73,7 +78,9 @@ CDredgeCrosssection::CDredgeCrosssection(QWidget* parent, std::filesystem::path 
     const char* names[] = {"edit1054", "edit1049", "edit1050", "edit1018", "edit1020", "edit1069"};
     for (int k = 0; k < 6; ++k) {
         *edits[k] = numberEdit(this, names[k]);
-        grid->addWidget(new QLabel(QString::fromUtf8(labels[k]), this), 1 + k / 2, 1 + 2 * (k % 2));
+        auto* label = new QLabel(QString::fromUtf8(labels[k]), this);
+        label->setBuddy(*edits[k]);
+        grid->addWidget(label, 1 + k / 2, 1 + 2 * (k % 2));
         grid->addWidget(*edits[k], 1 + k / 2, 2 + 2 * (k % 2));
     }
     struct Button {
@@ -132,12 +139,35 @@ void CDredgeCrosssection::ReadSectionFile(const std::filesystem::path& path)
         appendRow(QString::fromStdString(row[0]), QString::fromStdString(row[1]));
 }
 
-int CDredgeCrosssection::CollectPoints()
+// The list's rows as points; a cell typed over that is no number in range is refused by its row and
+// column, and the points are left as they were.
+bool CDredgeCrosssection::CollectPoints()
 {
-    m_arrPoints.clear();
-    for (int r = 0; r < m_list->rowCount(); ++r)
-        m_arrPoints.push_back({number(m_list->item(r, 0)->text()), number(m_list->item(r, 1)->text())});
-    return int(m_arrPoints.size());
+    std::vector<CrossStruct> points;
+    for (int r = 0; r < m_list->rowCount(); ++r) {
+        CrossStruct p{};
+        for (const auto& [value, column] : {std::pair{&p.dDistance, 0}, std::pair{&p.dElevation, 1}})
+            if (const QString refusal = NumberCellRefusal(m_list, r, column, -kMaxSectionValue, kMaxSectionValue, *value);
+                !refusal.isEmpty()) {
+                Ask(refusal, false);
+                return false;
+            }
+        points.push_back(p);
+    }
+    m_arrPoints = std::move(points);
+    return true;
+}
+
+bool CDredgeCrosssection::readEdit(QLineEdit* box, double reach, double& value)
+{
+    return ReadNumberField(box, -reach, reach, value, [this, box](const QString& message) {
+        Ask(NamedRefusal(NumberFieldName(this, box), message), false);
+    });
+}
+
+bool CDredgeCrosssection::readTypedPoint(CrossStruct& p)
+{
+    return readEdit(m_distance, kMaxSectionValue, p.dDistance) && readEdit(m_elevation, kMaxSectionValue, p.dElevation);
 }
 
 void CDredgeCrosssection::FillList()
@@ -179,9 +209,15 @@ void CDredgeCrosssection::OnOpen()
 
 void CDredgeCrosssection::WriteSectionFile()
 {
-    CollectPoints();
-    const std::array<double, 2> start{number(m_start[0]->text()), number(m_start[1]->text())};
-    const std::array<double, 2> end{number(m_end[0]->text()), number(m_end[1]->text())};
+    std::array<double, 2> start{}, end{};
+    for (int k = 0; k < 2; ++k)
+        if (!readEdit(m_start[k], kMaxCoordinate, start[std::size_t(k)]))
+            return;
+    for (int k = 0; k < 2; ++k)
+        if (!readEdit(m_end[k], kMaxCoordinate, end[std::size_t(k)]))
+            return;
+    if (!CollectPoints())
+        return;
     const std::string path = m_fileName->text().toStdString();
     if (path.empty() || !postprocess::WriteSectionFile(path, start, end, m_arrPoints)) {
         Ask(QStringLiteral("创建断面文件失败!"), false);
@@ -196,13 +232,19 @@ void CDredgeCrosssection::OnSetCurrent()
     Ask(QStringLiteral("成功设定!"), false);
 }
 
-void CDredgeCrosssection::OnAddPoint() { appendRow(fixed4(number(m_distance->text())), fixed4(number(m_elevation->text()))); }
+void CDredgeCrosssection::OnAddPoint()
+{
+    CrossStruct p{};
+    if (readTypedPoint(p))
+        appendRow(fixed4(p.dDistance), fixed4(p.dElevation));
+}
 
 void CDredgeCrosssection::OnInsertPoint()
 {
-    CollectPoints();
+    CrossStruct p{};
+    if (!readTypedPoint(p) || !CollectPoints())
+        return;
     const int row = selectedRow();
-    const CrossStruct p{number(m_distance->text()), number(m_elevation->text())};
     if (row >= 0)
         m_arrPoints.insert(m_arrPoints.begin() + row, p);
     else
@@ -212,7 +254,8 @@ void CDredgeCrosssection::OnInsertPoint()
 
 void CDredgeCrosssection::move(int step)
 {
-    CollectPoints();
+    if (!CollectPoints())
+        return;
     const int row = selectedRow();
     const int other = row + step;
     if (row < 0 || other < 0 || other >= int(m_arrPoints.size()))

@@ -24,7 +24,7 @@ public:
                         std::filesystem::path& currentSectionFile);
 
     void ReadSectionFile(const std::filesystem::path& path);
-    int CollectPoints();
+    bool CollectPoints();
     void FillList();
 
     void OnNew();
@@ -54,6 +54,8 @@ public:
     QLineEdit* m_elevation = nullptr;
 
 private:
+    bool readEdit(QLineEdit* box, double reach, double& value);
+    bool readTypedPoint(CrossStruct& point);
     void move(int step);
     void pick(QLineEdit* const (&target)[2]);
     int selectedRow() const;

@@ -42,13 +42,15 @@ void writeProfile(const char* name, const std::string& value)
     platform::registry::writeString(platform::registry::Root::CurrentUser, kProfileKey, name, value);
 }
 
-// Text read as "%f" reads it; text that does not parse, and a number no float holds ("inf", "nan"),
-// count as below the limit.
+// The output frequencies the simulator sends at, Hz.
+constexpr double kMinFrequency = 0.1, kMaxFrequency = 20.0;
+
+// The stored frequency, which only a typed one within the range was written as; a profile edited
+// by hand to something else is brought within it.
 float limitedFrequency(const QString& text)
 {
-    float f = float(platform::parseLeadingFinite(text.toStdString()).value_or(0.0));
-    f = std::min(f, 20.0f);
-    return std::max(f, 0.1f);
+    const double f = platform::parseWholeFinite(text.toStdString()).value_or(kMinFrequency);
+    return float(std::clamp(f, kMinFrequency, kMaxFrequency));
 }
 
 // A stored integer as atoi reads it, kept within an int.
@@ -160,6 +162,8 @@ COndrevarDlg::Refusal COndrevarDlg::UpdateData(bool fromControls)
         keep(m_widthEdit, NumberFieldRefusal(m_widthEdit->text(), 0.0, kMaxPulseWidth, width));
         keep(m_intensityEdit, IntFieldRefusal(m_intensityEdit->text(), 0, kMaxTyped, m_sim.m_nIntensity));
         keep(m_stepEdit, IntFieldRefusal(m_stepEdit->text(), 0, kMaxTyped, m_sim.m_nDepthStep));
+        double frequency = m_fFrequency;
+        keep(m_frequencyEdit, NumberFieldRefusal(m_frequencyEdit->text(), kMinFrequency, kMaxFrequency, frequency));
         m_sim.m_fDepth = float(depth);
         m_sim.m_fPulseWidth = float(width);
         m_sim.m_bRandom = m_randomCheck->isChecked();
@@ -199,7 +203,7 @@ void COndrevarDlg::OnPortChanged()
 void COndrevarDlg::OnApply()
 {
     if (const Refusal refusal = UpdateData(true); refusal.edit) {
-        QMessageBox::warning(this, QString(), refusal.message);
+        QMessageBox::warning(this, QString(), NamedRefusal(NumberFieldName(this, refusal.edit), refusal.message));
         refusal.edit->setFocus(Qt::OtherFocusReason);
         refusal.edit->selectAll();
         return;
@@ -208,10 +212,14 @@ void COndrevarDlg::OnApply()
     m_timer.start(int(1000 / m_fFrequency));
 }
 
+// Taken as it is typed when it is a frequency the simulator sends at; 设置 refuses any other.
 void COndrevarDlg::OnFrequencyChanged(const QString& text)
 {
-    m_fFrequency = limitedFrequency(text);
-    writeProfile("Frequency", text.toStdString());
+    double frequency = 0.0;
+    if (!NumberFieldRefusal(text, kMinFrequency, kMaxFrequency, frequency).isEmpty())
+        return;
+    m_fFrequency = float(frequency);
+    writeProfile("Frequency", text.trimmed().toStdString());
 }
 
 void COndrevarDlg::OnTimer()

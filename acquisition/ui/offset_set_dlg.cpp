@@ -117,6 +117,9 @@ COffsetSetDlg::COffsetSetDlg(QWidget* parent) : QDialog(parent)
                 m_edits[g][a] = new QLineEdit(this);
                 // Wide enough for a signed offset with its millimetres.
                 m_edits[g][a]->setMinimumWidth(m_edits[g][a]->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")) + 12);
+                // Refusals name the box by its group, its kind and its axis ("GPS1偏移 天线偏移 x").
+                m_edits[g][a]->setAccessibleName(receivers[r] + QLatin1Char(' ') + kinds[k] + QLatin1Char(' ') +
+                                                 axes[a].chopped(1));
                 auto* row = new QHBoxLayout;
                 row->addWidget(new QLabel(axes[a], this));
                 row->addWidget(m_edits[g][a]);

@@ -1,6 +1,7 @@
 #include "acquisition/ui/small_settings_dlgs.h"
 
 #include "acquisition/settings_fields.h"
+#include "project/survey_file_save.h"
 #include "platform/ui/dialog_buttons.h"
 #include "shell/ui/color_picker.h"
 #include "platform/ui/number_field.h"
@@ -14,34 +15,18 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
-#include <cfloat>
+#include <string_view>
 
 namespace acquisition::ui {
 
 namespace {
 
-// Reads the box by the field rules; a refused text is said and the box takes the focus.
-bool readField(QDialog* dialog, QLineEdit* box, double min, double max, bool whole, double& value)
+// The box within the range its key of the project settings file holds, so that what is taken
+// here always reads back; a refused text is said by the box's name and the box takes the focus.
+bool readField(QDialog* dialog, QLineEdit* box, std::string_view key, double& value)
 {
-    const FieldCheck check = ReadSettingsNumber(box->text().toStdString(), min, max, whole, value);
-    if (check == FieldCheck::Ok)
-        return true;
-    QString message = QString::fromUtf8(FieldCheckMessage(check));
-    if (check == FieldCheck::OutOfRange)
-        message = message.arg(NumberFieldText(min), NumberFieldText(max));
-    QMessageBox::warning(dialog, QString(), message);
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
-    return false;
-}
-
-bool readInt(QDialog* dialog, QLineEdit* box, double min, double max, int& value)
-{
-    double number = value;
-    if (!readField(dialog, box, min, max, true, number))
-        return false;
-    value = int(number);
-    return true;
+    const platform::NumberRange range = project::ProjectSettingsNumberRange(key);
+    return ReadNumberField(dialog, box, range.min, range.max, value);
 }
 
 } // namespace
@@ -66,8 +51,8 @@ void CSmoothSetting::OnInitDialog()
 void CSmoothSetting::accept()
 {
     int position = m_nPosSmooth, heading = m_nHeadingSmooth;
-    if (!readInt(this, m_edits[0], 0, kMaxSmoothCount, position) ||
-        !readInt(this, m_edits[1], 0, kMaxSmoothCount, heading))
+    if (!ReadIntField(this, m_edits[0], 0, kMaxSmoothCount, position) ||
+        !ReadIntField(this, m_edits[1], 0, kMaxSmoothCount, heading))
         return;
     m_nPosSmooth = position;
     m_nHeadingSmooth = heading;
@@ -112,11 +97,12 @@ void CWorkRangeSetup::OnInitDialog()
 void CWorkRangeSetup::accept()
 {
     double values[4] = {m_dRangeWidth, m_dRangeHeight, m_dRangeXs, m_dRangeYw};
+    static constexpr std::string_view kKeys[4] = {"dRangeWidth", "dRangeHeight", "dRangeXs", "dRangeYw"};
     for (int i = 0; i < 4; ++i)
-        if (!readField(this, m_edits[i], -DBL_MAX, DBL_MAX, false, values[i]))
+        if (!readField(this, m_edits[i], kKeys[i], values[i]))
             return;
     int scale = m_nRangeScale;
-    if (!readInt(this, m_edits[4], 0, kMaxRangeScale, scale))
+    if (!ReadIntField(this, m_edits[4], 0, kMaxRangeScale, scale))
         return;
     m_bShowRange = m_check->isChecked();
     m_dRangeWidth = values[0];
@@ -145,7 +131,7 @@ void CZoneSet::OnInitDialog()
 void CZoneSet::accept()
 {
     double zone = m_dTimeZone;
-    if (!readField(this, m_edit, -DBL_MAX, DBL_MAX, false, zone))
+    if (!readField(this, m_edit, "dGMTTime", zone))
         return;
     m_dTimeZone = zone;
     QDialog::accept();

@@ -178,10 +178,10 @@ void CWiringDlg::SetDrawLine(bool on) { m_drawLine->setChecked(on); }
 std::optional<XY> CWiringDlg::editedPoint()
 {
     XY p{m_name->text().toStdString(), 0.0, 0.0, 0.0};
-    const auto refuse = [this](const QString& text) { m_prompts.inform(text); };
     const double most = kMaxLayoutCoordinate;
-    if (!ReadNumberField(m_x, -most, most, p.x, refuse) || !ReadNumberField(m_y, -most, most, p.y, refuse) ||
-        !ReadNumberField(m_h, -most, most, p.z, refuse))
+    if (!ReadNumberField(m_x, -most, most, p.x, refuseNamed(m_x)) ||
+        !ReadNumberField(m_y, -most, most, p.y, refuseNamed(m_y)) ||
+        !ReadNumberField(m_h, -most, most, p.z, refuseNamed(m_h)))
         return std::nullopt;
     return p;
 }
@@ -273,10 +273,17 @@ void CWiringDlg::OnDigitise() { leaveFor(chart::DigitiseMode(m_form.kind)); }
 
 void CWiringDlg::OnPickLine() { leaveFor(chart::PickMode(m_form.kind)); }
 
-bool CWiringDlg::readNumbers(WiringPar& into, const std::function<void(const QString&)>& refuse) const
+// The refusal of a box, after the name its label gives it.
+FieldRefusal CWiringDlg::refuseNamed(QLineEdit* box)
+{
+    return [this, box](const QString& text) { m_prompts.inform(NamedRefusal(NumberFieldName(this, box), text)); };
+}
+
+bool CWiringDlg::readNumbers(WiringPar& into, bool tell)
 {
     for (std::size_t i = 0; i < m_form.numbers.size(); ++i) {
         const WiringNumber& n = m_form.numbers[i];
+        const FieldRefusal refuse = tell ? refuseNamed(m_numbers[i]) : FieldRefusal{};
         const bool ok = n.real ? ReadNumberField(m_numbers[i], -n.most, n.most, into.*n.real, refuse)
                                : ReadIntField(m_numbers[i], -int(n.most), int(n.most), into.*n.whole, refuse);
         if (!ok)
@@ -289,7 +296,7 @@ bool CWiringDlg::readNumbers(WiringPar& into, const std::function<void(const QSt
 void CWiringDlg::OnOK()
 {
     WiringPar in = m_form.defaults;
-    if (!readNumbers(in, [this](const QString& text) { m_prompts.inform(text); }))
+    if (!readNumbers(in, true))
         return;
     if (const std::string message = CheckLayoutNumbers(m_form.kind, in); !message.empty()) {
         m_prompts.inform(QString::fromStdString(message));
@@ -329,7 +336,7 @@ void CWiringDlg::done(int result)
 {
     // Every way out keeps the numbers and the check box in the record, when they read as numbers;
     // the points change only through the chart's point input.
-    if (WiringPar typed = m_record ? *m_record : WiringPar{}; m_record && readNumbers(typed, nullptr)) {
+    if (WiringPar typed = m_record ? *m_record : WiringPar{}; m_record && readNumbers(typed, false)) {
         typed.points = m_record->points;
         *m_record = typed;
     }

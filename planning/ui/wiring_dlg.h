@@ -18,6 +18,7 @@
 
 #include "planning/offset_polyline.h"
 #include "planning/wiring.h"
+#include "platform/ui/number_field.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -103,7 +104,8 @@ private:
     void buildSide(QLayout* into, const WiringPar& start);
     // The numbers and the check box as typed; false after refuse(message) at the first field that is
     // no finite number within its range.
-    bool readNumbers(WiringPar& into, const std::function<void(const QString&)>& refuse) const;
+    bool readNumbers(WiringPar& into, bool tell);
+    FieldRefusal refuseNamed(QLineEdit* box);
     // The point editor's fields; nothing after the message when a coordinate is refused.
     std::optional<XY> editedPoint();
     void appendRow(const XY& p);

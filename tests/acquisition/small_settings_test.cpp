@@ -4,7 +4,6 @@
 
 #include "acquisition/ui/settings_commands.h"
 #include "devices/compass_settings.h"
-#include "acquisition/settings_fields.h"
 #include "acquisition/ui/port_assign_dlg.h"
 #include "acquisition/ui/small_settings_dlgs.h"
 #include "devices/ui/compass_dlgs.h"
@@ -123,13 +122,21 @@ TEST(CompassSettings, CorrectionCommandRefusesNoNumber)
     }
 }
 
+// A list text is read whole, as the instrument sheets read theirs: a short text is the number itself,
+// and a text that names no port is no port rather than its leading digits.
 TEST(PortAssignment, TextsToPortNumbers)
 {
-    const std::pair<const char*, int> cases[] = {
-        {"COM12", 12}, {"COM12 (/dev/ttyUSB3)", 12}, {"COM", 0}, {"12", 0}, {"", 0}, {"内部端口", 0}, {"COMx", 0},
+    const std::string longDigits = "COM" + std::string(10000, '1');
+    const std::pair<std::string, std::optional<int>> cases[] = {
+        {"COM12", 12},          {"COM12 (/dev/ttyUSB3)", 12}, {"com7", 7},       {" COM5 ", 5},
+        {"12", 12},             {"", 0},                      {"内部端口", 0},   {"COM0", 0},
+        {"COM255", 255},        {"COM", std::nullopt},        {"COMx", std::nullopt},
+        {"COM1e309", std::nullopt}, {"COM12,5", std::nullopt}, {"COM１２", std::nullopt},
+        {"COM0x10", std::nullopt},  {"COM-1", std::nullopt},   {"COM256", std::nullopt},
+        {"COM 3", std::nullopt},    {"TTY3", std::nullopt},    {longDigits, std::nullopt},
     };
     for (const auto& [text, port] : cases)
-        EXPECT_EQ(PortNumberFromFourth(text), port) << text;
+        EXPECT_EQ(PortNumberFromFourth(text), port) << text.substr(0, 20);
 }
 
 TEST(PortAssignment, CommandOkCancelAndRowSettings)
@@ -143,7 +150,7 @@ TEST(PortAssignment, CommandOkCancelAndRowSettings)
     } cases[] = {
         {"ok untouched", true, true, nullptr, false, 12, 0, 12, 0, 9600, 1},
         {"ok COM15", true, true, "COM15", false, 15, 0, 12, 0, 9600, 1},
-        {"ok short text", true, true, "7", false, 0, 0, 12, 0, 9600, 1},
+        {"ok short text", true, true, "7", false, 7, 0, 12, 0, 9600, 1},
         {"ok after settings", true, true, nullptr, true, 12, 0, 4, 1, 4800, 2},
         {"cancel after settings", false, true, "COM15", true, 12, 3, 12, 0, 4800, 2},
         {"cancel", false, true, nullptr, false, 12, 3, 12, 0, 9600, 1},
@@ -157,7 +164,7 @@ TEST(PortAssignment, CommandOkCancelAndRowSettings)
         auto rowSettings = [&](PortRow row) {
             rowsRun.push_back(row);
             // The sheet sees the choices made so far and stores its own, writing as it does.
-            EXPECT_EQ(run.settings.nGps1Port, c.gps1Text ? PortNumberFromFourth(c.gps1Text) : 12) << c.name;
+            EXPECT_EQ(run.settings.nGps1Port, c.gps1Text ? PortNumberFromFourth(c.gps1Text).value_or(-1) : 12) << c.name;
             run.settings.nCompassPort = 4;
             run.settings.nCompassUse = 1;
             run.settings.nCompassBandrate = 4800;
@@ -196,26 +203,44 @@ TEST(PortAssignment, CommandOkCancelAndRowSettings)
     }
 }
 
-TEST(SettingsFields, Rules)
+// The small dialogs read a field whole, within what its key of the settings file holds (a zone of 25
+// would leave the project unable to open), and name the field they refuse.
+TEST(SettingsFields, TypedTextsAreTakenWholeWithinTheFilesRangeOrRefusedByName)
 {
     struct Case {
         const char* text;
-        double min, max;
-        bool whole;
-        FieldCheck check;
+        bool wholeNumber; // typed into the smoothing dialog's count, else the time zone
+        bool taken;
         double value;
     } cases[] = {
-        {"+8", -1e9, 1e9, false, FieldCheck::Ok, 8},     {"-4", -1e9, 1e9, false, FieldCheck::Ok, -4},
-        {" 2.5 ", -1e9, 1e9, false, FieldCheck::Ok, 2.5}, {"", -1e9, 1e9, false, FieldCheck::NotANumber, 0},
-        {"8h", -1e9, 1e9, false, FieldCheck::NotANumber, 0}, {"+-8", -1e9, 1e9, false, FieldCheck::NotANumber, 0},
-        {"nan", -1e9, 1e9, false, FieldCheck::NotANumber, 0}, {"3.5", 0, 10, true, FieldCheck::NotWhole, 0},
-        {"-1", 0, 10, true, FieldCheck::OutOfRange, 0},     {"2147483647", 0, kMaxRangeScale, true, FieldCheck::Ok, 2147483647},
-        {"100000000000", 0, kMaxRangeScale, true, FieldCheck::OutOfRange, 0},
+        {"+8", false, true, 8},        {" 2.5 ", false, true, 2.5},  {"-0", false, true, 0},
+        {"", false, false, 0},         {"8h", false, false, 0},      {"+-8", false, false, 0},
+        {"nan", false, false, 0},      {"1e309", false, false, 0},   {"12,5", false, false, 0},
+        {"25", false, false, 0},       {"3.5", true, false, 0},      {"-1", true, false, 0},
+        {"0x10", true, false, 0},      {"2147483647", true, true, 2147483647},
     };
     for (const Case& c : cases) {
-        double value = 0;
-        EXPECT_EQ(ReadSettingsNumber(c.text, c.min, c.max, c.whole, value), c.check) << c.text;
-        EXPECT_EQ(value, c.value) << c.text;
+        CommandRun run;
+        run.settings.dGMTTime = 1;
+        run.settings.nPosSmooth = 3;
+        BoxAnswerer boxes;
+        const QString text = QString::fromUtf8(c.text);
+        bool taken = false;
+        if (c.wholeNumber) {
+            run.host.runDialog = answer<CSmoothSetting>([&](CSmoothSetting& d) { d.positionEdit()->setText(text); }, true);
+            taken = RunSmoothSetup(run.host);
+            EXPECT_EQ(run.settings.nPosSmooth, c.taken ? c.value : 3) << c.text;
+        } else {
+            run.host.runDialog = answer<CZoneSet>([&](CZoneSet& d) { d.zoneEdit()->setText(text); }, true);
+            taken = RunTimeZoneSetup(run.host);
+            EXPECT_EQ(run.settings.dGMTTime, c.taken ? c.value : 1) << c.text;
+        }
+        EXPECT_EQ(taken, c.taken) << c.text;
+        ASSERT_EQ(boxes.texts.size(), c.taken ? 0 : 1) << c.text;
+        if (!c.taken)
+            EXPECT_TRUE(boxes.texts[0].startsWith(c.wholeNumber ? QStringLiteral("位置平滑：")
+                                                                : QStringLiteral("输出当地时区号：")))
+                << boxes.texts[0].toStdString();
     }
 }
 

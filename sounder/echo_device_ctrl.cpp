@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "sounder/depth_para.h"
 #include "sounder/ini_file.h"
+#include "sounder/settings_forms.h"
 #include "sounder/string_table.h"
 #include "sounder/test_options.h"
 #include "sounder/unit_ctrl.h"
@@ -564,27 +565,64 @@ int CEchoDeviceCtrl::QueryDeviceInfo(SounderInfo& info, bool wait)
 // ---------------------------------------------------------------------------------------------
 // Parameter set
 
-void CEchoDeviceCtrl::LoadParams(const std::string& section, const IniFile& file)
+namespace {
+
+// A key of the parameter set and the values it may hold: what its dialog lets the crew set (the
+// survey values as they are sent, the sliders' positions), or for values only the sounder reports
+// what a sounder gives. One of real and whole is set.
+struct StoredParam {
+    const char* key;
+    const char* fallback;
+    double min, max;
+    float CEchoDeviceCtrl::*real;
+    int CEchoDeviceCtrl::*whole;
+};
+using E = CEchoDeviceCtrl;
+constexpr double kReach = double(kRecordValueReach);
+constexpr double kAnyInt = 2147483647.0;
+// A draft or shallow alarm as a step leaves it; Apply sends at most 9.99.
+constexpr double kMaxStoredDepth = 10.0;
+const StoredParam kStoredParams[] = {
+    {"MaxAdepth", "999", 10.0, 999.0, nullptr, &E::MaxAdepth},
+    {"MinAdepth", "0.00", 0.0, kMaxStoredDepth, &E::MinAdepth, nullptr},
+    {"RefDepth", "0.0", -kReach, kReach, &E::RefDepth, nullptr},
+    {"Seagauge", "2.0", 0.0, kMaxStoredDepth, &E::Seagauge, nullptr},
+    {"SoundSpeed", "1480.0", 1300.0, 1700.0, &E::SoundSpeed, nullptr},
+    {"WaterLevel", "0.0", -kReach, kReach, &E::WaterLevel, nullptr},
+    {"LightAlarmType", "0", 0.0, 1.0, nullptr, &E::LightAlarmType},
+    {"DeepAlarmType", "0", -kAnyInt - 1.0, kAnyInt, nullptr, &E::DeepAlarmType},
+    {"ClearWidth", "0.4", 0.0, 20.0, &E::ClearWidth, nullptr},
+    {"PulseWidth", "0.1", 0.0, 1.2, &E::PulseWidth, nullptr},
+    {"PowerType", "0", -kAnyInt - 1.0, kAnyInt, nullptr, &E::PowerType},
+    {"Gain", "1", 0.0, double(kGainRange.high), nullptr, &E::Gain},
+    {"ThresholdEcho", "1", 0.0, double(kThresholdRange.high), nullptr, &E::ThresholdEcho},
+    {"SurveyMode", "0", 0.0, 1.0, nullptr, &E::SurveyMode},
+    {"TVGCurve", "0", 0.0, 5.0 * kTvgRange.high + 10.0, nullptr, &E::TVGCurve},
+    {"LimitationEcho", "0.1", 0.0, 0.1 * kGateRange.high + 1e-6, &E::LimitationEcho, nullptr},
+    {"StartGain", "0", 0.0, 5.0 * kStartGainRange.high + 5.0, nullptr, &E::StartGain},
+};
+
+} // namespace
+
+std::vector<std::string> CEchoDeviceCtrl::LoadParams(const std::string& section, const IniFile& file)
 {
-    // A stored value beyond what a sounder gives takes the value of a missing key.
-    auto text = [&](const char* key, const char* fallback) { return file.getString(section, key, fallback, 12); };
-    MaxAdepth = scanInt(text("MaxAdepth", "999"));
-    MinAdepth = ReadSounderValue(text("MinAdepth", "0.00"), 0.00f);
-    RefDepth = ReadSounderValue(text("RefDepth", "0.0"), 0.0f);
-    Seagauge = ReadSounderValue(text("Seagauge", "2.0"), 2.0f);
-    SoundSpeed = ReadSounderValue(text("SoundSpeed", "1480.0"), 1480.0f);
-    WaterLevel = ReadSounderValue(text("WaterLevel", "0.0"), 0.0f);
-    LightAlarmType = scanInt(text("LightAlarmType", "0"));
-    DeepAlarmType = scanInt(text("DeepAlarmType", "0"));
-    ClearWidth = ReadSounderValue(text("ClearWidth", "0.4"), 0.4f);
-    PulseWidth = ReadSounderValue(text("PulseWidth", "0.1"), 0.1f);
-    PowerType = file.getInt(section, "PowerType", 0);
-    Gain = file.getInt(section, "Gain", 1);
-    ThresholdEcho = file.getInt(section, "ThresholdEcho", 1);
-    SurveyMode = file.getInt(section, "SurveyMode", 0);
-    TVGCurve = file.getInt(section, "TVGCurve", 0);
-    LimitationEcho = ReadSounderValue(text("LimitationEcho", "0.1"), 0.1f);
-    StartGain = file.getInt(section, "StartGain", 0);
+    // A value this program could not have written, or none it may use, takes the key's default and
+    // is named in what comes back: "[EchoSettings] SoundSpeed=99999".
+    std::vector<std::string> refused;
+    for (const StoredParam& p : kStoredParams) {
+        const std::string text = file.getString(section, p.key, p.fallback, 64);
+        std::optional<double> value = platform::parseWholeFinite(text);
+        const bool whole = p.whole && value && *value == std::floor(*value);
+        if (!value || !(*value >= p.min && *value <= p.max) || (p.whole && !whole)) {
+            refused.push_back("[" + section + "] " + p.key + "=" + text);
+            value = platform::parseWholeFinite(p.fallback);
+        }
+        if (p.whole)
+            this->*p.whole = int(*value);
+        else
+            this->*p.real = float(*value);
+    }
+    return refused;
 }
 
 void CEchoDeviceCtrl::SaveParams(const std::string& section, IniFile& file) const

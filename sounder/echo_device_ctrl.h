@@ -96,7 +96,8 @@ public:
     std::size_t DroppedPulses() const { return m_droppedPulses; }
 
     // Parameter set.
-    void LoadParams(const std::string& section, const IniFile& file);
+    // The keys of the file's section refused and set to their defaults, as "[section] key=value".
+    std::vector<std::string> LoadParams(const std::string& section, const IniFile& file);
     void SaveParams(const std::string& section, IniFile& file) const;
     void GetSurvey(SurveyGroup& g) const;
     void GetTransmit(TransmitGroup& g) const;

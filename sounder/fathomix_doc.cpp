@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/diagnostics.h"
+#include "platform/file_error.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "sounder/depth_para.h"
@@ -63,7 +64,7 @@ CFathomixDoc::CFathomixDoc(std::filesystem::path folder) : m_folder(folder.empty
         platform::warn("Color.ini is no palette; the default colours are used");
     const IniFile settings(m_folder / "Settings.ini");
     if (settings.exists()) {
-        m_echo.LoadParams(kEchoSection, settings);
+        noteRefused("Settings.ini", m_echo.LoadParams(kEchoSection, settings));
         HandDrawStateTo();
     }
     LoadTestOptions(m_folder);
@@ -134,7 +135,13 @@ void CFathomixDoc::LoadConfig()
     m_font.color = scanInt(config.getString("Depth Font", "lFontColor", "0", 12));
     m_showMaxMin = config.getInt("Depth Font", "Showmaxmin", 1) == 1;
     m_showDigitizedLine = config.getInt("Depth Font", "ShowDigitizedline", 1) == 1;
-    m_echo.LoadParams(kEchoSection, config);
+    noteRefused("Config.ini", m_echo.LoadParams(kEchoSection, config));
+}
+
+void CFathomixDoc::noteRefused(const char* file, const std::vector<std::string>& keys)
+{
+    for (const std::string& key : keys)
+        m_settingsRefusals.push_back(std::string(file) + ": " + key);
 }
 
 void CFathomixDoc::SaveConfig()
@@ -329,8 +336,10 @@ bool CFathomixDoc::ExportMarks(const std::filesystem::path& target, std::string*
         writer.line(platform::gbkToUtf8(text));
     }
     if (!writer.commit(target)) {
+        // The cause in the language the program speaks.
+        const int cause = errno;
         if (error)
-            *error = target.string() + ": " + std::strerror(errno);
+            *error = target.string() + ": " + (ChineseStrings() ? platform::fileErrorText(cause) : std::strerror(cause));
         return false;
     }
     return true;

@@ -133,14 +133,18 @@ public:
     int m_faceType = 32790;
     // A print job runs; the frame does not close meanwhile.
     bool m_printing = false;
+    // The stored settings refused at start, each "file: [section] key=value"; their defaults are used.
+    const std::vector<std::string>& SettingsRefusals() const { return m_settingsRefusals; }
 
 private:
     void DropDeviceInput();
     void LoadConfig();
+    void noteRefused(const char* file, const std::vector<std::string>& keys);
     void SaveConfig();
     void HandDrawStateTo();
 
     std::filesystem::path m_folder;
+    std::vector<std::string> m_settingsRefusals;
     std::array<CSerialCom, kPorts> m_ports;
     CEchoDeviceCtrl m_echo;
     CMarkCtrl m_markOut{false};

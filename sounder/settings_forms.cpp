@@ -143,6 +143,18 @@ void StepSurveyField(SurveyFields& f, SurveyField field, double metres)
     }
 }
 
+SurveyRange SurveyTypedRange(SurveyField field)
+{
+    switch (field) {
+    // 9.99 as typed: Apply sends it as the single-precision bound.
+    case SurveyField::Draft: return {0.0, 9.99};
+    case SurveyField::Velocity: return {1300.0, 1700.0};
+    case SurveyField::ShallowAlarm: return {0.0, 9.99};
+    case SurveyField::MaxDepth: return {10.0, 999.0};
+    }
+    return {0.0, 0.0};
+}
+
 double SurveySpinStep(SurveyField field) { return field == SurveyField::MaxDepth ? 5.0 : 0.5; }
 
 bool OutputTypeAvailable(int outType)

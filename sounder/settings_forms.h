@@ -91,6 +91,13 @@ SurveyGroup SurveyGroupToSend(SurveyFields& fields, const SurveyGroup& lastRead)
 
 // The fields a step button or a spin changes, in the dialog's order.
 enum class SurveyField { Draft, Velocity, ShallowAlarm, MaxDepth };
+// What a typed survey field may hold, metres (m/s for the velocity): the range Apply sends it in,
+// and for the maximum depth the one its steps keep. A value the sounder or a step gave is sent
+// clamped as before; a typed one outside its range is refused, so what is sent is what was typed.
+struct SurveyRange {
+    double min, max;
+};
+SurveyRange SurveyTypedRange(SurveyField field);
 // Adds `metres` to the field and keeps it within the bounds a step has (wider than those Apply
 // sends): draft [0, 10], velocity at least 1, shallow alarm [0, 9.99], maximum depth [10, 999].
 void StepSurveyField(SurveyFields& fields, SurveyField field, double metres);

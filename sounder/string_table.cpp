@@ -85,6 +85,9 @@ constexpr Text kTexts[] = {
     {ids::HelpViewerMissing, "The help viewer is not installed:\n%s", "没有找到帮助查看程序：\n%s"},
     {ids::UpdaterMissing, "The firmware updater is not installed:\n%s", "没有找到固件升级程序：\n%s"},
     {ids::SettingRefused, "This %s cannot be used.", "无法使用该%s。"},
+    {ids::StoredSettingsRefused, "These stored settings cannot be used; their defaults are used instead:\n%s",
+     "以下保存的设置无法使用，已改用默认值：\n%s"},
+    {ids::SettingOutOfRange, "The %s must lie between %s and %s.", "%s必须介于 %s 和 %s 之间。"},
     {ids::OutputTypeField, "output type", "输出类型"},
     {ids::MarkTimerField, "mark timer", "定时打标间隔"},
     {ids::TemperatureField, "temperature (-2 to 40 °C)", "温度(-2 至 40 °C)"},
@@ -293,6 +296,11 @@ bool HasString(int id) { return lookup(kTexts, id) != nullptr; }
 std::string FieldRefusalText(int fieldId)
 {
     return format(LoadString(ids::SettingRefused).c_str(), LoadString(fieldId).c_str());
+}
+
+std::string FieldRangeText(int fieldId, const std::string& min, const std::string& max)
+{
+    return format(LoadString(ids::SettingOutOfRange).c_str(), LoadString(fieldId).c_str(), min.c_str(), max.c_str());
 }
 
 std::string LoadPrompt(int id) { return column(lookup(kPrompts, id), g_chinese); }

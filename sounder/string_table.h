@@ -73,6 +73,8 @@ inline constexpr int HelpViewerMissing = 40903;
 inline constexpr int UpdaterMissing = 40904;
 inline constexpr int FileOpenFailed = 40905;
 inline constexpr int SettingRefused = 40907;     // "This %s cannot be used."
+inline constexpr int SettingOutOfRange = 40944;  // "The %s must lie between %s and %s."
+inline constexpr int StoredSettingsRefused = 40945; // the refused "file: [section] key=value" lines
 inline constexpr int OutputTypeField = 40908;
 inline constexpr int MarkTimerField = 40909;
 // Serial port messages: "%s" is the port (and its device).
@@ -165,6 +167,8 @@ std::string DateTimeWithWeekday(const std::string& longDateTime, const std::stri
 std::string LoadString(int id, bool chinese);
 // "This <field> cannot be used." with the name of the field whose string id is given.
 std::string FieldRefusalText(int fieldId);
+// "The <field> must lie between <min> and <max>.", the two ends as the field shows them.
+std::string FieldRangeText(int fieldId, const std::string& min, const std::string& max);
 // Whether the table has the id (for the tests of the table itself).
 bool HasString(int id);
 // The prompt of a command in the current language: its status text, a line feed and its short name;

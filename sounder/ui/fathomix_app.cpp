@@ -1,5 +1,7 @@
 #include "sounder/ui/fathomix_app.h"
 
+#include <QTimer>
+
 #include <QFileInfo>
 #include <clocale>
 
@@ -79,6 +81,7 @@ bool CFathomixApp::InitInstance(const QStringList& arguments)
         }
     }
     m_frame->showMaximized();
+    tellRefusedSettings();
     if (!recordFile.isEmpty()) {
         const std::filesystem::path file = QFileInfo(recordFile).absoluteFilePath().toStdString();
         m_frame->View()->SetRecordFileChooser([file](const std::filesystem::path&) { return file; });
@@ -86,6 +89,19 @@ bool CFathomixApp::InitInstance(const QStringList& arguments)
     }
     m_frame->UpdateTitle();
     return true;
+}
+
+// Said once the window is up, so the crew reads it over the program it concerns.
+void CFathomixApp::tellRefusedSettings()
+{
+    const std::vector<std::string>& refused = m_doc->SettingsRefusals();
+    if (refused.empty())
+        return;
+    std::string lines;
+    for (const std::string& line : refused)
+        lines += (lines.empty() ? "" : "\n") + line;
+    const QString text = QString::fromStdString(format(LoadString(ids::StoredSettingsRefused).c_str(), lines.c_str()));
+    QTimer::singleShot(0, m_frame.get(), [text] { ShowMessage(text, MB_KIND_WARNING, QStringLiteral("warn")); });
 }
 
 bool CFathomixApp::OpenDocumentFile(const QString& path)

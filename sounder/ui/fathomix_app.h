@@ -34,6 +34,7 @@ public:
     CMainFrame* Frame() { return m_frame.get(); }
 
 private:
+    void tellRefusedSettings();
     QString m_instanceName;
     std::unique_ptr<platform::SingleInstance> m_instance;
     std::unique_ptr<CFathomixDoc> m_doc;

@@ -33,6 +33,7 @@ std::string toStd(const QString& s) { return s.toStdString(); }
 
 // String ids of the fields' names, in the order of CSurveySetDlg::Field.
 constexpr int kFieldNames[] = {ids::DraftField, ids::VelocityField, ids::ShallowAlarmField, ids::MaxDepthField};
+const char* fieldFormat(int field) { return field == CSurveySetDlg::kMaxDepth ? "%.0lf" : "%.2lf"; }
 
 // A spin with no value of its own: each click is handed on.
 class FieldSpin : public QAbstractSpinBox {
@@ -169,6 +170,19 @@ void CSurveySetDlg::buildHiddenControls()
     m_maxDepthSwitch = fieldSwitch("maxDepthSwitch", maxDepthControls);
 }
 
+// A field still showing what the sounder, a step or Default gave passes as it is (Apply clamps it);
+// a typed one must lie in the range it is sent in.
+std::string CSurveySetDlg::typedRangeRefusal(int field, double metres) const
+{
+    const SurveyRange range = SurveyTypedRange(SurveyField(field));
+    if (m_edits[std::size_t(field)]->text() == m_shown[std::size_t(field)] || (metres >= range.min && metres <= range.max))
+        return {};
+    std::string min, max;
+    CLengthCtrl::GetLogicString(min, fieldFormat(field), range.min, kUnitLength, 0);
+    CLengthCtrl::GetLogicString(max, fieldFormat(field), range.max, kUnitLength, 0);
+    return FieldRangeText(kFieldNames[field], min, max);
+}
+
 bool CSurveySetDlg::UpdateValues(bool save)
 {
     double* values[] = {&m_fields.draft, &m_fields.velocity, &m_fields.shallowAlarm, &m_fields.maxDepth};
@@ -178,9 +192,9 @@ bool CSurveySetDlg::UpdateValues(bool save)
         for (int i = 0; i < kFieldCount; ++i) {
             QLineEdit* edit = m_edits[std::size_t(i)];
             const std::optional<double> value = ReadSurveyField(toStd(edit->text()));
-            if (!value) {
-                ShowMessage(QString::fromStdString(FieldRefusalText(kFieldNames[i])), MB_KIND_WARNING,
-                            QStringLiteral("warn"));
+            const std::string refusal = value ? typedRangeRefusal(i, *value) : FieldRefusalText(kFieldNames[i]);
+            if (!refusal.empty()) {
+                ShowMessage(QString::fromStdString(refusal), MB_KIND_WARNING, QStringLiteral("warn"));
                 edit->setFocus(Qt::OtherFocusReason);
                 edit->selectAll();
                 return false;
@@ -195,8 +209,9 @@ bool CSurveySetDlg::UpdateValues(bool save)
     }
     for (int i = 0; i < kFieldCount; ++i) {
         std::string text;
-        CLengthCtrl::GetLogicString(text, i == kMaxDepth ? "%.0lf" : "%.2lf", *values[i], kUnitLength, 0);
+        CLengthCtrl::GetLogicString(text, fieldFormat(i), *values[i], kUnitLength, 0);
         m_edits[std::size_t(i)]->setText(QString::fromStdString(text));
+        m_shown[std::size_t(i)] = m_edits[std::size_t(i)]->text();
     }
     m_shallowSwitch->setChecked(m_fields.noEchoAlarm != 0);
     m_maxDepthSwitch->setChecked(m_maxDepthSwitchOn);

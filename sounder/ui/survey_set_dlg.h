@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "sounder/settings_forms.h"
@@ -67,6 +68,7 @@ public:
     void FocusField(int field);
 
 private:
+    std::string typedRangeRefusal(int field, double metres) const;
     void buildFields();
     void buildKeypad();
     void buildButtons();
@@ -87,6 +89,7 @@ private:
     SurveyGroup m_block;
     SurveyFields m_fields;
     std::array<QLineEdit*, kFieldCount> m_edits{};
+    std::array<QString, kFieldCount> m_shown; // the texts UpdateValues last showed
     int m_focus = -1;
     QRadioButton* m_alarmOff;
     QRadioButton* m_alarmOn;

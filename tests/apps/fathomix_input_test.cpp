@@ -151,7 +151,7 @@ TEST(FathomixInput, TheCalibrationRefusesAFieldThatIsNotOneNumber)
 // 参数设置 stored a sound velocity of "inf" or of full-width digits as 1300 m/s and a draft of "abc"
 // as 0 m, without a word, and a real sounder was sent the wrong velocity. A field that is not one
 // number (the length unit may follow it) is refused with its name, the dialog stays open with the
-// field focused, and nothing is stored or sent; a velocity within reach is still clamped and sent.
+// field focused, and nothing is stored or sent; a velocity within its range is sent as typed.
 TEST(FathomixInput, SurveySettingsRefuseAFieldThatIsNotOneNumber)
 {
     const struct {
@@ -188,8 +188,8 @@ TEST(FathomixInput, SurveySettingsRefuseAFieldThatIsNotOneNumber)
             focused.push_back(dialog.focusWidget() == edit);
             edit->setText(was);
         }
-        dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1200m"));
-        dialog.OnOK(); // clamped into the sounder's range and sent
+        dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1520m"));
+        dialog.OnOK();
     });
     ASSERT_TRUE(fathomix.run(kSurveySettings));
     QStringList expected;
@@ -202,7 +202,81 @@ TEST(FathomixInput, SurveySettingsRefuseAFieldThatIsNotOneNumber)
     fathomix.doc().Echo().GetSurvey(after);
     EXPECT_EQ(after.Seagauge, before.Seagauge);
     EXPECT_EQ(after.MinAdepth, before.MinAdepth);
-    EXPECT_EQ(after.SoundSpeed, 1300.0f);
+    EXPECT_EQ(after.SoundSpeed, 1520.0f);
+    fathomix.frame().CloseWithoutAsking();
+}
+
+// A velocity of 150 (1500 with a zero dropped) was clamped to 1300.00 and sent without a word, and
+// every depth of a real sounder came out 13 % shallow. A typed value outside the range the sounder
+// is sent is refused with the field's name and its range; one at the ends of it is sent as typed.
+TEST(FathomixInput, SurveySettingsRefuseATypedValueOutsideItsRangeAndSayTheRange)
+{
+    const struct {
+        int field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {CSurveySetDlg::kVelocity, "150", "声速必须介于 1300.00m 和 1700.00m 之间。"},
+        {CSurveySetDlg::kVelocity, "1200m", "声速必须介于 1300.00m 和 1700.00m 之间。"},
+        {CSurveySetDlg::kVelocity, "1700.01", "声速必须介于 1300.00m 和 1700.00m 之间。"},
+        {CSurveySetDlg::kDraft, "10", "吃水必须介于 0.00m 和 9.99m 之间。"},
+        {CSurveySetDlg::kDraft, "-0.01", "吃水必须介于 0.00m 和 9.99m 之间。"},
+        {CSurveySetDlg::kShallow, "12", "浅水报警深度必须介于 0.00m 和 9.99m 之间。"},
+    };
+    ComposedFathomix fathomix;
+    ASSERT_TRUE(fathomix.ok());
+    ModalWindows modals;
+    std::vector<bool> stayedOpen;
+    answerLater<CSurveySetDlg>(modals, [&](CSurveySetDlg& dialog) {
+        for (const auto& c : cases) {
+            QLineEdit* edit = dialog.Edit(c.field);
+            const QString was = edit->text();
+            edit->setText(QString::fromUtf8(c.text));
+            dialog.OnOK();
+            stayedOpen.push_back(dialog.isVisible() && dialog.result() != QDialog::Accepted);
+            edit->setText(was);
+        }
+        dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1700"));
+        dialog.Edit(CSurveySetDlg::kDraft)->setText(QStringLiteral(" 9.99 "));
+        dialog.Edit(CSurveySetDlg::kShallow)->setText(QStringLiteral("-0"));
+        dialog.OnOK();
+    });
+    ASSERT_TRUE(fathomix.run(kSurveySettings));
+    QStringList expected;
+    for (const auto& c : cases)
+        expected << QString::fromUtf8(c.message);
+    EXPECT_EQ(modals.boxTexts(), expected);
+    EXPECT_EQ(stayedOpen, std::vector<bool>(std::size(cases), true));
+    SurveyGroup after;
+    fathomix.doc().Echo().GetSurvey(after);
+    EXPECT_EQ(after.SoundSpeed, 1700.0f);
+    EXPECT_FLOAT_EQ(after.Seagauge, 9.99f);
+    EXPECT_EQ(after.MinAdepth, 0.0f);
+    fathomix.frame().CloseWithoutAsking();
+}
+
+// Settings.ini and Config.ini held a velocity of 99999 m/s, a draft of -50 m or a gain of -5, and the
+// program took them without a word. Each key is held to what its dialog lets the crew set; one
+// outside it takes its default and the crew is told which key of which file it was.
+TEST(FathomixInput, StoredSettingsOutsideTheirRangeAreNamedByFileAndKeyAtStart)
+{
+    ComposedFathomix::Start start;
+    start.settingsFiles = {{"Settings.ini", "[EchoSettings]\r\nSoundSpeed=99999\r\nSeagauge=-50\r\nGain=3\r\n"},
+                           {"Config.ini", "[EchoSettings]\r\nGain=-5\r\nMaxAdepth=-100\r\n"}};
+    ModalWindows modals;
+    ComposedFathomix fathomix(start);
+    ASSERT_TRUE(fathomix.ok());
+    const QString told = QStringLiteral("以下保存的设置无法使用，已改用默认值：\n"
+                                        "Config.ini: [EchoSettings] MaxAdepth=-100\n"
+                                        "Config.ini: [EchoSettings] Gain=-5\n"
+                                        "Settings.ini: [EchoSettings] Seagauge=-50\n"
+                                        "Settings.ini: [EchoSettings] SoundSpeed=99999");
+    ASSERT_TRUE(testsupport::waitFor([&] { return modals.sawBoxWith(told); }, 10000))
+        << modals.boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fathomix.doc().Echo().SoundSpeed, 1480.0f);
+    EXPECT_EQ(fathomix.doc().Echo().Seagauge, 2.0f);
+    EXPECT_EQ(fathomix.doc().Echo().Gain, 3);
+    EXPECT_EQ(fathomix.doc().Echo().MaxAdepth, 999);
     fathomix.frame().CloseWithoutAsking();
 }
 

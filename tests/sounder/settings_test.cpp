@@ -106,22 +106,56 @@ TEST_F(Settings, SectionWithoutDraftGivesTwoMetres)
     EXPECT_EQ(fresh.MaxAdepth, 999);
 }
 
-// A stored value no sounder gives (one a float cannot even hold: converting it was undefined, and
-// the sounder was then sent "inf") takes the value of a missing key; other texts keep the C rules.
-TEST_F(Settings, StoredValuesNoSounderGivesTakeTheMissingKeysValue)
+// A stored value its dialog could not have set (or one a float cannot even hold: converting it was
+// undefined, and the sounder was then sent "inf") takes the value of a missing key and is named by
+// its key; a value within its range is read whole.
+TEST_F(Settings, StoredValuesOutsideTheirRangeTakeTheMissingKeysValueAndAreNamed)
 {
-    write("p.ini", "[EchoSettings]\r\nSoundSpeed=1e300\r\nSeagauge=inf\r\nMinAdepth=-1e6\r\nPulseWidth=nan\r\n"
-                   "ClearWidth=0.3x\r\nRefDepth=abc\r\nWaterLevel=-99999\r\nLimitationEcho=1e400\r\n");
-    CEchoDeviceCtrl echo;
-    echo.LoadParams("EchoSettings", IniFile(root / "p.ini"));
-    EXPECT_FLOAT_EQ(echo.SoundSpeed, 1480.0f);
-    EXPECT_FLOAT_EQ(echo.Seagauge, 2.0f);
-    EXPECT_FLOAT_EQ(echo.MinAdepth, 0.0f);
-    EXPECT_FLOAT_EQ(echo.PulseWidth, 0.1f);
-    EXPECT_FLOAT_EQ(echo.LimitationEcho, 0.1f);
-    EXPECT_FLOAT_EQ(echo.ClearWidth, 0.3f);     // "%f" reads the leading number
-    EXPECT_FLOAT_EQ(echo.RefDepth, 0.0f);       // and a text with none as 0
-    EXPECT_FLOAT_EQ(echo.WaterLevel, -99999.0f); // within the reach
+    struct Case {
+        const char* key;
+        const char* text;
+        float CEchoDeviceCtrl::*real;
+        int CEchoDeviceCtrl::*whole;
+        double expected;
+        bool refused;
+    } cases[] = {
+        {"SoundSpeed", "1e300", &CEchoDeviceCtrl::SoundSpeed, nullptr, 1480, true},
+        {"SoundSpeed", "99999", &CEchoDeviceCtrl::SoundSpeed, nullptr, 1480, true},
+        {"SoundSpeed", "-1480", &CEchoDeviceCtrl::SoundSpeed, nullptr, 1480, true},
+        {"SoundSpeed", "1,5e3", &CEchoDeviceCtrl::SoundSpeed, nullptr, 1480, true},
+        {"SoundSpeed", "1520.50", &CEchoDeviceCtrl::SoundSpeed, nullptr, 1520.5, false},
+        {"Seagauge", "inf", &CEchoDeviceCtrl::Seagauge, nullptr, 2, true},
+        {"Seagauge", "-50", &CEchoDeviceCtrl::Seagauge, nullptr, 2, true},
+        {"Seagauge", "9.99", &CEchoDeviceCtrl::Seagauge, nullptr, 9.99, false},
+        {"MinAdepth", "-1e6", &CEchoDeviceCtrl::MinAdepth, nullptr, 0, true},
+        {"PulseWidth", "nan", &CEchoDeviceCtrl::PulseWidth, nullptr, 0.1, true},
+        {"LimitationEcho", "1e400", &CEchoDeviceCtrl::LimitationEcho, nullptr, 0.1, true},
+        {"ClearWidth", "0.3x", &CEchoDeviceCtrl::ClearWidth, nullptr, 0.4, true},
+        {"RefDepth", "abc", &CEchoDeviceCtrl::RefDepth, nullptr, 0, true},
+        {"WaterLevel", "-99999", &CEchoDeviceCtrl::WaterLevel, nullptr, -99999, false},
+        {"Gain", "-5", nullptr, &CEchoDeviceCtrl::Gain, 1, true},
+        {"Gain", "2.5", nullptr, &CEchoDeviceCtrl::Gain, 1, true},
+        {"Gain", "7", nullptr, &CEchoDeviceCtrl::Gain, 7, false},
+        {"MaxAdepth", "-100", nullptr, &CEchoDeviceCtrl::MaxAdepth, 999, true},
+        {"MaxAdepth", "0x10", nullptr, &CEchoDeviceCtrl::MaxAdepth, 999, true},
+        {"MaxAdepth", " 120 ", nullptr, &CEchoDeviceCtrl::MaxAdepth, 120, false},
+    };
+    for (const Case& c : cases) {
+        write("p.ini", std::string("[EchoSettings]\r\n") + c.key + "=" + c.text + "\r\n");
+        CEchoDeviceCtrl echo;
+        const std::vector<std::string> refused = echo.LoadParams("EchoSettings", IniFile(root / "p.ini"));
+        if (c.real)
+            EXPECT_FLOAT_EQ(echo.*c.real, float(c.expected)) << c.key << "=" << c.text;
+        else
+            EXPECT_EQ(echo.*c.whole, int(c.expected)) << c.key << "=" << c.text;
+        ASSERT_EQ(refused.size(), c.refused ? 1u : 0u) << c.key << "=" << c.text;
+        if (c.refused)
+            EXPECT_EQ(refused[0], std::string("[EchoSettings] ") + c.key + "=" + c.text);
+    }
+}
+
+TEST_F(Settings, ADepthRangeNoViewCanShowTakesItsDefault)
+{
     write("d.ini", "[DepthPara]\r\nViewHeight=1e300\r\nTopDepth=-3e38\r\n");
     DepthParaState range;
     range.Load(IniFile(root / "d.ini"), "DepthPara");

@@ -1,4 +1,5 @@
 #include "ewftool/boot_setting.h"
+#include "platform/file_error.h"
 
 #include <cerrno>
 #include <cstring>
@@ -90,7 +91,7 @@ std::string writeBootSetting(const std::filesystem::path& lowerRoot, bool protec
     const std::filesystem::path file = lowerRoot / kOverlayrootLocalConf;
     const std::string text = withOverlayrootValue(fileText(file), protect ? kProtectValue : kUnprotectValue);
     if (!platform::replaceFile(file, text))
-        return "无法写入 " + file.string() + "：" + std::strerror(errno);
+        return "无法写入 " + file.string() + "：" + platform::fileErrorText(errno);
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/temporary_files.h"
+#include "platform/file_error.h"
 
 namespace ewftool {
 namespace fs = std::filesystem;
@@ -89,7 +90,7 @@ public:
 private:
     bool fail(const std::string& what, const fs::path& path, int error)
     {
-        m_result.error = what + " " + path.string() + "：" + std::strerror(error);
+        m_result.error = what + " " + path.string() + "：" + platform::fileErrorText(error);
         return false;
     }
 

@@ -1,4 +1,5 @@
 #include "ewftool/simulated_filter.h"
+#include "platform/file_error.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,7 +35,7 @@ FilterStatus SimulatedFilter::status()
 Outcome SimulatedFilter::record(const char* request, const std::string& message)
 {
     if (!platform::replaceFile(m_stateFile, std::string(kRequestKey) + request + "\n"))
-        return {false, "无法写入 " + m_stateFile.string() + "：" + std::strerror(errno)};
+        return {false, "无法写入 " + m_stateFile.string() + "：" + platform::fileErrorText(errno)};
     return {true, message};
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/diagnostics.h"
+#include "platform/file_error.h"
 #include "platform/temporary_files.h"
 
 namespace platform::link {
@@ -116,7 +117,7 @@ std::filesystem::path linkDir()
     else
         dir = std::filesystem::path("/tmp") / ("survey-link-" + std::to_string(::getuid()));
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        warn("无法建立通信目录 " + dir.string() + ": " + std::strerror(errno));
+        warn("无法建立通信目录 " + dir.string() + "：" + fileErrorText(errno));
     struct stat st{};
     // A folder that someone else owns or others can enter is not used.
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())

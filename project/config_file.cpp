@@ -1,4 +1,5 @@
 #include "project/config_file.h"
+#include "platform/file_error.h"
 
 #include <cerrno>
 #include <cmath>
@@ -51,7 +52,7 @@ bool ReplaceTextFile(const std::filesystem::path& path, std::string_view text, s
     writer.text(text);
     if (writer.commit(path))
         return true;
-    error = std::string(kWriteFailedMessage) + path.string() + " (" + std::strerror(errno) + ")";
+    error = std::string(kWriteFailedMessage) + path.string() + "（" + platform::fileErrorText(errno) + "）";
     return false;
 }
 

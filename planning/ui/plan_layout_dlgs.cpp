@@ -18,12 +18,26 @@ namespace {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
-QLineEdit* addField(QWidget* owner, QGridLayout* grid, int row, int column, const char* label, const QString& value)
+// A labelled box; a refusal names it by its label, or by `name` where the label alone does not
+// tell it from another (the start's and the end's coordinates).
+QLineEdit* addField(QWidget* owner, QGridLayout* grid, int row, int column, const char* label, const QString& value,
+                    const char* name = nullptr)
 {
-    grid->addWidget(new QLabel(u8(label), owner), row, column);
+    auto* text = new QLabel(u8(label), owner);
+    grid->addWidget(text, row, column);
     auto* edit = new QLineEdit(value, owner);
+    if (name)
+        edit->setAccessibleName(u8(name));
+    else
+        text->setBuddy(edit);
     grid->addWidget(edit, row, column + 1);
     return edit;
+}
+
+// The refusal of a box after its name.
+FieldRefusal named(QLineEdit* box, const FieldRefusal& refuse)
+{
+    return [box, refuse](const QString& text) { refuse(NamedRefusal(NumberFieldName(box->parentWidget(), box), text)); };
 }
 
 QString number(double value) { return QString::number(value, 'g', 15); }
@@ -31,17 +45,17 @@ QString number(double value) { return QString::number(value, 'g', 15); }
 // The three kinds of number the two dialogs take, each within the range a chart can draw.
 bool readCoordinate(QLineEdit* box, double& value, const FieldRefusal& refuse)
 {
-    return ReadNumberField(box, -kMaxLayoutCoordinate, kMaxLayoutCoordinate, value, refuse);
+    return ReadNumberField(box, -kMaxLayoutCoordinate, kMaxLayoutCoordinate, value, named(box, refuse));
 }
 
 bool readLength(QLineEdit* box, double& value, const FieldRefusal& refuse)
 {
-    return ReadNumberField(box, -kMaxLayoutLength, kMaxLayoutLength, value, refuse);
+    return ReadNumberField(box, -kMaxLayoutLength, kMaxLayoutLength, value, named(box, refuse));
 }
 
 bool readAngle(QLineEdit* box, double& value, const FieldRefusal& refuse)
 {
-    return ReadNumberField(box, -kMaxLayoutAngle, kMaxLayoutAngle, value, refuse);
+    return ReadNumberField(box, -kMaxLayoutAngle, kMaxLayoutAngle, value, named(box, refuse));
 }
 
 
@@ -71,13 +85,13 @@ CPlanlinePara::CPlanlinePara(LayoutHost host, QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
     grid->addWidget(new QLabel(u8("起点坐标:"), this), 0, 0);
-    m_editStartX = addField(this, grid, 0, 1, "北坐标(x)", "0");
-    m_editStartY = addField(this, grid, 0, 3, "东坐标(y)", "0");
+    m_editStartX = addField(this, grid, 0, 1, "北坐标(x)", "0", "起点北坐标(x)");
+    m_editStartY = addField(this, grid, 0, 3, "东坐标(y)", "0", "起点东坐标(y)");
     auto* pickStart = new QPushButton(u8("选取"), this);
     grid->addWidget(pickStart, 0, 5);
     grid->addWidget(new QLabel(u8("终点坐标:"), this), 1, 0);
-    m_editEndX = addField(this, grid, 1, 1, "北坐标(x)", "0");
-    m_editEndY = addField(this, grid, 1, 3, "东坐标(y)", "0");
+    m_editEndX = addField(this, grid, 1, 1, "北坐标(x)", "0", "终点北坐标(x)");
+    m_editEndY = addField(this, grid, 1, 3, "东坐标(y)", "0", "终点东坐标(y)");
     auto* pickEnd = new QPushButton(u8("选取"), this);
     grid->addWidget(pickEnd, 1, 5);
     m_editSpacing = addField(this, grid, 2, 0, "平行间距:", "0");
@@ -104,8 +118,8 @@ bool CPlanlinePara::ReadControls()
     const auto refuse = [this](const QString& text) { m_host.showMessage(this, text); };
     return readCoordinate(m_editStartX, m_in.startX, refuse) && readCoordinate(m_editStartY, m_in.startY, refuse) &&
            readCoordinate(m_editEndX, m_in.endX, refuse) && readCoordinate(m_editEndY, m_in.endY, refuse) &&
-           readLength(m_editSpacing, m_in.spacing, refuse) && ReadIntBox(m_editLeft, m_in.leftCount, refuse) &&
-           ReadIntBox(m_editRight, m_in.rightCount, refuse) && (m_in.drawBaseLine = m_checkBase->isChecked(), true);
+           readLength(m_editSpacing, m_in.spacing, refuse) && ReadIntBox(m_editLeft, m_in.leftCount, named(m_editLeft, refuse)) &&
+           ReadIntBox(m_editRight, m_in.rightCount, named(m_editRight, refuse)) && (m_in.drawBaseLine = m_checkBase->isChecked(), true);
 }
 
 void CPlanlinePara::ShowControls()
@@ -196,7 +210,7 @@ bool CPlanArcDesign::ReadControls()
     const auto refuse = [this](const QString& text) { m_host.showMessage(this, text); };
     return readCoordinate(m_editX, m_in.centreX, refuse) && readCoordinate(m_editY, m_in.centreY, refuse) &&
            readAngle(m_editStart, m_in.startAngle, refuse) && readAngle(m_editStep, m_in.stepAngle, refuse) &&
-           ReadIntBox(m_editCount, m_in.count, refuse) && readLength(m_editInner, m_in.innerRadius, refuse) &&
+           ReadIntBox(m_editCount, m_in.count, named(m_editCount, refuse)) && readLength(m_editInner, m_in.innerRadius, refuse) &&
            readLength(m_editOuter, m_in.outerRadius, refuse) &&
            (m_in.drawBoundary = m_checkBoundary->isChecked(), true);
 }

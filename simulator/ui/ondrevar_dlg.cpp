@@ -131,7 +131,6 @@ COndrevarDlg::COndrevarDlg(QWidget* parent) : QDialog(parent)
         UpdateData(true);
         writeProfile("Binary Msg", m_bBinary ? "1" : "0");
     });
-    connect(m_frequencyEdit, &QLineEdit::textEdited, this, &COndrevarDlg::OnFrequencyChanged);
     connect(m_stepEdit, &QLineEdit::textEdited, this, [this] { UpdateData(true); });
     connect(m_portList, &QComboBox::activated, this, &COndrevarDlg::OnPortChanged);
     connect(&m_timer, &QTimer::timeout, this, &COndrevarDlg::OnTimer);
@@ -203,23 +202,19 @@ void COndrevarDlg::OnPortChanged()
 void COndrevarDlg::OnApply()
 {
     if (const Refusal refusal = UpdateData(true); refusal.edit) {
-        QMessageBox::warning(this, QString(), NamedRefusal(NumberFieldName(this, refusal.edit), refusal.message));
+        // A label that gives its range after a colon ("输出频率：[0.1,20]") names the field before it.
+        const QString name = NumberFieldName(this, refusal.edit).section(QChar(0xFF1A), 0, 0);
+        QMessageBox::warning(this, QString(), NamedRefusal(name, refusal.message));
         refusal.edit->setFocus(Qt::OtherFocusReason);
         refusal.edit->selectAll();
         return;
     }
+    // The frequency is taken, and kept for the next start, here rather than as it is typed: the
+    // first digits of "35" would otherwise count before the second came.
+    m_fFrequency = float(platform::parseWholeFinite(m_frequencyEdit->text().toStdString()).value_or(m_fFrequency));
+    writeProfile("Frequency", m_frequencyEdit->text().trimmed().toStdString());
     m_timer.stop();
     m_timer.start(int(1000 / m_fFrequency));
-}
-
-// Taken as it is typed when it is a frequency the simulator sends at; 设置 refuses any other.
-void COndrevarDlg::OnFrequencyChanged(const QString& text)
-{
-    double frequency = 0.0;
-    if (!NumberFieldRefusal(text, kMinFrequency, kMaxFrequency, frequency).isEmpty())
-        return;
-    m_fFrequency = float(frequency);
-    writeProfile("Frequency", text.trimmed().toStdString());
 }
 
 void COndrevarDlg::OnTimer()

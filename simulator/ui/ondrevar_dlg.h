@@ -40,7 +40,6 @@ private:
     Refusal UpdateData(bool fromControls);
     void OnApply();
     void OnAbout();
-    void OnFrequencyChanged(const QString& text);
     void OnPortChanged();
     void OpenPort();
     void SendPulseText();

@@ -104,7 +104,12 @@ TEST(DialogInput, LayoutDialogsRefuseNumbersNoChartCanDraw)
         ASSERT_TRUE(k.run(c.menu)) << c.menu;
         EXPECT_TRUE(stayedOpen) << c.menu << " " << c.text;
     }
-    EXPECT_EQ(countOf(modals.boxTexts(), kNotANumber), 6) << modals.boxTexts().join('|').toStdString();
+    // Each refusal names its field.
+    EXPECT_EQ(modals.boxTexts(),
+              (QStringList{QStringLiteral("内弧半径：") + kNotANumber, QStringLiteral("外弧半径：") + kNotANumber,
+                           QStringLiteral("左偏距：") + kNotANumber,
+                           QStringLiteral("右偏距：") + kNotANumber, QStringLiteral("航道宽：") + kNotANumber,
+                           QStringLiteral("测量宽：") + kNotANumber}));
     EXPECT_TRUE(layer->m_lines.m_lines.empty());
     EXPECT_TRUE(layer->m_plines.m_plines.empty());
 }

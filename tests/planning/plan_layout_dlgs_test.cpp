@@ -99,7 +99,7 @@ TEST(PlanLayoutDialogs, NumberTextsAreRefusedWithTheMessage)
     dlg.accept();
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_EQ(f.messages.size(), 1u);
-    EXPECT_EQ(f.messages[0], QString::fromUtf8("请输入一个数字。"));
+    EXPECT_EQ(f.messages[0], QString::fromUtf8("左边条数：请输入一个数字。"));
     EXPECT_EQ(f.lines(), 0u);
 }
 

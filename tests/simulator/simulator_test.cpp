@@ -256,19 +256,36 @@ TEST(Simulator, TheDialogsRatePortAndFormFollowTheCrew)
     ASSERT_TRUE(frequency && apply && ports && binary);
     ASSERT_EQ(dialog.TickPeriodMs(), 500);
 
+    // A frequency within the label's range is taken by 设置, which runs the timer at it and stores
+    // it as typed; any other text keeps the frequency in use and is refused by name (it was clamped, so a
+    // typed 35 sent at 20 Hz and "x" at 0.1 Hz).
     struct Case {
         const char* typed;
-        int periodMs;
-    } cases[] = {{"20", 50}, {"0", 10000}, {"35", 50}, {"x", 10000}, {"4", 250}, {"0.1", 10000},
-                 {"nan", 10000}, {"inf", 10000}, {"1e999", 10000}};
+        int periodMs; // 0: refused
+    } cases[] = {{"20", 50}, {"0", 0}, {"35", 0}, {"x", 0}, {"4", 250}, {"0.1", 10000},
+                 {"nan", 0}, {"inf", 0}, {"1e999", 0}, {"12abc", 0}, {" 5 ", 200}};
+    int period = dialog.TickPeriodMs();
+    std::string kept = "2.0";
     for (const Case& c : cases) {
         const int before = dialog.TickPeriodMs();
         frequency->clear();
         QTest::keyClicks(frequency, QString::fromLatin1(c.typed));
-        EXPECT_EQ(stored("Frequency"), c.typed);
+        EXPECT_EQ(stored("Frequency"), kept) << c.typed;
         EXPECT_EQ(dialog.TickPeriodMs(), before) << c.typed; // the running timer keeps its period
+        if (c.periodMs != 0)
+            kept = QString::fromLatin1(c.typed).trimmed().toStdString();
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->close();
+            }
+        });
         apply->click();
-        EXPECT_EQ(dialog.TickPeriodMs(), c.periodMs) << c.typed;
+        period = c.periodMs != 0 ? c.periodMs : period;
+        EXPECT_EQ(dialog.TickPeriodMs(), period) << c.typed;
+        EXPECT_EQ(shown.startsWith(QStringLiteral("输出频率：")), c.periodMs == 0) << c.typed << " " << shown.toStdString();
+        EXPECT_EQ(stored("Frequency"), kept) << c.typed;
     }
 
     first.drain(0);
@@ -302,9 +319,10 @@ TEST(Simulator, ATypedValueThatIsNoNumberInItsRangeKeepsTheValueInUse)
     dialog.show();
     auto* depth = dialog.findChild<QLineEdit*>(QStringLiteral("depth"));
     auto* width = dialog.findChild<QLineEdit*>(QStringLiteral("width"));
+    auto* frequency = dialog.findChild<QLineEdit*>(QStringLiteral("frequency"));
     auto* apply = dialog.findChild<QPushButton*>(QStringLiteral("apply"));
     auto* random = dialog.findChild<QCheckBox*>(QStringLiteral("random"));
-    ASSERT_TRUE(depth && width && apply && random);
+    ASSERT_TRUE(depth && width && frequency && apply && random);
     if (random->isChecked())
         random->click(); // the values as typed
     depth->setText(QStringLiteral("10"));
@@ -314,10 +332,12 @@ TEST(Simulator, ATypedValueThatIsNoNumberInItsRangeKeepsTheValueInUse)
         const char* typed;
         const char* message;
     } cases[] = {
-        {depth, "inf", "请输入一个数字。"},         {depth, "1,5", "请输入一个数字。"},
-        {depth, "12abc", "请输入一个数字。"},       {depth, "nan", "请输入一个数字。"},
-        {depth, "700", "请输入一个在 0 和 655.35 之间的数字。"},
-        {width, "1e400", "请输入一个数字。"},       {width, "-1", "请输入一个在 0 和 50 之间的数字。"},
+        {depth, "inf", "水深(m)：请输入一个数字。"},   {depth, "1,5", "水深(m)：请输入一个数字。"},
+        {depth, "12abc", "水深(m)：请输入一个数字。"}, {depth, "nan", "水深(m)：请输入一个数字。"},
+        {depth, "700", "水深(m)：请输入一个在 0 和 655.35 之间的数字。"},
+        {width, "1e400", "脉宽：请输入一个数字。"},    {width, "-1", "脉宽：请输入一个在 0 和 50 之间的数字。"},
+        {frequency, "25", "输出频率：请输入一个在 0.1 和 20 之间的数字。"},
+        {frequency, "2,5", "输出频率：请输入一个数字。"},
     };
     for (const auto& c : cases) {
         c.edit->setText(QString::fromUtf8(c.typed));
@@ -335,7 +355,7 @@ TEST(Simulator, ATypedValueThatIsNoNumberInItsRangeKeepsTheValueInUse)
         apply->click();
         EXPECT_EQ(shown, QString::fromUtf8(c.message)) << c.typed;
         EXPECT_EQ(dialog.focusWidget(), c.edit) << c.typed;
-        c.edit->setText(c.edit == depth ? QStringLiteral("10") : QStringLiteral("1"));
+        c.edit->setText(c.edit == depth ? QStringLiteral("10") : c.edit == width ? QStringLiteral("1") : QStringLiteral("2.0"));
     }
     depth->setText(QStringLiteral("12.5"));
     dialog.OnTimer();

@@ -21,11 +21,11 @@ inline constexpr ColorRef kTextNoteColour = 0xFF0063;
 inline constexpr double kTextNoteSize = 12.0;
 inline constexpr const char* kTextNoteFont = "宋体";
 // A text is turned by at most a full turn either way and drawn from 1 to 1000 points high; a pen is
-// 1 to 100 pixels wide.
+// up to 100 pixels wide (0, the width a new entity has, is the thinnest line).
 inline constexpr int kMaxTextAngle = 360;
 inline constexpr int kMinTextSize = 1;
 inline constexpr int kMaxTextSize = 1000;
-inline constexpr int kMinPenWidth = 1;
+inline constexpr int kMinPenWidth = 0;
 inline constexpr int kMaxPenWidth = 100;
 
 // A line between two digitised points: black, width 1, solid, grey label; named when added.

@@ -170,17 +170,31 @@ void CSurveySetDlg::buildHiddenControls()
     m_maxDepthSwitch = fieldSwitch("maxDepthSwitch", maxDepthControls);
 }
 
-// A field still showing what the sounder, a step or Default gave passes as it is (Apply clamps it);
-// a typed one must lie in the range it is sent in.
-std::string CSurveySetDlg::typedRangeRefusal(int field, double metres) const
+void CSurveySetDlg::refuseField(int field, const std::string& refusal)
 {
-    const SurveyRange range = SurveyTypedRange(SurveyField(field));
-    if (m_edits[std::size_t(field)]->text() == m_shown[std::size_t(field)] || (metres >= range.min && metres <= range.max))
-        return {};
-    std::string min, max;
-    CLengthCtrl::GetLogicString(min, fieldFormat(field), range.min, kUnitLength, 0);
-    CLengthCtrl::GetLogicString(max, fieldFormat(field), range.max, kUnitLength, 0);
-    return FieldRangeText(kFieldNames[field], min, max);
+    ShowMessage(QString::fromStdString(refusal), MB_KIND_WARNING, QStringLiteral("warn"));
+    QLineEdit* edit = m_edits[std::size_t(field)];
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+// What is sent is what was typed: a field still showing what the sounder, a step or Default gave
+// passes as it is (Apply clamps it), a typed one must lie in the range it is sent in. The steps
+// read typed texts too, and keep them within the bounds a step has.
+bool CSurveySetDlg::typedInRange()
+{
+    const double values[] = {m_fields.draft, m_fields.velocity, m_fields.shallowAlarm, m_fields.maxDepth};
+    for (int i = 0; i < kFieldCount; ++i) {
+        const SurveyRange range = SurveyTypedRange(SurveyField(i));
+        if (m_edits[std::size_t(i)]->text() == m_shown[std::size_t(i)] || (values[i] >= range.min && values[i] <= range.max))
+            continue;
+        std::string min, max;
+        CLengthCtrl::GetLogicString(min, fieldFormat(i), range.min, kUnitLength, 0);
+        CLengthCtrl::GetLogicString(max, fieldFormat(i), range.max, kUnitLength, 0);
+        refuseField(i, FieldRangeText(kFieldNames[i], min, max));
+        return false;
+    }
+    return true;
 }
 
 bool CSurveySetDlg::UpdateValues(bool save)
@@ -192,11 +206,8 @@ bool CSurveySetDlg::UpdateValues(bool save)
         for (int i = 0; i < kFieldCount; ++i) {
             QLineEdit* edit = m_edits[std::size_t(i)];
             const std::optional<double> value = ReadSurveyField(toStd(edit->text()));
-            const std::string refusal = value ? typedRangeRefusal(i, *value) : FieldRefusalText(kFieldNames[i]);
-            if (!refusal.empty()) {
-                ShowMessage(QString::fromStdString(refusal), MB_KIND_WARNING, QStringLiteral("warn"));
-                edit->setFocus(Qt::OtherFocusReason);
-                edit->selectAll();
+            if (!value) {
+                refuseField(i, FieldRefusalText(kFieldNames[i]));
                 return false;
             }
             typed[std::size_t(i)] = *value;
@@ -258,8 +269,13 @@ void CSurveySetDlg::whenSettled(std::function<void()> then)
 
 bool CSurveySetDlg::send()
 {
+    const SurveyFields before = m_fields;
     if (!UpdateValues(true))
         return false;
+    if (!typedInRange()) {
+        m_fields = before; // nothing typed is taken until all of it can be sent
+        return false;
+    }
     m_block = SurveyGroupToSend(m_fields, m_block);
     m_device.ApplySurvey(m_block, false);
     // Typing now would be overwritten by the clamped values at the end of the pause.

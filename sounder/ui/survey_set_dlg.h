@@ -68,7 +68,8 @@ public:
     void FocusField(int field);
 
 private:
-    std::string typedRangeRefusal(int field, double metres) const;
+    void refuseField(int field, const std::string& refusal);
+    bool typedInRange();
     void buildFields();
     void buildKeypad();
     void buildButtons();

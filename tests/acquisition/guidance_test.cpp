@@ -13,6 +13,9 @@
 #include "devices/format_degree_dms.h"
 #include "platform/angles.h"
 #include "screenshot.h"
+#include "settings_command_run.h"
+
+#include <QRadioButton>
 
 #include <QLineEdit>
 
@@ -491,9 +494,9 @@ TEST(LineLockConfig, DialogChoices)
     EXPECT_EQ(pf.frame->m_bPointLayoutOn, 0);
     EXPECT_EQ(host.commands, (std::vector<int>{29, 30}));
 
-    // Automatic selection takes the distance (as atof does) and ends the selection tool.
+    // Automatic selection takes the distance the dialog took and ends the selection tool.
     host.commands.clear();
-    survey.ApplyLineLockDialog(true, "7.25m", 15);
+    survey.ApplyLineLockDialog(true, "7.25", 15);
     EXPECT_EQ(pf.frame->bAutoSelLine, 1);
     EXPECT_EQ(pf.frame->dLockDis, 7.25);
     EXPECT_EQ(host.commands, (std::vector<int>{0, 30}));
@@ -503,6 +506,21 @@ TEST(LineLockConfig, DialogChoices)
     EXPECT_EQ(dialog.DistanceEdit()->text(), "7.250");
     EXPECT_TRUE(dialog.AutomaticChosen());
     EXPECT_FALSE(testsupport::saveScreenshot(dialog, "line_lock_set_dlg").isEmpty());
+
+    // A distance that is not one number is refused by its name and the dialog stays; manual
+    // selection uses no distance and takes any text.
+    acqtest::BoxAnswerer boxes;
+    dialog.show();
+    for (const char* text : {"7.25m", "1e309", "-1", "12,5"}) {
+        dialog.DistanceEdit()->setText(QString::fromUtf8(text));
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << text;
+    }
+    ASSERT_EQ(boxes.texts.size(), 4);
+    EXPECT_TRUE(boxes.texts.back().startsWith(QStringLiteral("锁定距离(米)："))) << boxes.texts.back().toStdString();
+    dialog.ManualButton()->setChecked(true);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST(LineLockConfig, AutoLineChangeTogglesAndSaves)

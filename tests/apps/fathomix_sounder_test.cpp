@@ -329,7 +329,7 @@ TEST(FathomixSounder, TheSurveySettingsApplyThenDefaultAndCancelSendOnce)
         EXPECT_TRUE(testsupport::waitFor([&] { return dialog.windowTitle().endsWith(QStringLiteral(" - Syncro")); }));
         dialog.findChild<QCheckBox*>(QStringLiteral("shallowSwitch"))->click();
         shallowLocked = !dialog.Edit(CSurveySetDlg::kShallow)->isEnabled();
-        dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1800"));
+        dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1700"));
         button("Apply")->click();
         EXPECT_TRUE(dialog.Settling());
         EXPECT_TRUE(testsupport::waitFor(

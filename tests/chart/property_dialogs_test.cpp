@@ -76,6 +76,21 @@ TEST(PropertyDialogs, LineOkRefusesEmptyCoordinatesAndRoundsAnEdit)
     EXPECT_EQ(edit.m_bModified, 1) << "the shown three decimals are what OK stores";
     EXPECT_DOUBLE_EQ(edit.m_line.start.x, 1.235);
 
+    // The pen's width list takes a width typed of one's own only as one whole number of pixels.
+    QComboBox* width = nullptr;
+    for (QComboBox* c : edit.findChildren<QComboBox*>())
+        if (c->isEditable() && c->count() == 8 && c->itemText(7) == "8")
+            width = c;
+    ASSERT_TRUE(width);
+    for (const char* text : {"1,5", "1e309", "-1", "0x10"}) {
+        width->setCurrentText(text);
+        edit.accept();
+        EXPECT_TRUE(said.takeLast().startsWith("线宽：")) << text;
+    }
+    width->setCurrentText("3");
+    edit.accept();
+    EXPECT_EQ(edit.m_line.penWidth, 3);
+
     CAttributeLineDlg comma;
     Watch(comma, said);
     comma.m_line = LineFromClicks({"", 1, 2, 0}, {"", 3, 4, 0});
@@ -198,9 +213,25 @@ TEST(PropertyDialogs, TextShowsItsSizeAndNeedsAPosition)
     Open(dlg, "dialog_text_edit");
     EXPECT_EQ(dlg.m_size->currentText(), "12");
     EXPECT_EQ(dlg.m_angle->currentText(), "45");
-    dlg.m_size->setCurrentText("10.5");
+    // A size, an angle or a pen width is one whole number of its range, or refused by its name with
+    // nothing taken.
+    const std::pair<QComboBox*, const char*> refused[] = {
+        {dlg.m_size, "10.5"}, {dlg.m_size, "1e309"}, {dlg.m_size, "１２"}, {dlg.m_size, "0"},
+        {dlg.m_angle, "12,5"}, {dlg.m_angle, "400"}, {dlg.m_angle, "abc"},
+    };
+    for (const auto& [box, text] : refused) {
+        const QString was = box->currentText();
+        box->setCurrentText(QString::fromUtf8(text));
+        dlg.accept();
+        EXPECT_NE(dlg.result(), QDialog::Accepted) << text;
+        ASSERT_FALSE(said.isEmpty()) << text;
+        EXPECT_TRUE(said.takeLast().startsWith(box == dlg.m_size ? "大小：" : "角度：")) << text;
+        box->setCurrentText(was);
+    }
+    EXPECT_EQ(dlg.m_text.size, 12.0);
+    dlg.m_size->setCurrentText(" 10 ");
     dlg.accept();
-    EXPECT_EQ(dlg.m_text.size, 10.0) << "the size box is read as an integer";
+    EXPECT_EQ(dlg.m_text.size, 10.0);
     EXPECT_EQ(dlg.m_text.text, "水深,注记") << "a text may hold a comma";
     EXPECT_EQ(dlg.m_bModified, 1);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -112,9 +114,28 @@ TEST_F(DialogLine, SurveyDialogSynchronisesThenAppliesClampedValues)
     EXPECT_FLOAT_EQ(DepthPara().Draft, 0.6f);
     testsupport::saveScreenshot(dialog, QStringLiteral("survey_set_dlg"));
 
-    dialog.Edit(CSurveySetDlg::kDraft)->setText(QStringLiteral("-0.2"));
-    dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1200"));
-    dialog.Edit(CSurveySetDlg::kShallow)->setText(QStringLiteral("12"));
+    // A typed value outside the range it is sent in is refused, and nothing is sent; one within it
+    // is sent as typed (9.99 as the sounder's single-precision bound).
+    for (const auto& [field, text] : {std::pair{CSurveySetDlg::kDraft, "-0.2"}, std::pair{CSurveySetDlg::kVelocity, "1200"},
+                                      std::pair{CSurveySetDlg::kShallow, "12"}}) {
+        const QString was = dialog.Edit(field)->text();
+        dialog.Edit(field)->setText(QString::fromLatin1(text));
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = box->property("messageText").toString();
+                box->reject();
+            }
+        });
+        dialog.OnApply();
+        EXPECT_FALSE(shown.isEmpty()) << text;
+        EXPECT_EQ(dialog.focusWidget(), dialog.Edit(field)) << text;
+        dialog.Edit(field)->setText(was);
+    }
+    EXPECT_TRUE(sentLines("$set,ESSURV", 0).empty());
+    dialog.Edit(CSurveySetDlg::kDraft)->setText(QStringLiteral("0"));
+    dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1300"));
+    dialog.Edit(CSurveySetDlg::kShallow)->setText(QStringLiteral("9.99"));
     dialog.OnApply();
     // The alarm index stays as the dialog started; the reply does not reload it.
     const auto sets = sentLines("$set,ESSURV", 1);

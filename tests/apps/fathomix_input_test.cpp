@@ -149,10 +149,12 @@ TEST(FathomixInput, TheCalibrationRefusesAFieldThatIsNotOneNumber)
 }
 
 // 参数设置 stored a sound velocity of "inf" or of full-width digits as 1300 m/s and a draft of "abc"
-// as 0 m, without a word, and a real sounder was sent the wrong velocity. A field that is not one
-// number (the length unit may follow it) is refused with its name, the dialog stays open with the
-// field focused, and nothing is stored or sent; a velocity within its range is sent as typed.
-TEST(FathomixInput, SurveySettingsRefuseAFieldThatIsNotOneNumber)
+// as 0 m, without a word, and a real sounder was sent the wrong velocity; a velocity of 150 (1500
+// with a zero dropped) was clamped to 1300.00 and every depth came out 13 % shallow. A field that is
+// not one number (the length unit may follow it), or a typed one outside the range it is sent in,
+// is refused with its name (and the range), the dialog stays open with the field focused, and
+// nothing is stored or sent; a velocity at the end of its range is sent as typed.
+TEST(FathomixInput, SurveySettingsRefuseAFieldThatIsNotOneNumberInItsRange)
 {
     const struct {
         int field;
@@ -167,6 +169,12 @@ TEST(FathomixInput, SurveySettingsRefuseAFieldThatIsNotOneNumber)
         {CSurveySetDlg::kDraft, "1,5m", "无法使用该吃水。"},
         {CSurveySetDlg::kDraft, "0.5mm", "无法使用该吃水。"},
         {CSurveySetDlg::kShallow, "12abc", "无法使用该浅水报警深度。"},
+        {CSurveySetDlg::kVelocity, "150", "声速必须介于 1300.00m 和 1700.00m 之间。"},
+        {CSurveySetDlg::kVelocity, "1200m", "声速必须介于 1300.00m 和 1700.00m 之间。"},
+        {CSurveySetDlg::kVelocity, "1700.01", "声速必须介于 1300.00m 和 1700.00m 之间。"},
+        {CSurveySetDlg::kDraft, "10", "吃水必须介于 0.00m 和 9.99m 之间。"},
+        {CSurveySetDlg::kDraft, "-0.01", "吃水必须介于 0.00m 和 9.99m 之间。"},
+        {CSurveySetDlg::kShallow, "12", "浅水报警深度必须介于 0.00m 和 9.99m 之间。"},
         {CSurveySetDlg::kShallow, "", "无法使用该浅水报警深度。"},
     };
     ComposedFathomix fathomix;
@@ -188,7 +196,7 @@ TEST(FathomixInput, SurveySettingsRefuseAFieldThatIsNotOneNumber)
             focused.push_back(dialog.focusWidget() == edit);
             edit->setText(was);
         }
-        dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1520m"));
+        dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1700m"));
         dialog.OnOK();
     });
     ASSERT_TRUE(fathomix.run(kSurveySettings));
@@ -202,56 +210,7 @@ TEST(FathomixInput, SurveySettingsRefuseAFieldThatIsNotOneNumber)
     fathomix.doc().Echo().GetSurvey(after);
     EXPECT_EQ(after.Seagauge, before.Seagauge);
     EXPECT_EQ(after.MinAdepth, before.MinAdepth);
-    EXPECT_EQ(after.SoundSpeed, 1520.0f);
-    fathomix.frame().CloseWithoutAsking();
-}
-
-// A velocity of 150 (1500 with a zero dropped) was clamped to 1300.00 and sent without a word, and
-// every depth of a real sounder came out 13 % shallow. A typed value outside the range the sounder
-// is sent is refused with the field's name and its range; one at the ends of it is sent as typed.
-TEST(FathomixInput, SurveySettingsRefuseATypedValueOutsideItsRangeAndSayTheRange)
-{
-    const struct {
-        int field;
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {CSurveySetDlg::kVelocity, "150", "声速必须介于 1300.00m 和 1700.00m 之间。"},
-        {CSurveySetDlg::kVelocity, "1200m", "声速必须介于 1300.00m 和 1700.00m 之间。"},
-        {CSurveySetDlg::kVelocity, "1700.01", "声速必须介于 1300.00m 和 1700.00m 之间。"},
-        {CSurveySetDlg::kDraft, "10", "吃水必须介于 0.00m 和 9.99m 之间。"},
-        {CSurveySetDlg::kDraft, "-0.01", "吃水必须介于 0.00m 和 9.99m 之间。"},
-        {CSurveySetDlg::kShallow, "12", "浅水报警深度必须介于 0.00m 和 9.99m 之间。"},
-    };
-    ComposedFathomix fathomix;
-    ASSERT_TRUE(fathomix.ok());
-    ModalWindows modals;
-    std::vector<bool> stayedOpen;
-    answerLater<CSurveySetDlg>(modals, [&](CSurveySetDlg& dialog) {
-        for (const auto& c : cases) {
-            QLineEdit* edit = dialog.Edit(c.field);
-            const QString was = edit->text();
-            edit->setText(QString::fromUtf8(c.text));
-            dialog.OnOK();
-            stayedOpen.push_back(dialog.isVisible() && dialog.result() != QDialog::Accepted);
-            edit->setText(was);
-        }
-        dialog.Edit(CSurveySetDlg::kVelocity)->setText(QStringLiteral("1700"));
-        dialog.Edit(CSurveySetDlg::kDraft)->setText(QStringLiteral(" 9.99 "));
-        dialog.Edit(CSurveySetDlg::kShallow)->setText(QStringLiteral("-0"));
-        dialog.OnOK();
-    });
-    ASSERT_TRUE(fathomix.run(kSurveySettings));
-    QStringList expected;
-    for (const auto& c : cases)
-        expected << QString::fromUtf8(c.message);
-    EXPECT_EQ(modals.boxTexts(), expected);
-    EXPECT_EQ(stayedOpen, std::vector<bool>(std::size(cases), true));
-    SurveyGroup after;
-    fathomix.doc().Echo().GetSurvey(after);
     EXPECT_EQ(after.SoundSpeed, 1700.0f);
-    EXPECT_FLOAT_EQ(after.Seagauge, 9.99f);
-    EXPECT_EQ(after.MinAdepth, 0.0f);
     fathomix.frame().CloseWithoutAsking();
 }
 

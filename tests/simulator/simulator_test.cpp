@@ -262,8 +262,9 @@ TEST(Simulator, TheDialogsRatePortAndFormFollowTheCrew)
     struct Case {
         const char* typed;
         int periodMs; // 0: refused
-    } cases[] = {{"20", 50}, {"0", 0}, {"35", 0}, {"x", 0}, {"4", 250}, {"0.1", 10000},
-                 {"nan", 0}, {"inf", 0}, {"1e999", 0}, {"12abc", 0}, {" 5 ", 200}};
+    } cases[] = {{"20", 50}, {"0", 0}, {"35", 0}, {"x", 0}, {"4", 250}, {" 5 ", 200},
+                 {"0.1", 10000}, {"nan", 0}, {"inf", 0}, {"1e999", 0}, {"12abc", 0}};
+    // (The slowest rate last: no tick meets the port change below.)
     int period = dialog.TickPeriodMs();
     std::string kept = "2.0";
     for (const Case& c : cases) {

@@ -84,19 +84,26 @@ TEST(Screenshots, MainWindowAndAboutBox)
     frame->show();
     auto* prompts = frame->findChild<CToolBarPromptDlg*>();
     ASSERT_NE(prompts, nullptr);
-    const int startLines = prompts->List()->topLevelItemCount(); // the program's own start line
-    ShowPromptMessage("GPS1端口打开成功", 0);
-    ShowPromptMessage("正在握手...", 1);
-    ShowPromptMessage("测深仪软件未打开，或者版本太旧，连接测深仪软件失败！", 2);
-    ShowPromptMessage("工程已保存", 3);
-    ASSERT_EQ(prompts->List()->topLevelItemCount(), startLines + 4); // the log's sends are synchronous here
+    const QStringList sent = {QStringLiteral("GPS1端口打开成功"), QStringLiteral("正在握手..."),
+                              QStringLiteral("测深仪软件未打开，或者版本太旧，连接测深仪软件失败！"),
+                              QStringLiteral("工程已保存")};
+    for (int level = 0; level < int(sent.size()); ++level)
+        ShowPromptMessage(sent[level].toStdString(), level);
+    // The log's sends are synchronous here, but a line the program or the platform layer queued
+    // (its own start line, a warning from another thread) may come before or among them.
+    QStringList rows, ours;
+    for (int i = 0; i < prompts->List()->topLevelItemCount(); ++i) {
+        rows << prompts->List()->topLevelItem(i)->text(0);
+        for (const QString& line : sent)
+            if (rows.back().endsWith(line))
+                ours << line;
+    }
+    // The message log holds its lines in order; the picture shows the menus and the live data panel.
+    EXPECT_EQ(ours, sent) << rows.join(QLatin1Char('|')).toStdString();
 
     const QString main = testsupport::saveScreenshot(*frame, QStringLiteral("kestrova_main"));
     ASSERT_FALSE(main.isEmpty());
     EXPECT_GT(QFileInfo(main).size(), 0);
-    // The message log holds its lines in order; the picture shows the menus and the live data panel.
-    EXPECT_TRUE(prompts->List()->topLevelItem(startLines)->text(0).endsWith(QStringLiteral("GPS1端口打开成功")));
-    EXPECT_TRUE(prompts->List()->topLevelItem(startLines + 3)->text(0).endsWith(QStringLiteral("工程已保存")));
     const QImage mainPicture(main);
     EXPECT_TRUE(showsSomething(mainPicture, areaIn(*frame, *frame->menuBar())));
     ASSERT_NE(frame->m_pDataView, nullptr);

@@ -53,13 +53,18 @@ bool logged(const CMainFrame& frame, const QString& text)
     return false;
 }
 
-// Fixes at one spot near the project's central meridian, a second apart, until `done` holds.
-bool sendFixesUntil(testsupport::PtyPair& pty, const CMainFrame& frame, int& second, const std::function<bool()>& done)
+// Fixes at one spot near the project's central meridian, a second apart, until `done` holds;
+// `beforeEach` runs before each fix (a sounder's depth, which goes stale unless it keeps coming).
+bool sendFixesUntil(testsupport::PtyPair& pty, const CMainFrame& frame, int& second, const std::function<bool()>& done,
+                    const std::function<void()>& beforeEach = {})
 {
     const double lonDeg = DmsToDegrees(frame.m_ConvertPar.dTCenter) + 0.1;
-    for (int sent = 0; !done() && sent < 30; ++sent)
+    for (int sent = 0; !done() && sent < 30; ++sent) {
+        if (beforeEach)
+            beforeEach();
         if (!pty.send(apptest::ggaAt(second++, 30.5, lonDeg, 10.0)) || testsupport::waitFor(done, 1000))
             break;
+    }
     return done();
 }
 
@@ -101,12 +106,13 @@ TEST(SurveyState, StartMarksTheSurveyStartedAndStopLeavesNoStaleValuesOnThePanel
     ASSERT_TRUE(kestrova.run(ID_START_SURVEY));
     EXPECT_TRUE(frame.m_bSurveyStarted);
     EXPECT_TRUE(frame.m_bPortsRequested);
-    sounder.command("depth 12.34");
     int second = 0;
     CToolBarLayoutDlg& stakeoutPage = *frame.m_pLayoutDlg;
-    ASSERT_TRUE(sendFixesUntil(window.pty, frame, second, [&] {
-        return !live(frame, "水 深").empty() && stakeoutPage.StakeoutShown().active;
-    }));
+    // A depth with each fix: one sent once goes stale when the next fix comes late.
+    ASSERT_TRUE(sendFixesUntil(
+        window.pty, frame, second,
+        [&] { return !live(frame, "水 深").empty() && stakeoutPage.StakeoutShown().active; },
+        [&] { sounder.command("depth 12.34"); }));
     EXPECT_FALSE(live(frame, "时 间").empty());
     EXPECT_FALSE(live(frame, "坐标x").empty());
     EXPECT_NE(frame.m_pDataView->FixTime().hour, 0);

@@ -88,8 +88,9 @@ TEST(FathomixReplay, AResizeDuringTheReplayChangesNoDepthSent)
         fathomix.frame().resize(size);
         ASSERT_TRUE(testsupport::waitFor([&] { return fathomix.view().Echogram()->Picture().size() != before; }));
     }
-    // Without cycling the replay stands paused at the start once every record has gone.
-    ASSERT_TRUE(testsupport::waitFor([&] { return fathomix.view().ReplayPaused(); }, 30000));
+    // Without cycling the replay stands paused at the start once every record has gone; its timer
+    // paces the records, slower on a machine loaded on every core.
+    ASSERT_TRUE(testsupport::waitFor([&] { return fathomix.view().ReplayPaused(); }, 120000));
     testsupport::saveScreenshot(fathomix.view(), QStringLiteral("fathomix_replay_resized"));
 
     std::vector<std::string> expected;

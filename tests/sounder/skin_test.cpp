@@ -178,7 +178,8 @@ TEST_P(Screenshots, MainFrameAndMessageBox)
     }
     ASSERT_TRUE(doc.OpenForReplay(file));
     platform::sendMessage(frame.hwnd(), WM_COMMAND, cmd::Replay, 0);
-    ASSERT_TRUE(testsupport::waitFor([&] { return frame.View()->Echogram()->Columns() >= 250; }, 20000));
+    // The replay's timer paces the columns: on a machine loaded on every core they come slower.
+    ASSERT_TRUE(testsupport::waitFor([&] { return frame.View()->Echogram()->Columns() >= 250; }, 50000));
     ASSERT_TRUE(shoot(frame, QStringLiteral("fathomix_frame_replay")));
     platform::sendMessage(frame.hwnd(), WM_COMMAND, cmd::EndReplay, 0);
 

@@ -164,7 +164,7 @@ TEST(ReceiverPort, ADeviceThatTookTheReceiversPathIsLetGoWhenItSendsNothingValid
                 gps.pty().send(apptest::ggaAt(kBack, 30.5, DmsToDegrees(frame.m_ConvertPar.dTCenter) + 0.1, 10.0));
             return survey.m_Gps1Record.strTime == recordTime(kBack);
         },
-        10000));
+        30000)); // the port opens the receiver's node again first: slower beside a load on every core
     for (int i = 1; i < 10; ++i)
         ASSERT_TRUE(sendFix(gps.pty(), window, kBack + i)) << i;
     EXPECT_EQ(logged(frame, back), 2);

@@ -344,12 +344,17 @@ void CSurveyAcquisition::takeBaseE(const GpsRefStationData& ref)
     m_bBaseReported = 1;
 }
 
-// A date from the receiver: the fix's, and the frame's from now on.
-void CSurveyAcquisition::takeReceiverDate(OutGpsData& f, int year, int month, int day)
+// A date from the receiver: the fix's, and the frame's from now on, with the time of day it came with.
+void CSurveyAcquisition::takeReceiverDate(OutGpsData& f, int year, int month, int day, const GpsTimeOfDay& utc)
 {
     m_CurrentDate = {year, month, day};
-    m_bHaveReceiverDate = 1;
     f.nYear = year, f.nMonth = month, f.nDay = day;
+    const std::time_t instant = project::UtcInstant({year, month, day}, {utc.hour, utc.minute, utc.seconds, 0});
+    if (instant == static_cast<std::time_t>(-1))
+        return;
+    m_bHaveReceiverDate = 1;
+    m_tReceiverDated = instant;
+    m_tReceiverDatedAt = platform::currentTime();
 }
 
 // The dilutions of a GSA, and its satellites marked used in the table, counted per system; a
@@ -443,7 +448,7 @@ bool CSurveyAcquisition::takeCompassBinary(OutGpsData& f, GpsReceiveData& r, boo
 void CSurveyAcquisition::takeCsiFix(OutGpsData& f, const GpsBinaryFixData& b, bool second)
 {
     f.bReceiving = 1;
-    takeReceiverDate(f, b.year, b.month, b.day);
+    takeReceiverDate(f, b.year, b.month, b.day, b.time);
     for (std::size_t i = 0; i < 12; ++i) {
         const GpsChannel& c = b.channels[i];
         f.arrSatellites[i].nNumber = c.satellite;
@@ -496,7 +501,7 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
         m_gps1Binary.m_bNewFix = 0;
         const GpsReceiveData& r = m_gps1Binary.m_receiveData;
         f.bReceiving = 1;
-        takeReceiverDate(f, r.zda.year, r.zda.month, r.zda.day);
+        takeReceiverDate(f, r.zda.year, r.zda.month, r.zda.day, r.zda.time);
         CopyReceiverTime(f.tmTime, r.zda.time);
         f.dLatitude = r.gga.latitude;
         f.dLongitude = r.gga.longitude;
@@ -540,11 +545,16 @@ bool CSurveyAcquisition::TakeByte(unsigned char byte)
     }
 }
 
+// The fix's UTC date is the day on which its time of day falls nearest to the receiver's time now:
+// reckoned from its last dated sentence where it sent one (a GGA at 00:00:00 after an RMC of
+// 23:59:59 belongs to the new day), else the computer's clock.
 void CSurveyAcquisition::recordFixDate(OutGpsData& f)
 {
-    project::GpsDate date{m_CurrentDate.nYear, m_CurrentDate.nMonth, m_CurrentDate.nDay};
     project::GpsTimeOfDay time{f.tmTime.hour, f.tmTime.minute, f.tmTime.seconds, f.tmTime.flag};
-    project::UtcToLocalTime(date, time, settings().dGMTTime, m_bHaveReceiverDate != 0, platform::currentTime());
+    const std::time_t now = platform::currentTime();
+    const std::time_t receiverNow = m_bHaveReceiverDate ? m_tReceiverDated + (now - m_tReceiverDatedAt) : now;
+    project::GpsDate date = project::NearestDate(time, receiverNow);
+    project::UtcToLocalTime(date, time, settings().dGMTTime, true, now);
     f.nYear = date.year, f.nMonth = date.month, f.nDay = date.day;
     f.tmTime.hour = time.hour, f.tmTime.minute = time.minute, f.tmTime.seconds = time.seconds;
     f.tmTime.flag = time.flag;

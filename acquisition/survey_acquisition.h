@@ -385,7 +385,7 @@ private:
     void takeGga(OutGpsData& f, const GpsGgaData& gga, bool stationId, bool second);
     void takeGgk(OutGpsData& f, const GpsGgkData& ggk, bool second);
     void takeGll(OutGpsData& f, const GpsGllData& gll);
-    void takeReceiverDate(OutGpsData& f, int year, int month, int day);
+    void takeReceiverDate(OutGpsData& f, int year, int month, int day, const GpsTimeOfDay& utc);
     void takeGsa(OutGpsData& f, const GpsGsaData& gsa);
     void showBeaconStatus(const GpsBeaconStatus& status);
     void takeBaseLog(int kind, const GpsReceiveData& r);
@@ -483,6 +483,10 @@ private:
     devices::ScriptSleep m_sleep = devices::sleepMilliseconds;
     SteadyClock m_now = DepthRhythm::Clock::now;
     int m_bHaveReceiverDate = 0;
+    // The receiver's last dated instant (UTC) and the computer's clock when it came: the receiver's
+    // time now is reckoned from them, so a fix without a date of its own takes the day it falls on.
+    std::time_t m_tReceiverDated = 0;
+    std::time_t m_tReceiverDatedAt = 0;
     int m_bNetSendFailed = 0;
     int m_bIncompleteNoted = 0;
     int m_bOutOfRangeNoted = 0;

@@ -12,6 +12,7 @@
 #include "platform/angles.h"
 #include "platform/message_ids.h"
 #include "platform/system_clock.h"
+#include "project/gps_date.h"
 #include "project/ifstream_in08.h"
 #include "project/number_text.h"
 #include "project/point_name.h"
@@ -67,9 +68,11 @@ void CSurveyAcquisition::fixDate(const OutGpsData& f, int& year, int& month, int
         year = f.nYear, month = f.nMonth, day = f.nDay;
         return;
     }
-    const std::time_t now = platform::currentTime();
+    // Today in the project's time, as the record's time of day is kept; the machine's zone is
+    // another place's.
+    const std::time_t now = platform::currentTime() + project::ZoneOffsetSeconds(settings().dGMTTime);
     std::tm local{};
-    localtime_r(&now, &local);
+    gmtime_r(&now, &local);
     year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday;
 }
 

@@ -112,7 +112,7 @@ bool CSurveyAcquisition::takeTextRmc(const TextReceiver& rx)
     OutGpsData& f = rx.fix;
     const bool rmcFormat = rx.format == kFormatRmc;
     if (!rx.second) {
-        takeReceiverDate(f, rmc.year, rmc.month, rmc.day);
+        takeReceiverDate(f, rmc.year, rmc.month, rmc.day, rmc.time);
         CopyReceiverTime(f.tmTime, rmc.time);
     }
     if (rmcFormat) {
@@ -173,7 +173,7 @@ void CSurveyAcquisition::takeTextZda(const TextReceiver& rx)
     const GpsZdaData& zda = rx.data.zda;
     OutGpsData& f = rx.fix;
     if (!rx.second) {
-        takeReceiverDate(f, zda.year, zda.month, zda.day);
+        takeReceiverDate(f, zda.year, zda.month, zda.day, zda.time);
         return;
     }
     f.nYear = zda.year, f.nMonth = zda.month, f.nDay = zda.day;

@@ -23,7 +23,9 @@ std::string_view dashPart(std::string_view text, int index)
 // A date used when the receiver's is absent; only hour and minute come out of it then.
 constexpr GpsDate kPlaceholderDate{2004, 3, 8};
 
-std::time_t localMoment(const GpsDate& d, const GpsTimeOfDay& t)
+constexpr std::time_t kDaySeconds = 86400;
+
+std::tm utcFields(const GpsDate& d, const GpsTimeOfDay& t)
 {
     std::tm fields{};
     fields.tm_year = d.year - 1900;
@@ -32,9 +34,10 @@ std::time_t localMoment(const GpsDate& d, const GpsTimeOfDay& t)
     fields.tm_hour = t.hour;
     fields.tm_min = t.minute;
     fields.tm_sec = static_cast<int>(t.seconds);
-    fields.tm_isdst = -1;
-    return std::mktime(&fields);
+    return fields;
 }
+
+GpsDate dateOf(const std::tm& fields) { return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday}; }
 
 } // namespace
 
@@ -67,13 +70,38 @@ std::time_t ZoneOffsetSeconds(double zoneHours)
     return static_cast<std::time_t>(std::trunc(zoneHours)) * 3600;
 }
 
+GpsDate NearestDate(const GpsTimeOfDay& time, std::time_t reference)
+{
+    std::tm today{};
+    if (!IsTimeOfDay(time.hour, time.minute, time.seconds) || !gmtime_r(&reference, &today))
+        return {};
+    std::tm fields = utcFields(dateOf(today), time);
+    std::time_t candidate = ::timegm(&fields);
+    if (candidate - reference > kDaySeconds / 2)
+        candidate -= kDaySeconds;
+    else if (reference - candidate > kDaySeconds / 2)
+        candidate += kDaySeconds;
+    std::tm chosen{};
+    return gmtime_r(&candidate, &chosen) ? dateOf(chosen) : GpsDate{};
+}
+
+std::time_t UtcInstant(const GpsDate& date, const GpsTimeOfDay& time)
+{
+    if (!IsCalendarDate(date.year, date.month, date.day) || !IsTimeOfDay(time.hour, time.minute, time.seconds))
+        return static_cast<std::time_t>(-1);
+    std::tm fields = utcFields(date, time);
+    return ::timegm(&fields);
+}
+
 void UtcToLocalTime(GpsDate& date, GpsTimeOfDay& time, double zoneHours, bool receiverHasDate, std::time_t now)
 {
     if (time.flag)
         return;
-    const bool present = date.year != 0 && date.month != 0 && date.day != 0;
     GpsDate d = kPlaceholderDate;
-    if (present) {
+    bool present = true;
+    if (!receiverHasDate) {
+        d = NearestDate(time, now);
+    } else if (date.year != 0 && date.month != 0 && date.day != 0) {
         d = date;
         // Days past 31 run into the next months and months past 12 into the next years, 31 days
         // to a month, as the receivers' dates have always been carried.
@@ -87,29 +115,20 @@ void UtcToLocalTime(GpsDate& date, GpsTimeOfDay& time, double zoneHours, bool re
             d.year += k;
             d.month -= 12 * k;
         }
+    } else {
+        present = false;
     }
-    const std::time_t shift = ZoneOffsetSeconds(zoneHours);
-    if (!receiverHasDate) {
-        // Today's date in the receiver's time, from the computer's clock.
-        std::time_t receiverNow = now - shift;
-        std::tm today{};
-        if (localtime_r(&receiverNow, &today)) {
-            d.year = today.tm_year + 1900;
-            d.month = today.tm_mon + 1;
-            d.day = today.tm_mday;
-        }
-    }
-    std::time_t moment = localMoment(d, time);
+    // UTC arithmetic throughout: the project's zone is a fixed offset, and the machine's zone (with
+    // its daylight-saving rules) has nothing to do with the receiver's time.
+    std::tm fields = utcFields(d, time);
+    const std::time_t moment = d.year != 0 ? ::timegm(&fields) : static_cast<std::time_t>(-1);
     std::tm local{};
     const bool ok = moment != static_cast<std::time_t>(-1) && [&] {
-        std::time_t shifted = moment + shift;
-        return localtime_r(&shifted, &local) != nullptr;
+        std::time_t shifted = moment + ZoneOffsetSeconds(zoneHours);
+        return gmtime_r(&shifted, &local) != nullptr;
     }();
-    if (present) {
-        date.year = ok ? local.tm_year + 1900 : 0;
-        date.month = ok ? local.tm_mon + 1 : 0;
-        date.day = ok ? local.tm_mday : 0;
-    }
+    if (present)
+        date = ok ? dateOf(local) : GpsDate{};
     time.hour = ok ? local.tm_hour : -1;
     time.minute = ok ? local.tm_min : -1;
     time.flag = 1;

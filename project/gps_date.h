@@ -27,11 +27,19 @@ GpsTimeOfDay ParseDashedTime(std::string_view text);
 // The project's time zone in seconds east of UTC: only whole hours count.
 std::time_t ZoneOffsetSeconds(double zoneHours);
 
+// The calendar date on which `time` falls nearest to the instant `reference`, both read on one
+// clock (UTC for a receiver's time of day): a fix at 23:59:59 seen at 00:00:01 belongs to the day
+// before, one at 00:00:01 seen at 23:59:59 to the day after. An invalid time gives a zero date.
+GpsDate NearestDate(const GpsTimeOfDay& time, std::time_t reference);
+
+// The instant of a UTC date and time of day (whole seconds); -1 when they are no calendar date.
+std::time_t UtcInstant(const GpsDate& date, const GpsTimeOfDay& time);
+
 // Turns a receiver's UTC date and time into local time, once (the time's flag marks it done).
-// zoneHours: the project's time zone, of which only whole hours count. receiverHasDate: a decoder
-// holds a valid date from the receiver; otherwise the date comes from the computer's clock at now.
-// A date with a zero field is absent: it is left as it is and only the hour and minute change.
-// The calendar is the computer's own (its time-zone rules carry the days).
+// zoneHours: the project's time zone, of which only whole hours count. receiverHasDate: `date` is
+// the fix's UTC date; otherwise it is the date on which the fix's time of day falls nearest to the
+// computer's clock at `now`. A receiver's date with a zero field is absent: it is left as it is and
+// only the hour and minute change. The machine's own time zone plays no part.
 void UtcToLocalTime(GpsDate& date, GpsTimeOfDay& time, double zoneHours, bool receiverHasDate, std::time_t now);
 
 // An entry with a date and a time, as sorted by IsEarlierTimeStamp.

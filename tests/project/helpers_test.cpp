@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "project/date_checks.h"
@@ -120,6 +121,35 @@ TEST_F(LocalTime, UtcToLocalTime)
         UtcToLocalTime(d2, t2, c.zone, c.receiverDate, today);
         EXPECT_EQ(t2.hour, t.hour) << c.what;
         EXPECT_EQ(d2.day, d.day) << c.what;
+    }
+}
+
+// The day a time of day without a date falls on: the one nearest the reference instant, across
+// midnight, month, year and leap-day ends.
+TEST(DateOfTime, NearestDateOfATimeOfDay)
+{
+    const auto at = [](int y, int mo, int d, int h, int mi, int s) {
+        std::tm f{};
+        f.tm_year = y - 1900, f.tm_mon = mo - 1, f.tm_mday = d, f.tm_hour = h, f.tm_min = mi, f.tm_sec = s;
+        return ::timegm(&f);
+    };
+    struct Case {
+        const char* what;
+        std::time_t reference;
+        GpsTimeOfDay time;
+        GpsDate expect;
+    } cases[] = {
+        {"23:59:59 read at 00:00:01", at(2019, 4, 12, 0, 0, 1), {23, 59, 59.0, 0}, {2019, 4, 11}},
+        {"00:00:01 read at 23:59:59", at(2019, 4, 12, 23, 59, 59), {0, 0, 1.0, 0}, {2019, 4, 13}},
+        {"twelve hours behind is the same day", at(2019, 4, 12, 12, 0, 0), {0, 0, 0.0, 0}, {2019, 4, 12}},
+        {"just under twelve hours ahead", at(2019, 4, 12, 0, 0, 1), {12, 0, 0.0, 0}, {2019, 4, 12}},
+        {"over the year end", at(2024, 1, 1, 0, 0, 5), {23, 59, 50.0, 0}, {2023, 12, 31}},
+        {"back onto a leap day", at(2024, 3, 1, 0, 0, 1), {23, 59, 59.0, 0}, {2024, 2, 29}},
+        {"no time of day", at(2019, 4, 12, 0, 0, 0), {24, 0, 0.0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const GpsDate d = NearestDate(c.time, c.reference);
+        EXPECT_EQ(std::tie(d.year, d.month, d.day), std::tie(c.expect.year, c.expect.month, c.expect.day)) << c.what;
     }
 }
 

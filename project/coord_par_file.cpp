@@ -93,8 +93,8 @@ void visitControlPoints(V& v, int& number, std::array<AdjustPoint, 3>& points)
 }
 
 // The file's parameters over the defaults, each number checked against its range; the first
-// refused value, or empty.
-std::string readCheckedConvertPar(const CConfigFile& file, ConvertPar& par)
+// refused value, else the first lost key of a file that must be whole, or empty.
+std::string readCheckedConvertPar(const CConfigFile& file, ConvertPar& par, bool mustBeWhole)
 {
     InitCoordSystemDefaults(par);
     const auto numberRange = [](std::string_view key) {
@@ -103,16 +103,20 @@ std::string readCheckedConvertPar(const CConfigFile& file, ConvertPar& par)
     };
     CheckedSettingsReader reader(file, numberRange, ConvertParIntegerRange);
     visitConvertPar(reader, par);
-    return reader.refused().empty() ? std::string() : std::string(kRefusedStoredValueReason) + reader.refused();
+    if (!reader.refused().empty())
+        return std::string(kRefusedStoredValueReason) + reader.refused();
+    if (mustBeWhole && !reader.missing().empty())
+        return std::string(kLostKeyReason) + reader.missing();
+    return {};
 }
 
 } // namespace
 
-std::string CoordParFileFault(const std::filesystem::path& path)
+std::string CoordParFileFault(const std::filesystem::path& path, bool mustBeWhole)
 {
     CConfigFile file;
     ConvertPar par;
-    return file.Load(path) ? readCheckedConvertPar(file, par) : std::string();
+    return file.Load(path) ? readCheckedConvertPar(file, par, mustBeWhole) : std::string();
 }
 
 int CSurveyFileSave::WriteCoordParFile(const std::filesystem::path& path, const CoordPar* pPar)
@@ -132,16 +136,16 @@ int CSurveyFileSave::WriteCoordParFile(const std::filesystem::path& path, const 
     return 1;
 }
 
-int CSurveyFileSave::ReadCoordParFile(const std::filesystem::path& path, CoordPar* pPar)
+int CSurveyFileSave::ReadCoordParFile(const std::filesystem::path& path, CoordPar* pPar, bool mustBeWhole)
 {
     CConfigFile file;
     if (!pPar || !file.Load(path)) {
         showMessage(kReadCoordParFailedMessage);
         return 0;
     }
-    // A key the file lacks takes its default; a value the engine cannot work with refuses the file.
+    // A key an older file lacks takes its default; a value the engine cannot work with refuses the file.
     ConvertPar par;
-    if (const std::string fault = readCheckedConvertPar(file, par); !fault.empty()) {
+    if (const std::string fault = readCheckedConvertPar(file, par, mustBeWhole); !fault.empty()) {
         showMessage(RefusedFileText(kReadCoordParFailedMessage, path, fault));
         return 0;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/paths.h"
 #include "platform/temporary_files.h"
+#include "project/config_file.h"
 #include "project/cp_file_reader.h"
 #include "project/ini_file_tessaly.h"
 #include "project/new_ini_file_corvenal.h"
@@ -16,6 +17,13 @@ namespace project {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A project whose settings file this version wrote: both its files hold every key.
+bool isOwnVersionProject(const fs::path& settingsFile, std::string_view softVersion)
+{
+    CConfigFile file;
+    return file.Load(settingsFile) && IsOwnVersionSettingsFile(file, softVersion);
+}
 
 // The file name without its last three characters, so that the dot stays.
 std::string baseWithDot(const std::string& fileName)
@@ -134,10 +142,23 @@ bool ProjectSession::OpenProject(const fs::path& path)
                               MsgIcon::Exclamation);
         return !fault.empty();
     };
+    // A coordinate-parameter file of a project this version wrote holds every key: one that lost a
+    // section or key was cut short, and its defaults (four parameters off) would move every point.
     const fs::path coordParFile = folder / CoordParFileName(fileName);
+    const bool ownVersion = isOwnVersionProject(folder / fileName, m_frame.m_szSoftVersion);
     if (refused(folder / fileName, ProjectSettingsFileFault(folder / fileName, m_frame.m_szSoftVersion)) ||
-        refused(coordParFile, CoordParFileFault(coordParFile)))
+        refused(coordParFile, CoordParFileFault(coordParFile, ownVersion)))
         return false;
+    bool coordParDefaults = false;
+    if (CConfigFile coordPar; !coordPar.Load(coordParFile)) {
+        // The default grid is no project's: the crew says whether to start the project on it.
+        if (m_host.MessageBox(RefusedFileText(kReadCoordParFailedMessage, coordParFile, kCoordParMissingReason) + "\n"
+                                  + std::string(kCoordParDefaultsQuestion),
+                              kErrorCaption, MsgButtons::YesNo, MsgIcon::Exclamation)
+            != MsgResult::Yes)
+            return false;
+        coordParDefaults = true;
+    }
 
     // Asked before anything of the new project is taken over: a refusal leaves the open one as it is.
     std::string version = ReadProjectVersion(folder / fileName, m_frame.m_szSoftVersion);
@@ -171,7 +192,7 @@ bool ProjectSession::OpenProject(const fs::path& path)
         settings.szSoftVersion = m_frame.m_szSoftVersion;
     }
 
-    if (!m_save.ReadCoordParFile(m_data.m_szCoordParFile, &m_data.m_CoordPar)) {
+    if (coordParDefaults || !m_save.ReadCoordParFile(m_data.m_szCoordParFile, &m_data.m_CoordPar)) {
         InitCoordParDefaults(m_data.m_CoordPar);
         m_save.WriteCoordParFile(m_data.m_szCoordParFile, &m_data.m_CoordPar);
     }
@@ -207,9 +228,10 @@ bool ProjectSession::readTemplate(const fs::path& file, ProjectSettings& setting
         fs::path folder;
         std::string fileName;
         SplitProjectPath(file, folder, fileName);
+        const bool ownVersion = isOwnVersionProject(file, m_frame.m_szSoftVersion);
         bool ok = m_save.ReadProjectSettings(folder, fileName, &settings, m_data.m_bUseOtherProject != 0)
                   && fileName.size() > 4
-                  && m_save.ReadCoordParFile(folder / CoordParFileName(fileName), &coordPar);
+                  && m_save.ReadCoordParFile(folder / CoordParFileName(fileName), &coordPar, ownVersion);
         if (!ok)
             m_host.MessageBox(kTemplateTakFailedMessage, kMessageCaption, MsgButtons::Ok, MsgIcon::Information);
         return true;

@@ -40,6 +40,11 @@ inline constexpr std::string_view kOlderVersionMessage = "当前工程为以前�
 inline constexpr std::string_view kGraphicsChangedQuestion = "打开的工程中图形已经改变，是否需要保存？";
 inline constexpr std::string_view kReadProjectFailedMessage = "读取水上工程参数文件错误！";
 inline constexpr std::string_view kErrorCaption = "错误";
+// What a command that works on the open project says when there is none.
+inline constexpr std::string_view kNoProjectMessage = "没有打开的工程：请先新建或打开一个工程。";
+inline constexpr std::string_view kCoordParMissingReason = "文件不存在或无法读取";
+inline constexpr std::string_view kCoordParDefaultsQuestion =
+    "以默认坐标系统参数（中央子午线0）打开工程并写入该文件吗？选“否”则不打开工程。";
 inline constexpr std::string_view kAlreadyOpenMessage = "该工程已经打开！";
 inline constexpr std::string_view kChooseTemplateTitle = "选择套用参数的工程";
 inline constexpr std::string_view kTemplateTakFailedMessage = "工程文件打开错误！";

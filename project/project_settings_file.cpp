@@ -411,10 +411,14 @@ std::string ProjectSettingsFileFault(const std::filesystem::path& path, std::str
     if (!isSettingsText(bytes, file))
         return std::string(kNotSettingsTextReason);
     // Every version writes the whole layout; a file of this version that lacks a part of it lost it.
+    return settingsFault(file, IsOwnVersionSettingsFile(file, softVersion));
+}
+
+bool IsOwnVersionSettingsFile(const CConfigFile& file, std::string_view softVersion)
+{
     std::string version;
-    const bool ownVersion = file.GetString("SoftInfo", "szSoftVersion", version) &&
-                            CompareProjectVersion(version, softVersion) == ProjectAge::Same;
-    return settingsFault(file, ownVersion);
+    return file.GetString("SoftInfo", "szSoftVersion", version) &&
+           CompareProjectVersion(version, softVersion) == ProjectAge::Same;
 }
 
 void CSurveyFileSave::InitProjectSettingsDefaults(ProjectSettings& s) const

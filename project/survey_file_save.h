@@ -78,9 +78,15 @@ inline constexpr std::string_view kRefusedStoredValueReason = "参数值不是�
 // this program's version (softVersion), which always writes every key, has lost a section or key
 // (a file cut short or with garbage in place of its tail).
 std::string ProjectSettingsFileFault(const std::filesystem::path& path, std::string_view softVersion);
-// The same for a coordinate-parameter file: a number not finite or outside its range. Keys it lacks
-// take their defaults.
-std::string CoordParFileFault(const std::filesystem::path& path);
+// The same for a coordinate-parameter file: a number not finite or outside its range, or, when the
+// file must be whole (its project's settings file is of this version, which writes both files with
+// every key), a lost section or key. Keys an older file lacks take their defaults. Empty when there
+// is no file.
+std::string CoordParFileFault(const std::filesystem::path& path, bool mustBeWhole);
+class CConfigFile;
+// Whether a settings file was written by this program's version (softVersion): then it and its
+// coordinate-parameter file hold every key that version writes.
+bool IsOwnVersionSettingsFile(const CConfigFile& file, std::string_view softVersion);
 // The values a number of the settings file may hold, by its key (a channel key by its stem, such as
 // "levelOffset_"); what a dialog that edits the setting takes as well.
 platform::NumberRange ProjectSettingsNumberRange(std::string_view key);
@@ -114,7 +120,8 @@ public:
 
     // Coordinate parameters and control points.
     int WriteCoordParFile(const std::filesystem::path& path, const CoordPar* pPar);
-    int ReadCoordParFile(const std::filesystem::path& path, CoordPar* pPar);
+    // mustBeWhole: the file of a project of this version, which has every key (CoordParFileFault).
+    int ReadCoordParFile(const std::filesystem::path& path, CoordPar* pPar, bool mustBeWhole = false);
     int WriteControlPointFile(const std::filesystem::path& path);
     int ReadControlPointFile(const std::filesystem::path& path);
     void ClearAdjustPoints();

@@ -456,10 +456,38 @@ TEST(CoordParFile, AValueNoConversionCanUseRefusesTheFileByItsKey)
         EXPECT_EQ(w.messages[0].rfind(std::string(kReadCoordParFailedMessage), 0), 0u) << w.messages[0];
         EXPECT_NE(w.messages[0].find((dir / "p.apr").string()), std::string::npos) << w.messages[0];
         EXPECT_NE(w.messages[0].find(std::string(c.key) + "="), std::string::npos) << w.messages[0];
-        EXPECT_NE(CoordParFileFault(dir / "p.apr").find(c.key), std::string::npos) << c.key;
+        EXPECT_NE(CoordParFileFault(dir / "p.apr", false).find(c.key), std::string::npos) << c.key;
     }
-    EXPECT_EQ(CoordParFileFault(dir / "whole.apr"), "");
-    EXPECT_EQ(CoordParFileFault(dir / "missing.apr"), "");
+    EXPECT_EQ(CoordParFileFault(dir / "whole.apr", true), "");
+    EXPECT_EQ(CoordParFileFault(dir / "missing.apr", true), "");
+}
+
+// A file that must be whole names the first section and key it lost; one that need not (an older
+// project's) reads them as their defaults.
+TEST(CoordParFile, AFileCutShortNamesTheFirstKeyItLost)
+{
+    ScratchDir dir;
+    Writer w;
+    const CoordPar written = fixtureCoordPar();
+    ASSERT_EQ(w.save.WriteCoordParFile(dir / "whole.apr", &written), 1);
+    const std::string whole = bytesOf(dir / "whole.apr");
+    const std::size_t four = whole.find("[FourPar]");
+    const std::size_t fourX = whole.find("dFourX=");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* lost;
+    } cases[] = {
+        {"cut before [FourPar]", whole.substr(0, four), "[FourPar] nUseFour"},
+        {"[FourPar] overwritten", whole.substr(0, four) + "#####$%&" + whole.substr(four + 9), "[FourPar] nUseFour"},
+        {"dFourX= removed", whole.substr(0, fourX) + whole.substr(whole.find('\n', fourX) + 1), "[FourPar] dFourX"},
+        {"last key cut", whole.substr(0, whole.rfind("dCorrectionH=")), "[AdjustPar] dCorrectionH"},
+    };
+    for (const auto& c : cases) {
+        projecttest::writeBytes(dir / "p.apr", c.bytes);
+        EXPECT_EQ(CoordParFileFault(dir / "p.apr", true), std::string(kLostKeyReason) + c.lost) << c.name;
+        EXPECT_EQ(CoordParFileFault(dir / "p.apr", false), "") << c.name;
+    }
 }
 
 void setFixturePoints(ProjectFrameData& f)

@@ -19,7 +19,8 @@ void SurveyHost::Prompt(std::string_view text, int level)
 }
 
 CSurveyAcquisition::CSurveyAcquisition(SurveyFrameRefs frame, SurveyHost& host)
-    : m_Stakeout(frame.state.m_LayoutInfo), m_LineLock(frame.state.m_NavInfo),
+    : m_nGPS1PotNum(frame.data.m_nGPS1PtCount), m_nGPS2PotNum(frame.data.m_nGPS2PtCount),
+      m_Stakeout(frame.state.m_LayoutInfo), m_LineLock(frame.state.m_NavInfo),
       m_hStakeoutPane(frame.state.m_hLayoutWnd), m_hNavPane(frame.state.m_hNavWnd), m_frame(frame), m_host(host)
 {
     m_CurrentDate = {frame.state.m_nYear, frame.state.m_nMonth, frame.state.m_nDay};

@@ -301,8 +301,6 @@ public:
     project::OrgFileStruct m_Gps2Record;
     std::filesystem::path m_strRecordFile;
     std::filesystem::path m_strRecordFile2;
-    int m_nGPS1PotNum = 0;
-    int m_nGPS2PotNum = 0;
     int m_bNewRecordFile = 0;
     int m_bConnectOnly = 0;
     int m_bGps2Surveying = 0;
@@ -336,6 +334,9 @@ public:
     std::vector<OutGpsData> m_arrPositionWindow;
     int m_bHeadingPrimed = 0, m_bPositionPrimed = 0;
     double m_dHeadingMean = 0, m_dSmoothX = 0, m_dSmoothY = 0;
+    // The point counters are the frame's, which the project settings file keeps between runs.
+    int& m_nGPS1PotNum;
+    int& m_nGPS2PotNum;
     // The frame's guidance records sent to the panels, the panels' windows, the channel.
     shell::StakeoutInfo& m_Stakeout;
     shell::LineLockInfo& m_LineLock;
@@ -475,6 +476,7 @@ private:
         double distance;
         double offsets[6]; // antenna x, y, h, then survey point x, y, h
     };
+    void noteRecordStem(bool gps2);
     void fillFixColumns(project::OrgFileStruct& r, const OutGpsData& fix, int format, std::string_view suffix);
     void fillSettingColumns(project::OrgFileStruct& r, const ReceiverRecordSettings& c);
 

@@ -9,6 +9,7 @@
 #include "acquisition/string_table.h"
 #include "chart/view_commands.h"
 #include "platform/message_ids.h"
+#include "project/project_session.h"
 
 namespace acquisition {
 
@@ -422,6 +423,12 @@ void CSurveyAcquisition::openSurveySensors()
 
 void CSurveyAcquisition::OnStartSurvey()
 {
+    // Records belong to a project's Data folder; without one they would land wherever the program
+    // was started.
+    if (m_frame.data.m_szProjectFolder.empty()) {
+        m_host.MessageBox(project::kNoProjectMessage, text::kCaption);
+        return;
+    }
     const auto& s = settings();
     m_bConnectOnly = 0;
     autoLineChange();

@@ -198,11 +198,24 @@ void CSurveyAcquisition::RecordGps2Point(int* recorded, int gps1Decision, int in
         named.SaveConfig.strSaveFileName += "_2";
         project::PointNameDepth depth{m_frame.state.m_dCurrentDepth, m_frame.state.m_bDepthReceived != 0};
         f.strPointName = project::MakePointName(named, depth, c.nGPS2GetPtNameMode, m_nGPS2PotNum);
+        noteRecordStem(true);
         remember(m_LastGps2Point, f);
     }
     r.strPtName.assign(inStep ? m_CurrentFix.strPointName : f.strPointName);
     r.strAntennaH = FormatText("%.3f", s.GPS2Anth);
     m_frame.files.WriteOrgRecords(m_strRecordFile2, r, true, false);
+}
+
+// The receiver whose counter named the last point: the project settings file keeps that counter.
+void CSurveyAcquisition::noteRecordStem(bool gps2)
+{
+    std::string& stem = m_frame.data.m_szLastRecordStem;
+    const std::string& base = settings().SaveConfig.strSaveFileName;
+    const std::string_view suffix = gps2 ? "_2" : "";
+    // Assigned only when it changes: a steady survey allocates nothing per point.
+    if (stem.size() == base.size() + suffix.size() && stem.starts_with(base) && stem.ends_with(suffix))
+        return;
+    stem.assign(base).append(suffix);
 }
 
 void CSurveyAcquisition::noteIncompleteRecord()
@@ -249,6 +262,7 @@ void CSurveyAcquisition::RecordSurveyPoint(int* recorded)
         if (!betweenLines) {
             project::PointNameDepth depth{m_frame.state.m_dCurrentDepth, m_frame.state.m_bDepthReceived != 0};
             f.strPointName = project::MakePointName(s, depth, c.nGPS1GetPtNameMode, m_nGPS1PotNum);
+            noteRecordStem(false);
         }
         // Converted records are history: nothing of them goes to the sounder or the ports.
         const bool live = s.bConverting == 0;

@@ -322,8 +322,10 @@ void ProjectSession::writeNewProjectFiles(const WizardRequest& result)
 
 void ProjectSession::OnModifyProject()
 {
-    if (!IsProjectOpen())
+    if (!IsProjectOpen()) {
+        m_host.MessageBox(kNoProjectMessage, kMessageCaption, MsgButtons::Ok, MsgIcon::Information);
         return;
+    }
     WizardRequest request;
     request.settings = m_frame.m_ProjectSettings;
     request.coordPar = m_data.m_CoordPar;

@@ -652,10 +652,16 @@ int CSurveyFileSave::ReadProjectSettings(const std::filesystem::path& folder, co
         }
     }
 
-    if (lastRecordWasGps2(m_frame))
+    // The file holds the counter of the receiver that recorded last, which names that receiver
+    // again, so that the next write keeps the counter under the same key.
+    std::string value;
+    const std::string& stem = pSettings->SaveConfig.strSaveFileName;
+    if (file.FindValue("GPSPotNum", "GPS2PotNum", value)) {
         file.GetInt("GPSPotNum", "GPS2PotNum", m_frame.m_nGPS2PtCount);
-    else
-        file.GetInt("GPSPotNum", "GPS1PotNum", m_frame.m_nGPS1PtCount);
+        m_frame.m_szLastRecordStem = stem + "_2";
+    } else if (file.GetInt("GPSPotNum", "GPS1PotNum", m_frame.m_nGPS1PtCount)) {
+        m_frame.m_szLastRecordStem = stem;
+    }
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "coordtools/ui/param_browse.h"
 #include "coordtools/ui/point_lib_dlg.h"
 #include "geodesy/point_conversion.h"
+#include "project/project_session.h"
 #include "shell/command_ids.h"
 #include "shell/ui/main_frame.h"
 
@@ -30,9 +31,12 @@ void CMainFrame::buildCoordinateCommands()
                 continue;
             action->setEnabled(true);
             connect(action, &QAction::triggered, this, [this, handler = handler] {
-                // The coordinate files belong to a project.
+                // The coordinate files belong to a project; without one the grid is no one's.
                 if (IsProjectOpen())
                     (this->*handler)();
+                else
+                    m_pProjectHost->MessageBox(project::kNoProjectMessage, project::kMessageCaption,
+                                               project::MsgButtons::Ok, project::MsgIcon::Information);
             });
         }
     }

@@ -10,6 +10,7 @@
 #include "platform/c_number.h"
 #include "project/gps_date.h"
 #include "project/plane_geometry.h"
+#include "shell/guidance_display.h"
 
 namespace acquisition {
 
@@ -23,15 +24,22 @@ constexpr double kMinLineLength = 1e-9;
 constexpr double kChannelTolerance = 0.5;
 constexpr double kEntryMargin = 1.5;
 
-// "<word> <value>米" style texts: the word, a separator, the value with three decimals and the metre.
-std::string wordMetres(std::string_view word, const char* separator, double value)
-{
-    return FormatString("%s%s%.3f%s", std::string(word).c_str(), separator, value, std::string(text::kMetre).c_str());
-}
+constexpr int kMetreDecimals = 3;
 
 std::string metres(double value)
 {
-    return FormatString("%.3f%s", value, std::string(text::kMetre).c_str());
+    return FormatString("%.3f%s", shell::ShownValue(value, kMetreDecimals), std::string(text::kMetre).c_str());
+}
+
+// "<word> <value>米" style texts: the side's word (`positive` or `negative` by the value's sign), a
+// separator, the size with three decimals and the metre. A value shown as zero has no side.
+std::string sideMetres(std::string_view positive, std::string_view negative, const char* separator, double value)
+{
+    const double shown = shell::ShownValue(value, kMetreDecimals);
+    if (shown == 0.0)
+        return metres(0.0);
+    return FormatString("%s%s%.3f%s", std::string(shown > 0.0 ? positive : negative).c_str(), separator,
+                        std::fabs(shown), std::string(text::kMetre).c_str());
 }
 
 // An azimuth in [0, 360) as degrees, minutes and seconds with three decimals: 45°03'12.500".
@@ -79,7 +87,7 @@ double azimuthDegrees(double dy, double dx)
 void storeOffset(shell::NavResult& block, double offset)
 {
     block.offset = offset;
-    block.offsetText = wordMetres(offset > 0.0 ? text::kToRight : text::kToLeft, "", std::fabs(offset));
+    block.offsetText = sideMetres(text::kToRight, text::kToLeft, "", offset);
 }
 
 void storeAlong(shell::NavResult& block, double fromStart, double toEnd)
@@ -121,8 +129,8 @@ int UpdateStakeoutInfo(shell::StakeoutInfo& info, const GuidanceFix& vessel)
     info.corrNorth = std::fabs(dN);
     info.corrEast = std::fabs(dE);
     info.dHeight = dH;
-    info.northText = wordMetres(dN < 0 ? text::kToSouth : text::kToNorth, " ", std::fabs(dN));
-    info.eastText = wordMetres(dE < 0 ? text::kToWest : text::kToEast, " ", std::fabs(dE));
+    info.northText = sideMetres(text::kToNorth, text::kToSouth, " ", dN);
+    info.eastText = sideMetres(text::kToEast, text::kToWest, " ", dE);
     info.heightText = metres(dH);
     info.distanceText = metres(info.distance);
     double azimuth = std::atan2(dE, dN) * 180.0 / kPi;
@@ -163,8 +171,8 @@ void ComputeLineBlock(shell::NavResult& block, const GuidanceFix& vessel, const 
     storeAlong(block, along < 0.0 ? -dA : dA, along > length ? -dB : dB);
     const double footX = a.x + ux * along / length, footY = a.y + uy * along / length;
     const double cN = vessel.x - footX, cE = vessel.y - footY;
-    block.northText = wordMetres(cN > 0 ? text::kToSouth : text::kToNorth, "", std::fabs(cN));
-    block.eastText = wordMetres(cE > 0 ? text::kToWest : text::kToEast, "", std::fabs(cE));
+    block.northText = sideMetres(text::kToSouth, text::kToNorth, "", cN);
+    block.eastText = sideMetres(text::kToWest, text::kToEast, "", cE);
     block.corrNorth = std::fabs(cN);
     block.corrEast = std::fabs(cE);
     block.valid = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "geodesy/convert.h"
 
@@ -42,6 +43,20 @@ int NavMarkerX(double d, int x0, int x1, double scale)
     const int half = (x1 - x0) / 2;
     const int x = x0 + int(half + half * d / scale);
     return std::clamp(x, x0, x1);
+}
+
+double ShownValue(double value, int decimals)
+{
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.*f", decimals, std::fabs(value));
+    return std::strspn(digits, "0.") == std::strlen(digits) ? 0.0 : value;
+}
+
+std::string NavMarkerText(double d)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", ShownValue(d, 2));
+    return text;
 }
 
 const LineTableCaptions& LineNavigationCaptions()

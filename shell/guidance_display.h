@@ -28,6 +28,13 @@ double NavOffsetMagnitude(const LineLockInfo& info, bool secondReceiverUsed);
 // is 0; beyond ±10 km the marker sits at the end of its side.
 int NavMarkerX(double d, int x0, int x1, double scale);
 
+// A value as it is shown with `decimals` decimals: one that rounds to zero is zero, so that it shows
+// no minus sign, nor a side where a caller words the sign as one ("向右", "向左").
+double ShownValue(double value, int decimals);
+
+// The text at the navigation panel's marker: the distance off the line, in metres with two decimals.
+std::string NavMarkerText(double d);
+
 // Captions of the line-navigation table: [row][cell], cell 0 the first column, 1-4 the labels of the
 // four column pairs (the second receiver's end in "2").
 using LineTableCaptions = std::array<std::array<std::string, 5>, 3>;

@@ -20,6 +20,7 @@
 #include "postprocess/adjust_files.h"
 #include "postprocess/tide_rows.h"
 #include "platform/c_number.h"
+#include "platform/paths.h"
 #include "project/number_text.h"
 
 namespace postprocess::ui {
@@ -119,7 +120,13 @@ void CDealTideInput::build()
     add(stationButtons, "删除", &CDealTideInput::OnDeleteStation, true);
     add(stationButtons, "导入", &CDealTideInput::OnImport, false);
     stationsLayout->addLayout(stationButtons);
-    stationsLayout->addWidget(new QLabel(QStringLiteral("每个验潮站都在Adjust文件夹下对应保存为一个同站名的*.tdd文件")));
+    // The file is named after the list's entry, not after what the name field holds at the moment.
+    auto* hint = new QLabel(QStringLiteral("每个验潮站都在Adjust文件夹下对应保存为一个同站名的*.tdd文件，站名即列表中的站名。\n"
+                                           "“保存”：把坐标和水位数据写入列表中选中的站的文件；\n"
+                                           "“新建”：以输入的站名新建一个站和它的文件。"));
+    hint->setObjectName(QStringLiteral("fileHint"));
+    hint->setWordWrap(true);
+    stationsLayout->addWidget(hint);
     left->addWidget(stationsBox);
     layout->addLayout(left);
 
@@ -218,14 +225,15 @@ bool CDealTideInput::SaveStation(int index, bool silent)
         }
         station.rows.push_back(rowAt(r));
     }
-    if (!WriteStationFile(StationPath(m_adjustDir, m_stations->item(index)->text().toStdString()), station)) {
+    const std::filesystem::path path = StationPath(m_adjustDir, m_stations->item(index)->text().toStdString());
+    if (!WriteStationFile(path, station)) {
         prompts.Tell(q(tide_text::kSaveError));
         return false;
     }
     m_bModified = 0;
     m_arrLoaded = station.rows;
     if (!silent)
-        prompts.Tell(QStringLiteral("保存验潮数据文件成功"));
+        prompts.Tell(QStringLiteral("保存验潮数据文件成功：") + QString::fromStdString(platform::paths::pathText(path)));
     return true;
 }
 

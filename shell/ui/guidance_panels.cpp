@@ -284,6 +284,11 @@ void CToolBarNavDlg::DrawScale(QPainter& p, int x0, int x1, int y, int bottom) c
         label(x0 + 10 * k * L / 100, kFractions[k - 1] * m_dScale);
 }
 
+QString CToolBarNavDlg::MarkerText(int index) const
+{
+    return QString::fromStdString(shell::NavMarkerText(index == 0 ? m_NavInfo.gps1.offset : m_NavInfo.gps2.offset));
+}
+
 void CToolBarNavDlg::DrawMarker(QPainter& p, double d, int x0, int x1, int y) const
 {
     const int x = shell::NavMarkerX(d, x0, x1, m_dScale);
@@ -295,5 +300,5 @@ void CToolBarNavDlg::DrawMarker(QPainter& p, double d, int x0, int x1, int y) co
     p.setBrush(Qt::NoBrush);
     p.setFont(GdiFont(kFangSong, 24, 700));
     p.setPen(QColor(255, 0, 0));
-    p.drawText(QRect(QPoint(x - 50, y - 38), QPoint(x + 50, y - 15)), kCenter, QString::asprintf("%.2f", d));
+    p.drawText(QRect(QPoint(x - 50, y - 38), QPoint(x + 50, y - 15)), kCenter, QString::fromStdString(shell::NavMarkerText(d)));
 }

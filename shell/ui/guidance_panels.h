@@ -71,6 +71,8 @@ public:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
     void Render(QPainter& painter, const QSize& size) const override;
     double Scale() const { return m_dScale; }
+    // The text at the marker of a receiver (0 the first, 1 the second).
+    QString MarkerText(int index) const;
     // The scale's ends on the page of the given size (one receiver: the single scale).
     static void ScaleEnds(const QSize& size, bool twoReceivers, int index, int& x0, int& x1, int& y);
 

@@ -353,6 +353,32 @@ TEST(SurveyState, AVesselOnALineDueNorthFollowingItExactlyIsShownNoHeadingDeviat
     EXPECT_TRUE(window.close());
 }
 
+// A vessel a fraction of a millimetre beside its line, either side, is on it as the panels show it:
+// 偏航距 with no side, the navigation marker with no minus sign.
+TEST(SurveyState, AnOffsetThatRoundsToZeroIsShownAsZeroWithNoSide)
+{
+    for (double eastOfLine : {0.0, 0.0003, -0.0003, 0.02}) {
+        const std::string what = "east of the line " + std::to_string(eastOfLine);
+        apptest::SurveyingKestrova window(QStringLiteral("onLine"), kPort);
+        ASSERT_TRUE(window.ok()) << what;
+        CMainFrame& frame = window.frame();
+        ASSERT_TRUE(guideAlongLineDueNorth(window, eastOfLine)) << what;
+        const shell::LineLockInfo& shown = frame.m_pLayoutDlg->LineShown();
+        const QString marker = frame.m_pNavDlg->MarkerText(0);
+        if (eastOfLine == 0.02) {
+            // A real offset keeps its side, and its sign at the marker.
+            const bool right = shown.gps1.offsetText == "向右0.020米", left = shown.gps1.offsetText == "向左0.020米";
+            EXPECT_TRUE(right || left) << what << ": " << shown.gps1.offsetText;
+            EXPECT_EQ(marker, right ? QStringLiteral("0.02") : QStringLiteral("-0.02")) << what;
+        } else {
+            EXPECT_EQ(shown.gps1.offsetText, "0.000米") << what;
+            EXPECT_EQ(marker, QStringLiteral("0.00")) << what;
+        }
+        ASSERT_TRUE(window.kestrova.run(ID_STOP_SURVEY)) << what;
+        EXPECT_TRUE(window.close()) << what;
+    }
+}
+
 // Every text of the stake-out page ("放样信息") at the size the window gives it: whole in its cell,
 // and at a size a crew reads.
 void expectReadable(const CToolBarLayoutDlg& page, const std::string& table)

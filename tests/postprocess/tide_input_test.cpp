@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 
+#include "platform/paths.h"
 #include "postprocess/tide_rows.h"
 #include "postprocess/tide_station_store.h"
 #include "postprocess/ui/deal_tide_input.h"
@@ -193,7 +194,9 @@ TEST_F(TideInputTest, AStationNameWithAPointActsOnTheFileShown)
     EXPECT_FALSE(std::filesystem::exists(StationPath(dir.path(), "S1.2024")));
     EXPECT_EQ(file("S1"), other);
     EXPECT_EQ(ListTideStations(dir.path()), (std::vector<std::string>{"A", "B", "S1"}));
-    EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("保存验潮数据文件成功")}));
+    // The box names the file written: the list's entry, whatever the name field holds.
+    const QString written = QString::fromStdString(platform::paths::pathText(StationPath(dir.path(), "S1.2024")));
+    EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("保存验潮数据文件成功：") + written}));
 }
 
 } // namespace

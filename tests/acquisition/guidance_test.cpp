@@ -61,11 +61,11 @@ TEST(StakeoutGuidance, TextsAndNumbers)
     };
     const double a = (45.0 + 3.0 / 60 + 12.5 / 3600) * kPi / 180;
     const Case cases[] = {
-        {"due north, standing", 10, 0, 0.0001, "向北 10.000米", "向东 0.000米", "0°00'0.000\"", "船位静止"},
+        {"due north, standing", 10, 0, 0.0001, "向北 10.000米", "0.000米", "0°00'0.000\"", "船位静止"},
         {"south-west", -1.5, -2, 1, "向南 1.500米", "向西 2.000米", "233°07'48.368\"", "2秒"},
-        {"an hour away", 3725, 0, 1, "向北 3725.000米", "向东 0.000米", "0°00'0.000\"", "1小时2分钟5秒"},
-        {"minutes away", 0, 125, 1, "向北 0.000米", "向东 125.000米", "90°00'0.000\"", "2分钟5秒"},
-        {"seconds truncated", 0, -59.9, 1, "向北 0.000米", "向西 59.900米", "270°00'0.000\"", "59秒"},
+        {"an hour away", 3725, 0, 1, "向北 3725.000米", "0.000米", "0°00'0.000\"", "1小时2分钟5秒"},
+        {"minutes away", 0, 125, 1, "0.000米", "向东 125.000米", "90°00'0.000\"", "2分钟5秒"},
+        {"seconds truncated", 0, -59.9, 1, "0.000米", "向西 59.900米", "270°00'0.000\"", "59秒"},
         {"seconds shown", 100 * std::cos(a), 100 * std::sin(a), 0, "向北 70.645米", "向东 70.777米", "45°03'12.500\"",
          "船位静止"},
     };
@@ -108,16 +108,16 @@ TEST(LineGuidance, OffsetsSidesDistancesAndCorrections)
     const chart::XY a = point(0, 0), b = point(0, 100);
     const Case cases[] = {
         {"3 m right of an eastward line", a, b, -3, 50, 90, 0, 3, 0, std::hypot(3, 50), std::hypot(3, 50),
-         "向右3.000米", "向北3.000米", "向东0.000米"},
+         "向右3.000米", "向北3.000米", "0.000米"},
         {"left of it and beyond the end", a, b, 2, 110, 100, 0, -2, 10, std::hypot(2, 110), -std::hypot(2, 10),
-         "向左2.000米", "向南2.000米", "向东0.000米"},
+         "向左2.000米", "向南2.000米", "0.000米"},
         // The foot of a vessel behind the start lies behind the start too: no correction along.
         {"behind the start", a, b, -3, -10, 90, 0, 3, 0, -std::hypot(3, 10), std::hypot(3, 110), "向右3.000米",
-         "向北3.000米", "向东0.000米"},
+         "向北3.000米", "0.000米"},
         {"reversed: run westwards", a, b, -3, 50, 270, 1, -3, 0, std::hypot(3, 50), std::hypot(3, 50), "向左3.000米",
-         "向北3.000米", "向东0.000米"},
+         "向北3.000米", "0.000米"},
         {"a line due north has azimuth 360", a, point(100, 0), 20, 1, 10, 0, 1, -350, std::hypot(20, 1),
-         std::hypot(80, 1), "向右1.000米", "向北0.000米", "向西1.000米"},
+         std::hypot(80, 1), "向右1.000米", "0.000米", "向西1.000米"},
     };
     for (const Case& c : cases) {
         shell::LineLockInfo info;

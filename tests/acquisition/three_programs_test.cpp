@@ -234,6 +234,11 @@ TEST(ThreePrograms, SimulatedSoundingsReachTheSurveyRecordsAndThePulseFile)
         s.nSounderType = 0;
         s.SaveConfig.GPS1Time = 1000;
         ASSERT_TRUE(save.WriteProjectSettings(projectFolder, "survey.tak", s));
+        // Its coordinate system too: a project without one would wait for a person to accept the
+        // default grid.
+        CoordPar par;
+        InitCoordParDefaults(par);
+        ASSERT_TRUE(save.WriteCoordParFile(projectFolder / "survey.apr", &par));
     }
 
     QProcessEnvironment env = folders.environment();

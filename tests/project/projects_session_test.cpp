@@ -305,7 +305,10 @@ TEST(OpenProject, HandWrittenGbkFileWithMissingKeysGivesDefaultsNotThePreviousPr
     InitCoordParDefaults(defaultsPar);
     EXPECT_EQ(f.frame.m_CoordPar, defaultsPar);
     EXPECT_EQ(f.frame.m_ConvertPar, defaultsPar.convertPar);
-    EXPECT_TRUE(f.host.boxes.empty());
+    // The coordinate file it lacks is replaced by the defaults on the crew's yes only.
+    ASSERT_EQ(f.host.boxes.size(), 1u);
+    EXPECT_EQ(f.host.boxes[0].text, RefusedFileText(kReadCoordParFailedMessage, dir / "hand" / "hand.apr",
+                                                    kCoordParMissingReason) + "\n" + std::string(kCoordParDefaultsQuestion));
     EXPECT_EQ(f.host.calls, (std::vector<std::string>{"gps.def", "sounder.def", "layout", "linelock", "view 21",
                                                       "dataview 1"}));
 }
@@ -342,9 +345,11 @@ TEST(OpenProject, MissingSettingsFileGivesDefaultsWrittenBack)
     ASSERT_TRUE(f.session.OpenProject(dir / "new.tak"));
     // The readers' messages, and the control-point file that has no Adjust folder to go to.
     EXPECT_EQ(f.readerMessages, (std::vector<std::string>{std::string(kReadSettingsFailedMessage),
-                                                          std::string(kReadCoordParFailedMessage),
                                                           std::string(kReadControlPointsFailedMessage),
                                                           std::string(kWriteControlPointsFailedMessage)}));
+    // The missing coordinate file is asked about (the fake answers yes) before anything is taken.
+    ASSERT_EQ(f.host.boxes.size(), 1u);
+    EXPECT_EQ(f.host.boxes[0].text.rfind(std::string(kReadCoordParFailedMessage), 0), 0u) << f.host.boxes[0].text;
     EXPECT_TRUE(fs::exists(dir / "new.tak"));
     EXPECT_TRUE(fs::exists(dir / "new.apr"));
     EXPECT_FALSE(fs::exists(dir / "Adjust")); // opening creates no folder
@@ -359,6 +364,7 @@ TEST(OpenProject, ADamagedSettingsFileIsToldByNameAndTheOpenProjectStays)
     writeGbk(dir / "good" / "good.tak", "[GPS1 Port]\r\nnGps1Port=5\r\n");
     ASSERT_TRUE(f.session.OpenProject(dir / "good" / "good.tak"));
     f.host.calls.clear();
+    f.host.boxes.clear(); // the question about its missing coordinate file
 
     // Bytes that are no settings file: opening on the defaults would record on the default ports in
     // the default grid, and writing the defaults back would lose what might be recovered.
@@ -450,6 +456,10 @@ TEST(OpenProject, VersionQuestionsAndUpgrade)
     f.save.InitProjectSettingsDefaults(first);
     first.BaseInfo.strProjName = "first";
     ASSERT_EQ(f.save.WriteProjectSettings(dir.path(), "first.tak", first), 1);
+    CoordPar par;
+    InitCoordParDefaults(par);
+    for (const char* apr : {"first.apr", "newer.apr", "older.apr"})
+        ASSERT_EQ(f.save.WriteCoordParFile(dir / apr, &par), 1);
     ASSERT_TRUE(f.session.OpenProject(dir / "first.tak"));
 
     // Newer, cancelled: the first project stays open, untouched.

@@ -117,7 +117,7 @@ TEST(FileMessages, RecordFileFailuresReachTheSurveyorInABox)
     std::vector<Box> boxes;
     bool failWhileOpen = true;
     project::ui::SetMessageBoxHandler(
-        [&](QWidget*, std::string_view t, std::string_view caption, project::MsgButtons, project::MsgIcon) {
+        [&](QWidget*, std::string_view t, std::string_view caption, project::MsgButtons buttons, project::MsgIcon) {
             boxes.push_back({std::string(t), std::string(caption), QThread::currentThread() == frame->thread()});
             // While the box is open the survey goes on failing: the same message stacks no second box.
             if (failWhileOpen) {
@@ -125,7 +125,8 @@ TEST(FileMessages, RecordFileFailuresReachTheSurveyorInABox)
                 failTimes(21);
                 EXPECT_TRUE(testsupport::waitFor([&] { return logLinesWith(*frame, text) == 2; }));
             }
-            return project::MsgResult::Ok;
+            // The question whether a project without its coordinate file opens on the defaults: yes.
+            return buttons == project::MsgButtons::YesNo ? project::MsgResult::Yes : project::MsgResult::Ok;
         });
 
     failTimes(20);
@@ -149,8 +150,9 @@ TEST(FileMessages, RecordFileFailuresReachTheSurveyorInABox)
     std::filesystem::create_directories(empty);
     frame->OpenProject(empty / "empty.tak");
     ASSERT_TRUE(testsupport::waitFor([&] { return boxes.size() >= 3; }));
-    EXPECT_EQ(boxes[0].text, "读配置参数文件错误");
-    EXPECT_EQ(boxes[0].caption, "提示");
+    EXPECT_EQ(boxes[0].text.rfind("读测量参数文件错误!", 0), 0u) << boxes[0].text;
+    EXPECT_EQ(boxes[1].text, "读配置参数文件错误");
+    EXPECT_EQ(boxes[1].caption, "提示");
     project::ui::SetMessageBoxHandler({});
     EXPECT_TRUE(frame->closeLikeUser());
 }

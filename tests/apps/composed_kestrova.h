@@ -3,24 +3,30 @@
 // drive the program as a crew does: through its menus and chart, answering the dialogs and message
 // boxes it opens. Nothing here sets a hook or a switch of the program; a test that needs one has
 // found a feature that is not wired.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kestrova_window.h"
 #include "modal_windows.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "project/dialog_test_support.h"
 #include "project/ui/new_open_dlg.h"
 #include "project/ui/new_wizard_dlg.h"
@@ -130,5 +136,31 @@ private:
     CKestrovaApp m_app;
     kestrova::MainWindow m_window;
 };
+
+// Closes the program as its close button does, once the chart has finished loading the project
+// (the program ends only then), answering the exit question; true when it ended.
+inline bool closeAnswering(ComposedKestrova& kestrova, ModalWindows& modals)
+{
+    testsupport::waitFor([&] { return kestrova.chartIdle(); }, 30000);
+    modals.answerBox(QString::fromUtf8("确认退出系统?"), QMessageBox::Yes);
+    return kestrova.close();
+}
+
+// Clicks the push button of `widget` that reads `text`; a failure of the test when there is none.
+inline void clickButton(QWidget& widget, const QString& text)
+{
+    for (QPushButton* b : widget.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b->click();
+    ADD_FAILURE() << text.toStdString();
+}
+
+// The bytes of a file; empty when there is none.
+inline std::string bytesOf(const std::filesystem::path& path)
+{
+    std::string bytes;
+    platform::readFileBytes(path, bytes);
+    return bytes;
+}
 
 } // namespace apptest

@@ -17,13 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
-
-std::string bytesOf(const fs::path& path)
-{
-    std::string bytes;
-    platform::readFileBytes(path, bytes);
-    return bytes;
-}
+using apptest::bytesOf;
+using apptest::closeAnswering;
 
 void writeBytes(const fs::path& path, const std::string& bytes)
 {
@@ -35,13 +30,6 @@ std::string withoutLine(const std::string& bytes, const std::string& key)
 {
     const std::size_t at = bytes.find(key);
     return at == std::string::npos ? bytes : bytes.substr(0, at) + bytes.substr(bytes.find('\n', at) + 1);
-}
-
-bool closeAnswering(ComposedKestrova& kestrova, ModalWindows& modals)
-{
-    testsupport::waitFor([&] { return kestrova.chartIdle(); }, 30000);
-    modals.answerBox(QString::fromUtf8("确认退出系统?"), QMessageBox::Yes);
-    return kestrova.close();
 }
 
 struct MadeProject {

@@ -23,17 +23,10 @@ namespace {
 
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
+using apptest::clickButton;
 using postprocess::ui::CDealTideInput;
 using postprocess::ui::CDealWizardSheet;
 using postprocess::ui::WizardFileList;
-
-void clickButton(QWidget& page, const QString& text)
-{
-    for (QPushButton* b : page.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b->click();
-    ADD_FAILURE() << text.toStdString();
-}
 
 // What a page's list showed: each row's text, status and tick.
 struct Row {

@@ -25,25 +25,12 @@ using namespace shell::cmd;
 namespace fs = std::filesystem;
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
+using apptest::bytesOf;
+using apptest::closeAnswering;
 
 constexpr int kPort = 74;
 // "测量" in GBK: what a folder made on Windows is called on a Linux disk after a plain copy.
 const std::string kGbkFolderName = "\xB2\xE2\xC1\xBF";
-
-std::string bytesOf(const fs::path& path)
-{
-    std::string bytes;
-    platform::readFileBytes(path, bytes);
-    return bytes;
-}
-
-bool closeAnswering(ComposedKestrova& kestrova, ModalWindows& modals)
-{
-    // The program ends only once the chart has finished loading the project.
-    testsupport::waitFor([&] { return kestrova.chartIdle(); }, 30000);
-    modals.answerBox(QString::fromUtf8("确认退出系统?"), QMessageBox::Yes);
-    return kestrova.close();
-}
 
 // A project as it arrives from a Windows machine: made in folders' data root, then its folder
 // renamed to "测量" in GBK bytes and the recent list written as the Windows program writes it (GBK).

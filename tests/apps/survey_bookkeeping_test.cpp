@@ -25,15 +25,10 @@ using namespace shell::cmd;
 namespace fs = std::filesystem;
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
+using apptest::bytesOf;
+using apptest::closeAnswering;
 
 constexpr int kPort = 71;
-
-std::string bytesOf(const fs::path& path)
-{
-    std::string bytes;
-    platform::readFileBytes(path, bytes);
-    return bytes;
-}
 
 // The point names (first column) of a record file.
 std::vector<std::string> pointNames(const fs::path& recordFile)
@@ -44,13 +39,6 @@ std::vector<std::string> pointNames(const fs::path& recordFile)
         if (!line.empty())
             names.emplace_back(line.substr(0, line.find(',')));
     return names;
-}
-
-bool closeAnswering(ComposedKestrova& kestrova, ModalWindows& modals)
-{
-    testsupport::waitFor([&] { return kestrova.chartIdle(); }, 30000);
-    modals.answerBox(QString::fromUtf8("确认退出系统?"), QMessageBox::Yes);
-    return kestrova.close();
 }
 
 // A survey of three points with continuous naming ("续原来点名"), stopped; the record file.

@@ -21,15 +21,8 @@ namespace {
 
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
+using apptest::clickButton;
 using postprocess::ui::CDealTideInput;
-
-void clickButton(QWidget& dialog, const QString& text)
-{
-    for (QPushButton* b : dialog.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b->click();
-    ADD_FAILURE() << text.toStdString();
-}
 
 TEST(TideStations, SaveNamesTheFileOfTheListsStationAndTheHintSaysWhatSaveAndNewDo)
 {

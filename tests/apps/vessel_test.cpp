@@ -36,6 +36,7 @@ using namespace shell::cmd;
 
 using apptest::ComposedKestrova;
 using apptest::ModalWindows;
+using apptest::clickButton;
 using devices::ui::CBoatShapeDesignDlg;
 
 constexpr int kGps1Port = 61;
@@ -67,14 +68,6 @@ void clickDesign(CBoatShapeDesignDlg& dialog, double across, double along)
     QWidget& canvas = *dialog.Canvas();
     testsupport::SendMouse(canvas, QEvent::MouseButtonPress, QPoint(at.x, at.y), Qt::LeftButton, Qt::LeftButton);
     testsupport::SendMouse(canvas, QEvent::MouseButtonRelease, QPoint(at.x, at.y), Qt::LeftButton, Qt::NoButton);
-}
-
-void clickButton(QWidget& dialog, const QString& text)
-{
-    for (QPushButton* b : dialog.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b->click();
-    ADD_FAILURE() << text.toStdString();
 }
 
 // The world position of a point of the vessel, from the antenna's position and the heading, as the

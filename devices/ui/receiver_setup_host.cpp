@@ -1,7 +1,6 @@
 #include "devices/ui/receiver_setup_host.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include "platform/event_wait.h"
 
 DialogServices DialogServices::standard()
 {
@@ -14,11 +13,8 @@ DialogServices DialogServices::standard()
     // The receiver is given its time while the window keeps painting and the port's lines keep
     // arriving; clicks and keys wait, so the dialog's own buttons cannot start another command.
     s.pause = [](int milliseconds) {
-        if (milliseconds <= 0)
-            return;
-        QEventLoop loop;
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (milliseconds > 0)
+            platform::pauseOnEventLoop(milliseconds);
     };
     return s;
 }

@@ -331,7 +331,10 @@ TEST(ChartRendererStress, RenderersDestroyedMidPass)
         control.OnViewSize();
         ASSERT_TRUE(waitFor([&] { return control.IsRendering() || control.FullRenders() > 0; }, kWait));
     }
-    // Two renderers in one process both render.
+    // Two renderers in one process both render. A light chart: their low-priority threads must
+    // finish whole renders, beside a load on every core too.
+    host.layer->m_points.m_points.RemoveAll();
+    host.layer->m_points.m_points.Append(fix(kNorth + 10, kEast + 10));
     CGraphControl a(host), b(host);
     a.OnViewSize();
     b.OnViewSize();

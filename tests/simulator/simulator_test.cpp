@@ -289,11 +289,13 @@ TEST(Simulator, TheDialogsRatePortAndFormFollowTheCrew)
         EXPECT_EQ(stored("Frequency"), kept) << c.typed;
     }
 
-    first.drain(0);
     ports->setFocus();
     QTest::keyClick(ports, Qt::Key_Down);
     ASSERT_EQ(ports->currentText(), QStringLiteral("COM2"));
     EXPECT_EQ(stored("COM Port"), "1");
+    // What the running timer sent before the change (a box left up under load lets it tick) is
+    // read off the first port; from now on nothing may come there.
+    first.drain();
     dialog.OnTimer();
     const std::string text = dialog.Simulator().PulseText();
     EXPECT_EQ(second.receive(text.size()), text);

@@ -79,6 +79,13 @@ ComposedFathomix::Start sounderStart(int language = kLanguageEnglish, const std:
     return start;
 }
 
+// The sounder on its line and a heave sensor in text form on its own.
+ComposedFathomix::Start heaveSensorStart()
+{
+    return sounderStart(kLanguageEnglish,
+                        "[COM_HeaveSensor]\r\nPort=COM" + std::to_string(kHeaveCom) + "\r\n[HeaveSensor]\r\nInputType=0\r\n");
+}
+
 std::int64_t recordsOfKind(CFathomixDoc& doc, std::uint32_t kind)
 {
     std::int64_t n = 0;
@@ -425,8 +432,7 @@ TEST(FathomixSounder, HeaveFromTheSensorCorrectsTheDepthsUntilTheNextPulse)
     ScriptedSounder sounder;
     testsupport::PtyPair heave(kHeaveCom);
     ASSERT_TRUE(sounder.ok() && heave.ok());
-    ComposedFathomix fathomix(
-        sounderStart(kLanguageEnglish, "[COM_HeaveSensor]\r\nPort=COM" + std::to_string(kHeaveCom) + "\r\n[HeaveSensor]\r\nInputType=0\r\n"));
+    ComposedFathomix fathomix(heaveSensorStart());
     ASSERT_TRUE(fathomix.ok());
 
     // Heave up 0.12 m: the depths read 0.12 m deeper.
@@ -452,8 +458,7 @@ TEST(FathomixSounder, HeaveDuringAReplayIsLeftOutAndTheSensorIsHeardAfterIt)
     ScriptedSounder sounder;
     testsupport::PtyPair heave(kHeaveCom);
     ASSERT_TRUE(sounder.ok() && heave.ok());
-    ComposedFathomix fathomix(
-        sounderStart(kLanguageEnglish, "[COM_HeaveSensor]\r\nPort=COM" + std::to_string(kHeaveCom) + "\r\n[HeaveSensor]\r\nInputType=0\r\n"));
+    ComposedFathomix fathomix(heaveSensorStart());
     ASSERT_TRUE(fathomix.ok());
     const std::filesystem::path file = ComposedFathomix::writePulseFile(fathomix.folders().data() / "day1.pl1", 5000);
     ModalWindows modals;
